@@ -1,0 +1,61 @@
+// INIFILE: a reader of settings files made of "[section]" headers and "key=value" lines, answering
+// by position. It writes nothing to the console.
+#ifndef KAVRIN2A_CONFIG_TINI_H_
+#define KAVRIN2A_CONFIG_TINI_H_
+
+#include <cstdint>
+#include <string>
+
+#include "model/text.h"
+
+// A heap text of exactly its length plus the length byte; an empty text is a null pointer.
+using PINITEXT = std::uint8_t*;
+
+struct DEF_PARAMS;
+using PDEF_PARAMS = DEF_PARAMS*;
+struct DEF_PARAGRAPH;
+using PDEF_PARAGRAPH = DEF_PARAGRAPH*;
+
+// One key line of a section.
+struct DEF_PARAMS {
+  PINITEXT NAME;
+  std::uint8_t TYP;  // reserved
+  PINITEXT VALUE;
+  PDEF_PARAMS NEXT;
+};
+
+// One section with its keys in file order.
+struct DEF_PARAGRAPH {
+  PINITEXT NAME;
+  PDEF_PARAMS PARAMS;
+  PDEF_PARAGRAPH NEXT;
+};
+
+// Positions are 1-based in file order; a position of 0 or past the last entry answers the empty
+// string or 0. Counts stop at 255: entries past that are out of reach.
+struct INIFILE {
+  PDEF_PARAGRAPH PARAGRAPH;
+  PINITEXT FNAME;
+
+  // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
+  // opened, created or read ends the run with the failed operation on standard error.
+  bool INIT(const std::string& FILENAME);
+  // Releases every node and text.
+  void DONE();
+  // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.
+  void SAVEDONE();
+
+  std::uint8_t GETPARAGRAPHX() const;
+  STRING GETPARAGRAPH(std::uint8_t N) const;
+  std::uint8_t GETPARAMETERX(std::uint8_t P) const;
+  STRING GETPARAMETER(std::uint8_t P, std::uint8_t N) const;
+  STRING GETVALUE(std::uint8_t P, std::uint8_t N) const;
+
+  // Replace the text of an existing entry, or append a new one when N lies behind the last.
+  // SETPARAMETER and SETVALUE do nothing for a section that does not exist.
+  void SETPARAGRAPH(std::uint8_t N, const STRING& TEXT);
+  void SETPARAMETER(std::uint8_t P, std::uint8_t N, const STRING& TEXT);
+  void SETVALUE(std::uint8_t P, std::uint8_t N, const STRING& TEXT);
+};
+
+#endif  // KAVRIN2A_CONFIG_TINI_H_

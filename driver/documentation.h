@@ -1,0 +1,118 @@
+// DOCUMENTATION: the settings, the loaded source lines and the extracted document of one run, with
+// the pipeline that fills the document and writes the pages.
+#ifndef KAVRIN2A_DRIVER_DOCUMENTATION_H_
+#define KAVRIN2A_DRIVER_DOCUMENTATION_H_
+
+#include <cstdint>
+#include <string>
+
+#include "extract/block.h"
+#include "model/records.h"
+#include "model/text.h"
+#include "runtime/textfile.h"
+
+struct DOCUMENTATIONPROBE;
+
+// The one document of a run. It is over five megabytes and starts in the zero state (every field
+// zero, false, empty or null): it lives in static or zeroed storage, never on the stack.
+class DOCUMENTATION {
+ public:
+  std::uint16_t COUNTHINTS;
+  std::uint16_t COUNTWARNINGS;
+  bool HINTS;
+  bool WARNINGS;
+  bool UNITINFO;  // read and kept; nothing depends on it
+  bool CONSTINFO;
+  bool TYPEINFO;
+  bool VARINFO;
+  STRING BARBACK;
+  STRING BARSELECT;
+  STRING MAINBACK;
+  STRING FIELDNAME;
+  STRING FIELDTYPE;
+  STRING CONSTFORE;
+  STRING DESCFORE;
+  std::int32_t L;
+  std::int32_t L2;
+  TEXTFILE F;
+  std::uint16_t FLINES;
+  bool LINESCUT;  // the source had more lines than the table holds
+  TABLE<STRING, MAXLINES> FLINE;
+  DOC_RECORD DOC;
+
+  // Reads the settings from "kavrin.ini" (created empty when missing) and loads FILENAME into
+  // FLINE, each line cut to 255 characters and normalised. A file that cannot be opened or read
+  // ends the run with the failed operation on standard error.
+  bool INIT(const std::string& FILENAME);
+  // Releases every string buffer of the document and writes the memory report.
+  void DONE();
+  // Runs the extractors in their order, writes the two memory lines and the pages.
+  void RUN();
+  // Gives back every string buffer of the document and nulls its pointer; safe to repeat.
+  void RELEASESTRINGS();
+
+ private:
+  friend struct DOCUMENTATIONPROBE;
+
+  // Writes a hint, warning or fatal diagnostic for the 1-based source line LINENUMBER. Hints and
+  // warnings are counted, or dropped when switched off; a fatal error releases the document,
+  // writes the memory report and the fatal summary and ends the run: it does not return.
+  void ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING, std::uint16_t LINENUMBER);
+  void ERROROUT(std::uint8_t WHICHPROC, std::string_view ERRORSTRING, std::uint16_t LINENUMBER) {
+    ERROROUT(WHICHPROC, STR(ERRORSTRING), LINENUMBER);
+  }
+
+  bool GETUNITNAME();
+  bool GETUSESUNITS();
+  bool GETGLOBALCONSTS();
+  bool GETTYPES();
+  bool GETGLOBALVARS();
+  bool GETUNITHISTORY();
+  bool GETOBJECTS();
+  // Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
+  static bool ENDOFINTERFACE(const STRING& S);
+  void CREATEHTML();
+
+  // The line at index I, empty past the last loaded line.
+  const STRING& LINEAT(int I) const;
+
+  // The description-block rule shared by the extractors (block.cpp).
+  // Reads the block whose tag stands on line J into LINES/LINE by KIND and gives back the block's
+  // last line: the closing line, or J for a one-line block. ROUTINE, when given, receives the
+  // parameter (">") and result ("<") lines of a constructor, destructor or method block.
+  int READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                METHODDESC* ROUTINE = nullptr);
+  // Adds TEXT as one more description line, found on line I; the 101st ends the run with
+  // OVERFLOW followed by the capacity.
+  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+                   std::string_view OVERFLOW = "too many comment lines, max. ");
+  // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
+  // "missing "}"" at the line after it.
+  int FINDCLOSE(int J);
+  // Gathers the declaration that starts on line I up to its first ";" into EXPRESSION and gives
+  // back the line that holds the ";"; none up to the last loaded line ends the run.
+  int TAKEEXPRESSION(int I, STRING& EXPRESSION);
+  // Writes the hint of a tag at line I.
+  void TAGHINT(std::string_view TAG, int I);
+  // The tests of a block's tag line and closing line; a failed test writes the hint and keeps
+  // the text as a description line.
+  void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
+  void CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
+  // Takes a middle line of a routine block that holds ">" (a parameter) or "<" (the result)
+  // into R; false for an ordinary description line.
+  bool TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R);
+
+  // The page writers (html/).
+  void WRITEINDEX();
+  void WRITEOVERVIEW();
+  void WRITEUNITPAGE();
+  void WRITECONSTSPAGE();
+  void WRITETYPESPAGE();
+  void WRITEVARSPAGE();
+  void WRITEOBJECTPAGE(int I);
+};
+
+// The document of the running program.
+extern DOCUMENTATION* MYDOC;
+
+#endif  // KAVRIN2A_DRIVER_DOCUMENTATION_H_

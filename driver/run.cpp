@@ -1,0 +1,36 @@
+// The pipeline of one run: the extractors in their order, the memory lines, the pages.
+
+#include "driver/documentation.h"
+#include "model/useful.h"
+#include "runtime/console.h"
+#include "runtime/heap.h"
+
+void DOCUMENTATION::RUN() {
+  TEXTCOLOR(7);
+  L = MEMAVAIL();
+  // A source longer than the line table is usable only when its interface ends within the table.
+  if (LINESCUT) {
+    bool ENDED = false;
+    for (int I = 1; I <= FLINES && !ENDED; ++I) ENDED = ENDOFINTERFACE(FLINE[I]);
+    if (!ENDED) ERROROUT(ERRFATAL, "too many source lines, max. " + CSTR(MAXLINES), MAXLINES + 1);
+  }
+  GETUNITNAME();
+  GETUSESUNITS();
+  GETUNITHISTORY();
+  GETGLOBALCONSTS();
+  GETTYPES();
+  GETGLOBALVARS();
+  GETOBJECTS();
+  L2 = MEMAVAIL();
+  TEXTCOLOR(15);
+  WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
+  WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
+  CREATEHTML();
+}
+
+bool DOCUMENTATION::ENDOFINTERFACE(const STRING& S) { return POS("IMPLEMENTATION", USTRING(S)) > 0; }
+
+const STRING& DOCUMENTATION::LINEAT(int I) const {
+  static const STRING EMPTY{};
+  return I >= 1 && I <= FLINES ? FLINE[I] : EMPTY;
+}

@@ -1,0 +1,113 @@
+// The description-block rule: finding the block's end, its description lines and the layout hints.
+
+#include "extract/block.h"
+
+#include "driver/documentation.h"
+#include "model/useful.h"
+
+namespace {
+
+// Whether S holds nothing but blanks and tabs.
+bool BLANK(STRING S) {
+  DELALLZEROS(S);
+  return S.LEN == 0;
+}
+
+STRING NORMALISED(STRING S) {
+  DELETEZEROS(S);
+  return S;
+}
+
+// The text before the first "}" of S.
+STRING BEFOREBRACE(const STRING& S) { return COPY(S, 1, POS('}', S) - 1); }
+
+}  // namespace
+
+void DOCUMENTATION::TAGHINT(std::string_view TAG, int I) {
+  ERROROUT(ERRHINT, "\"" + STR(TAG) + "\",comment and \"}\" should be on seperated lines",
+           static_cast<std::uint16_t>(I));
+}
+
+void DOCUMENTATION::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+                                std::string_view OVERFLOW) {
+  if (++LINES > MAXDESCLINES)
+    ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), static_cast<std::uint16_t>(I));
+  LINE[LINES] = NEWSTRING(TEXT);
+}
+
+int DOCUMENTATION::FINDCLOSE(int J) {
+  for (int I = J; I <= FLINES; ++I)
+    if (POS('}', FLINE[I]) > 0) return I;
+  ERROROUT(ERRFATAL, "missing \"}\"", static_cast<std::uint16_t>(FLINES + 1));
+  return FLINES + 1;
+}
+
+int DOCUMENTATION::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                             METHODDESC* ROUTINE) {
+  const STRING& TAGLINE = LINEAT(J);
+  const int AT = POS(KIND.TAG, USTRING(TAGLINE));
+  const int BRACE = POS('}', TAGLINE);
+  if (AT < BRACE) {  // tag, text and "}" on one line
+    LINES = 1;
+    LINE[1] = NEWSTRING(NORMALISED(COPY(TAGLINE, AT + 2, BRACE - AT - 2)));
+    TAGHINT(KIND.TAG, J);
+    return J;
+  }
+  LINES = 0;
+  int I = J;
+  for (; I <= FLINES && POS('}', FLINE[I]) == 0; ++I) {
+    if (I == J)
+      OPENINGTEST(J, KIND, LINES, LINE);
+    else if (ROUTINE == nullptr || !TAKEROUTINELINE(I, KIND, *ROUTINE))
+      ADDDESCLINE(LINES, LINE, NORMALISED(FLINE[I]), I, KIND.MIDDLEOVERFLOW);
+  }
+  if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", static_cast<std::uint16_t>(FLINES + 1));
+  if (I != J) CLOSINGTEST(I, KIND, LINES, LINE);
+  return I;
+}
+
+void DOCUMENTATION::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+  const STRING& TAGLINE = FLINE[J];
+  const int AT = POS(KIND.TAG, USTRING(TAGLINE));
+  const STRING REST = COPY(TAGLINE, AT + 2, MAXSTRING);
+  STRING WHOLE = USTRING(TAGLINE);
+  DELALLZEROS(WHOLE);
+  const bool PASSED = KIND.OPEN == OPENWHOLELINE ? WHOLE == KIND.TAG : BLANK(REST);
+  if (PASSED) return;
+  TAGHINT(KIND.TAG, J);
+  LINES = 1;
+  LINE[1] = NEWSTRING(NORMALISED(REST));
+}
+
+void DOCUMENTATION::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+  const STRING& CLOSING = FLINE[C];
+  STRING WHOLE = CLOSING;
+  DELALLZEROS(WHOLE);
+  const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANK(BEFOREBRACE(CLOSING)) : WHOLE == "}";
+  if (PASSED) return;
+  TAGHINT(KIND.TAG, C);
+  ADDDESCLINE(LINES, LINE, NORMALISED(BEFOREBRACE(CLOSING)), C);
+}
+
+bool DOCUMENTATION::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
+  const STRING& S = FLINE[I];
+  if (const int GT = POS('>', S); GT > 0) {
+    if (++R.ARGS > MAXPARAMETER)
+      ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), static_cast<std::uint16_t>(I));
+    R.ARG[R.ARGS] = NEWSTRING(NORMALISED(COPY(S, GT + 1, MAXSTRING)));
+    return true;
+  }
+  if (const int LT = POS('<', S); LT > 0) {
+    R.RETURN = NORMALISED(COPY(S, LT + 1, MAXSTRING));
+    return true;
+  }
+  return false;
+}
+
+int DOCUMENTATION::TAKEEXPRESSION(int I, STRING& EXPRESSION) {
+  EXPRESSION.LEN = 0;
+  for (; I <= FLINES && POS(';', FLINE[I]) == 0; ++I) APPEND(EXPRESSION, FLINE[I]);
+  if (I > FLINES) ERROROUT(ERRFATAL, "missing \";\"", static_cast<std::uint16_t>(FLINES + 1));
+  APPEND(EXPRESSION, COPY(FLINE[I], 1, POS(';', FLINE[I]) - 1));
+  return I;
+}

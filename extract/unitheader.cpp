@@ -1,0 +1,48 @@
+// The unit line and the uses clause of the interface, read without tags.
+
+#include "driver/documentation.h"
+#include "model/useful.h"
+
+namespace {
+
+bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return POS(WORD, USTRING(LINE)) == 1; }
+
+}  // namespace
+
+bool DOCUMENTATION::GETUNITNAME() {
+  for (int I = 1; I <= FLINES && !ENDOFINTERFACE(FLINE[I]); ++I) {
+    if (!BEGINSWITH("UNIT", FLINE[I])) continue;
+    DOC.UNITNAME = COPY(FLINE[I], 5, POS(';', FLINE[I]) - 5);  // empty without ";"
+    DELALLZEROS(DOC.UNITNAME);
+    return true;
+  }
+  return false;
+}
+
+bool DOCUMENTATION::GETUSESUNITS() {
+  const int LAST = FLINES;
+  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
+    if (!BEGINSWITH("USES", FLINE[I])) continue;
+    int K = I;  // the line that holds the clause's ";"
+    STRING CLAUSE = COPY(FLINE[I], 5, MAXSTRING);
+    while (POS(';', LINEAT(K)) == 0) {
+      if (++K > LAST) ERROROUT(ERRFATAL, "missing \";\"", static_cast<std::uint16_t>(LAST + 1));
+      if (POS(';', FLINE[K]) == 0) APPEND(CLAUSE, FLINE[K]);
+    }
+    if (K == I)
+      CLAUSE = COPY(FLINE[I], 5, POS(';', FLINE[I]) - 5);
+    else
+      APPEND(CLAUSE, COPY(FLINE[K], 1, POS(';', FLINE[K]) - 1));
+    APPEND(CLAUSE, ",");
+    for (int COMMA = POS(',', CLAUSE); COMMA > 0; COMMA = POS(',', CLAUSE)) {
+      if (++DOC.USESUNITS > MAXUSESUNITS)
+        ERROROUT(ERRFATAL, "too many uses-units, max. " + CSTR(MAXUSESUNITS), static_cast<std::uint16_t>(K));
+      STRING NAME = COPY(CLAUSE, 1, COMMA - 1);
+      DELALLZEROS(NAME);
+      DOC.USESUNIT[DOC.USESUNITS] = NEWSTRING(NAME);
+      DELETE(CLAUSE, 1, COMMA);
+    }
+    return true;
+  }
+  return false;
+}

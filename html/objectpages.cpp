@@ -1,0 +1,5 @@
+// One page per object type.
+
+#include "html/site.h"
+
+void DOCUMENTATION::WRITEOBJECTPAGE(int) {}

@@ -1,0 +1,113 @@
+// The main sequence: banner, argument check, one document from start to end.
+
+#include "kavrin2a.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "driver/documentation.h"
+#include "model/useful.h"
+#include "runtime/console.h"
+#include "runtime/platform.h"
+
+DOCUMENTATION* MYDOC = nullptr;
+
+namespace {
+
+// The banner in code page 437: a double-line box around a shaded logo and a text column.
+constexpr int BANNERTEXT = 36;
+constexpr const char* LOGO[5] = {
+    "\xB2\xB2  \xB2\xB2 \xB1\xB1\xB1\xB1 ",
+    "\xB2\xB2 \xB2\xB2     \xB1\xB1",
+    "\xB2\xB2\xB2\xB2   \xB1\xB1\xB1\xB1 ",
+    "\xB2\xB2 \xB2\xB2  \xB1\xB1   ",
+    "\xB2\xB2  \xB2\xB2\xB0\xB1\xB1\xB1\xB1\xB1",
+};
+constexpr const char* TEXTLEFT[4] = {
+    "RUVELA SOFTWARE's Kavrin2a",
+    "Pascal unit documentation generator",
+    "date      : 20 April 2001",
+    "",
+};
+constexpr const char* TEXTRIGHT = "HTML pages from tag comments";
+
+std::string BORDER(char LEFT, char RIGHT) { return LEFT + std::string(50, '\xCD') + RIGHT; }
+
+std::string LOGOLINE(int ROW, const std::string& TEXT) {
+  return "\xBA " + std::string(LOGO[ROW]) + " " + TEXT + "\xBA";
+}
+
+std::string BANNERROW(int ROW) {
+  if (ROW == 0) return BORDER('\xC9', '\xBB');
+  if (ROW == 6) return BORDER('\xC8', '\xBC');
+  if (ROW == 5) {
+    const std::string TEXT = TEXTRIGHT;
+    return LOGOLINE(4, std::string(BANNERTEXT - TEXT.size(), ' ') + TEXT);
+  }
+  std::string TEXT = TEXTLEFT[ROW - 1];
+  TEXT.resize(BANNERTEXT, ' ');
+  return LOGOLINE(ROW - 1, TEXT);
+}
+
+// A banner line for the console: as it is, or with the box and shade characters in UTF-8.
+std::string BANNERLINE(const std::string& LINE, bool UTF8) {
+  std::string S;
+  for (const char CH : LINE) {
+    const unsigned char C = static_cast<unsigned char>(CH);
+    const char* UTF = nullptr;
+    switch (C) {
+      case 0xC9: UTF = "\u2554"; break;
+      case 0xCD: UTF = "\u2550"; break;
+      case 0xBB: UTF = "\u2557"; break;
+      case 0xBA: UTF = "\u2551"; break;
+      case 0xC8: UTF = "\u255A"; break;
+      case 0xBC: UTF = "\u255D"; break;
+      case 0xB0: UTF = "\u2591"; break;
+      case 0xB1: UTF = "\u2592"; break;
+      case 0xB2: UTF = "\u2593"; break;
+      default: break;
+    }
+    if (UTF8 && UTF != nullptr)
+      S += UTF;
+    else
+      S += static_cast<char>(C);
+  }
+  return S;
+}
+
+void WRITEBANNER() {
+  const bool UTF8 = THEPLATFORM().UTF8CONSOLE();
+  for (int ROW = 0; ROW < 7; ++ROW) WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
+}
+
+// Zeroed storage for the document, fresh pages untouched until used, and its return with every
+// buffer it still holds when the run is left by an unwinding test platform.
+struct DOCUMENTFREE {
+  void operator()(DOCUMENTATION* D) const {
+    D->RELEASESTRINGS();
+    if (MYDOC == D) MYDOC = nullptr;
+    std::free(D);
+  }
+};
+
+}  // namespace
+
+void KAVRIN2A() {
+  CLRSCR();
+  WRITEBANNER();
+  if (PARAMCOUNT() != 1) HALT(0);
+  void* STORE = std::calloc(1, sizeof(DOCUMENTATION));
+  if (STORE == nullptr) {
+    THEPLATFORM().WRITEERR("kavrin2a: cannot allocate the document: out of memory\n");
+    HALT(ENOMEM);
+  }
+  std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));
+  MYDOC = DOCUMENT.get();
+  MYDOC->INIT(PARAMSTR(1));
+  MYDOC->RUN();
+  WRITELN(VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));
+  MYDOC->DONE();
+  HALT(0);
+}

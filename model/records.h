@@ -1,0 +1,135 @@
+// The document model: capacities, diagnostic kinds and the records that the extractors fill.
+#ifndef KAVRIN2A_MODEL_RECORDS_H_
+#define KAVRIN2A_MODEL_RECORDS_H_
+
+#include <cassert>
+#include <cstdint>
+
+#include "model/text.h"
+
+constexpr int ERRHINT = 1;
+constexpr int ERRWARNING = 2;
+constexpr int ERRFATAL = 3;
+
+constexpr int MAXLINES = 5000;
+constexpr int MAXUSESUNITS = 10;
+constexpr int MAXGLOBALCONSTS = 30;
+constexpr int MAXNORMALTYPES = 10;
+constexpr int MAXRECORDTYPES = 10;
+constexpr int MAXGLOBALVARS = 10;
+constexpr int MAXOBJECTS = 30;
+constexpr int MAXDESCLINES = 100;
+constexpr int MAXRECFIELDS = 50;
+constexpr int MAXFIELDS = 50;
+constexpr int MAXCONSTRUCTORS = 5;
+constexpr int MAXDESTRUCTORS = 5;
+constexpr int MAXMETHODS = 50;
+constexpr int MAXARGS = 20;
+constexpr int MAXPARAMETER = 20;
+
+// A string in a 256-byte buffer of the string allocator, or null. The document owns it; only
+// teardown gives it back.
+using PSTRING = STRING*;
+
+// A new buffer holding S. Every buffer is taken from the one allocator whose free figure the
+// memory report shows.
+PSTRING NEWSTRING(const STRING& S);
+// Gives the buffer back and sets P to null; a null P is left alone.
+void DISPOSESTRING(PSTRING& P);
+// The text of P, empty for a null pointer.
+inline std::string_view TEXTOF(const PSTRING P) { return P == nullptr ? std::string_view() : VIEW(*P); }
+
+// A table indexed from 1 to N. Entries past the table's count are never read.
+template <typename T, int N>
+struct TABLE {
+  T AT[N];
+  T& operator[](int I) {
+    assert(I >= 1 && I <= N);
+    return AT[I - 1];
+  }
+  const T& operator[](int I) const {
+    assert(I >= 1 && I <= N);
+    return AT[I - 1];
+  }
+};
+
+using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
+
+// A documented declaration with its description lines.
+struct DESC {
+  STRING EXPRESSION;
+  std::uint8_t LINES;
+  LINETABLE LINE;
+};
+
+// A documented record type: its description, the field descriptions paired by position with the
+// field names and types of the body, and the record's source lines ending in "end;".
+struct RECORDDESC {
+  std::uint8_t LINES;
+  LINETABLE LINE;
+  std::uint8_t FIELDS;
+  TABLE<PSTRING, MAXRECFIELDS> FIELD;
+  TABLE<PSTRING, MAXRECFIELDS> FIELD_EX;
+  TABLE<PSTRING, MAXRECFIELDS> FIELD_TYP;
+  std::uint8_t SLINES;
+  LINETABLE SLINE;
+};
+
+// A documented field of an object.
+struct FIELDDESC {
+  STRING NAME;
+  STRING TYP;
+  std::uint8_t LINES;
+  LINETABLE LINE;
+};
+
+// A documented constructor, destructor or method.
+struct METHODDESC {
+  STRING EXPRESSION;
+  std::uint8_t LINES;
+  LINETABLE LINE;
+  std::uint8_t ARGS;
+  TABLE<PSTRING, MAXARGS> ARG;
+  TABLE<PSTRING, MAXARGS> ARG_TYP;
+  TABLE<PSTRING, MAXARGS> ARG_EX;
+  STRING RETURN;
+  STRING RETURN_TYP;
+};
+
+// A documented object type.
+struct OBJECT_RECORD {
+  STRING OBJECTNAME;
+  DESC OBJECTDESC;
+  STRING INHERITEDNAME;
+  DESC INHERITEDDESC;
+  DESC OBJECTHISTORY;
+  std::uint8_t FS;
+  TABLE<FIELDDESC, MAXFIELDS> F;
+  std::uint8_t CS;
+  TABLE<METHODDESC, MAXCONSTRUCTORS> C;
+  std::uint8_t DS;
+  TABLE<METHODDESC, MAXDESTRUCTORS> D;
+  std::uint8_t MS;
+  TABLE<METHODDESC, MAXMETHODS> M;
+  DESC SIMPLE;
+};
+
+// The whole extracted unit.
+struct DOC_RECORD {
+  STRING UNITNAME;
+  std::uint8_t USESUNITS;
+  TABLE<PSTRING, MAXUSESUNITS> USESUNIT;
+  std::uint16_t GLOBALCONSTS;
+  TABLE<DESC, MAXGLOBALCONSTS> GLOBALCONST;
+  std::uint8_t NORMALTYPES;
+  TABLE<DESC, MAXNORMALTYPES> NORMALTYPE;
+  std::uint8_t RECORDTYPES;
+  TABLE<RECORDDESC, MAXRECORDTYPES> RECORDTYPE;
+  std::uint16_t GLOBALVARS;
+  TABLE<DESC, MAXGLOBALVARS> GLOBALVAR;
+  DESC UNITHISTORY;
+  std::uint8_t UOBJECTS;
+  TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
+};
+
+#endif  // KAVRIN2A_MODEL_RECORDS_H_

@@ -1,0 +1,98 @@
+// The string operations. They work in place on the 256-byte strings and allocate nothing.
+
+#include "model/text.h"
+
+#include <algorithm>
+#include <cstring>
+
+STRING STR(std::string_view S) {
+  STRING R;
+  R.LEN = static_cast<std::uint8_t>(std::min<std::size_t>(S.size(), MAXSTRING));
+  std::memcpy(R.CH, S.data(), R.LEN);
+  return R;
+}
+
+void APPEND(STRING& S, std::string_view B) {
+  const std::size_t ROOM = MAXSTRING - S.LEN;
+  const std::size_t N = std::min(ROOM, B.size());
+  std::memcpy(S.CH + S.LEN, B.data(), N);
+  S.LEN = static_cast<std::uint8_t>(S.LEN + N);
+}
+
+STRING operator+(const STRING& A, const STRING& B) { return A + VIEW(B); }
+
+STRING operator+(const STRING& A, std::string_view B) {
+  STRING R = A;
+  APPEND(R, B);
+  return R;
+}
+
+STRING operator+(std::string_view A, const STRING& B) {
+  STRING R = STR(A);
+  APPEND(R, VIEW(B));
+  return R;
+}
+
+int POS(std::string_view SUB, const STRING& S) {
+  if (SUB.empty()) return 0;
+  const std::size_t AT = VIEW(S).find(SUB);
+  return AT == std::string_view::npos ? 0 : static_cast<int>(AT) + 1;
+}
+
+int POS(char C, const STRING& S) {
+  const void* AT = std::memchr(S.CH, C, S.LEN);
+  return AT == nullptr ? 0 : static_cast<int>(static_cast<const char*>(AT) - S.CH) + 1;
+}
+
+STRING COPY(const STRING& S, int INDEX, int COUNT) {
+  if (INDEX < 1) INDEX = 1;
+  if (COUNT < 0) COUNT = 0;
+  STRING R;
+  R.LEN = 0;
+  if (INDEX > S.LEN) return R;
+  const int N = std::min(COUNT, S.LEN - INDEX + 1);
+  std::memcpy(R.CH, S.CH + INDEX - 1, static_cast<std::size_t>(N));
+  R.LEN = static_cast<std::uint8_t>(N);
+  return R;
+}
+
+void DELETE(STRING& S, int INDEX, int COUNT) {
+  if (INDEX < 1) {
+    COUNT -= 1 - INDEX;
+    INDEX = 1;
+  }
+  if (INDEX > S.LEN || COUNT <= 0) return;
+  const int N = std::min(COUNT, S.LEN - INDEX + 1);
+  std::memmove(S.CH + INDEX - 1, S.CH + INDEX - 1 + N, static_cast<std::size_t>(S.LEN - INDEX + 1 - N));
+  S.LEN = static_cast<std::uint8_t>(S.LEN - N);
+}
+
+void INSERT(const STRING& T, STRING& S, int INDEX) {
+  if (INDEX < 1) INDEX = 1;
+  if (INDEX > S.LEN + 1) INDEX = S.LEN + 1;
+  STRING R = COPY(S, 1, INDEX - 1);
+  APPEND(R, T);
+  APPEND(R, VIEW(COPY(S, INDEX, MAXSTRING)));
+  S = R;
+}
+
+void DELETEZEROS(STRING& S) {
+  int FROM = 0;
+  while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
+  while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
+  // After the leading white, tabs count as blanks and every run of blanks closes up to one.
+  int TO = 0;
+  for (int I = FROM; I < S.LEN; ++I) {
+    const char C = S.CH[I] == '\t' ? ' ' : S.CH[I];
+    if (C == ' ' && TO > 0 && S.CH[TO - 1] == ' ') continue;
+    S.CH[TO++] = C;
+  }
+  S.LEN = static_cast<std::uint8_t>(TO);
+}
+
+void DELALLZEROS(STRING& S) {
+  int TO = 0;
+  for (int I = 0; I < S.LEN; ++I)
+    if (S.CH[I] != ' ' && S.CH[I] != '\t') S.CH[TO++] = S.CH[I];
+  S.LEN = static_cast<std::uint8_t>(TO);
+}

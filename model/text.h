@@ -1,0 +1,58 @@
+// Counted strings of at most 255 characters and the operations every extractor is written in.
+#ifndef KAVRIN2A_MODEL_TEXT_H_
+#define KAVRIN2A_MODEL_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int MAXSTRING = 255;
+
+// A text of 0 to 255 eight-bit characters. Assignments and joins keep 255 of them, drop the rest.
+struct STRING {
+  std::uint8_t LEN;
+  char CH[MAXSTRING];
+};
+static_assert(sizeof(STRING) == 256);
+
+// A string holding the first 255 characters of S.
+STRING STR(std::string_view S);
+// The characters of S, for the runtime's edge and for tests.
+inline std::string_view VIEW(const STRING& S) { return {S.CH, S.LEN}; }
+inline std::string STDSTR(const STRING& S) { return std::string(VIEW(S)); }
+
+// Joins keep the first 255 characters of the result.
+STRING operator+(const STRING& A, const STRING& B);
+STRING operator+(const STRING& A, std::string_view B);
+STRING operator+(std::string_view A, const STRING& B);
+// Appends B to S in place, cut to 255.
+void APPEND(STRING& S, std::string_view B);
+inline void APPEND(STRING& S, const STRING& B) { APPEND(S, VIEW(B)); }
+
+inline bool operator==(const STRING& A, const STRING& B) { return VIEW(A) == VIEW(B); }
+inline bool operator==(const STRING& A, std::string_view B) { return VIEW(A) == B; }
+
+// The 1-based index of the first occurrence of SUB in S; 0 when SUB is empty or absent.
+int POS(std::string_view SUB, const STRING& S);
+int POS(char C, const STRING& S);
+
+// The characters of S from INDEX on, at most COUNT of them. An INDEX below 1 counts as 1 (COUNT
+// is not reduced), a negative COUNT as 0; an INDEX past the end gives the empty string.
+STRING COPY(const STRING& S, int INDEX, int COUNT);
+
+// Removes up to COUNT characters from INDEX on. An INDEX below 1 first takes (1 - INDEX) off the
+// COUNT and becomes 1; nothing happens for an INDEX past the end or a COUNT that is not positive.
+void DELETE(STRING& S, int INDEX, int COUNT);
+
+// Inserts T in front of position INDEX of S (below 1 counts as 1, past the end as just behind
+// it); the result is cut to 255 characters.
+void INSERT(const STRING& T, STRING& S, int INDEX);
+
+// Removes leading blanks, then leading tabs, turns the other tabs into blanks and closes up runs of
+// blanks. Trailing blanks shrink to one; they are not removed.
+void DELETEZEROS(STRING& S);
+
+// Removes every blank and every tab.
+void DELALLZEROS(STRING& S);
+
+#endif  // KAVRIN2A_MODEL_TEXT_H_

@@ -1,0 +1,18 @@
+// The one allocator of the document's 256-byte string buffers and its free figure.
+#ifndef KAVRIN2A_RUNTIME_HEAP_H_
+#define KAVRIN2A_RUNTIME_HEAP_H_
+
+#include <cstdint>
+
+constexpr int STRINGBUFFER = 256;
+// The budget from which the free figure counts down: 64 MiB.
+constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
+
+// A buffer of STRINGBUFFER bytes, and its return.
+void* GETBUFFER();
+void FREEBUFFER(void* P);
+// The budget minus the bytes of the buffers that are held; it comes back to the same figure once
+// every buffer taken in between has been returned.
+std::int32_t MEMAVAIL();
+
+#endif  // KAVRIN2A_RUNTIME_HEAP_H_

@@ -1,0 +1,97 @@
+// Buffered text files over the platform's file calls.
+
+#include "runtime/textfile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/platform.h"
+
+namespace {
+// Refills the buffer when it is used up; ATEND is set once the file gives no more bytes.
+int FILLUP(TEXTFILE& F) {
+  if (F.NEXT < F.FILL || F.ATEND) return 0;
+  int GOT = 0;
+  if (int ERR = THEPLATFORM().READ(F.HANDLE, F.BUF, TEXTBUFFER, GOT)) return ERR;
+  F.NEXT = 0;
+  F.FILL = GOT;
+  if (GOT == 0) F.ATEND = true;
+  return 0;
+}
+
+int FLUSH(TEXTFILE& F) {
+  if (F.FILL == 0) return 0;
+  const int ERR = THEPLATFORM().WRITE(F.HANDLE, std::string_view(F.BUF, F.FILL));
+  F.FILL = 0;
+  return ERR;
+}
+}  // namespace
+
+int OPENREAD(const std::string& NAME, TEXTFILE& F) {
+  F.OUTPUT = false;
+  F.NEXT = F.FILL = 0;
+  F.ATEND = false;
+  return THEPLATFORM().OPENIN(NAME, F.HANDLE);
+}
+
+bool ENDOFFILE(TEXTFILE& F, int& ERR) {
+  ERR = FILLUP(F);
+  return ERR == 0 && F.ATEND;
+}
+
+int READLN(TEXTFILE& F, STRING& S) {
+  S.LEN = 0;
+  for (;;) {
+    if (int ERR = FILLUP(F)) return ERR;
+    if (F.ATEND) return 0;
+    // Take the run up to the next line end in one piece.
+    const char* FROM = F.BUF + F.NEXT;
+    const char* STOP = F.BUF + F.FILL;
+    const char* END = FROM;
+    while (END < STOP && *END != '\n' && *END != '\r') ++END;
+    const int RUN = static_cast<int>(END - FROM);
+    const int KEEP = RUN < MAXSTRING - S.LEN ? RUN : MAXSTRING - S.LEN;
+    std::memcpy(S.CH + S.LEN, FROM, static_cast<std::size_t>(KEEP));
+    S.LEN = static_cast<std::uint8_t>(S.LEN + KEEP);
+    F.NEXT += RUN;
+    if (END == STOP) continue;
+    const bool CR = *END == '\r';
+    ++F.NEXT;
+    if (CR) {  // a CR LF counts as one line end, even across a refill
+      if (int ERR = FILLUP(F)) return ERR;
+      if (!F.ATEND && F.BUF[F.NEXT] == '\n') ++F.NEXT;
+    }
+    return 0;
+  }
+}
+
+int REWRITE(const std::string& NAME, TEXTFILE& F) {
+  F.OUTPUT = true;
+  F.NEXT = F.FILL = 0;
+  F.ATEND = false;
+  return THEPLATFORM().CREATE(NAME, F.HANDLE);
+}
+
+int WRITETEXT(TEXTFILE& F, std::string_view S) {
+  while (!S.empty()) {
+    if (F.FILL == TEXTBUFFER)
+      if (int ERR = FLUSH(F)) return ERR;
+    const std::size_t N = std::min<std::size_t>(S.size(), static_cast<std::size_t>(TEXTBUFFER - F.FILL));
+    std::memcpy(F.BUF + F.FILL, S.data(), N);
+    F.FILL += static_cast<int>(N);
+    S.remove_prefix(N);
+  }
+  return 0;
+}
+
+int WRITELINE(TEXTFILE& F, std::string_view S) {
+  if (int ERR = WRITETEXT(F, S)) return ERR;
+  return WRITETEXT(F, "\r\n");
+}
+
+int CLOSEFILE(TEXTFILE& F) {
+  int ERR = F.OUTPUT ? FLUSH(F) : 0;
+  const int CLOSEERR = THEPLATFORM().CLOSE(F.HANDLE);
+  F.HANDLE = -1;
+  return ERR != 0 ? ERR : CLOSEERR;
+}
