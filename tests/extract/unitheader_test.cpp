@@ -1,1 +1,83 @@
+// The unit line and the uses clause.
+
 #include <gtest/gtest.h>
+
+#include "runtime/heap.h"
+#include "tests/probe.h"
+
+TEST(GETUNITNAME, NameWithoutBlanksCaseKept) {
+  static const struct { const char* LINE; const char* NAME; } CASES[] = {
+      {"unit  Tools ;", "Tools"},  {"UNIT tools;", "tools"}, {"unit Tools", ""},
+      {"units := 0;", "s:=0"},     {"Unit A B;x;", "AB"},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    P.LOAD({"{ head }", C.LINE, "unit Second;"});
+    EXPECT_TRUE(P.GETUNITNAME(P.D)) << C.LINE;
+    EXPECT_EQ(C.NAME, STDSTR(P.D.DOC.UNITNAME)) << C.LINE;
+  }
+}
+
+TEST(GETUNITNAME, ScanEndsAtImplementation) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD({"unit ImplementationTools;", "unit Later;"});
+  EXPECT_FALSE(P.GETUNITNAME(P.D));
+  EXPECT_EQ("", STDSTR(P.D.DOC.UNITNAME));
+}
+
+TEST(GETUSESUNITS, ClauseLayouts) {
+  static const struct { std::vector<std::string> LINES; std::vector<std::string> UNITS; } CASES[] = {
+      {{"uses dos, crt;"}, {"dos", "crt"}},
+      {{"uses", "  dos,", "crt;"}, {"dos", "crt"}},
+      {{"uses dos,,crt;"}, {"dos", "", "crt"}},
+      {{"uses dos, crt,;"}, {"dos", "crt", ""}},
+      {{"uses dos, {files} crt;"}, {"dos", "{files}crt"}},
+      {{"uses dos", "const", "X = 5;"}, {"dosconstX=5"}},
+      {{"USES Dos; uses crt;"}, {"Dos"}},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    P.D.FLINES = 0;
+    for (const auto& S : C.LINES) {
+      P.D.FLINE[++P.D.FLINES] = STR(S);
+      DELETEZEROS(P.D.FLINE[P.D.FLINES]);
+    }
+    EXPECT_TRUE(P.GETUSESUNITS(P.D)) << C.LINES[0];
+    EXPECT_EQ(C.UNITS, LINESOF(P.D.DOC.USESUNIT, P.D.DOC.USESUNITS)) << C.LINES[0];
+  }
+}
+
+TEST(GETUSESUNITS, ImplementationClauseNeverRead) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD({"unit A;", "implementation", "uses crt;"});
+  EXPECT_FALSE(P.GETUSESUNITS(P.D));
+  EXPECT_EQ(0, P.D.DOC.USESUNITS);
+}
+
+TEST(GETUSESUNITS, TenUnitsFitAnEleventhIsFatalAtTheSemicolonLine) {
+  {
+    DOCUMENTATIONPROBE P;
+    P.LOAD({"uses a,b,c,d,e,", "f,g,h,i,j;"});
+    EXPECT_EQ(-1, P.CALL(P.GETUSESUNITS));
+    EXPECT_EQ(10, P.D.DOC.USESUNITS);
+  }
+
+  DOCUMENTATIONPROBE Q;
+  Q.LOAD({"uses a,b,c,d,e,", "f,g,h,i,j,k;"});
+  Q.D.L = MEMAVAIL();
+  EXPECT_EQ(1, Q.CALL(Q.GETUSESUNITS));
+  EXPECT_EQ(
+      "fatal: too many uses-units, max. 10 at line :2\n"
+      "memory at end  : 65536KB\n"
+      "all memory was released exactly\n"
+      "0 hints and 0 warnings and a fatal error occured\n",
+      Q.PLATFORM.OUT);
+}
+
+TEST(GETUSESUNITS, MissingSemicolonIsFatalPastTheLastLine) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD({"unit A;", "uses dos,", "crt"});
+  P.D.L = MEMAVAIL();
+  EXPECT_EQ(1, P.CALL(P.GETUSESUNITS));
+  EXPECT_EQ(0u, P.PLATFORM.OUT.find("fatal: missing \";\" at line :4\n"));
+}

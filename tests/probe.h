@@ -1,0 +1,71 @@
+// In-process access to a document's extractors for tests: lines go straight into FLINE, the
+// console goes to a fake platform, and a fatal diagnostic comes back as HALTED.
+#ifndef KAVRIN2A_TESTS_PROBE_H_
+#define KAVRIN2A_TESTS_PROBE_H_
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/documentation.h"
+#include "tests/fakeplatform.h"
+
+struct DOCUMENTATIONPROBE {
+  FAKEPLATFORM PLATFORM;
+  std::unique_ptr<DOCUMENTATION> DOCUMENT = std::make_unique<DOCUMENTATION>();  // zeroed
+  DOCUMENTATION& D = *DOCUMENT;
+
+  // Hints on, so that they can be seen in OUT.
+  explicit DOCUMENTATIONPROBE(bool HINTS = true) {
+    INSTALLPLATFORM(PLATFORM);
+    D.HINTS = HINTS;
+  }
+  ~DOCUMENTATIONPROBE() { D.RELEASESTRINGS(); }
+
+  // Loads LINES as the source, each normalised as on loading.
+  void LOAD(std::initializer_list<std::string> LINES) {
+    D.FLINES = 0;
+    for (const std::string& S : LINES) {
+      D.FLINE[++D.FLINES] = STR(S);
+      DELETEZEROS(D.FLINE[D.FLINES]);
+    }
+  }
+
+  // Runs one private operation; gives back the exit status of a fatal diagnostic, or -1.
+  template <typename FN>
+  int CALL(FN&& F) {
+    try {
+      F(D);
+    } catch (const HALTED& H) {
+      return H.STATUS;
+    }
+    return -1;
+  }
+
+  static bool GETUNITNAME(DOCUMENTATION& X) { return X.GETUNITNAME(); }
+  static bool GETUSESUNITS(DOCUMENTATION& X) { return X.GETUSESUNITS(); }
+  static bool GETUNITHISTORY(DOCUMENTATION& X) { return X.GETUNITHISTORY(); }
+  static bool GETGLOBALCONSTS(DOCUMENTATION& X) { return X.GETGLOBALCONSTS(); }
+  static bool GETTYPES(DOCUMENTATION& X) { return X.GETTYPES(); }
+  static bool GETGLOBALVARS(DOCUMENTATION& X) { return X.GETGLOBALVARS(); }
+  static bool GETOBJECTS(DOCUMENTATION& X) { return X.GETOBJECTS(); }
+  static bool ENDOFINTERFACE(const STRING& S) { return DOCUMENTATION::ENDOFINTERFACE(S); }
+  static int READBLOCK(DOCUMENTATION& X, int J, const BLOCKKIND& K, DESC& TARGET) {
+    return X.READBLOCK(J, K, TARGET.LINES, TARGET.LINE);
+  }
+  static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STRING& E) { return X.TAKEEXPRESSION(I, E); }
+  static void ERROROUT(DOCUMENTATION& X, int KIND, const std::string& TEXT, int LINE) {
+    X.ERROROUT(static_cast<std::uint8_t>(KIND), STR(TEXT), static_cast<std::uint16_t>(LINE));
+  }
+};
+
+// The stored description lines of a table, for comparing with a list.
+template <typename T>
+std::vector<std::string> LINESOF(const T& LINE, int COUNT) {
+  std::vector<std::string> R;
+  for (int I = 1; I <= COUNT; ++I) R.emplace_back(TEXTOF(LINE[I]));
+  return R;
+}
+
+#endif  // KAVRIN2A_TESTS_PROBE_H_
