@@ -1,1 +1,88 @@
+// The settings of "kavrin.ini" and the loading of the source lines.
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/probe.h"
+
+namespace {
+
+// Runs INIT on a source "u.pas" with the settings INI.
+void INITWITH(DOCUMENTATIONPROBE& P, const std::string& INI, const std::string& SOURCE = "") {
+  P.PLATFORM.FILES["kavrin.ini"] = INI;
+  P.PLATFORM.FILES["u.pas"] = SOURCE;
+  P.D.HINTS = false;
+  EXPECT_TRUE(P.D.INIT("u.pas"));
+}
+
+}  // namespace
+
+TEST(INIT, Switches) {
+  static const struct { const char* INI; bool HINTS; } CASES[] = {
+      {"[COMMON]\nHINTS=YES", true},     {"[COMMON]\nHINTS=yes", true},
+      {"[COMMON]\nHINTS=TRUE", false},   {"[COMMON]\nHINTS=1", false},
+      {"[COMMON]\nHINTS = YES", false},  {"[COMMON]\nHI NTS=YES", true},
+      {"[ Common ]\nhints=Yes", true},   {"[OTHER]\nHINTS=YES", false},
+      {"[COMMON]\nHINTS=YES\n[COMMON]\nHINTS=NO", false},
+      {"[COMMON]\nHINTS=NO\nHINTS=YES", true}, {"", false},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    INITWITH(P, C.INI);
+    EXPECT_EQ(C.HINTS, P.D.HINTS) << C.INI;
+  }
+  DOCUMENTATIONPROBE P;
+  INITWITH(P, "[COMMON]\nWARNINGS=YES\nUNITINFO=YES\nCONSTINFO=YES\nTYPEINFO=yes\nVARINFO=YES\n");
+  EXPECT_TRUE(P.D.WARNINGS && P.D.UNITINFO && P.D.CONSTINFO && P.D.TYPEINFO && P.D.VARINFO);
+  EXPECT_FALSE(P.D.HINTS);
+}
+
+TEST(INIT, ColoursCopiedAsWritten) {
+  DOCUMENTATIONPROBE P;
+  INITWITH(P,
+           "[COLORS]\nBARBACK = #FF0000\nBARSELECT=red\nMAINBACK=Silver\nFIELDNAME=a b\n"
+           "FIELDTYPE=#00f\nCONST=green\nDESC=navy\nCONSTFORE=x\nDESCFORE=y\n");
+  EXPECT_EQ(" #FF0000", STDSTR(P.D.BARBACK));
+  EXPECT_EQ("red", STDSTR(P.D.BARSELECT));
+  EXPECT_EQ("Silver", STDSTR(P.D.MAINBACK));
+  EXPECT_EQ("a b", STDSTR(P.D.FIELDNAME));
+  EXPECT_EQ("#00f", STDSTR(P.D.FIELDTYPE));
+  EXPECT_EQ("green", STDSTR(P.D.CONSTFORE));
+  EXPECT_EQ("navy", STDSTR(P.D.DESCFORE));
+}
+
+TEST(INIT, SourceLinesNormalisedAsLoaded) {
+  DOCUMENTATIONPROBE P;
+  INITWITH(P, "", "unit A;\r\n\t  x  :=\t1;\n\nlast");
+  ASSERT_EQ(4, P.D.FLINES);
+  EXPECT_EQ("unit A;", STDSTR(P.D.FLINE[1]));
+  EXPECT_EQ(" x := 1;", STDSTR(P.D.FLINE[2]));
+  EXPECT_EQ("", STDSTR(P.D.FLINE[3]));
+  EXPECT_EQ("last", STDSTR(P.D.FLINE[4]));
+  EXPECT_FALSE(P.D.LINESCUT);
+}
+
+TEST(INIT, EmptySourceAndMissingSettings) {
+  DOCUMENTATIONPROBE P;
+  P.PLATFORM.FILES["u.pas"] = "";
+  EXPECT_TRUE(P.D.INIT("u.pas"));
+  EXPECT_EQ(0, P.D.FLINES);
+  EXPECT_EQ("", P.PLATFORM.FILES["kavrin.ini"]);
+}
+
+TEST(INIT, TheLineTableHoldsFiveThousandLines) {
+  std::string SOURCE;
+  for (int I = 1; I <= MAXLINES; ++I) SOURCE += "line " + std::to_string(I) + "\n";
+  {
+    DOCUMENTATIONPROBE P;
+    INITWITH(P, "", SOURCE);
+    EXPECT_EQ(MAXLINES, P.D.FLINES);
+    EXPECT_FALSE(P.D.LINESCUT);
+  }
+  DOCUMENTATIONPROBE P;
+  INITWITH(P, "", SOURCE + "one more");
+  EXPECT_EQ(MAXLINES, P.D.FLINES);
+  EXPECT_EQ("line 5000", STDSTR(P.D.FLINE[MAXLINES]));
+  EXPECT_TRUE(P.D.LINESCUT);
+}

@@ -1,1 +1,211 @@
+// Whole runs on the fake platform: the console with and without a terminal, the fatal path and
+// failed file operations; and the reporting of diagnostics.
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/heap.h"
+#include "tests/probe.h"
+
+namespace {
+
+const std::string TINY = "unit Tiny;\ninterface\nimplementation\nend.\n";
+
+const char* const REPORT =
+    "memory at start: 65536KB\n"
+    "memory usage   :    0KB\n"
+    "0 hints and 0 warnings\n"
+    "memory at end  : 65536KB\n"
+    "all memory was released exactly\n";
+
+std::vector<std::string> LINESOF(const std::string& S) {
+  std::vector<std::string> R;
+  std::size_t FROM = 0;
+  for (std::size_t AT; (AT = S.find('\n', FROM)) != std::string::npos; FROM = AT + 1)
+    R.push_back(S.substr(FROM, AT - FROM));
+  return R;
+}
+
+}  // namespace
+
+TEST(KAVRIN2A, BannerIsSevenLinesOf52Characters) {
+  FAKEPLATFORM P;
+  EXPECT_EQ(0, P.RUN());
+  const auto LINES = LINESOF(P.OUT);
+  ASSERT_EQ(7u, LINES.size());
+  for (const auto& L : LINES) EXPECT_EQ(52u, L.size()) << L;
+  EXPECT_EQ(std::string(1, '\xC9').append(50, '\xCD').append(1, '\xBB'), LINES[0]);
+  EXPECT_EQ(std::string(1, '\xC8').append(50, '\xCD').append(1, '\xBC'), LINES[6]);
+  const std::string TEXTS[5] = {"RUVELA SOFTWARE's Kavrin2a          ", "Pascal unit documentation generator ",
+                                "date      : 20 April 2001           ", std::string(36, ' '),
+                                "        HTML pages from tag comments"};
+  for (int I = 1; I <= 5; ++I) {
+    EXPECT_EQ("\xBA ", LINES[I].substr(0, 2));
+    EXPECT_EQ(' ', LINES[I][14]);
+    EXPECT_EQ(TEXTS[I - 1], LINES[I].substr(15, 36));
+    EXPECT_EQ('\xBA', LINES[I][51]);
+  }
+}
+
+TEST(KAVRIN2A, BannerInUtf8WhenTheLocaleIsUtf8) {
+  FAKEPLATFORM P;
+  P.UTF8 = true;
+  EXPECT_EQ(0, P.RUN());
+  std::string TOP = "\u2554";
+  for (int I = 0; I < 50; ++I) TOP += "\u2550";
+  TOP += "\u2557\n";
+  EXPECT_EQ(0u, P.OUT.find(TOP));
+  EXPECT_NE(std::string::npos, P.OUT.find("\u2551 \u2593\u2593  \u2593\u2593 \u2592"));
+  EXPECT_NE(std::string::npos, P.OUT.find("\u255A"));
+  EXPECT_EQ(std::string::npos, P.OUT.find('\xBA'));
+}
+
+TEST(KAVRIN2A, WrongArgumentCountsShowTheBannerOnly) {
+  for (const auto& ARGS : {std::vector<std::string>{}, std::vector<std::string>{"a.pas", "b.pas"}}) {
+    FAKEPLATFORM P;
+    P.ARGS = ARGS;
+    P.FILES["a.pas"] = TINY;
+    EXPECT_EQ(0, P.RUN());
+    EXPECT_EQ(7u, LINESOF(P.OUT).size());
+    EXPECT_EQ(1u, P.FILES.size()) << "nothing read or created";
+  }
+}
+
+TEST(KAVRIN2A, TerminalGetsClearingColoursAndAResetAtTheEnd) {
+  FAKEPLATFORM P;
+  P.TERMINAL = true;
+  P.ARGS = {"tiny.pas"};
+  P.FILES["tiny.pas"] = TINY;
+  EXPECT_EQ(0, P.RUN());
+  const std::string CLEAR = "\x1b[2J\x1b[H";
+  ASSERT_EQ(0u, P.OUT.find(CLEAR));
+  const auto LINES = LINESOF(P.OUT.substr(CLEAR.size()));
+  ASSERT_EQ(12u, LINES.size());
+  EXPECT_EQ(52u, LINES[6].size()) << "no colour before the banner";
+  EXPECT_EQ("\x1b[37m\x1b[97mmemory at start: 65536KB", LINES[7]);
+  EXPECT_EQ("memory usage   :    0KB", LINES[8]);
+  EXPECT_EQ("0 hints and 0 warnings", LINES[9]);
+  EXPECT_EQ("all memory was released exactly", LINES[11]);
+  EXPECT_EQ("all memory was released exactly\n\x1b[0m",
+            P.OUT.substr(P.OUT.size() - std::string("all memory was released exactly\n\x1b[0m").size()));
+}
+
+TEST(KAVRIN2A, WithoutTerminalNoControlSequenceAtAll) {
+  FAKEPLATFORM P;
+  P.ARGS = {"tiny.pas"};
+  P.FILES["tiny.pas"] = TINY;
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_EQ(std::string::npos, P.OUT.find('\x1b'));
+  EXPECT_NE(std::string::npos, P.OUT.find(REPORT));
+}
+
+TEST(KAVRIN2A, SourceLongerThanTheTable) {
+  std::string SOURCE = "unit Long;\n";
+  for (int I = 2; I <= MAXLINES + 3; ++I) SOURCE += "x\n";
+  {
+    FAKEPLATFORM P;
+    P.TERMINAL = true;
+    P.ARGS = {"long.pas"};
+    P.FILES["long.pas"] = SOURCE;
+    EXPECT_EQ(1, P.RUN());
+    const std::string FATAL =
+        "\x1b[37m\x1b[91mfatal: \x1b[97mtoo many source lines, max. 5000 \x1b[94mat line :5001\n"
+        "memory at end  : 65536KB\n"
+        "all memory was released exactly\n"
+        "0 hints and 0 warnings and a fatal error occured\n"
+        "\x1b[0m";
+    ASSERT_GE(P.OUT.size(), FATAL.size());
+    EXPECT_EQ(FATAL, P.OUT.substr(P.OUT.size() - FATAL.size()));
+    EXPECT_FALSE(P.FILES.count("index.htm"));
+  }
+  // An interface that ends within the table needs none of the rest.
+  SOURCE.replace(SOURCE.find("x\n"), 2, "implementation\n");
+  FAKEPLATFORM P;
+  P.ARGS = {"long.pas"};
+  P.FILES["long.pas"] = SOURCE;
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_TRUE(P.FILES.count("unit.htm"));
+}
+
+TEST(KAVRIN2A, PageThatCannotBeCreatedEndsTheRun) {
+  FAKEPLATFORM P;
+  P.ARGS = {"tiny.pas"};
+  P.FILES["tiny.pas"] = TINY;
+  P.READONLY.insert("unit.htm");
+  EXPECT_EQ(EACCES, P.RUN());
+  EXPECT_EQ("kavrin2a: cannot create \"unit.htm\": Permission denied\n", P.ERR);
+  EXPECT_EQ((std::vector<std::string>{"kavrin.ini", "index.htm", "all.htm"}), P.WRITTEN);
+  EXPECT_EQ(std::string::npos, P.OUT.find("hints and")) << "no summary after a failed page";
+  EXPECT_NE(std::string::npos, P.OUT.find("memory usage   :    0KB\n"));
+}
+
+TEST(KAVRIN2A, SourceThatIsADirectory) {
+  FAKEPLATFORM P;
+  P.ARGS = {"src"};
+  P.DIRECTORIES.insert("src");
+  EXPECT_EQ(EISDIR, P.RUN());
+  EXPECT_EQ("kavrin2a: cannot open \"src\": Is a directory\n", P.ERR);
+  EXPECT_EQ((std::vector<std::string>{"kavrin.ini"}), P.WRITTEN);
+}
+
+TEST(KAVRIN2A, LongArgumentIsUsedWhole) {
+  const std::string NAME = std::string(300, 'n') + ".pas";
+  FAKEPLATFORM P;
+  P.ARGS = {NAME};
+  P.FILES[NAME] = TINY;
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_EQ("", P.ERR);
+}
+
+TEST(ERROROUT, HintsAndWarningsUnderTheirSwitches) {
+  static const struct { int KIND; bool ON; const char* OUT; } CASES[] = {
+      {ERRHINT, true, "\x1b[92mhint: \x1b[97mlook \x1b[94mat line :12\n"},
+      {ERRHINT, false, ""},
+      {ERRWARNING, true, "\x1b[93mwarning: \x1b[97mlook \x1b[94mat line :12\n"},
+      {ERRWARNING, false, ""},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    P.PLATFORM.TERMINAL = true;
+    P.D.HINTS = P.D.WARNINGS = C.ON;
+    P.ERROROUT(P.D, C.KIND, "look", 12);
+    P.ERROROUT(P.D, C.KIND, "look", 12);
+    EXPECT_EQ(std::string(C.OUT) + C.OUT, P.PLATFORM.OUT) << C.KIND << C.ON;
+    EXPECT_EQ(C.ON && C.KIND == ERRHINT ? 2 : 0, P.D.COUNTHINTS);
+    EXPECT_EQ(C.ON && C.KIND == ERRWARNING ? 2 : 0, P.D.COUNTWARNINGS);
+  }
+}
+
+TEST(ERROROUT, FatalReleasesReportsAndHaltsWithOne) {
+  DOCUMENTATIONPROBE P(false);
+  P.D.L = MEMAVAIL();
+  P.D.DOC.USESUNITS = 1;
+  P.D.DOC.USESUNIT[1] = NEWSTRING(STR("dos"));
+  P.D.COUNTHINTS = 3;
+  const int STATUS = P.CALL([](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); });
+  EXPECT_EQ(1, STATUS);
+  EXPECT_EQ(nullptr, P.D.DOC.USESUNIT[1]);
+  EXPECT_EQ(
+      "fatal: bad at line :7\n"
+      "memory at end  : 65536KB\n"
+      "all memory was released exactly\n"
+      "3 hints and 0 warnings and a fatal error occured\n",
+      P.PLATFORM.OUT);
+}
+
+TEST(ERROROUT, TextOf255CharactersLosesTheBlank) {
+  DOCUMENTATIONPROBE P;
+  const std::string TEXT(255, 't');
+  P.ERROROUT(P.D, ERRHINT, TEXT, 1);
+  EXPECT_EQ("hint: " + TEXT + "at line :1\n", P.PLATFORM.OUT);
+}
+
+TEST(DONE, ReportsBytesNotReleased) {
+  DOCUMENTATIONPROBE P;
+  P.D.L = MEMAVAIL();
+  PSTRING STRAY = NEWSTRING(STR("unreachable"));
+  P.D.DONE();
+  EXPECT_EQ("memory at end  : 65535KB\n256 bytes not released\n", P.PLATFORM.OUT);
+  DISPOSESTRING(STRAY);
+}

@@ -1,1 +1,104 @@
+// The string operations and helpers that every extractor is written in.
+
+#include "model/text.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/useful.h"
+#include "tests/probe.h"
+
+TEST(STRING, AssignmentsAndJoinsKeep255) {
+  const std::string LONG(300, 'x');
+  EXPECT_EQ(255, STR(LONG).LEN);
+  EXPECT_EQ(255, (STR(std::string(200, 'a')) + std::string(100, 'b')).LEN);
+  STRING S = STR(std::string(250, 'a'));
+  APPEND(S, "bcdefgh");
+  EXPECT_EQ(std::string(250, 'a') + "bcdef", STDSTR(S));
+}
+
+TEST(POS, FirstOccurrenceOrZero) {
+  const STRING S = STR("ab;cd;");
+  EXPECT_EQ(3, POS(';', S));
+  EXPECT_EQ(4, POS("cd", S));
+  EXPECT_EQ(0, POS("x", S));
+  EXPECT_EQ(0, POS("", S));
+  EXPECT_EQ(0, POS(';', STR("")));
+}
+
+TEST(COPY, IndexAndCountRules) {
+  static const struct { int INDEX, COUNT; const char* OUT; } CASES[] = {
+      {1, 3, "abc"}, {0, 2, "ab"},  {-5, 2, "ab"}, {2, -1, ""}, {4, 10, "de"},
+      {5, 1, "e"},   {6, 1, ""},    {99, 1, ""},   {3, 0, ""},
+  };
+  for (const auto& C : CASES)
+    EXPECT_EQ(C.OUT, STDSTR(COPY(STR("abcde"), C.INDEX, C.COUNT))) << C.INDEX << "," << C.COUNT;
+}
+
+TEST(DELETE, IndexAndCountRules) {
+  static const struct { int INDEX, COUNT; const char* OUT; } CASES[] = {
+      {1, 2, "cde"}, {0, 1, "abcde"}, {0, 2, "bcde"}, {-1, 3, "bcde"}, {4, 9, "abc"},
+      {6, 1, "abcde"}, {2, 0, "abcde"}, {2, -3, "abcde"}, {5, 1, "abcd"},
+  };
+  for (const auto& C : CASES) {
+    STRING S = STR("abcde");
+    DELETE(S, C.INDEX, C.COUNT);
+    EXPECT_EQ(C.OUT, STDSTR(S)) << C.INDEX << "," << C.COUNT;
+  }
+}
+
+TEST(INSERT, IndexRulesAndCut) {
+  static const struct { int INDEX; const char* OUT; } CASES[] = {
+      {1, "XYabc"}, {0, "XYabc"}, {2, "aXYbc"}, {4, "abcXY"}, {9, "abcXY"},
+  };
+  for (const auto& C : CASES) {
+    STRING S = STR("abc");
+    INSERT(STR("XY"), S, C.INDEX);
+    EXPECT_EQ(C.OUT, STDSTR(S)) << C.INDEX;
+  }
+  STRING S = STR(std::string(254, 'a') + "z");
+  INSERT(STR("XY"), S, 255);
+  EXPECT_EQ(std::string(254, 'a') + "X", STDSTR(S));
+}
+
+TEST(DELETEZEROS, LeadingWhiteAndRuns) {
+  static const struct { const char* IN; const char* OUT; } CASES[] = {
+      {"  x", "x"},      {"\t\tx", "x"},     {"\t  x", " x"},  {" \t x", " x"},
+      {"a\t\tb", "a b"}, {"a   ", "a "},     {"", ""},         {"\t \tx", " x"},
+      {"  \t\ta  b\t", "a b "}, {" ", ""}, {"\t", ""},
+  };
+  for (const auto& C : CASES) {
+    STRING S = STR(C.IN);
+    DELETEZEROS(S);
+    EXPECT_EQ(C.OUT, STDSTR(S)) << "input \"" << C.IN << "\"";
+  }
+}
+
+TEST(DELALLZEROS, RemovesEveryBlankAndTab) {
+  STRING S = STR("{O  TShape\t");
+  DELALLZEROS(S);
+  EXPECT_EQ("{OTShape", STDSTR(S));
+}
+
+TEST(ENDOFINTERFACE, AnyCaseAnywhere) {
+  static const struct { const char* LINE; bool END; } CASES[] = {
+      {"implementation", true}, {"IMPLEMENTATION", true}, {"{ see ImPlEmEnTaTiOn }", true},
+      {"implementations", true}, {"implement", false}, {"", false},
+  };
+  for (const auto& C : CASES)
+    EXPECT_EQ(C.END, DOCUMENTATIONPROBE::ENDOFINTERFACE(STR(C.LINE))) << C.LINE;
+}
+
+TEST(USTRING, OnlyAsciiLettersChange) {
+  EXPECT_EQ("ABC 123 ;-\xE9\xFC" "Z", STDSTR(USTRING(STR("abC 123 ;-\xE9\xFCz"))));
+}
+
+TEST(CSTR, DecimalText) {
+  EXPECT_EQ("0", STDSTR(CSTR(0)));
+  EXPECT_EQ("30", STDSTR(CSTR(30)));
+  EXPECT_EQ("-2560", STDSTR(CSTR(-2560)));
+  EXPECT_EQ("   7", STDSTR(PADDEDCSTR(7, 4)));
+  EXPECT_EQ("65536", STDSTR(PADDEDCSTR(65536, 4)));
+  EXPECT_EQ("  -1", STDSTR(PADDEDCSTR(-1, 4)));
+}

@@ -1,1 +1,86 @@
+// Text files: line ends, the 255-character cut, and writing with CR LF.
+
+#include "runtime/textfile.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/fakeplatform.h"
+
+namespace {
+
+std::vector<std::string> LINESOFFILE(const std::string& BYTES) {
+  FAKEPLATFORM P;
+  P.FILES["f"] = BYTES;
+  INSTALLPLATFORM(P);
+  TEXTFILE F;
+  EXPECT_EQ(0, OPENREAD("f", F));
+  std::vector<std::string> R;
+  int ERR = 0;
+  while (!ENDOFFILE(F, ERR)) {
+    STRING S;
+    EXPECT_EQ(0, READLN(F, S));
+    R.push_back(STDSTR(S));
+  }
+  EXPECT_EQ(0, ERR);
+  EXPECT_EQ(0, CLOSEFILE(F));
+  return R;
+}
+
+}  // namespace
+
+TEST(READLN, LineEnds) {
+  using V = std::vector<std::string>;
+  static const struct { std::string BYTES; V LINES; } CASES[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\n\nb\n", {"a", "", "b"}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\n\r\nb", {"a", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {std::string("x\0y\x1A\n", 5), {std::string("x\0y\x1A", 4)}},
+  };
+  for (const auto& C : CASES) EXPECT_EQ(C.LINES, LINESOFFILE(C.BYTES)) << "bytes \"" << C.BYTES << "\"";
+}
+
+TEST(READLN, LongLinesAreCutAndTheRestSkipped) {
+  const std::string LONG = std::string(255, 'a') + std::string(40000, 'b');
+  EXPECT_EQ((std::vector<std::string>{std::string(255, 'a'), "next"}), LINESOFFILE(LONG + "\r\nnext"));
+}
+
+TEST(READLN, CrLfSplitAcrossTheBufferCountsOnce) {
+  const std::string FIRST(TEXTBUFFER - 1, 'x');
+  const auto LINES = LINESOFFILE(FIRST + "\r\nsecond\n");
+  ASSERT_EQ(2u, LINES.size());
+  EXPECT_EQ("second", LINES[1]);
+}
+
+TEST(WRITELINE, EndsEveryLineWithCrLf) {
+  FAKEPLATFORM P;
+  INSTALLPLATFORM(P);
+  TEXTFILE F;
+  ASSERT_EQ(0, REWRITE("out", F));
+  const std::string BIG(TEXTBUFFER + 10, 'z');
+  EXPECT_EQ(0, WRITETEXT(F, "a"));
+  EXPECT_EQ(0, WRITELINE(F, "b"));
+  EXPECT_EQ(0, WRITELINE(F, BIG));
+  EXPECT_EQ(0, WRITELINE(F));
+  EXPECT_EQ(0, CLOSEFILE(F));
+  EXPECT_EQ("ab\r\n" + BIG + "\r\n\r\n", P.FILES["out"]);
+}
+
+TEST(OPENREAD, ReportsTheSystemError) {
+  FAKEPLATFORM P;
+  P.DIRECTORIES.insert("d");
+  INSTALLPLATFORM(P);
+  TEXTFILE F;
+  EXPECT_EQ(ENOENT, OPENREAD("none", F));
+  EXPECT_EQ(EISDIR, OPENREAD("d", F));
+}

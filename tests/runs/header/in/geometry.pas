@@ -1,0 +1,11 @@
+{ Geometry helpers }
+  UNIT  Geometry ;
+
+INTERFACE
+
+USES Dos, Crt,
+	Strings, Objects
+   , Graph;
+implementation
+uses Printer;
+end.

@@ -1,0 +1,4 @@
+unit Tiny;
+interface
+implementation
+end.
