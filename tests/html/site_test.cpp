@@ -1,1 +1,89 @@
+// The blocks that every page shares, and page lines that are longer than a stored text.
+
+#include "html/site.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/probe.h"
+
+namespace {
+
+// What WRITE puts into a page file, CR LF turned into "|".
+template <typename WRITER>
+std::string PAGETEXT(DOCUMENTATIONPROBE& P, WRITER&& WRITE) {
+  PAGE PG;
+  OPENPAGE(PG, "p.htm");
+  WRITE(PG);
+  CLOSEPAGE(PG);
+  std::string S = P.PLATFORM.FILES["p.htm"];
+  for (std::size_t AT; (AT = S.find("\r\n")) != std::string::npos;) S.replace(AT, 2, "|");
+  return S;
+}
+
+}  // namespace
+
+TEST(MARKERLINE, HyphenLinesGetTheMarker) {
+  static const struct { const char* L; const char* OUT; } CASES[] = {
+      {"- first", "\t<FONT color=\"#33CC66\"><B>\xD7</B></FONT><FONT color=\"navy\"> first</FONT>|"},
+      {"-", "\t<FONT color=\"#33CC66\"><B>\xD7</B></FONT><FONT color=\"navy\"></FONT>|"},
+      {" - x", "\t<B> </B> <FONT color=\"navy\"> - x</FONT>|"},
+      {"", "\t<B> </B> <FONT color=\"navy\"></FONT>|"},
+      {"plain", "\t<B> </B> <FONT color=\"navy\">plain</FONT>|"},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    P.D.DESCFORE = STR("navy");
+    EXPECT_EQ(C.OUT, PAGETEXT(P, [&](PAGE& PG) { MARKERLINE(P.D, PG, C.L, STR("#33CC66")); })) << C.L;
+  }
+}
+
+TEST(NAVBAR, EntriesFromTheCountsAndTheSelectedOneByPosition) {
+  DOCUMENTATIONPROBE P;
+  P.D.BARBACK = STR("b");
+  P.D.BARSELECT = STR("s");
+  P.D.DOC.GLOBALCONSTS = 1;  // no page: CONSTINFO is off
+  P.D.DOC.RECORDTYPES = 1;
+  P.D.TYPEINFO = true;
+  P.D.DOC.GLOBALVARS = 2;
+  P.D.VARINFO = true;
+  P.D.DOC.UOBJECTS = 3;
+  for (int I = 1; I <= 3; ++I) P.D.DOC.UOBJECT[I].OBJECTNAME = STR(I == 3 ? "TOne" : I == 1 ? "TOne" : "TTwo");
+  const auto ENTRY = [](const char* COLOUR, const char* TARGET, const char* LABEL) {
+    return std::string("<TD bgcolor=\"") + COLOUR + "\"><A HREF=\"" + TARGET +
+           "\" target=\"sub\"><font color=\"white\">" + LABEL + "</FONT></A></TD>|";
+  };
+  EXPECT_EQ("<TABLE bgcolor=\"b\" border=\"0\"><TR>|" + ENTRY("b", "unit.htm", "Unit Information") +
+                ENTRY("b", "types.htm", "Types") + ENTRY("b", "vars.htm", "Variables") +
+                ENTRY("b", "TOne.htm", "TOne") + ENTRY("b", "TTwo.htm", "TTwo") +
+                ENTRY("s", "TOne.htm", "TOne") + "</TR></TABLE><BR>|",
+            PAGETEXT(P, [&](PAGE& PG) { NAVBAR(P.D, PG, 3); }));
+}
+
+TEST(OPENPAGE, NamesWithAPathAreRefused) {
+  for (const std::string& NAME : {std::string("a/b.htm"), std::string("..\\x.htm"), std::string("a\0b.htm", 7)}) {
+    DOCUMENTATIONPROBE P;
+    PAGE PG;
+    EXPECT_THROW(OPENPAGE(PG, NAME), HALTED);
+    EXPECT_EQ(EINVAL, P.PLATFORM.STATUS);
+    EXPECT_TRUE(P.PLATFORM.WRITTEN.empty());
+    EXPECT_EQ("kavrin2a: cannot create \"" + NAME + "\": Invalid argument\n", P.PLATFORM.ERR);
+  }
+}
+
+TEST(CREATEHTML, LinesLongerThanAStoredTextAreWrittenWhole) {
+  const std::string NAME(200, 'N');
+  FAKEPLATFORM P;
+  P.ARGS = {"u.pas"};
+  P.FILES["u.pas"] = "unit " + NAME + ";\n";
+  P.FILES["kavrin.ini"] = "[COLORS]\nDESC=#123456\nBARBACK=#654321\n";
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_NE(std::string::npos,
+            P.FILES["unit.htm"].find("<BR><CODE><PRE>unit name:\t<FONT color=\"#123456\">" + NAME +
+                                     "</FONT></PRE></CODE>\r\n"));
+  EXPECT_NE(std::string::npos,
+            P.FILES["all.htm"].find("<TABLE width=\"100%\" bgcolor=\"#654321\"><TR><TD><CENTER><B><FONT "
+                                    "size=\"+2\" color=\"black\">Unit " +
+                                    NAME + "</FONT></B></CENTER></TD></TR></TABLE>\r\n"));
+}
