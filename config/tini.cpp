@@ -67,6 +67,20 @@ NODE* APPENDNODE(NODE*& HEAD) {
   return N;
 }
 
+// Key N of section P, appended when N lies behind the last key; null without such a section.
+PDEF_PARAMS KEYTOSET(PDEF_PARAGRAPH HEAD, int P, int N) {
+  const PDEF_PARAGRAPH S = NTH(HEAD, P);
+  if (S == nullptr) return nullptr;
+  const PDEF_PARAMS K = NTH(S->PARAMS, N);
+  return K != nullptr ? K : APPENDNODE(S->PARAMS);
+}
+
+void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT) {
+  if (K == nullptr) return;
+  DISPOSETEXT(K->*FIELD);
+  K->*FIELD = NEWTEXT(TEXT);
+}
+
 }  // namespace
 
 bool INIFILE::INIT(const std::string& FILENAME) {
@@ -178,19 +192,9 @@ void INIFILE::SETPARAGRAPH(std::uint8_t N, const STRING& TEXT) {
 }
 
 void INIFILE::SETPARAMETER(std::uint8_t P, std::uint8_t N, const STRING& TEXT) {
-  const PDEF_PARAGRAPH S = NTH(PARAGRAPH, P);
-  if (S == nullptr) return;
-  PDEF_PARAMS K = NTH(S->PARAMS, N);
-  if (K == nullptr) K = APPENDNODE(S->PARAMS);
-  DISPOSETEXT(K->NAME);
-  K->NAME = NEWTEXT(TEXT);
+  REPLACETEXT(KEYTOSET(PARAGRAPH, P, N), &DEF_PARAMS::NAME, TEXT);
 }
 
 void INIFILE::SETVALUE(std::uint8_t P, std::uint8_t N, const STRING& TEXT) {
-  const PDEF_PARAGRAPH S = NTH(PARAGRAPH, P);
-  if (S == nullptr) return;
-  PDEF_PARAMS K = NTH(S->PARAMS, N);
-  if (K == nullptr) K = APPENDNODE(S->PARAMS);
-  DISPOSETEXT(K->VALUE);
-  K->VALUE = NEWTEXT(TEXT);
+  REPLACETEXT(KEYTOSET(PARAGRAPH, P, N), &DEF_PARAMS::VALUE, TEXT);
 }
