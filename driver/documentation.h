@@ -12,6 +12,7 @@
 #include "runtime/textfile.h"
 
 struct DOCUMENTATIONPROBE;
+struct ROUTINEKIND;
 
 // The one document of a run. It is over five megabytes and starts in the zero state (every field
 // zero, false, empty or null): it lives in static or zeroed storage, never on the stack.
@@ -101,6 +102,36 @@ class DOCUMENTATION {
   // Takes a middle line of a routine block that holds ">" (a parameter) or "<" (the result)
   // into R; false for an ordinary description line.
   bool TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R);
+
+  // The steps of the types extractor (types.cpp).
+  // The normal type whose block starts on line J, with its declaration; gives back the line that
+  // holds the declaration's ";". An eleventh normal type ends the run.
+  int READNORMALTYPE(int J);
+  // The record type whose block runs from line J to its closing line C, with the record body
+  // from C + 1; gives back the line that ends the record. An eleventh record type ends the run.
+  int READRECORDTYPE(int J, int C);
+  // The record's block: ">" lines become field descriptions, the other lines description lines,
+  // texts kept as they stand. The lines before C are normalised in place.
+  void READRECORDBLOCK(int J, int C, RECORDDESC& R);
+  // Adds TEXT, found on line I, as one more field description; the 51st ends the run.
+  void ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I);
+  // Stores the record's source lines from line D and the names and types of its field
+  // declarations, up to the line that holds "END;" in any case; gives back that line. No such
+  // line ends the run with "end; expected, but not found".
+  int READRECORDBODY(int D, RECORDDESC& R);
+
+  // The object pass and its members (objects.cpp, routines.cpp). Each handler starts at the tag
+  // line T and gives back the line it reads the declaration from, which may lie past the last
+  // loaded line (read as empty).
+  // Opens the next object: its description, the ancestor's description on the very next line,
+  // the name and ancestor name of the declaration line, the first line of SIMPLE.
+  int GETOBJECTHEADER(int T);
+  // Adds a field to the current object: description, name and type, one more SIMPLE line.
+  int GETFIELD(int T);
+  // Adds a constructor, destructor or method to the current object: description, parameter and
+  // result descriptions, declaration, parameter names and types, result type, one more SIMPLE
+  // line.
+  int GETROUTINE(int T, const ROUTINEKIND& KIND);
 
   // The page writers (html/).
   void WRITEINDEX();

@@ -1,5 +1,21 @@
-// The unit history: the "{U" block of the interface.
+// The unit history: the "{U" block of the interface. A later block replaces an earlier one.
 
 #include "driver/documentation.h"
+#include "extract/block.h"
+#include "model/useful.h"
 
-bool DOCUMENTATION::GETUNITHISTORY() { return false; }
+bool DOCUMENTATION::GETUNITHISTORY() {
+  bool FOUND = false;
+  DESC& H = DOC.UNITHISTORY;
+  const int LAST = FLINES;
+  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
+    if (POS("{U", USTRING(FLINE[I])) == 0) continue;
+    // The lines of an earlier block go back before the new one is read, so that a fatal
+    // diagnostic inside it leaves nothing behind.
+    for (int K = 1; K <= H.LINES; ++K) DISPOSESTRING(H.LINE[K]);
+    H.LINES = 0;
+    I = READBLOCK(I, HISTORYBLOCK, H.LINES, H.LINE);  // nothing is taken after the block
+    FOUND = true;
+  }
+  return FOUND;
+}

@@ -1,5 +1,82 @@
-// Object types: one pass over the interface for the object headers and their members.
+// Object types: one pass over the interface for the object headers and their members, and the
+// object header itself.
+
+#include <cstdint>
 
 #include "driver/documentation.h"
+#include "extract/block.h"
+#include "extract/routines.h"
+#include "model/useful.h"
 
-bool DOCUMENTATION::GETOBJECTS() { return false; }
+namespace {
+
+// Whether the upper-case copy of S holds TAG anywhere.
+bool HASTAG(std::string_view TAG, const STRING& S) { return POS(TAG, USTRING(S)) > 0; }
+
+STRING NORMALISED(STRING S) {
+  DELETEZEROS(S);
+  return S;
+}
+
+}  // namespace
+
+bool DOCUMENTATION::GETOBJECTS() {
+  bool FOUND = false;
+  DOC.UOBJECTS = 0;
+  const int LAST = FLINES;  // the bound is taken once, before the pass
+  // Each handler leaves I on the line it read last; the next tag is looked for on that line.
+  for (int I = 1; I <= LAST; ++I) {
+    if (ENDOFINTERFACE(LINEAT(I))) break;  // tested only where a step starts
+    if (HASTAG("{O", LINEAT(I))) {
+      FOUND = true;
+      I = GETOBJECTHEADER(I);
+    }
+    if (DOC.UOBJECTS == 0) continue;  // a member tag with no object yet is an ordinary line
+    for (const ROUTINEKIND* KIND : {&CONSTRUCTORKIND, &DESTRUCTORKIND, &METHODKIND})
+      if (HASTAG(KIND->BLOCK.TAG, LINEAT(I))) I = GETROUTINE(I, *KIND);
+    if (HASTAG(FIELDBLOCK.TAG, LINEAT(I))) I = GETFIELD(I);
+  }
+  return FOUND;
+}
+
+int DOCUMENTATION::GETOBJECTHEADER(int T) {
+  if (++DOC.UOBJECTS > MAXOBJECTS)
+    ERROROUT(ERRFATAL, "too many objects, max. " + CSTR(MAXOBJECTS), static_cast<std::uint16_t>(T));
+  OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
+  O.FS = O.CS = O.DS = O.MS = 0;
+  O.OBJECTDESC.LINES = O.INHERITEDDESC.LINES = O.OBJECTHISTORY.LINES = O.SIMPLE.LINES = 0;
+  int I = READBLOCK(T, OBJECTBLOCK, O.OBJECTDESC.LINES, O.OBJECTDESC.LINE) + 1;
+  if (HASTAG(ANCESTORBLOCK.TAG, LINEAT(I)))  // only on the very next line
+    I = READBLOCK(I, ANCESTORBLOCK, O.INHERITEDDESC.LINES, O.INHERITEDDESC.LINE) + 1;
+  const STRING& DECL = LINEAT(I);
+  const int EQUALS = POS('=', DECL);
+  if (EQUALS == 0)
+    ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line",
+             static_cast<std::uint16_t>(I));
+  O.OBJECTNAME = COPY(DECL, 1, EQUALS - 1);  // as it stands, a blank before "=" included
+  if (const int OPEN = POS('(', DECL); OPEN > 0) {
+    const int CLOSE = POS(')', DECL);
+    if (OPEN > CLOSE)
+      ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"",
+               static_cast<std::uint16_t>(I));
+    O.INHERITEDNAME = NORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1));
+  }
+  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, NORMALISED(DECL), I);
+  return I;
+}
+
+int DOCUMENTATION::GETFIELD(int T) {
+  OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
+  if (++O.FS > MAXFIELDS)
+    ERROROUT(ERRFATAL, "too many fields, max. " + CSTR(MAXFIELDS), static_cast<std::uint16_t>(T));
+  FIELDDESC& F = O.F[O.FS];
+  F.LINES = 0;
+  const int I = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE) + 1;
+  const STRING& DECL = LINEAT(I);
+  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  // Name and type stay as they stand; without ":" the type is the text before the ";".
+  const int COLON = POS(':', DECL);
+  F.NAME = COPY(DECL, 1, COLON - 1);
+  F.TYP = COPY(DECL, COLON + 1, POS(';', DECL) - COLON - 1);
+  return I;
+}

@@ -1,5 +1,115 @@
-// Types: each "{T" block with the normal or record type declaration that follows it.
+// Types: each "{T" block with the declaration after it, sorted into normal and record types. A
+// record type keeps its source lines, its description and a field table whose descriptions come
+// from the block's ">" lines and whose names and types come from the record body.
 
 #include "driver/documentation.h"
+#include "extract/block.h"
+#include "model/useful.h"
 
-bool DOCUMENTATION::GETTYPES() { return false; }
+namespace {
+
+// Whether T, the first line of a type declaration, declares a record: "RECORD" in any case that
+// does not stand in front of the "=", so that a name such as TRecordList does not count.
+bool ISRECORD(STRING T) {
+  for (int AT = POS("RECORD", USTRING(T)); AT > 0 && AT < POS('=', T);
+       AT = POS("RECORD", USTRING(T)))
+    DELETE(T, AT, 6);
+  return POS("RECORD", USTRING(T)) > 0;
+}
+
+// The text of S from FROM up to, not including, its first "}".
+STRING UPTOBRACE(const STRING& S, int FROM) { return COPY(S, FROM, POS('}', S) - FROM); }
+
+// Whether S is TEXT once every blank and tab is gone and the letters are in capitals.
+bool ISONLY(std::string_view TEXT, const STRING& S) {
+  STRING W = USTRING(S);
+  DELALLZEROS(W);
+  return W == TEXT;
+}
+
+}  // namespace
+
+bool DOCUMENTATION::GETTYPES() {
+  bool FOUND = false;
+  const int LAST = FLINES;
+  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
+    if (POS("{T", USTRING(FLINE[I])) == 0) continue;
+    const int C = FINDCLOSE(I);  // the "}" is looked for before anything is read
+    I = ISRECORD(LINEAT(C + 1)) ? READRECORDTYPE(I, C) : READNORMALTYPE(I);
+    FOUND = true;
+  }
+  return FOUND;
+}
+
+int DOCUMENTATION::READNORMALTYPE(int J) {
+  if (++DOC.NORMALTYPES > MAXNORMALTYPES)
+    ERROROUT(ERRFATAL, "too many normal types, max. " + CSTR(MAXNORMALTYPES),
+             static_cast<std::uint16_t>(J));
+  DESC& T = DOC.NORMALTYPE[DOC.NORMALTYPES];
+  const int END = READBLOCK(J, TYPEBLOCK, T.LINES, T.LINE);
+  return TAKEEXPRESSION(END + 1, T.EXPRESSION);
+}
+
+int DOCUMENTATION::READRECORDTYPE(int J, int C) {
+  if (++DOC.RECORDTYPES > MAXRECORDTYPES)
+    ERROROUT(ERRFATAL, "too many record types, max. " + CSTR(MAXRECORDTYPES),
+             static_cast<std::uint16_t>(J));
+  RECORDDESC& R = DOC.RECORDTYPE[DOC.RECORDTYPES];
+  R.FIELDS = 0;
+  R.LINES = 0;
+  R.SLINES = 0;
+  READRECORDBLOCK(J, C, R);
+  return READRECORDBODY(C + 1, R);
+}
+
+// The texts of a record's block are kept as they stand, leading blanks included, and no layout
+// of the block is hinted at.
+void DOCUMENTATION::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
+  if (C == J) {  // tag, text and "}" on one line
+    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], POS("{T", USTRING(FLINE[J])) + 2), J);
+    return;
+  }
+  for (int I = J; I < C; ++I) {
+    STRING& S = FLINE[I];
+    DELETEZEROS(S);  // in place: the extractors after this one see the normalised line
+    if (POS('>', S) == 1)
+      ADDRECFIELD(R, COPY(S, 2, MAXSTRING), I);
+    else if (I != J)
+      ADDDESCLINE(R.LINES, R.LINE, S, I);
+    else if (!ISONLY("{T", S))
+      ADDDESCLINE(R.LINES, R.LINE, COPY(S, POS("{T", USTRING(S)) + 2, MAXSTRING), I);
+  }
+  const STRING& CLOSING = FLINE[C];
+  if (POS('>', CLOSING) == 1)
+    ADDRECFIELD(R, UPTOBRACE(CLOSING, 2), C);
+  else if (!ISONLY("}", CLOSING))
+    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(CLOSING, 1), C);
+}
+
+void DOCUMENTATION::ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I) {
+  if (++R.FIELDS > MAXRECFIELDS)
+    ERROROUT(ERRFATAL, "too many record fields, max. " + CSTR(MAXRECFIELDS),
+             static_cast<std::uint16_t>(I));
+  R.FIELD[R.FIELDS] = NEWSTRING(TEXT);
+}
+
+// The body's first line is never a field declaration; every later line up to and including the
+// one with "END;" is. The line with "END;" is not stored: a plain "end;" takes its place. Field
+// declarations past the table's capacity are passed over.
+int DOCUMENTATION::READRECORDBODY(int D, RECORDDESC& R) {
+  int K = 0;  // field declarations met so far
+  int I = D;
+  while (I <= FLINES && POS("END;", USTRING(FLINE[I])) == 0) {
+    ADDDESCLINE(R.SLINES, R.SLINE, FLINE[I], I);
+    const STRING& S = LINEAT(++I);
+    const int COLON = POS(':', S);
+    if (COLON == 0 || ++K > MAXRECFIELDS) continue;
+    const int SEMI = POS(';', S);
+    R.FIELD_EX[K] = NEWSTRING(COPY(S, 1, COLON - 1));
+    R.FIELD_TYP[K] = NEWSTRING(SEMI > 0 ? COPY(S, COLON + 1, SEMI - COLON - 1) : STRING{});
+  }
+  if (I > FLINES)
+    ERROROUT(ERRFATAL, "end; expected, but not found", static_cast<std::uint16_t>(FLINES + 1));
+  ADDDESCLINE(R.SLINES, R.SLINE, STR("end;"), I);
+  return I;
+}

@@ -1,5 +1,117 @@
-// One page per object type.
+// One page per object type: description, ancestor, fields and the routine blocks.
+
+#include <string>
 
 #include "html/site.h"
 
-void DOCUMENTATION::WRITEOBJECTPAGE(int) {}
+namespace {
+
+// The header row of a table with name, type and description columns; ATTRIBUTES are the
+// table's own.
+void TABLEHEAD(PAGE& P, std::string_view ATTRIBUTES) {
+  PUT(P, "<TABLE ");
+  PUT(P, ATTRIBUTES);
+  ENDLINE(P, "><TR><TH>field name</TH><TH>field type</TH><TH>description</TH></TR>");
+}
+
+// One table row: NAME in NAMECOLOUR, TYPE in TYPECOLOUR, DESCRIPTION in DESCFORE.
+void TABLEROW(const DOCUMENTATION& D, PAGE& P, std::string_view NAMECOLOUR, std::string_view NAME,
+              std::string_view TYPECOLOUR, std::string_view TYPE, std::string_view DESCRIPTION) {
+  PUT(P, "<TR><TD><FONT color=\"");
+  PUT(P, NAMECOLOUR);
+  PUT(P, "\">");
+  PUT(P, NAME);
+  PUT(P, "</FONT></TD><TD><FONT color=\"");
+  PUT(P, TYPECOLOUR);
+  PUT(P, "\">");
+  PUT(P, TYPE);
+  PUT(P, "</FONT></TD><TD><FONT color=\"");
+  PUT(P, D.DESCFORE);
+  PUT(P, "\">");
+  PUT(P, DESCRIPTION);
+  ENDLINE(P, "</FONT></TD></TR>");
+}
+
+// How the routine blocks of one kind are shown.
+struct ROUTINESHOWN {
+  std::string_view TITLE;
+  std::string_view TYPECOLOUR;  // of the parameter types
+  bool RESULTROW;               // a result type gets its own row
+};
+
+// The declaration, the table of parameters and result, and the description lines of R.
+void ROUTINEBLOCK(const DOCUMENTATION& D, PAGE& P, const METHODDESC& R, const ROUTINESHOWN& SHOWN) {
+  PUT(P, "<BR><CODE><FONT size=\"+1\">");
+  PUT(P, R.EXPRESSION);
+  ENDLINE(P, "</FONT></CODE><BR>");
+  if (R.ARGS > 0 || R.RETURN_TYP.LEN > 0) {
+    TABLEHEAD(P, "width=\"100%\" border=\"1\"");
+    for (int K = 1; K <= R.ARGS; ++K)
+      TABLEROW(D, P, "black", TEXTOF(R.ARG_EX[K]), SHOWN.TYPECOLOUR, TEXTOF(R.ARG_TYP[K]),
+               TEXTOF(R.ARG[K]));
+    if (SHOWN.RESULTROW && R.RETURN_TYP.LEN > 0)
+      TABLEROW(D, P, "green", "RETURN", VIEW(D.FIELDTYPE), VIEW(R.RETURN_TYP), VIEW(R.RETURN));
+    ENDLINE(P, "</TABLE>");
+  }
+  ENDLINE(P, "<PRE>");
+  for (int K = 1; K <= R.LINES; ++K) MARKERLINE(D, P, TEXTOF(R.LINE[K]), D.MAINBACK);
+  ENDLINE(P, "</PRE>");
+}
+
+// The section of one kind of routine; none of them, no section.
+template <int N>
+void ROUTINESECTION(const DOCUMENTATION& D, PAGE& P, const TABLE<METHODDESC, N>& R, int COUNT,
+                    const ROUTINESHOWN& SHOWN) {
+  if (COUNT == 0) return;
+  ENDLINE(P, "<BR>");
+  HEADINGBAR(D, P, SHOWN.TITLE);
+  for (int J = 1; J <= COUNT; ++J) ROUTINEBLOCK(D, P, R[J], SHOWN);
+}
+
+}  // namespace
+
+void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
+  const OBJECT_RECORD& O = DOC.UOBJECT[I];
+  const std::string NAME(VIEW(O.OBJECTNAME));
+  PAGE P;
+  OPENPAGE(P, NAME + ".htm");  // the name whole, as the links have it
+  PAGEHEAD(*this, P, "object " + NAME);
+  NAVBAR(*this, P, I);
+  HEADINGBAR(*this, P, "Main Object Information");
+  if (O.OBJECTDESC.LINES > 0) {
+    PUT(P, "<FONT color=");
+    PUT(P, DESCFORE);
+    ENDLINE(P, "><PRE>");
+    for (int J = 1; J <= O.OBJECTDESC.LINES; ++J) ENDLINE(P, TEXTOF(O.OBJECTDESC.LINE[J]));
+    ENDLINE(P, "</PRE></FONT>");
+  }
+  if (O.INHERITEDNAME.LEN > 0) {
+    ENDLINE(P, "<BR>");
+    HEADINGBAR(*this, P, "Inherited");
+    for (int J = 1; J <= O.INHERITEDDESC.LINES; ++J) {
+      PUT(P, "<FONT color=\"");
+      PUT(P, DESCFORE);
+      PUT(P, "\">");
+      PUT(P, TEXTOF(O.INHERITEDDESC.LINE[J]));
+      ENDLINE(P, "</FONT><BR>");
+    }
+  }
+  if (O.FS > 0) {
+    ENDLINE(P, "<BR>");
+    HEADINGBAR(*this, P, "Fields");
+    TABLEHEAD(P, "border=\"1\" width=\"100%\"");
+    for (int J = 1; J <= O.FS; ++J) {
+      const FIELDDESC& F = O.F[J];
+      // Only the first description line of a field is shown.
+      TABLEROW(*this, P, "black", VIEW(F.NAME), "#AA00EE", VIEW(F.TYP),
+               F.LINES > 0 ? TEXTOF(F.LINE[1]) : "");
+    }
+    ENDLINE(P, "</TABLE>");
+  }
+  ROUTINESECTION(*this, P, O.C, O.CS, {"Constructor(s)", "#AA00EE", false});
+  ROUTINESECTION(*this, P, O.D, O.DS, {"Destructor(s)", VIEW(FIELDTYPE), false});
+  ROUTINESECTION(*this, P, O.M, O.MS, {"Method(s)", VIEW(FIELDTYPE), true});
+  ENDLINE(P, "<BR>");
+  PAGEFOOT(P);
+  CLOSEPAGE(P);
+}

@@ -1,7 +1,99 @@
-// The constants, types and variables pages.
+// The constants, types and variables pages: each declaration with its description lines.
 
 #include "html/site.h"
 
-void DOCUMENTATION::WRITECONSTSPAGE() {}
-void DOCUMENTATION::WRITETYPESPAGE() {}
-void DOCUMENTATION::WRITEVARSPAGE() {}
+namespace {
+
+// One stored description line L in italics, in the description colour; no line break tag.
+void DESCLINE(const DOCUMENTATION& D, PAGE& P, const PSTRING L) {
+  PUT(P, "<FONT color=\"");
+  PUT(P, D.DESCFORE);
+  PUT(P, "\"><I>");
+  PUT(P, TEXTOF(L));
+  ENDLINE(P, "</I></FONT>");
+}
+
+// A declaration in the constant colour, in a table of its own, and its description lines.
+void DECLARATION(const DOCUMENTATION& D, PAGE& P, const DESC& E) {
+  PUT(P, "<TABLE width=\"100%\"><TR><TD><CODE><FONT color=\"");
+  PUT(P, D.CONSTFORE);
+  PUT(P, "\">");
+  PUT(P, E.EXPRESSION);
+  ENDLINE(P, "</FONT></CODE></TD></TR></TABLE>");
+  for (int J = 1; J <= E.LINES; ++J) DESCLINE(D, P, E.LINE[J]);
+}
+
+// A cell of a field row: the text in the colour C.
+void FIELDCELL(PAGE& P, const STRING& C, const PSTRING TEXT) {
+  PUT(P, "<TD><FONT color=\"");
+  PUT(P, C);
+  PUT(P, "\">");
+  PUT(P, TEXTOF(TEXT));
+  PUT(P, "</FONT></TD>");
+}
+
+// A record type: its source lines as they stand, its description and the table of its fields,
+// the j-th description beside the j-th declared name and type.
+void RECORDTYPE(const DOCUMENTATION& D, PAGE& P, const RECORDDESC& R) {
+  for (int J = 1; J <= R.SLINES; ++J) ENDLINE(P, TEXTOF(R.SLINE[J]));
+  for (int J = 1; J <= R.LINES; ++J) DESCLINE(D, P, R.LINE[J]);
+  ENDLINE(P,
+          "<TABLE border=\"1\" width=\"100%\"><TR><TH>field name</TH><TH>field "
+          "type</TH><TH>description</TH></TR>");
+  for (int J = 1; J <= R.FIELDS; ++J) {
+    PUT(P, "<TR>");
+    FIELDCELL(P, D.FIELDNAME, R.FIELD_EX[J]);
+    FIELDCELL(P, D.FIELDTYPE, R.FIELD_TYP[J]);
+    FIELDCELL(P, D.DESCFORE, R.FIELD[J]);
+    ENDLINE(P, "</TR>");
+  }
+  ENDLINE(P, "</TABLE>");
+}
+
+}  // namespace
+
+void DOCUMENTATION::WRITECONSTSPAGE() {
+  PAGE P;
+  OPENPAGE(P, "consts.htm");
+  PAGEHEAD(*this, P, "global constants");
+  NAVBAR(*this, P, SELECTCONSTS);
+  HEADINGBAR(*this, P, "Global Constants");
+  ENDLINE(P, "<BR>");
+  for (int I = 1; I <= DOC.GLOBALCONSTS; ++I) DECLARATION(*this, P, DOC.GLOBALCONST[I]);
+  PAGEFOOT(P);
+  CLOSEPAGE(P);
+}
+
+void DOCUMENTATION::WRITETYPESPAGE() {
+  PAGE P;
+  OPENPAGE(P, "types.htm");
+  PAGEHEAD(*this, P, "types");
+  NAVBAR(*this, P, SELECTTYPES);
+  HEADINGBAR(*this, P, "Normal Types");  // written even without normal types
+  ENDLINE(P, "<BR>");
+  for (int I = 1; I <= DOC.NORMALTYPES; ++I) {
+    const DESC& T = DOC.NORMALTYPE[I];
+    PUT(P, "<PRE>");
+    PUT(P, T.EXPRESSION);
+    ENDLINE(P, "</PRE>");
+    for (int J = 1; J <= T.LINES; ++J) DESCLINE(*this, P, T.LINE[J]);
+  }
+  PUT(P, "<BR>");
+  HEADINGBAR(*this, P, "Record Types");  // on the line of the "<BR>", even without records
+  ENDLINE(P, "<BR>");
+  for (int I = 1; I <= DOC.RECORDTYPES; ++I) RECORDTYPE(*this, P, DOC.RECORDTYPE[I]);
+  PAGEFOOT(P);
+  CLOSEPAGE(P);
+}
+
+void DOCUMENTATION::WRITEVARSPAGE() {
+  PAGE P;
+  OPENPAGE(P, "vars.htm");
+  PAGEHEAD(*this, P, "global variables");
+  NAVBAR(*this, P, SELECTVARS);
+  HEADINGBAR(*this, P, "Global Variables");
+  ENDLINE(P, "<BR>");
+  for (int I = 1; I <= DOC.GLOBALVARS; ++I) DECLARATION(*this, P, DOC.GLOBALVAR[I]);
+  PAGEFOOT(P);
+  CLOSEPAGE(P);
+}

@@ -5,9 +5,14 @@
 #include <charconv>
 
 STRING USTRING(const STRING& S) {
-  STRING R = S;
-  for (int I = 0; I < R.LEN; ++I)
-    if (R.CH[I] >= 'a' && R.CH[I] <= 'z') R.CH[I] = static_cast<char>(R.CH[I] - 'a' + 'A');
+  // Every extractor upper-cases every line it visits: only the text is copied, in a loop without
+  // branches that the compiler can widen.
+  STRING R;
+  R.LEN = S.LEN;
+  for (int I = 0; I < S.LEN; ++I) {
+    const auto C = static_cast<unsigned char>(S.CH[I]);
+    R.CH[I] = static_cast<char>(C - (static_cast<unsigned char>(C - 'a') < 26 ? 32 : 0));
+  }
   return R;
 }
 

@@ -43,72 +43,90 @@ bool UTF8LOCALE() {
   return S.find("utf8") != std::string::npos;
 }
 
-struct POSIXPLATFORM final : PLATFORM {
-  int ARGC = 0;
-  char** ARGV = nullptr;
-  std::string OUTBUF;  // standard output is gathered and written in large pieces
-
-  void FLUSHOUT() {
-    WRITEALL(STDOUT_FILENO, OUTBUF);
-    OUTBUF.clear();
-  }
-  void WRITEOUT(std::string_view BYTES) override {
-    OUTBUF += BYTES;
-    if (OUTBUF.size() >= 8192) FLUSHOUT();
-  }
-  void WRITEERR(std::string_view BYTES) override {
-    FLUSHOUT();  // keep the order of the two streams on a shared console
-    WRITEALL(STDERR_FILENO, BYTES);
-  }
-  bool OUTISTERMINAL() override { return ::isatty(STDOUT_FILENO) == 1; }
-  bool UTF8CONSOLE() override { return UTF8LOCALE(); }
-  int ARGCOUNT() override { return ARGC - 1; }
-  std::string ARG(int I) override { return I >= 1 && I < ARGC ? std::string(ARGV[I]) : std::string(); }
-
-  int OPENIN(const std::string& NAME, int& HANDLE) override {
-    if (NAME.find('\0') != std::string::npos) return EINVAL;
-    int FD;
-    do FD = ::open(NAME.c_str(), O_RDONLY | O_CLOEXEC);
-    while (FD < 0 && errno == EINTR);
-    if (FD < 0) return errno;
-    struct stat ST;
-    if (::fstat(FD, &ST) != 0 || S_ISDIR(ST.st_mode)) {
-      const int ERR = S_ISDIR(ST.st_mode) ? EISDIR : errno;
-      ::close(FD);
-      return ERR;
-    }
-    HANDLE = FD;
-    return 0;
-  }
-  int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override {
-    ssize_t N;
-    do N = ::read(HANDLE, BUF, static_cast<std::size_t>(SIZE));
-    while (N < 0 && errno == EINTR);
-    if (N < 0) return errno;
-    GOT = static_cast<int>(N);
-    return 0;
-  }
-  int CREATE(const std::string& NAME, int& HANDLE) override {
-    if (NAME.find('\0') != std::string::npos) return EINVAL;
-    int FD;
-    do FD = ::open(NAME.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (FD < 0 && errno == EINTR);
-    if (FD < 0) return errno;
-    HANDLE = FD;
-    return 0;
-  }
-  int WRITE(int HANDLE, std::string_view BYTES) override { return WRITEALL(HANDLE, BYTES); }
-  int CLOSE(int HANDLE) override { return ::close(HANDLE) == 0 ? 0 : errno; }
-  std::string ERRORTEXT(int ERR) override { return std::strerror(ERR); }
-  [[noreturn]] void EXIT(int STATUS) override {
-    FLUSHOUT();
-    std::_Exit(STATUS);
-  }
-};
+// Opens NAME relative to FOLDER with FLAGS, going on after interruptions; the descriptor or -1.
+int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
+  const int AT = FOLDER == POSIXPLATFORM::CURRENTFOLDER ? AT_FDCWD : FOLDER;
+  int FD;
+  do FD = ::openat(AT, NAME.c_str(), FLAGS | O_CLOEXEC, 0666);
+  while (FD < 0 && errno == EINTR);
+  return FD;
+}
 
 POSIXPLATFORM THEPOSIX;
 
 }  // namespace
+
+void POSIXPLATFORM::FLUSHOUT() {
+  WRITEALL(STDOUT_FILENO, OUTBUF);
+  OUTBUF.clear();
+}
+
+void POSIXPLATFORM::WRITEOUT(std::string_view BYTES) {
+  OUTBUF += BYTES;
+  if (OUTBUF.size() >= 8192) FLUSHOUT();
+}
+
+void POSIXPLATFORM::WRITEERR(std::string_view BYTES) {
+  FLUSHOUT();  // keep the order of the two streams on a shared console
+  WRITEALL(STDERR_FILENO, BYTES);
+}
+
+bool POSIXPLATFORM::OUTISTERMINAL() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
+
+int POSIXPLATFORM::ARGCOUNT() { return ARGC > 0 ? ARGC - 1 : 0; }
+
+std::string POSIXPLATFORM::ARG(int I) { return I >= 1 && I < ARGC ? std::string(ARGV[I]) : std::string(); }
+
+int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
+  if (NAME.find('\0') != std::string::npos) return EINVAL;
+  const int FD = OPENAT(FOLDER, NAME, O_RDONLY);
+  if (FD < 0) return errno;
+  struct stat ST;
+  if (::fstat(FD, &ST) != 0 || S_ISDIR(ST.st_mode)) {
+    const int ERR = S_ISDIR(ST.st_mode) ? EISDIR : errno;
+    ::close(FD);
+    return ERR;
+  }
+  HANDLE = FD;
+  return 0;
+}
+
+int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
+  ssize_t N;
+  do N = ::read(HANDLE, BUF, static_cast<std::size_t>(SIZE));
+  while (N < 0 && errno == EINTR);
+  if (N < 0) return errno;
+  GOT = static_cast<int>(N);
+  return 0;
+}
+
+int POSIXPLATFORM::CREATE(const std::string& NAME, int& HANDLE) {
+  if (NAME.find('\0') != std::string::npos) return EINVAL;
+  // An existing file that may be written is replaced by a new one rather than truncated: cutting
+  // a file to nothing makes some file systems write the new contents out at once on closing,
+  // which costs more than the whole run. A symbolic link is so replaced, never followed; a file
+  // that may not be written is left to the refusal of the open below.
+  const int AT = FOLDER == CURRENTFOLDER ? AT_FDCWD : FOLDER;
+  if (::faccessat(AT, NAME.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
+    ::unlinkat(AT, NAME.c_str(), 0);
+  const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT | O_TRUNC);
+  if (FD < 0) return errno;
+  HANDLE = FD;
+  return 0;
+}
+
+int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) { return WRITEALL(HANDLE, BYTES); }
+
+int POSIXPLATFORM::CLOSE(int HANDLE) { return ::close(HANDLE) == 0 ? 0 : errno; }
+
+std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
+
+void POSIXPLATFORM::EXIT(int STATUS) {
+  FLUSHOUT();
+  std::_Exit(STATUS);
+}
 
 void INSTALLPOSIX(int ARGC, char** ARGV) {
   THEPOSIX.ARGC = ARGC;

@@ -32,6 +32,15 @@ struct DOCUMENTATIONPROBE {
     }
   }
 
+  // The same for a source built by the test.
+  void LOAD(const std::vector<std::string>& LINES) {
+    D.FLINES = 0;
+    for (const std::string& S : LINES) {
+      D.FLINE[++D.FLINES] = STR(S);
+      DELETEZEROS(D.FLINE[D.FLINES]);
+    }
+  }
+
   // Runs one private operation; gives back the exit status of a fatal diagnostic, or -1.
   template <typename FN>
   int CALL(FN&& F) {
@@ -66,6 +75,20 @@ std::vector<std::string> LINESOF(const T& LINE, int COUNT) {
   std::vector<std::string> R;
   for (int I = 1; I <= COUNT; ++I) R.emplace_back(TEXTOF(LINE[I]));
   return R;
+}
+
+// The console line of the layout hint of TAG ("{" and the tag letter) at line LINE.
+inline std::string HINTOUT(const std::string& TAG, int LINE) {
+  return "hint: \"" + TAG + "\",comment and \"}\" should be on seperated lines at line :" +
+         std::to_string(LINE) + "\n";
+}
+
+// The console text of a fatal diagnostic TEXT at line LINE that ends a run in which everything
+// stored was released (the free figure L taken before the extraction), after HINTS hints.
+inline std::string FATALOUT(const std::string& TEXT, int LINE, int HINTS = 0) {
+  return "fatal: " + TEXT + " at line :" + std::to_string(LINE) +
+         "\nmemory at end  : 65536KB\nall memory was released exactly\n" + std::to_string(HINTS) +
+         " hints and 0 warnings and a fatal error occured\n";
 }
 
 #endif  // KAVRIN2A_TESTS_PROBE_H_

@@ -1,0 +1,98 @@
+// Constructors, destructors and methods: the block with its parameter and result lines, and the
+// parameter names, types and result type of the declaration line.
+
+#include "extract/routines.h"
+
+#include <cstdint>
+
+#include "driver/documentation.h"
+#include "model/useful.h"
+
+namespace {
+
+METHODDESC& CONSTRUCTOR(OBJECT_RECORD& O, int K) { return O.C[K]; }
+METHODDESC& DESTRUCTOR(OBJECT_RECORD& O, int K) { return O.D[K]; }
+METHODDESC& METHOD(OBJECT_RECORD& O, int K) { return O.M[K]; }
+
+STRING NORMALISED(STRING S) {
+  DELETEZEROS(S);
+  return S;
+}
+
+// The position of the first C in S at or after FROM (1 or more); 0 when there is none.
+int POSFROM(char C, const STRING& S, int FROM) {
+  const int AT = POS(C, COPY(S, FROM, MAXSTRING));
+  return AT == 0 ? 0 : AT + FROM - 1;
+}
+
+// Gives every name of a group its group's type: "a, b: T; c: U" becomes "a: T; b: T; c: U". A
+// comma with no ":" after it has no type to copy; it is dropped and nothing takes its place.
+// Each round removes the first comma and puts text beginning with ":" in its place, so the first
+// comma moves right or the list gets shorter, and the expansion ends.
+void EXPANDGROUPS(STRING& P) {
+  for (int J = POS(',', P); J > 0; J = POS(',', P)) {
+    DELETE(P, J, 1);
+    const int COLON = POSFROM(':', P, J);
+    if (COLON == 0) continue;
+    const int SEMICOLON = POSFROM(';', P, COLON + 1);
+    const STRING TYPE =
+        SEMICOLON > 0 ? COPY(P, COLON, SEMICOLON - COLON + 1) : COPY(P, COLON, MAXSTRING) + ";";
+    INSERT(TYPE, P, J);
+  }
+}
+
+// Pairs the parameters of the expanded list P with the ARGS parameter descriptions by position.
+// The last description takes the rest of the list as its type.
+void TAKEPARAMETERS(STRING P, METHODDESC& R) {
+  for (int K = 1; K <= R.ARGS; ++K) {
+    const int COLON = POS(':', P);
+    const int SEMICOLON = POS(';', P);
+    R.ARG_EX[K] = NEWSTRING(NORMALISED(COPY(P, 1, COLON - 1)));
+    R.ARG_TYP[K] = NEWSTRING(NORMALISED(K == R.ARGS ? COPY(P, COLON + 1, MAXSTRING)
+                                                    : COPY(P, COLON + 1, SEMICOLON - COLON - 1)));
+    DELETE(P, 1, SEMICOLON);
+  }
+}
+
+// The result type in REST, the text that follows the parameter list: between its first ":"
+// and its first ";"; empty without ":".
+STRING RESULTTYPE(const STRING& REST) {
+  const int COLON = POS(':', REST);
+  if (COLON == 0) return STRING{};
+  return NORMALISED(COPY(REST, COLON + 1, POS(';', REST) - COLON - 1));
+}
+
+}  // namespace
+
+const ROUTINEKIND CONSTRUCTORKIND{CONSTRUCTORBLOCK, &OBJECT_RECORD::CS, CONSTRUCTOR,
+                                  MAXCONSTRUCTORS, "too many constructors, max. ", false};
+const ROUTINEKIND DESTRUCTORKIND{DESTRUCTORBLOCK, &OBJECT_RECORD::DS, DESTRUCTOR,
+                                 MAXDESTRUCTORS, "too many destructors, max. ", false};
+const ROUTINEKIND METHODKIND{METHODBLOCK, &OBJECT_RECORD::MS, METHOD,
+                             MAXMETHODS, "too many methods, max. ", true};
+
+int DOCUMENTATION::GETROUTINE(int T, const ROUTINEKIND& KIND) {
+  OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
+  std::uint8_t& COUNT = O.*KIND.COUNT;
+  if (++COUNT > KIND.CAPACITY)
+    ERROROUT(ERRFATAL, KIND.FULL + CSTR(KIND.CAPACITY), static_cast<std::uint16_t>(T));
+  METHODDESC& R = KIND.ENTRY(O, COUNT);
+  R.LINES = 0;
+  R.ARGS = 0;
+  const int I = READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R) + 1;  // ">" and "<" lines into R
+  const STRING& DECL = LINEAT(I);
+  R.EXPRESSION = DECL;
+  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  const int OPEN = POS('(', DECL);
+  const int CLOSE = POS(')', DECL);
+  // Without parameter text the parameter descriptions get no names and types at all.
+  if (STRING P = COPY(DECL, OPEN + 1, CLOSE - OPEN - 1); P.LEN > 0) {
+    EXPANDGROUPS(P);
+    TAKEPARAMETERS(P, R);
+  }
+  if (CLOSE > 0)
+    R.RETURN_TYP = RESULTTYPE(COPY(DECL, CLOSE + 1, MAXSTRING));
+  else if (KIND.RESULTFROMCOLON)
+    R.RETURN_TYP = RESULTTYPE(COPY(DECL, POS(':', DECL), MAXSTRING));  // from the first ":" on
+  return I;
+}

@@ -1,0 +1,58 @@
+// Global constants.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/heap.h"
+#include "tests/probe.h"
+
+TEST(GETGLOBALCONSTS, EachBlockTakesTheDeclarationAfterIt) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD({"unit A;", "interface", "const", "{S", "largest number of entries", "}", "LIMIT = 10;",
+          "{S", "the implementation of the mode", "}", "MODE : byte =", "  3;", "A = 1;",
+          "X = 5; {Size of the buffer}", "B = 2; {S never seen}", "implementation", "{S", "x", "}",
+          "C = 1;"});
+  EXPECT_TRUE(P.GETGLOBALCONSTS(P.D));
+  ASSERT_EQ(3, P.D.DOC.GLOBALCONSTS);
+  static const struct { const char* EXPRESSION; std::vector<std::string> LINES; } WANT[] = {
+      {"LIMIT = 10", {"largest number of entries"}},
+      {"MODE : byte =3", {"the implementation of the mode"}},
+      {"B = 2", {"ize of the buffer"}},
+  };
+  for (int I = 1; I <= 3; ++I) {
+    const DESC& S = P.D.DOC.GLOBALCONST[I];
+    EXPECT_EQ(WANT[I - 1].EXPRESSION, STDSTR(S.EXPRESSION)) << I;
+    EXPECT_EQ(WANT[I - 1].LINES, LINESOF(S.LINE, S.LINES)) << I;
+  }
+  EXPECT_EQ(HINTOUT("{S", 14), P.PLATFORM.OUT);
+}
+
+TEST(GETGLOBALCONSTS, NothingBeforeImplementation) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD({"unit A;", "implementation", "{S", "x", "}", "C = 1;"});
+  EXPECT_FALSE(P.GETGLOBALCONSTS(P.D));
+  EXPECT_EQ(0, P.D.DOC.GLOBALCONSTS);
+}
+
+TEST(GETGLOBALCONSTS, ThirtyFitTheThirtyFirstIsFatalAtItsTagLine) {
+  for (int COUNT : {30, 31}) {
+    std::vector<std::string> SOURCE;
+    for (int I = 1; I <= COUNT; ++I) {
+      SOURCE.insert(SOURCE.end(), {"{S", "constant " + std::to_string(I), "}"});
+      SOURCE.push_back("C" + std::to_string(I) + " = " + std::to_string(I) + ";");
+    }
+    DOCUMENTATIONPROBE P;
+    P.LOAD(SOURCE);
+    P.D.L = MEMAVAIL();
+    if (COUNT == 30) {
+      EXPECT_EQ(-1, P.CALL(P.GETGLOBALCONSTS));
+      EXPECT_EQ(30, P.D.DOC.GLOBALCONSTS);
+      EXPECT_EQ("C30 = 30", STDSTR(P.D.DOC.GLOBALCONST[30].EXPRESSION));
+    } else {
+      EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
+      EXPECT_EQ(FATALOUT("too many gloabl constants, max. 30", 121), P.PLATFORM.OUT);
+    }
+  }
+}
