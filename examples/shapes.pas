@@ -55,9 +55,7 @@ number of shapes made since the program started
 }
   ShapeCount : word;
 
-{V
-the colour that new shapes get when none is given
-}
+{V the colour that new shapes get when none is given }
   DefaultColor : TColor;
 
 type
