@@ -4,6 +4,7 @@
 // usage: kavrin2a_bench [benchmark flags] UNIT.pas [kavrin.ini]
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +85,13 @@ std::string SLURP(const char* NAME) {
   return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
 }
 
+// Arg 1: the document comes fresh from the system in every run, as in a process of its own, so
+// that the figure holds the first touch of every page it uses. Arg 0: it comes from memory that
+// the allocator kept from the run before, so that the figure is the program's own work.
 void WHOLERUN(benchmark::State& STATE) {
+  const bool FRESH = STATE.range(0) != 0;
+  mallopt(M_MMAP_THRESHOLD, FRESH ? 1024 * 1024 : 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, FRESH ? 128 * 1024 : 64 * 1024 * 1024);
   MEMORYPLATFORM P;
   INSTALLPLATFORM(P);
   int STATUS = -1;
@@ -104,7 +111,7 @@ void WHOLERUN(benchmark::State& STATE) {
   STATE.counters["pages"] = static_cast<double>(P.FILES.size() - 2);
   STATE.counters["written"] = static_cast<double>(P.WRITTEN);
 }
-BENCHMARK(WHOLERUN)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WHOLERUN)->ArgName("fresh")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,11 +2,18 @@
 # Times the whole program on the capacity unit side by side with `cat` of the same file, and
 # shows the peak resident memory of both.
 #
-# usage: bench/compare.sh [RUNS]   (RUNS runs of each, in alternating rounds; default 1000)
+# usage: bench/compare.sh [--dense] [RUNS]
+#   RUNS runs of each, in alternating rounds (default 1000); --dense takes the unit whose lines are
+#   nearly all interface (see bench/genunit.py) in place of the one with an implementation part.
 # BUILD names the build folder (default build-bench); it is configured and built as a release.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build-bench}"
+SHAPE=()
+if [ "${1:-}" = "--dense" ]; then
+  SHAPE=(--dense)
+  shift
+fi
 RUNS="${1:-1000}"
 ROUNDS=10
 
@@ -17,14 +24,19 @@ PROGRAM="$BUILD/kavrin2a"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
-python3 "$ROOT/bench/genunit.py" capacity.pas
+python3 "$ROOT/bench/genunit.py" "${SHAPE[@]}" capacity.pas
 printf '[COMMON]\r\nHINTS=YES\r\nCONSTINFO=YES\r\nTYPEINFO=YES\r\nVARINFO=YES\r\n' >kavrin.ini
 
 # One run first: it must complete, and it shows what the run writes.
-"$PROGRAM" capacity.pas >console.txt || { cat console.txt; echo "the run did not complete" >&2; exit 1; }
-grep -q 'all memory was released exactly' console.txt || { echo "the memory report is not exact" >&2; exit 1; }
-PAGES=$(ls -1 ./*.htm | wc -l)
-echo "unit: $(wc -l <capacity.pas) lines, $(wc -c <capacity.pas) bytes; $PAGES pages, $(cat ./*.htm | wc -c) bytes written"
+fail() {
+  cat console.txt
+  echo "$1" >&2
+  exit 1
+}
+"$PROGRAM" capacity.pas >console.txt || fail "the run did not complete"
+grep -q 'all memory was released exactly' console.txt || fail "the memory report is not exact"
+echo "unit: $(wc -l <capacity.pas) lines, $(wc -c <capacity.pas) bytes;" \
+  "$(ls -1 ./*.htm | wc -l) pages, $(cat ./*.htm | wc -c) bytes written"
 
 # Seconds for N runs of a command, its output dropped.
 timed() {

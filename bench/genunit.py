@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Writes a Pascal unit at the program's capacities, for the benchmark.
 
-5000 lines in all, nearly all of them interface: a unit history, 10 used units, 30 documented
-constants, 10 normal and 10 record types, 10 variables and 30 object types, each with an ancestor,
-fields, constructors, a destructor and methods with parameters and a result. The output is the same
+5000 lines in all: a unit history, 10 used units, 30 documented constants, 10 normal and 10 record
+types, 10 variables and 30 object types, each with an ancestor, fields, two constructors, a
+destructor and methods with parameters and a result; then the implementation part with a body for
+every constructor, destructor and method, as a real unit has. The number of methods is what fills
+the 5000 lines. With --dense there are no bodies, and the methods fill the lines instead: nearly
+the whole file is interface, which is the most the extraction can be given. The output is the same
 on every run.
 
-usage: genunit.py [FILE]   (standard output without FILE)
+usage: genunit.py [--dense] [FILE]   (standard output without FILE)
 """
 import sys
 
@@ -15,7 +18,7 @@ OBJECTS = 30
 FIELDS = 5
 CONSTRUCTORS = 2
 DESTRUCTORS = 1
-TAIL = ["implementation", "", "end."]
+TAIL = ["", "end."]
 
 
 def block(tag, text, extra=()):
@@ -26,8 +29,9 @@ def block(tag, text, extra=()):
 def header():
     lines = ["unit Capacity;", "", "interface", ""]
     lines += ["uses"] + ["  Unit%02d%s" % (i, ";" if i == 10 else ",") for i in range(1, 11)] + [""]
-    lines += block("U", ["- %d.%d release %02d: %s" % (1 + i // 5, i % 5, i, "changes to the drawing code")
-                         for i in range(10)])
+    history = ["- %d.%d release %02d: changes to the drawing code" % (1 + i // 5, i % 5, i)
+               for i in range(10)]
+    lines += block("U", history)
     lines += ["", "const"]
     for i in range(1, 31):
         lines += block("S", ["limit number %d of the drawing code" % i, "kept for older callers"])
@@ -37,10 +41,10 @@ def header():
         lines += block("T", ["a handle of kind %d" % i])
         lines.append("  THandle%02d = longint;" % i)
     for i in range(1, 11):
-        lines += block("T", ["a point of layer %d" % i], ["> horizontal position", "> vertical position",
-                                                          "> depth of the point"])
-        lines += ["  TPoint%02d = record" % i, "    X: integer;", "    Y: integer;", "    Z: integer;",
-                  "  end;"]
+        fields = ["> horizontal position", "> vertical position", "> depth of the point"]
+        lines += block("T", ["a point of layer %d" % i], fields)
+        lines += ["  TPoint%02d = record" % i, "    X: integer;", "    Y: integer;",
+                  "    Z: integer;", "  end;"]
     lines += ["", "var"]
     for i in range(1, 11):
         lines += block("V", ["counter %d of drawn items" % i])
@@ -49,10 +53,12 @@ def header():
 
 
 def obj(n, methods):
+    """The declaration of object n with its documented members."""
     lines = [""]
-    lines += block("O", ["object %d of the drawing code" % n, "- keeps its items in a list", "- draws them"])
+    lines += block("O", ["object %d of the drawing code" % n, "- keeps its items in a list",
+                         "- draws them"])
     lines += block("I", ["the ancestor of every shape"])
-    lines.append("  TShape%02d = object(TBase)" % n)
+    lines.append("  TShape%02d=object(TBase)" % n)
     for f in range(1, FIELDS + 1):
         lines += block("F", ["item count %d of the shape" % f])
         lines.append("    ITEMS%d: integer;" % f)
@@ -64,19 +70,54 @@ def obj(n, methods):
         lines.append("    destructor Done; virtual;")
     for m in range(1, methods + 1):
         lines += block("M", ["computes measure %d of the shape" % m, "for every item in the list"],
-                       ["> the scale", "> the first offset", "> the second offset", "< the measure"])
+                       ["> the scale", "> the first offset", "> the second offset",
+                        "< the measure"])
         lines.append("    function Measure%02d(K: real; A, B: integer): real;" % m)
     lines.append("  end;")
     return lines
 
 
-def unit():
+def bodies(n, methods):
+    """The implementation of object n's constructors, destructor and methods."""
+    lines = []
+    for c in range(1, CONSTRUCTORS + 1):
+        lines += ["constructor TShape%02d.Init%d(P: TPoint01; S: word);" % (n, c), "begin",
+                  "  inherited Init;", "  ITEMS1 := S;", "  ITEMS2 := P.X;", "end;", ""]
+    for d in range(1, DESTRUCTORS + 1):
+        lines += ["destructor TShape%02d.Done;" % n, "begin", "  inherited Done;", "end;", ""]
+    for m in range(1, methods + 1):
+        lines += ["function TShape%02d.Measure%02d(K: real; A, B: integer): real;" % (n, m), "var",
+                  "  I: integer;", "begin", "  Measure%02d := 0;" % m, "  for I := A to B do",
+                  "    Measure%02d := Measure%02d + K * ITEMS%d;" % (m, m, 1 + m % FIELDS),
+                  "end;", ""]
+    return lines
+
+
+def unit(dense):
     lines = header()
-    fixed = len(lines) + len(TAIL) + OBJECTS * len(obj(0, 0))
-    per_method = len(obj(0, 1)) - len(obj(0, 0))
-    methods = (TOTAL - fixed) // (OBJECTS * per_method)
-    for n in range(1, OBJECTS + 1):
-        lines += obj(n, methods)
+
+    def objects(counts):
+        part = []
+        for n, methods in enumerate(counts, 1):
+            part += obj(n, methods)
+        part += ["", "implementation", ""]
+        if not dense:
+            for n, methods in enumerate(counts, 1):
+                part += bodies(n, methods)
+        return part
+
+    def fits(counts):
+        return len(lines) + len(objects(counts)) + len(TAIL) <= TOTAL
+
+    # As many methods as fit, spread evenly: the first objects get one more than the others.
+    counts = [0] * OBJECTS
+    while True:
+        more = counts[:]
+        more[counts.index(min(counts))] += 1
+        if not fits(more):
+            break
+        counts = more
+    lines += objects(counts)
     pad = TOTAL - len(lines) - len(TAIL)
     lines += ["{ reserved for later use }"] * pad + TAIL
     assert len(lines) == TOTAL, len(lines)
@@ -84,9 +125,12 @@ def unit():
 
 
 def main():
-    text = "".join(line + "\r\n" for line in unit())
-    if len(sys.argv) > 1:
-        with open(sys.argv[1], "w", encoding="ascii", newline="") as out:
+    args = sys.argv[1:]
+    dense = "--dense" in args
+    args = [a for a in args if a != "--dense"]
+    text = "".join(line + "\r\n" for line in unit(dense))
+    if args:
+        with open(args[0], "w", encoding="ascii", newline="") as out:
             out.write(text)
     else:
         sys.stdout.write(text)

@@ -121,7 +121,8 @@ void REMOVESCRATCH() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* TMP = std::getenv("TMPDIR");
-  std::string TEMPLATE = std::string(TMP != nullptr && *TMP != '\0' ? TMP : "/tmp") + "/kavrin2a-fuzz-XXXXXX";
+  std::string TEMPLATE =
+      std::string(TMP != nullptr && *TMP != '\0' ? TMP : "/tmp") + "/kavrin2a-fuzz-XXXXXX";
   if (::mkdtemp(TEMPLATE.data()) == nullptr) BROKEN("cannot make a scratch folder", TEMPLATE);
   SCRATCH = TEMPLATE;
   FOLDER = ::open(SCRATCH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

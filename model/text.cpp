@@ -80,12 +80,17 @@ void DELETEZEROS(STRING& S) {
   int FROM = 0;
   while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
   while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
-  // After the leading white, tabs count as blanks and every run of blanks closes up to one.
+  // After the leading white, tabs count as blanks and every run of blanks closes up to one. Every
+  // line of the source comes through here, so the loop has no branch: each character is written,
+  // and kept by moving on unless it is a blank after a blank.
   int TO = 0;
+  bool AFTERBLANK = false;
   for (int I = FROM; I < S.LEN; ++I) {
     const char C = S.CH[I] == '\t' ? ' ' : S.CH[I];
-    if (C == ' ' && TO > 0 && S.CH[TO - 1] == ' ') continue;
-    S.CH[TO++] = C;
+    const bool BLANK = C == ' ';
+    S.CH[TO] = C;
+    TO += !(BLANK && AFTERBLANK);
+    AFTERBLANK = BLANK;
   }
   S.LEN = static_cast<std::uint8_t>(TO);
 }

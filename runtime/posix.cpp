@@ -39,7 +39,8 @@ bool UTF8LOCALE() {
   if (NAME == nullptr) return false;
   std::string S;
   for (const char* P = NAME; *P != '\0'; ++P)
-    if (*P != '-' && *P != '_') S += static_cast<char>(*P >= 'A' && *P <= 'Z' ? *P - 'A' + 'a' : *P);
+    if (*P != '-' && *P != '_')
+      S += static_cast<char>(*P >= 'A' && *P <= 'Z' ? *P - 'A' + 'a' : *P);
   return S.find("utf8") != std::string::npos;
 }
 
@@ -77,7 +78,9 @@ bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
 
 int POSIXPLATFORM::ARGCOUNT() { return ARGC > 0 ? ARGC - 1 : 0; }
 
-std::string POSIXPLATFORM::ARG(int I) { return I >= 1 && I < ARGC ? std::string(ARGV[I]) : std::string(); }
+std::string POSIXPLATFORM::ARG(int I) {
+  return I >= 1 && I < ARGC ? std::string(ARGV[I]) : std::string();
+}
 
 int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
   if (NAME.find('\0') != std::string::npos) return EINVAL;
@@ -104,22 +107,41 @@ int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
 
 int POSIXPLATFORM::CREATE(const std::string& NAME, int& HANDLE) {
   if (NAME.find('\0') != std::string::npos) return EINVAL;
-  // An existing file that may be written is replaced by a new one rather than truncated: cutting
-  // a file to nothing makes some file systems write the new contents out at once on closing,
-  // which costs more than the whole run. A symbolic link is so replaced, never followed; a file
-  // that may not be written is left to the refusal of the open below.
-  const int AT = FOLDER == CURRENTFOLDER ? AT_FDCWD : FOLDER;
-  if (::faccessat(AT, NAME.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
-    ::unlinkat(AT, NAME.c_str(), 0);
-  const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT | O_TRUNC);
+  // An existing file is written over and cut to its new length when it is closed (or a write to
+  // it fails), not emptied first: emptying a file makes some file systems write the new contents
+  // out to the disk at once on closing, which costs more than the whole run.
+  const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT);
   if (FD < 0) return errno;
   HANDLE = FD;
   return 0;
 }
 
-int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) { return WRITEALL(HANDLE, BYTES); }
+namespace {
+// Cuts a file written over where the writing ended; devices and pipes have no length.
+int CUTATEND(int HANDLE) {
+  struct stat ST;
+  if ((::fcntl(HANDLE, F_GETFL) & O_ACCMODE) != O_WRONLY || ::fstat(HANDLE, &ST) != 0 ||
+      !S_ISREG(ST.st_mode))
+    return 0;
+  const off_t END = ::lseek(HANDLE, 0, SEEK_CUR);
+  if (END < 0 || (ST.st_size > END && ::ftruncate(HANDLE, END) != 0)) return errno;
+  return 0;
+}
+}  // namespace
 
-int POSIXPLATFORM::CLOSE(int HANDLE) { return ::close(HANDLE) == 0 ? 0 : errno; }
+int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) {
+  const int ERR = WRITEALL(HANDLE, BYTES);
+  // The run ends on a failed write without closing the file: what is left of the old contents
+  // goes now, so that the file holds only what was written.
+  if (ERR != 0) CUTATEND(HANDLE);
+  return ERR;
+}
+
+int POSIXPLATFORM::CLOSE(int HANDLE) {
+  const int ERR = CUTATEND(HANDLE);
+  if (::close(HANDLE) != 0 && ERR == 0) return errno;
+  return ERR;
+}
 
 std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
 

@@ -19,6 +19,15 @@ int FILLUP(TEXTFILE& F) {
   return 0;
 }
 
+// The first LF or CR from FROM on, or STOP.
+const char* FIRSTLINEEND(const char* FROM, const char* STOP) {
+  const auto N = static_cast<std::size_t>(STOP - FROM);
+  const void* LF = std::memchr(FROM, '\n', N);
+  const char* END = LF != nullptr ? static_cast<const char*>(LF) : STOP;
+  const void* CR = std::memchr(FROM, '\r', static_cast<std::size_t>(END - FROM));
+  return CR != nullptr ? static_cast<const char*>(CR) : END;
+}
+
 int FLUSH(TEXTFILE& F) {
   if (F.FILL == 0) return 0;
   const int ERR = THEPLATFORM().WRITE(F.HANDLE, std::string_view(F.BUF, F.FILL));
@@ -47,8 +56,7 @@ int READLN(TEXTFILE& F, STRING& S) {
     // Take the run up to the next line end in one piece.
     const char* FROM = F.BUF + F.NEXT;
     const char* STOP = F.BUF + F.FILL;
-    const char* END = FROM;
-    while (END < STOP && *END != '\n' && *END != '\r') ++END;
+    const char* END = FIRSTLINEEND(FROM, STOP);
     const int RUN = static_cast<int>(END - FROM);
     const int KEEP = RUN < MAXSTRING - S.LEN ? RUN : MAXSTRING - S.LEN;
     std::memcpy(S.CH + S.LEN, FROM, static_cast<std::size_t>(KEEP));

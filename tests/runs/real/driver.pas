@@ -1,0 +1,7 @@
+unit Driver;
+interface
+uses Dos;{$F+}
+{Start the driver with InitDriver before any other call}
+implementation
+begin
+end.
