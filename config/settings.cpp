@@ -56,6 +56,7 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
 
   if (int ERR = OPENREAD(FILENAME, F)) IOFAILURE("open", FILENAME, ERR);
   FLINES = 0;
+  FLINE.CLEAR();
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
     // Lines past the table are not loaded; RUN decides whether the interface fits.
@@ -63,9 +64,11 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
       LINESCUT = true;
       break;
     }
+    STRING LINE;
+    if ((ERR = READLN(F, LINE)) != 0) break;
+    DELETEZEROS(LINE);
+    FLINE.ADD(LINE);
     ++FLINES;
-    if ((ERR = READLN(F, FLINE[FLINES])) != 0) break;
-    DELETEZEROS(FLINE[FLINES]);
   }
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
   if (int CERR = CLOSEFILE(F)) IOFAILURE("read", FILENAME, CERR);

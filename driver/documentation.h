@@ -38,7 +38,7 @@ class DOCUMENTATION {
   TEXTFILE F;
   std::uint16_t FLINES;
   bool LINESCUT;  // the source had more lines than the table holds
-  TABLE<STRING, MAXLINES> FLINE;
+  SOURCELINES FLINE;
   DOC_RECORD DOC;
 
   // Reads the settings from "kavrin.ini" (created empty when missing) and loads FILENAME into

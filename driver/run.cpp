@@ -1,7 +1,5 @@
 // The pipeline of one run: the extractors in their order, the memory lines, the pages.
 
-#include <string_view>
-
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
@@ -30,18 +28,7 @@ void DOCUMENTATION::RUN() {
   CREATEHTML();
 }
 
-bool DOCUMENTATION::ENDOFINTERFACE(const STRING& S) {
-  // Every extractor asks this of every line it visits, so the word is looked for in place. A byte
-  // with the 0x20 bit set equals a lower-case letter only when it is that letter in either case.
-  constexpr std::string_view WORD = "implementation";
-  const int LAST = S.LEN - static_cast<int>(WORD.size());
-  for (int I = 0; I <= LAST; ++I) {
-    std::size_t K = 0;
-    while (K < WORD.size() && (S.CH[I + K] | 0x20) == WORD[K]) ++K;
-    if (K == WORD.size()) return true;
-  }
-  return false;
-}
+bool DOCUMENTATION::ENDOFINTERFACE(const STRING& S) { return UPOS("IMPLEMENTATION", S) > 0; }
 
 const STRING& DOCUMENTATION::LINEAT(int I) const {
   static const STRING EMPTY{};

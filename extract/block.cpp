@@ -45,7 +45,7 @@ int DOCUMENTATION::FINDCLOSE(int J) {
 int DOCUMENTATION::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
                              METHODDESC* ROUTINE) {
   const STRING& TAGLINE = LINEAT(J);
-  const int AT = POS(KIND.TAG, USTRING(TAGLINE));
+  const int AT = UPOS(KIND.TAG, TAGLINE);
   const int BRACE = POS('}', TAGLINE);
   if (AT < BRACE) {  // tag, text and "}" on one line
     LINES = 1;
@@ -68,7 +68,7 @@ int DOCUMENTATION::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, 
 
 void DOCUMENTATION::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
   const STRING& TAGLINE = FLINE[J];
-  const int AT = POS(KIND.TAG, USTRING(TAGLINE));
+  const int AT = UPOS(KIND.TAG, TAGLINE);
   const STRING REST = COPY(TAGLINE, AT + 2, MAXSTRING);
   STRING WHOLE = USTRING(TAGLINE);
   DELALLZEROS(WHOLE);

@@ -11,7 +11,7 @@
 namespace {
 
 // Whether the upper-case copy of S holds TAG anywhere.
-bool HASTAG(std::string_view TAG, const STRING& S) { return POS(TAG, USTRING(S)) > 0; }
+bool HASTAG(std::string_view TAG, const STRING& S) { return UPOS(TAG, S) > 0; }
 
 STRING NORMALISED(STRING S) {
   DELETEZEROS(S);

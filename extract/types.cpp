@@ -11,10 +11,10 @@ namespace {
 // Whether T, the first line of a type declaration, declares a record: "RECORD" in any case that
 // does not stand in front of the "=", so that a name such as TRecordList does not count.
 bool ISRECORD(STRING T) {
-  for (int AT = POS("RECORD", USTRING(T)); AT > 0 && AT < POS('=', T);
-       AT = POS("RECORD", USTRING(T)))
+  for (int AT = UPOS("RECORD", T); AT > 0 && AT < POS('=', T);
+       AT = UPOS("RECORD", T))
     DELETE(T, AT, 6);
-  return POS("RECORD", USTRING(T)) > 0;
+  return UPOS("RECORD", T) > 0;
 }
 
 // The text of S from FROM up to, not including, its first "}".
@@ -33,7 +33,7 @@ bool DOCUMENTATION::GETTYPES() {
   bool FOUND = false;
   const int LAST = FLINES;
   for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (POS("{T", USTRING(FLINE[I])) == 0) continue;
+    if (UPOS("{T", FLINE[I]) == 0) continue;
     const int C = FINDCLOSE(I);  // the "}" is looked for before anything is read
     I = ISRECORD(LINEAT(C + 1)) ? READRECORDTYPE(I, C) : READNORMALTYPE(I);
     FOUND = true;
@@ -66,7 +66,7 @@ int DOCUMENTATION::READRECORDTYPE(int J, int C) {
 // of the block is hinted at.
 void DOCUMENTATION::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
   if (C == J) {  // tag, text and "}" on one line
-    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], POS("{T", USTRING(FLINE[J])) + 2), J);
+    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], UPOS("{T", FLINE[J]) + 2), J);
     return;
   }
   for (int I = J; I < C; ++I) {
@@ -77,7 +77,7 @@ void DOCUMENTATION::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
     else if (I != J)
       ADDDESCLINE(R.LINES, R.LINE, S, I);
     else if (!ISONLY("{T", S))
-      ADDDESCLINE(R.LINES, R.LINE, COPY(S, POS("{T", USTRING(S)) + 2, MAXSTRING), I);
+      ADDDESCLINE(R.LINES, R.LINE, COPY(S, UPOS("{T", S) + 2, MAXSTRING), I);
   }
   const STRING& CLOSING = FLINE[C];
   if (POS('>', CLOSING) == 1)
@@ -99,7 +99,7 @@ void DOCUMENTATION::ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I) {
 int DOCUMENTATION::READRECORDBODY(int D, RECORDDESC& R) {
   int K = 0;  // field declarations met so far
   int I = D;
-  while (I <= FLINES && POS("END;", USTRING(FLINE[I])) == 0) {
+  while (I <= FLINES && UPOS("END;", FLINE[I]) == 0) {
     ADDDESCLINE(R.SLINES, R.SLINE, FLINE[I], I);
     const STRING& S = LINEAT(++I);
     const int COLON = POS(':', S);

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return POS(WORD, USTRING(LINE)) == 1; }
+bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return UPOS(WORD, LINE) == 1; }
 
 }  // namespace
 

@@ -8,7 +8,7 @@ bool DOCUMENTATION::GETGLOBALVARS() {
   bool FOUND = false;
   const int LAST = FLINES;
   for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (POS("{V", USTRING(FLINE[I])) == 0) continue;
+    if (UPOS("{V", FLINE[I]) == 0) continue;
     if (++DOC.GLOBALVARS > MAXGLOBALVARS)
       ERROROUT(ERRFATAL, "too many global vars, max. " + CSTR(MAXGLOBALVARS),
                static_cast<std::uint16_t>(I));

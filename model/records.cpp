@@ -8,10 +8,11 @@
 
 PSTRING NEWSTRING(const STRING& S) {
   static_assert(sizeof(STRING) == STRINGBUFFER);
-  PSTRING P = static_cast<PSTRING>(GETBUFFER());
-  P->LEN = S.LEN;
-  std::memcpy(P->CH, S.CH, S.LEN);
-  return P;
+  // The buffer holds the length and the text; no stored text is ever lengthened in place.
+  char* P = static_cast<char*>(GETBUFFER(S.LEN + 1));
+  P[0] = static_cast<char>(S.LEN);
+  std::memcpy(P + 1, S.CH, S.LEN);
+  return reinterpret_cast<PSTRING>(P);
 }
 
 void DISPOSESTRING(PSTRING& P) {

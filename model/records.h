@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "model/text.h"
 
@@ -54,6 +55,35 @@ struct TABLE {
 };
 
 using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
+
+// The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
+// and text and no more, so that a file of short lines touches little of the table. A line may be
+// changed in place as long as it gets no longer.
+struct SOURCELINES {
+  std::uint16_t COUNT;
+  std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
+  std::uint32_t USED;
+  char TEXT[MAXLINES * (MAXSTRING + 1)];
+
+  // Empties the table.
+  void CLEAR() { COUNT = 0, USED = 0; }
+  // Adds S as the next line.
+  void ADD(const STRING& S) {
+    assert(COUNT < MAXLINES);
+    AT[COUNT++] = USED;
+    TEXT[USED] = static_cast<char>(S.LEN);
+    std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
+    USED += S.LEN + 1u;
+  }
+  STRING& operator[](int I) {
+    assert(I >= 1 && I <= COUNT);
+    return *reinterpret_cast<STRING*>(TEXT + AT[I - 1]);
+  }
+  const STRING& operator[](int I) const {
+    assert(I >= 1 && I <= COUNT);
+    return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
+  }
+};
 
 // A documented declaration with its description lines.
 struct DESC {

@@ -80,17 +80,19 @@ void DELETEZEROS(STRING& S) {
   int FROM = 0;
   while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
   while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
-  // After the leading white, tabs count as blanks and every run of blanks closes up to one. Every
-  // line of the source comes through here, so the loop has no branch: each character is written,
-  // and kept by moving on unless it is a blank after a blank.
+  const std::string_view REST(S.CH + FROM, static_cast<std::size_t>(S.LEN - FROM));
+  // Most lines hold neither a tab nor two blanks in a row after their indentation.
+  if (REST.find('\t') == std::string_view::npos && REST.find("  ") == std::string_view::npos) {
+    std::memmove(S.CH, REST.data(), REST.size());
+    S.LEN = static_cast<std::uint8_t>(REST.size());
+    return;
+  }
+  // Otherwise tabs count as blanks and every run of blanks closes up to one.
   int TO = 0;
-  bool AFTERBLANK = false;
   for (int I = FROM; I < S.LEN; ++I) {
     const char C = S.CH[I] == '\t' ? ' ' : S.CH[I];
-    const bool BLANK = C == ' ';
-    S.CH[TO] = C;
-    TO += !(BLANK && AFTERBLANK);
-    AFTERBLANK = BLANK;
+    if (C == ' ' && TO > 0 && S.CH[TO - 1] == ' ') continue;
+    S.CH[TO++] = C;
   }
   S.LEN = static_cast<std::uint8_t>(TO);
 }

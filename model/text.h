@@ -3,15 +3,26 @@
 #define KAVRIN2A_MODEL_TEXT_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 constexpr int MAXSTRING = 255;
 
 // A text of 0 to 255 eight-bit characters. Assignments and joins keep 255 of them, drop the rest.
+// A copy takes the length and the text, never the unused cells: a stored text may sit in less
+// room than a whole string (the line table and the string buffers keep only what is used).
 struct STRING {
   std::uint8_t LEN;
   char CH[MAXSTRING];
+
+  STRING() = default;
+  STRING(const STRING& S) noexcept : LEN(S.LEN) { std::memcpy(CH, S.CH, S.LEN); }
+  STRING& operator=(const STRING& S) noexcept {
+    LEN = S.LEN;
+    std::memmove(CH, S.CH, S.LEN);
+    return *this;
+  }
 };
 static_assert(sizeof(STRING) == 256);
 

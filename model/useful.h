@@ -10,6 +10,10 @@
 // stays as it is.
 STRING USTRING(const STRING& S);
 
+// The position of UPPER, a text in capitals, in the upper-case copy of S: POS(UPPER, USTRING(S)),
+// found without making the copy.
+int UPOS(std::string_view UPPER, const STRING& S);
+
 // The decimal text of N: a minus sign when negative, no leading blanks or zeros.
 STRING CSTR(std::int32_t N);
 

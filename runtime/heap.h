@@ -8,11 +8,12 @@ constexpr int STRINGBUFFER = 256;
 // The budget from which the free figure counts down: 64 MiB.
 constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 
-// A buffer of STRINGBUFFER bytes, and its return.
-void* GETBUFFER();
+// A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), and its return. The buffer
+// takes only SIZE bytes of memory, but it is counted as STRINGBUFFER bytes held, whatever it holds.
+void* GETBUFFER(int SIZE);
 void FREEBUFFER(void* P);
-// The budget minus the bytes of the buffers that are held; it comes back to the same figure once
-// every buffer taken in between has been returned.
+// The budget minus the STRINGBUFFER bytes of every buffer that is held; it comes back to the same
+// figure once every buffer taken in between has been returned.
 std::int32_t MEMAVAIL();
 
 #endif  // KAVRIN2A_RUNTIME_HEAP_H_

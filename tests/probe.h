@@ -26,18 +26,24 @@ struct DOCUMENTATIONPROBE {
   // Loads LINES as the source, each normalised as on loading.
   void LOAD(std::initializer_list<std::string> LINES) {
     D.FLINES = 0;
+    D.FLINE.CLEAR();
     for (const std::string& S : LINES) {
-      D.FLINE[++D.FLINES] = STR(S);
-      DELETEZEROS(D.FLINE[D.FLINES]);
+      STRING LINE = STR(S);
+      DELETEZEROS(LINE);
+      D.FLINE.ADD(LINE);
+      ++D.FLINES;
     }
   }
 
   // The same for a source built by the test.
   void LOAD(const std::vector<std::string>& LINES) {
     D.FLINES = 0;
+    D.FLINE.CLEAR();
     for (const std::string& S : LINES) {
-      D.FLINE[++D.FLINES] = STR(S);
-      DELETEZEROS(D.FLINE[D.FLINES]);
+      STRING LINE = STR(S);
+      DELETEZEROS(LINE);
+      D.FLINE.ADD(LINE);
+      ++D.FLINES;
     }
   }
 

@@ -37,11 +37,7 @@ TEST(GETUSESUNITS, ClauseLayouts) {
   };
   for (const auto& C : CASES) {
     DOCUMENTATIONPROBE P;
-    P.D.FLINES = 0;
-    for (const auto& S : C.LINES) {
-      P.D.FLINE[++P.D.FLINES] = STR(S);
-      DELETEZEROS(P.D.FLINE[P.D.FLINES]);
-    }
+    P.LOAD(C.LINES);
     EXPECT_TRUE(P.GETUSESUNITS(P.D)) << C.LINES[0];
     EXPECT_EQ(C.UNITS, LINESOF(P.D.DOC.USESUNIT, P.D.DOC.USESUNITS)) << C.LINES[0];
   }
