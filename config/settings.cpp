@@ -67,7 +67,7 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
     STRING LINE;
     if ((ERR = READLN(F, LINE)) != 0) break;
     DELETEZEROS(LINE);
-    FLINE.ADD(LINE);
+    FLINE.ADD(LINE, ENDOFINTERFACE(LINE));
     ++FLINES;
   }
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);

@@ -72,6 +72,14 @@ class DOCUMENTATION {
   bool GETOBJECTS();
   // Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
   static bool ENDOFINTERFACE(const STRING& S);
+  // ENDOFINTERFACE of line I, known since the line was loaded; false past the last line. Every
+  // extractor asks it of every line it visits.
+  bool ENDSINTERFACE(int I) const { return I >= 1 && I <= FLINES && FLINE.ENDS[I - 1]; }
+  // Whether line I holds TAG ("{" and a capital) in any letter case, as its upper-case copy
+  // would; known since the line was loaded, false past the last line.
+  bool TAGGED(int I, const char* TAG) const {
+    return I >= 1 && I <= FLINES && (FLINE.TAGS[I - 1] >> (TAG[1] - 'A') & 1u) != 0;
+  }
   void CREATEHTML();
 
   // The line at index I, empty past the last loaded line.

@@ -11,7 +11,7 @@ void DOCUMENTATION::RUN() {
   // A source longer than the line table is usable only when its interface ends within the table.
   if (LINESCUT) {
     bool ENDED = false;
-    for (int I = 1; I <= FLINES && !ENDED; ++I) ENDED = ENDOFINTERFACE(FLINE[I]);
+    for (int I = 1; I <= FLINES && !ENDED; ++I) ENDED = ENDSINTERFACE(I);
     if (!ENDED) ERROROUT(ERRFATAL, "too many source lines, max. " + CSTR(MAXLINES), MAXLINES + 1);
   }
   GETUNITNAME();

@@ -7,8 +7,8 @@
 bool DOCUMENTATION::GETGLOBALCONSTS() {
   bool FOUND = false;
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (UPOS("{S", FLINE[I]) == 0) continue;
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+    if (!TAGGED(I, "{S")) continue;
     if (++DOC.GLOBALCONSTS > MAXGLOBALCONSTS)
       ERROROUT(ERRFATAL, "too many gloabl constants, max. " + CSTR(MAXGLOBALCONSTS),
                static_cast<std::uint16_t>(I));

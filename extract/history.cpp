@@ -8,8 +8,8 @@ bool DOCUMENTATION::GETUNITHISTORY() {
   bool FOUND = false;
   DESC& H = DOC.UNITHISTORY;
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (UPOS("{U", FLINE[I]) == 0) continue;
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+    if (!TAGGED(I, "{U")) continue;
     // The lines of an earlier block go back before the new one is read, so that a fatal
     // diagnostic inside it leaves nothing behind.
     for (int K = 1; K <= H.LINES; ++K) DISPOSESTRING(H.LINE[K]);

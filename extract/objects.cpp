@@ -10,9 +10,6 @@
 
 namespace {
 
-// Whether the upper-case copy of S holds TAG anywhere.
-bool HASTAG(std::string_view TAG, const STRING& S) { return UPOS(TAG, S) > 0; }
-
 STRING NORMALISED(STRING S) {
   DELETEZEROS(S);
   return S;
@@ -26,15 +23,15 @@ bool DOCUMENTATION::GETOBJECTS() {
   const int LAST = FLINES;  // the bound is taken once, before the pass
   // Each handler leaves I on the line it read last; the next tag is looked for on that line.
   for (int I = 1; I <= LAST; ++I) {
-    if (ENDOFINTERFACE(LINEAT(I))) break;  // tested only where a step starts
-    if (HASTAG("{O", LINEAT(I))) {
+    if (ENDSINTERFACE(I)) break;  // tested only where a step starts
+    if (TAGGED(I, "{O")) {
       FOUND = true;
       I = GETOBJECTHEADER(I);
     }
     if (DOC.UOBJECTS == 0) continue;  // a member tag with no object yet is an ordinary line
     for (const ROUTINEKIND* KIND : {&CONSTRUCTORKIND, &DESTRUCTORKIND, &METHODKIND})
-      if (HASTAG(KIND->BLOCK.TAG, LINEAT(I))) I = GETROUTINE(I, *KIND);
-    if (HASTAG(FIELDBLOCK.TAG, LINEAT(I))) I = GETFIELD(I);
+      if (TAGGED(I, KIND->BLOCK.TAG)) I = GETROUTINE(I, *KIND);
+    if (TAGGED(I, FIELDBLOCK.TAG)) I = GETFIELD(I);
   }
   return FOUND;
 }
@@ -46,7 +43,7 @@ int DOCUMENTATION::GETOBJECTHEADER(int T) {
   O.FS = O.CS = O.DS = O.MS = 0;
   O.OBJECTDESC.LINES = O.INHERITEDDESC.LINES = O.OBJECTHISTORY.LINES = O.SIMPLE.LINES = 0;
   int I = READBLOCK(T, OBJECTBLOCK, O.OBJECTDESC.LINES, O.OBJECTDESC.LINE) + 1;
-  if (HASTAG(ANCESTORBLOCK.TAG, LINEAT(I)))  // only on the very next line
+  if (TAGGED(I, ANCESTORBLOCK.TAG))  // only on the very next line
     I = READBLOCK(I, ANCESTORBLOCK, O.INHERITEDDESC.LINES, O.INHERITEDDESC.LINE) + 1;
   const STRING& DECL = LINEAT(I);
   const int EQUALS = POS('=', DECL);

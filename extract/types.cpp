@@ -32,8 +32,8 @@ bool ISONLY(std::string_view TEXT, const STRING& S) {
 bool DOCUMENTATION::GETTYPES() {
   bool FOUND = false;
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (UPOS("{T", FLINE[I]) == 0) continue;
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+    if (!TAGGED(I, "{T")) continue;
     const int C = FINDCLOSE(I);  // the "}" is looked for before anything is read
     I = ISRECORD(LINEAT(C + 1)) ? READRECORDTYPE(I, C) : READNORMALTYPE(I);
     FOUND = true;

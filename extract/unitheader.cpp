@@ -10,7 +10,7 @@ bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return UPOS(WORD, L
 }  // namespace
 
 bool DOCUMENTATION::GETUNITNAME() {
-  for (int I = 1; I <= FLINES && !ENDOFINTERFACE(FLINE[I]); ++I) {
+  for (int I = 1; I <= FLINES && !ENDSINTERFACE(I); ++I) {
     if (!BEGINSWITH("UNIT", FLINE[I])) continue;
     DOC.UNITNAME = COPY(FLINE[I], 5, POS(';', FLINE[I]) - 5);  // empty without ";"
     DELALLZEROS(DOC.UNITNAME);
@@ -21,7 +21,7 @@ bool DOCUMENTATION::GETUNITNAME() {
 
 bool DOCUMENTATION::GETUSESUNITS() {
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
     if (!BEGINSWITH("USES", FLINE[I])) continue;
     int K = I;  // the line that holds the clause's ";"
     STRING CLAUSE = COPY(FLINE[I], 5, MAXSTRING);

@@ -7,8 +7,8 @@
 bool DOCUMENTATION::GETGLOBALVARS() {
   bool FOUND = false;
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDOFINTERFACE(FLINE[I]); ++I) {
-    if (UPOS("{V", FLINE[I]) == 0) continue;
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+    if (!TAGGED(I, "{V")) continue;
     if (++DOC.GLOBALVARS > MAXGLOBALVARS)
       ERROROUT(ERRFATAL, "too many global vars, max. " + CSTR(MAXGLOBALVARS),
                static_cast<std::uint16_t>(I));

@@ -56,20 +56,29 @@ struct TABLE {
 
 using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
 
+// The tags of S: bit K is set when "{" and the K-th letter of the alphabet, in either case,
+// stand somewhere in S. Taking blanks and tabs out of a line, or closing up runs of them, leaves
+// its tags as they are.
+std::uint32_t TAGSOF(const STRING& S);
+
 // The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
 // and text and no more, so that a file of short lines touches little of the table. A line may be
-// changed in place as long as it gets no longer.
+// changed in place as long as it gets no longer and keeps its words.
 struct SOURCELINES {
   std::uint16_t COUNT;
   std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
+  bool ENDS[MAXLINES];         // whether line I holds "IMPLEMENTATION" in any letter case
+  std::uint32_t TAGS[MAXLINES];  // the letters, as capitals, that follow a "{" on line I: bit 0 A
   std::uint32_t USED;
   char TEXT[MAXLINES * (MAXSTRING + 1)];
 
   // Empties the table.
   void CLEAR() { COUNT = 0, USED = 0; }
-  // Adds S as the next line.
-  void ADD(const STRING& S) {
+  // Adds S as the next line; ENDSINTERFACE tells whether it holds "IMPLEMENTATION".
+  void ADD(const STRING& S, bool ENDSINTERFACE) {
     assert(COUNT < MAXLINES);
+    ENDS[COUNT] = ENDSINTERFACE;
+    TAGS[COUNT] = TAGSOF(S);
     AT[COUNT++] = USED;
     TEXT[USED] = static_cast<char>(S.LEN);
     std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
@@ -126,22 +135,23 @@ struct METHODDESC {
   STRING RETURN_TYP;
 };
 
-// A documented object type.
+// A documented object type. The parts that every object fills stand together in front of the
+// member tables, so that a small object touches few pages of its record.
 struct OBJECT_RECORD {
   STRING OBJECTNAME;
+  std::uint8_t FS;
+  std::uint8_t CS;
+  std::uint8_t DS;
+  std::uint8_t MS;
   DESC OBJECTDESC;
   STRING INHERITEDNAME;
   DESC INHERITEDDESC;
   DESC OBJECTHISTORY;
-  std::uint8_t FS;
-  TABLE<FIELDDESC, MAXFIELDS> F;
-  std::uint8_t CS;
-  TABLE<METHODDESC, MAXCONSTRUCTORS> C;
-  std::uint8_t DS;
-  TABLE<METHODDESC, MAXDESTRUCTORS> D;
-  std::uint8_t MS;
-  TABLE<METHODDESC, MAXMETHODS> M;
   DESC SIMPLE;
+  TABLE<METHODDESC, MAXCONSTRUCTORS> C;
+  TABLE<METHODDESC, MAXDESTRUCTORS> D;
+  TABLE<FIELDDESC, MAXFIELDS> F;
+  TABLE<METHODDESC, MAXMETHODS> M;
 };
 
 // The whole extracted unit.

@@ -80,7 +80,7 @@ int REWRITE(const std::string& NAME, TEXTFILE& F) {
   return THEPLATFORM().CREATE(NAME, F.HANDLE);
 }
 
-int WRITETEXT(TEXTFILE& F, std::string_view S) {
+int WRITEBUFFERED(TEXTFILE& F, std::string_view S) {
   while (!S.empty()) {
     if (F.FILL == TEXTBUFFER)
       if (int ERR = FLUSH(F)) return ERR;

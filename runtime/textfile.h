@@ -3,6 +3,7 @@
 #ifndef KAVRIN2A_RUNTIME_TEXTFILE_H_
 #define KAVRIN2A_RUNTIME_TEXTFILE_H_
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,14 @@ bool ENDOFFILE(TEXTFILE& F, int& ERR);
 // Creates NAME, or replaces it, for writing.
 int REWRITE(const std::string& NAME, TEXTFILE& F);
 // Writes S as it is, or S and CR LF.
-int WRITETEXT(TEXTFILE& F, std::string_view S);
+int WRITEBUFFERED(TEXTFILE& F, std::string_view S);
+inline int WRITETEXT(TEXTFILE& F, std::string_view S) {
+  // Pages are written in many small pieces: one that fits is only copied.
+  if (S.size() > static_cast<std::size_t>(TEXTBUFFER - F.FILL)) return WRITEBUFFERED(F, S);
+  std::memcpy(F.BUF + F.FILL, S.data(), S.size());
+  F.FILL += static_cast<int>(S.size());
+  return 0;
+}
 int WRITELINE(TEXTFILE& F, std::string_view S = {});
 // Writes what is buffered and closes the file.
 int CLOSEFILE(TEXTFILE& F);

@@ -30,7 +30,7 @@ struct DOCUMENTATIONPROBE {
     for (const std::string& S : LINES) {
       STRING LINE = STR(S);
       DELETEZEROS(LINE);
-      D.FLINE.ADD(LINE);
+      D.FLINE.ADD(LINE, DOCUMENTATION::ENDOFINTERFACE(LINE));
       ++D.FLINES;
     }
   }
@@ -42,7 +42,7 @@ struct DOCUMENTATIONPROBE {
     for (const std::string& S : LINES) {
       STRING LINE = STR(S);
       DELETEZEROS(LINE);
-      D.FLINE.ADD(LINE);
+      D.FLINE.ADD(LINE, DOCUMENTATION::ENDOFINTERFACE(LINE));
       ++D.FLINES;
     }
   }
