@@ -4,9 +4,11 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 
 #include "model/text.h"
+#include "runtime/heap.h"
 
 constexpr int ERRHINT = 1;
 constexpr int ERRWARNING = 2;
@@ -29,8 +31,19 @@ constexpr int MAXARGS = 20;
 constexpr int MAXPARAMETER = 20;
 
 // A string in a 256-byte buffer of the string allocator, or null. The document owns it; only
-// teardown gives it back.
-using PSTRING = STRING*;
+// teardown gives it back. It is the allocator's 32-bit handle of the buffer rather than a
+// machine address, so that the document's many tables of buffers take half the room. The zero
+// state is null.
+struct PSTRING {
+  std::uint32_t HANDLE;
+
+  PSTRING() = default;
+  constexpr PSTRING(std::nullptr_t) : HANDLE(0) {}
+  STRING& operator*() const { return *static_cast<STRING*>(BUFFERAT(HANDLE)); }
+  STRING* operator->() const { return &**this; }
+  friend bool operator==(PSTRING P, std::nullptr_t) { return P.HANDLE == 0; }
+  friend bool operator==(PSTRING A, PSTRING B) { return A.HANDLE == B.HANDLE; }
+};
 
 // A new buffer holding S. Every buffer is taken from the one allocator whose free figure the
 // memory report shows.

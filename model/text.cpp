@@ -80,11 +80,13 @@ void DELETEZEROS(STRING& S) {
   int FROM = 0;
   while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
   while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
-  const std::string_view REST(S.CH + FROM, static_cast<std::size_t>(S.LEN - FROM));
   // Most lines hold neither a tab nor two blanks in a row after their indentation.
-  if (REST.find('\t') == std::string_view::npos && REST.find("  ") == std::string_view::npos) {
-    std::memmove(S.CH, REST.data(), REST.size());
-    S.LEN = static_cast<std::uint8_t>(REST.size());
+  int I = FROM;
+  for (char PREVIOUS = 0; I < S.LEN; PREVIOUS = S.CH[I++])
+    if (S.CH[I] == '\t' || (S.CH[I] == ' ' && PREVIOUS == ' ')) break;
+  if (I == S.LEN) {
+    std::memmove(S.CH, S.CH + FROM, static_cast<std::size_t>(S.LEN - FROM));
+    S.LEN = static_cast<std::uint8_t>(S.LEN - FROM);
     return;
   }
   // Otherwise tabs count as blanks and every run of blanks closes up to one.

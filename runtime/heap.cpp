@@ -1,53 +1,42 @@
-// String buffers cut from large blocks, counted so that the free figure is a real measure.
+// String buffers cut from one arena, counted so that the free figure is a real measure.
 
 #include "runtime/heap.h"
 
 #include <cassert>
-#include <new>
+#include <cerrno>
+#include <cstdlib>
+
+#include "runtime/platform.h"
 
 namespace {
 
-// A block of buffers; blocks are chained in the order they were taken.
-constexpr int BLOCKSIZE = 64 * 1024;
-struct BLOCK {
-  BLOCK* NEXT;
-  char ROOM[BLOCKSIZE];
-};
-
-BLOCK* FIRST = nullptr;  // every block taken so far
-BLOCK* CURRENT = nullptr;
-int USED = 0;            // bytes of CURRENT handed out
+// The arena is one zeroed reservation; its pages are touched only as buffers are cut from it.
+// Room that is given back is used again once every buffer is back. A run of the largest source
+// takes a few tens of thousands of buffers, far less than the arena holds.
+constexpr std::uint32_t ARENASIZE = static_cast<std::uint32_t>(HEAPBUDGET) + 2 * STRINGBUFFER;
+std::uint32_t USED = 1;  // handle 0 is null
 std::int32_t HELD = 0;
 
 }  // namespace
 
-void* GETBUFFER(int SIZE) {
+char* HEAPARENA = nullptr;
+
+std::uint32_t GETBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
-  if (CURRENT == nullptr || USED + SIZE > BLOCKSIZE) {
-    // The next block of the chain, or a new one at its end. Its pages are touched only as
-    // buffers are cut from it.
-    BLOCK* NEXT = CURRENT == nullptr ? FIRST : CURRENT->NEXT;
-    if (NEXT == nullptr) {
-      NEXT = static_cast<BLOCK*>(::operator new(sizeof(BLOCK)));
-      NEXT->NEXT = nullptr;
-      (CURRENT == nullptr ? FIRST : CURRENT->NEXT) = NEXT;
-    }
-    CURRENT = NEXT;
-    USED = 0;
+  if (HEAPARENA == nullptr) HEAPARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
+  if (HEAPARENA == nullptr || ARENASIZE - USED < static_cast<std::uint32_t>(SIZE)) {
+    THEPLATFORM().WRITEERR("kavrin2a: cannot allocate a string buffer: out of memory\n");
+    HALT(ENOMEM);
   }
-  void* P = CURRENT->ROOM + USED;
-  USED += SIZE;
+  const std::uint32_t HANDLE = USED;
+  USED += static_cast<std::uint32_t>(SIZE);
   HELD += STRINGBUFFER;
-  return P;
+  return HANDLE;
 }
 
-void FREEBUFFER(void*) {
+void FREEBUFFER(std::uint32_t) {
   HELD -= STRINGBUFFER;
-  // Once every buffer is back, the blocks are cut afresh from the first one.
-  if (HELD == 0) {
-    CURRENT = nullptr;
-    USED = 0;
-  }
+  if (HELD == 0) USED = 1;  // once every buffer is back, the arena is cut afresh
 }
 
 std::int32_t MEMAVAIL() { return HEAPBUDGET - HELD; }
