@@ -76,15 +76,42 @@ void INSERT(const STRING& T, STRING& S, int INDEX) {
   S = R;
 }
 
+namespace {
+
+// Whether the eight bytes of W hold a tab, or two blanks in a row with PREVIOUS (the byte before
+// them) counted as their first. Each byte of a word that equals C gets its high bit in MATCH.
+std::uint64_t MATCH(std::uint64_t W, char C) {
+  const std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t X = W ^ (0x0101010101010101ULL * static_cast<unsigned char>(C));
+  return ~(((X & LOW7) + LOW7) | X | LOW7);
+}
+
+// The index of the first tab, or of the second blank of the first pair, from FROM on; LEN when
+// the text holds neither.
+int FIRSTUNTIDY(const STRING& S, int FROM) {
+  int I = FROM;
+  bool AFTERBLANK = false;
+  for (; I + 8 <= S.LEN; I += 8) {
+    std::uint64_t W;
+    std::memcpy(&W, S.CH + I, 8);
+    const std::uint64_t BLANKS = MATCH(W, ' ');
+    if ((MATCH(W, '\t') | (BLANKS & (BLANKS << 8)) | (AFTERBLANK ? BLANKS & 0x80 : 0)) != 0) break;
+    AFTERBLANK = (BLANKS >> 63) != 0;
+  }
+  for (char PREVIOUS = AFTERBLANK ? ' ' : 0; I < S.LEN; PREVIOUS = S.CH[I++])
+    if (S.CH[I] == '\t' || (S.CH[I] == ' ' && PREVIOUS == ' ')) break;
+  return I;
+}
+
+}  // namespace
+
 void DELETEZEROS(STRING& S) {
   int FROM = 0;
   while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
   while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
   // Most lines hold neither a tab nor two blanks in a row after their indentation.
-  int I = FROM;
-  for (char PREVIOUS = 0; I < S.LEN; PREVIOUS = S.CH[I++])
-    if (S.CH[I] == '\t' || (S.CH[I] == ' ' && PREVIOUS == ' ')) break;
-  if (I == S.LEN) {
+  const int UNTIDY = FIRSTUNTIDY(S, FROM);
+  if (UNTIDY == S.LEN) {
     std::memmove(S.CH, S.CH + FROM, static_cast<std::size_t>(S.LEN - FROM));
     S.LEN = static_cast<std::uint8_t>(S.LEN - FROM);
     return;

@@ -112,28 +112,38 @@ int POSIXPLATFORM::CREATE(const std::string& NAME, int& HANDLE) {
   // out to the disk at once on closing, which costs more than the whole run.
   const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT);
   if (FD < 0) return errno;
+  struct stat ST;
+  int ERR = ::fstat(FD, &ST) != 0 ? errno : 0;
+  const bool REGULAR = ERR == 0 && S_ISREG(ST.st_mode);
+  if (REGULAR && FD < TRACKED)
+    OUTS[FD] = OVERWRITE{static_cast<long long>(ST.st_size), 0};
+  else if (REGULAR && ST.st_size > 0 && ::ftruncate(FD, 0) != 0)  // not followed: emptied now
+    ERR = errno;
+  if (ERR != 0) {
+    ::close(FD);
+    return ERR;
+  }
   HANDLE = FD;
   return 0;
 }
 
-namespace {
-// Cuts a file written over where the writing ended; devices and pipes have no length.
-int CUTATEND(int HANDLE) {
-  struct stat ST;
-  if ((::fcntl(HANDLE, F_GETFL) & O_ACCMODE) != O_WRONLY || ::fstat(HANDLE, &ST) != 0 ||
-      !S_ISREG(ST.st_mode))
-    return 0;
-  const off_t END = ::lseek(HANDLE, 0, SEEK_CUR);
-  if (END < 0 || (ST.st_size > END && ::ftruncate(HANDLE, END) != 0)) return errno;
-  return 0;
+int POSIXPLATFORM::CUTATEND(int HANDLE) {
+  if (HANDLE < 0 || HANDLE >= TRACKED) return 0;
+  const OVERWRITE O = OUTS[HANDLE];
+  OUTS[HANDLE] = OVERWRITE{};
+  if (O.OLD <= O.WRITTEN) return 0;
+  return ::ftruncate(HANDLE, static_cast<off_t>(O.WRITTEN)) != 0 ? errno : 0;
 }
-}  // namespace
 
 int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) {
   const int ERR = WRITEALL(HANDLE, BYTES);
+  if (ERR == 0) {
+    if (HANDLE >= 0 && HANDLE < TRACKED) OUTS[HANDLE].WRITTEN += static_cast<long long>(BYTES.size());
+    return 0;
+  }
   // The run ends on a failed write without closing the file: what is left of the old contents
   // goes now, so that the file holds only what was written.
-  if (ERR != 0) CUTATEND(HANDLE);
+  CUTATEND(HANDLE);
   return ERR;
 }
 

@@ -38,6 +38,15 @@ struct POSIXPLATFORM : PLATFORM {
 
  private:
   std::string OUTBUF;
+  // A file written over: how long it was, and how much has been written since it was opened.
+  struct OVERWRITE {
+    long long OLD;
+    long long WRITTEN;
+  };
+  static constexpr int TRACKED = 64;  // descriptors below this are followed
+  OVERWRITE OUTS[TRACKED] = {};
+  // Cuts an overwritten file where the writing ended; other files are left alone.
+  int CUTATEND(int HANDLE);
 };
 
 // Makes the machine itself the platform, with the program's command line and the current

@@ -102,3 +102,24 @@ TEST(CSTR, DecimalText) {
   EXPECT_EQ("65536", STDSTR(PADDEDCSTR(65536, 4)));
   EXPECT_EQ("  -1", STDSTR(PADDEDCSTR(-1, 4)));
 }
+
+// The four steps written out as they read, for comparing on every position of a long line.
+std::string DELETEZEROSBYSTEPS(std::string S) {
+  while (!S.empty() && S[0] == ' ') S.erase(0, 1);
+  while (!S.empty() && S[0] == '\t') S.erase(0, 1);
+  for (std::size_t AT; (AT = S.find('\t')) != std::string::npos;) S[AT] = ' ';
+  for (std::size_t AT; (AT = S.find("  ")) != std::string::npos;) S.erase(AT, 1);
+  return S;
+}
+
+TEST(DELETEZEROS, TabsAndBlankPairsAtEveryPosition) {
+  const std::string BASE = "  procedure Draw(X: integer; Y: integer);";
+  for (std::size_t AT = 0; AT <= BASE.size(); ++AT) {
+    for (const char* PUT : {" ", "\t", "  ", " \t", "\t\t"}) {
+      const std::string IN = BASE.substr(0, AT) + PUT + BASE.substr(AT);
+      STRING S = STR(IN);
+      DELETEZEROS(S);
+      EXPECT_EQ(DELETEZEROSBYSTEPS(IN), STDSTR(S)) << "input \"" << IN << "\"";
+    }
+  }
+}
