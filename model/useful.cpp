@@ -2,6 +2,7 @@
 
 #include "model/useful.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -18,9 +19,29 @@ STRING USTRING(const STRING& S) {
 }
 
 namespace {
+
 char UPPERCASE(char C) {
   return static_cast<char>(static_cast<unsigned char>(C - 'a') < 26 ? C - 'a' + 'A' : C);
 }
+
+// The first character from P on, before END, that is the capital LETTER or its small twin; END
+// when there is none. Eight characters are looked at a time: a byte with the 0x20 bit set equals
+// the small letter only when it is that letter in either case.
+const char* FINDLETTER(const char* P, const char* END, char LETTER) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t SMALL = ONES * static_cast<unsigned char>(LETTER | 0x20);
+  for (; END - P >= 8; P += 8) {
+    std::uint64_t W;
+    std::memcpy(&W, P, 8);
+    const std::uint64_t X = (W | ONES * 0x20) ^ SMALL;
+    const std::uint64_t HIT = ~(((X & LOW7) + LOW7) | X | LOW7);  // 0x80 in each equal byte
+    if (HIT != 0) return P + std::countr_zero(HIT) / 8;
+  }
+  while (P < END && UPPERCASE(*P) != LETTER) ++P;
+  return P;
+}
+
 }  // namespace
 
 int UPOS(std::string_view UPPER, const STRING& S) {
@@ -28,14 +49,13 @@ int UPOS(std::string_view UPPER, const STRING& S) {
   if (N == 0 || N > S.LEN) return 0;
   const char FIRST = UPPER[0];
   const bool LETTER = FIRST >= 'A' && FIRST <= 'Z';
-  const char* LAST = S.CH + S.LEN - N;  // the last place where UPPER can start
-  for (const char* P = S.CH; P <= LAST; ++P) {
-    if (!LETTER) {  // a tag: its brace is looked for directly
-      P = static_cast<const char*>(std::memchr(P, FIRST, static_cast<std::size_t>(LAST - P + 1)));
-      if (P == nullptr) return 0;
-    } else if (UPPERCASE(*P) != FIRST) {
-      continue;
-    }
+  const char* END = S.CH + S.LEN - N + 1;  // just past the last place where UPPER can start
+  for (const char* P = S.CH; P < END; ++P) {
+    if (LETTER)
+      P = FINDLETTER(P, END, FIRST);
+    else  // a tag: its brace is looked for directly
+      P = static_cast<const char*>(std::memchr(P, FIRST, static_cast<std::size_t>(END - P)));
+    if (P == nullptr || P == END) return 0;
     int K = 1;
     while (K < N && UPPERCASE(P[K]) == UPPER[K]) ++K;
     if (K == N) return static_cast<int>(P - S.CH) + 1;

@@ -123,3 +123,19 @@ TEST(DELETEZEROS, TabsAndBlankPairsAtEveryPosition) {
     }
   }
 }
+
+TEST(UPOS, FindsTheUpperCaseTextAnywhere) {
+  static const struct { const char* TEXT; const char* S; int AT; } CASES[] = {
+      {"IMPLEMENTATION", "implementation", 1},
+      {"IMPLEMENTATION", "  {see the ImPlEmEnTaTiOn part}", 12},
+      {"IMPLEMENTATION", "implement it", 0},
+      {"IMPLEMENTATION", "iiiiiiiiiiiiiiiiiiiIMPLEMENTATION", 20},
+      {"END;", "  Key: TLegend;", 12},
+      {"END;", "end", 0},
+      {"{T", "x {t y", 3},
+      {"{T", "{ T", 0},
+      {"RECORD", "TRecordList = array", 2},
+      {"A", "\xC1\xE1 a", 4},
+  };
+  for (const auto& C : CASES) EXPECT_EQ(C.AT, UPOS(C.TEXT, STR(C.S))) << C.TEXT << " in " << C.S;
+}
