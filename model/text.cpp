@@ -8,13 +8,14 @@
 STRING STR(std::string_view S) {
   STRING R;
   R.LEN = static_cast<std::uint8_t>(std::min<std::size_t>(S.size(), MAXSTRING));
-  std::memcpy(R.CH, S.data(), R.LEN);
+  if (R.LEN > 0) std::memcpy(R.CH, S.data(), R.LEN);
   return R;
 }
 
 void APPEND(STRING& S, std::string_view B) {
   const std::size_t ROOM = MAXSTRING - S.LEN;
   const std::size_t N = std::min(ROOM, B.size());
+  if (N == 0) return;  // an empty view may have no data at all
   std::memcpy(S.CH + S.LEN, B.data(), N);
   S.LEN = static_cast<std::uint8_t>(S.LEN + N);
 }

@@ -35,6 +35,7 @@ int WRITEBUFFERED(TEXTFILE& F, std::string_view S);
 inline int WRITETEXT(TEXTFILE& F, std::string_view S) {
   // Pages are written in many small pieces: one that fits is only copied.
   if (S.size() > static_cast<std::size_t>(TEXTBUFFER - F.FILL)) return WRITEBUFFERED(F, S);
+  if (S.empty()) return 0;  // an empty view may have no data at all
   std::memcpy(F.BUF + F.FILL, S.data(), S.size());
   F.FILL += static_cast<int>(S.size());
   return 0;
