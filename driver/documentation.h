@@ -40,6 +40,9 @@ class DOCUMENTATION {
   bool LINESCUT;  // the source had more lines than the table holds
   SOURCELINES FLINE;
   DOC_RECORD DOC;
+  // The store of the texts of DOC's string fields, filled from the front.
+  std::uint32_t TEXTSUSED;
+  char TEXTS[MAXSTOREDSTRINGS * (MAXSTRING + 1)];
 
   // Reads the settings from "kavrin.ini" (created empty when missing) and loads FILENAME into
   // FLINE, each line cut to 255 characters and normalised. A file that cannot be opened or read
@@ -82,6 +85,9 @@ class DOCUMENTATION {
   }
   void CREATEHTML();
 
+  // Assigns S to a string field of DOC.
+  void SETTEXT(STOREDSTRING& FIELD, const STRING& S);
+
   // The line at index I, empty past the last loaded line.
   const STRING& LINEAT(int I) const;
 
@@ -100,7 +106,7 @@ class DOCUMENTATION {
   int FINDCLOSE(int J);
   // Gathers the declaration that starts on line I up to its first ";" into EXPRESSION and gives
   // back the line that holds the ";"; none up to the last loaded line ends the run.
-  int TAKEEXPRESSION(int I, STRING& EXPRESSION);
+  int TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION);
   // Writes the hint of a tag at line I.
   void TAGHINT(std::string_view TAG, int I);
   // The tests of a block's tag line and closing line; a failed test writes the hint and keeps

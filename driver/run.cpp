@@ -1,9 +1,13 @@
 // The pipeline of one run: the extractors in their order, the memory lines, the pages.
 
+#include <cerrno>
+#include <cstring>
+
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "runtime/platform.h"
 
 void DOCUMENTATION::RUN() {
   TEXTCOLOR(7);
@@ -33,4 +37,22 @@ bool DOCUMENTATION::ENDOFINTERFACE(const STRING& S) { return UPOS("IMPLEMENTATIO
 const STRING& DOCUMENTATION::LINEAT(int I) const {
   static const STRING EMPTY{};
   return I >= 1 && I <= FLINES ? FLINE[I] : EMPTY;
+}
+
+void DOCUMENTATION::SETTEXT(STOREDSTRING& FIELD, const STRING& S) {
+  if (S.LEN == 0) {
+    FIELD.AT = nullptr;
+    return;
+  }
+  // A run assigns every field a bounded number of times, so the store is never full; should it
+  // be, the run ends rather than lose the text.
+  if (TEXTSUSED + S.LEN + 1u > sizeof(TEXTS)) {
+    THEPLATFORM().WRITEERR("kavrin2a: cannot store a text: out of memory\n");
+    HALT(ENOMEM);
+  }
+  char* AT = TEXTS + TEXTSUSED;
+  AT[0] = static_cast<char>(S.LEN);
+  std::memcpy(AT + 1, S.CH, S.LEN);
+  TEXTSUSED += S.LEN + 1u;
+  FIELD.AT = reinterpret_cast<const STRING*>(AT);
 }

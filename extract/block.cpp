@@ -98,16 +98,18 @@ bool DOCUMENTATION::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R)
     return true;
   }
   if (const int LT = POS('<', S); LT > 0) {
-    R.RETURN = NORMALISED(COPY(S, LT + 1, MAXSTRING));
+    SETTEXT(R.RETURN, NORMALISED(COPY(S, LT + 1, MAXSTRING)));
     return true;
   }
   return false;
 }
 
-int DOCUMENTATION::TAKEEXPRESSION(int I, STRING& EXPRESSION) {
-  EXPRESSION.LEN = 0;
-  for (; I <= FLINES && POS(';', FLINE[I]) == 0; ++I) APPEND(EXPRESSION, FLINE[I]);
+int DOCUMENTATION::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
+  STRING TEXT;
+  TEXT.LEN = 0;
+  for (; I <= FLINES && POS(';', FLINE[I]) == 0; ++I) APPEND(TEXT, FLINE[I]);
   if (I > FLINES) ERROROUT(ERRFATAL, "missing \";\"", static_cast<std::uint16_t>(FLINES + 1));
-  APPEND(EXPRESSION, COPY(FLINE[I], 1, POS(';', FLINE[I]) - 1));
+  APPEND(TEXT, COPY(FLINE[I], 1, POS(';', FLINE[I]) - 1));
+  SETTEXT(EXPRESSION, TEXT);
   return I;
 }

@@ -50,13 +50,13 @@ int DOCUMENTATION::GETOBJECTHEADER(int T) {
   if (EQUALS == 0)
     ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line",
              static_cast<std::uint16_t>(I));
-  O.OBJECTNAME = COPY(DECL, 1, EQUALS - 1);  // as it stands, a blank before "=" included
+  SETTEXT(O.OBJECTNAME, COPY(DECL, 1, EQUALS - 1));  // as it stands, a blank before "=" included
   if (const int OPEN = POS('(', DECL); OPEN > 0) {
     const int CLOSE = POS(')', DECL);
     if (OPEN > CLOSE)
       ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"",
                static_cast<std::uint16_t>(I));
-    O.INHERITEDNAME = NORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1));
+    SETTEXT(O.INHERITEDNAME, NORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
   }
   ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, NORMALISED(DECL), I);
   return I;
@@ -73,7 +73,7 @@ int DOCUMENTATION::GETFIELD(int T) {
   ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   // Name and type stay as they stand; without ":" the type is the text before the ";".
   const int COLON = POS(':', DECL);
-  F.NAME = COPY(DECL, 1, COLON - 1);
-  F.TYP = COPY(DECL, COLON + 1, POS(';', DECL) - COLON - 1);
+  SETTEXT(F.NAME, COPY(DECL, 1, COLON - 1));
+  SETTEXT(F.TYP, COPY(DECL, COLON + 1, POS(';', DECL) - COLON - 1));
   return I;
 }

@@ -44,12 +44,12 @@ void ROUTINEBLOCK(const DOCUMENTATION& D, PAGE& P, const METHODDESC& R, const RO
   PUT(P, "<BR><CODE><FONT size=\"+1\">");
   PUT(P, R.EXPRESSION);
   ENDLINE(P, "</FONT></CODE><BR>");
-  if (R.ARGS > 0 || R.RETURN_TYP.LEN > 0) {
+  if (R.ARGS > 0 || !R.RETURN_TYP.EMPTY()) {
     TABLEHEAD(P, "width=\"100%\" border=\"1\"");
     for (int K = 1; K <= R.ARGS; ++K)
       TABLEROW(D, P, "black", TEXTOF(R.ARG_EX[K]), SHOWN.TYPECOLOUR, TEXTOF(R.ARG_TYP[K]),
                TEXTOF(R.ARG[K]));
-    if (SHOWN.RESULTROW && R.RETURN_TYP.LEN > 0)
+    if (SHOWN.RESULTROW && !R.RETURN_TYP.EMPTY())
       TABLEROW(D, P, "green", "RETURN", VIEW(D.FIELDTYPE), VIEW(R.RETURN_TYP), VIEW(R.RETURN));
     ENDLINE(P, "</TABLE>");
   }
@@ -85,7 +85,7 @@ void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
     for (int J = 1; J <= O.OBJECTDESC.LINES; ++J) ENDLINE(P, TEXTOF(O.OBJECTDESC.LINE[J]));
     ENDLINE(P, "</PRE></FONT>");
   }
-  if (O.INHERITEDNAME.LEN > 0) {
+  if (!O.INHERITEDNAME.EMPTY()) {
     ENDLINE(P, "<BR>");
     HEADINGBAR(*this, P, "Inherited");
     for (int J = 1; J <= O.INHERITEDDESC.LINES; ++J) {

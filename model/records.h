@@ -53,6 +53,18 @@ void DISPOSESTRING(PSTRING& P);
 // The text of P, empty for a null pointer.
 inline std::string_view TEXTOF(const PSTRING P) { return P == nullptr ? std::string_view() : VIEW(*P); }
 
+// A string field of the document record: up to 255 characters, read as a STRING; the zero state
+// is the empty string. Its text lives in the document's store of texts and takes the room of its
+// length and characters only, so the records stay small; the document assigns it
+// (DOCUMENTATION::SETTEXT).
+inline const STRING NOSTRING{};
+struct STOREDSTRING {
+  const STRING* AT;  // null for the empty string
+
+  operator const STRING&() const { return AT != nullptr ? *AT : NOSTRING; }
+  bool EMPTY() const { return AT == nullptr; }
+};
+
 // A table indexed from 1 to N. Entries past the table's count are never read.
 template <typename T, int N>
 struct TABLE {
@@ -109,7 +121,7 @@ struct SOURCELINES {
 
 // A documented declaration with its description lines.
 struct DESC {
-  STRING EXPRESSION;
+  STOREDSTRING EXPRESSION;
   std::uint8_t LINES;
   LINETABLE LINE;
 };
@@ -129,35 +141,35 @@ struct RECORDDESC {
 
 // A documented field of an object.
 struct FIELDDESC {
-  STRING NAME;
-  STRING TYP;
+  STOREDSTRING NAME;
+  STOREDSTRING TYP;
   std::uint8_t LINES;
   LINETABLE LINE;
 };
 
 // A documented constructor, destructor or method.
 struct METHODDESC {
-  STRING EXPRESSION;
+  STOREDSTRING EXPRESSION;
   std::uint8_t LINES;
   LINETABLE LINE;
   std::uint8_t ARGS;
   TABLE<PSTRING, MAXARGS> ARG;
   TABLE<PSTRING, MAXARGS> ARG_TYP;
   TABLE<PSTRING, MAXARGS> ARG_EX;
-  STRING RETURN;
-  STRING RETURN_TYP;
+  STOREDSTRING RETURN;
+  STOREDSTRING RETURN_TYP;
 };
 
 // A documented object type. The parts that every object fills stand together in front of the
 // member tables, so that a small object touches few pages of its record.
 struct OBJECT_RECORD {
-  STRING OBJECTNAME;
+  STOREDSTRING OBJECTNAME;
   std::uint8_t FS;
   std::uint8_t CS;
   std::uint8_t DS;
   std::uint8_t MS;
   DESC OBJECTDESC;
-  STRING INHERITEDNAME;
+  STOREDSTRING INHERITEDNAME;
   DESC INHERITEDDESC;
   DESC OBJECTHISTORY;
   DESC SIMPLE;
@@ -166,6 +178,12 @@ struct OBJECT_RECORD {
   TABLE<FIELDDESC, MAXFIELDS> F;
   TABLE<METHODDESC, MAXMETHODS> M;
 };
+
+// The most string fields that one run can assign: every field of every entry once, and the
+// result description once more for every source line that may hold one.
+constexpr int MAXSTOREDSTRINGS = MAXLINES + MAXGLOBALCONSTS + MAXNORMALTYPES + MAXGLOBALVARS + 1 +
+                                 MAXOBJECTS * (2 + 2 * MAXFIELDS +
+                                               3 * (MAXCONSTRUCTORS + MAXDESTRUCTORS + MAXMETHODS));
 
 // The whole extracted unit.
 struct DOC_RECORD {

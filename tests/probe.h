@@ -69,7 +69,8 @@ struct DOCUMENTATIONPROBE {
   static int READBLOCK(DOCUMENTATION& X, int J, const BLOCKKIND& K, DESC& TARGET) {
     return X.READBLOCK(J, K, TARGET.LINES, TARGET.LINE);
   }
-  static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STRING& E) { return X.TAKEEXPRESSION(I, E); }
+  static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STOREDSTRING& E) { return X.TAKEEXPRESSION(I, E); }
+  static void SETTEXT(DOCUMENTATION& X, STOREDSTRING& FIELD, const STRING& S) { X.SETTEXT(FIELD, S); }
   static void ERROROUT(DOCUMENTATION& X, int KIND, const std::string& TEXT, int LINE) {
     X.ERROROUT(static_cast<std::uint8_t>(KIND), STR(TEXT), static_cast<std::uint16_t>(LINE));
   }

@@ -145,7 +145,8 @@ TEST(TAKEEXPRESSION, DeclarationUpToItsFirstSemicolon) {
     std::vector<std::string> SOURCE{"}"};
     SOURCE.insert(SOURCE.end(), C.LINES.begin(), C.LINES.end());
     P.LOAD(SOURCE);
-    STRING E = STR("old");
+    STOREDSTRING E{};
+    P.SETTEXT(P.D, E, STR("old"));
     EXPECT_EQ(C.END, P.TAKEEXPRESSION(P.D, 2, E)) << C.LINES[0];
     EXPECT_EQ(C.EXPRESSION, STDSTR(E)) << C.LINES[0];
   }
@@ -154,7 +155,7 @@ TEST(TAKEEXPRESSION, DeclarationUpToItsFirstSemicolon) {
 TEST(TAKEEXPRESSION, JoinedPiecesAreCutAt255) {
   DOCUMENTATIONPROBE P;
   P.LOAD({std::string(200, 'a'), std::string(100, 'b') + ";"});
-  STRING E{};
+  STOREDSTRING E{};
   EXPECT_EQ(2, P.TAKEEXPRESSION(P.D, 1, E));
   EXPECT_EQ(std::string(200, 'a') + std::string(55, 'b'), STDSTR(E));
 }

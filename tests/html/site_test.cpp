@@ -49,7 +49,8 @@ TEST(NAVBAR, EntriesFromTheCountsAndTheSelectedOneByPosition) {
   P.D.DOC.GLOBALVARS = 2;
   P.D.VARINFO = true;
   P.D.DOC.UOBJECTS = 3;
-  for (int I = 1; I <= 3; ++I) P.D.DOC.UOBJECT[I].OBJECTNAME = STR(I == 3 ? "TOne" : I == 1 ? "TOne" : "TTwo");
+  for (int I = 1; I <= 3; ++I)
+    P.SETTEXT(P.D, P.D.DOC.UOBJECT[I].OBJECTNAME, STR(I == 2 ? "TTwo" : "TOne"));
   const auto ENTRY = [](const char* COLOUR, const char* TARGET, const char* LABEL) {
     return std::string("<TD bgcolor=\"") + COLOUR + "\"><A HREF=\"" + TARGET +
            "\" target=\"sub\"><font color=\"white\">" + LABEL + "</FONT></A></TD>|";
