@@ -14,8 +14,9 @@
 struct DOCUMENTATIONPROBE;
 struct ROUTINEKIND;
 
-// The one document of a run. It is over five megabytes and starts in the zero state (every field
-// zero, false, empty or null): it lives in static or zeroed storage, never on the stack.
+// The one document of a run. It is about ten megabytes, most of it capacity that a run never
+// touches, and starts in the zero state (every field zero, false, empty or null): it lives in
+// static or zeroed storage, never on the stack.
 class DOCUMENTATION {
  public:
   std::uint16_t COUNTHINTS;

@@ -175,8 +175,8 @@ struct OBJECT_RECORD {
   DESC SIMPLE;
   TABLE<METHODDESC, MAXCONSTRUCTORS> C;
   TABLE<METHODDESC, MAXDESTRUCTORS> D;
-  TABLE<FIELDDESC, MAXFIELDS> F;
   TABLE<METHODDESC, MAXMETHODS> M;
+  TABLE<FIELDDESC, MAXFIELDS> F;
 };
 
 // The most string fields that one run can assign: every field of every entry once, and the

@@ -24,18 +24,7 @@ struct DOCUMENTATIONPROBE {
   ~DOCUMENTATIONPROBE() { D.RELEASESTRINGS(); }
 
   // Loads LINES as the source, each normalised as on loading.
-  void LOAD(std::initializer_list<std::string> LINES) {
-    D.FLINES = 0;
-    D.FLINE.CLEAR();
-    for (const std::string& S : LINES) {
-      STRING LINE = STR(S);
-      DELETEZEROS(LINE);
-      D.FLINE.ADD(LINE, DOCUMENTATION::ENDOFINTERFACE(LINE));
-      ++D.FLINES;
-    }
-  }
-
-  // The same for a source built by the test.
+  void LOAD(std::initializer_list<std::string> LINES) { LOAD(std::vector<std::string>(LINES)); }
   void LOAD(const std::vector<std::string>& LINES) {
     D.FLINES = 0;
     D.FLINE.CLEAR();
