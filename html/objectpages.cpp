@@ -74,10 +74,8 @@ void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
   const OBJECT_RECORD& O = DOC.UOBJECT[I];
   const std::string NAME(VIEW(O.OBJECTNAME));
   PAGE P;
-  OPENPAGE(P, NAME + ".htm");  // the name whole, as the links have it
-  PAGEHEAD(*this, P, "object " + NAME);
-  NAVBAR(*this, P, I);
-  HEADINGBAR(*this, P, "Main Object Information");
+  // The file name is the object's name whole, as the links have it.
+  BEGINPAGE(*this, P, NAME + ".htm", "object " + NAME, I, "Main Object Information");
   if (O.OBJECTDESC.LINES > 0) {
     PUT(P, "<FONT color=");
     PUT(P, DESCFORE);
@@ -112,6 +110,5 @@ void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
   ROUTINESECTION(*this, P, O.D, O.DS, {"Destructor(s)", VIEW(FIELDTYPE), false});
   ROUTINESECTION(*this, P, O.M, O.MS, {"Method(s)", VIEW(FIELDTYPE), true});
   ENDLINE(P, "<BR>");
-  PAGEFOOT(P);
-  CLOSEPAGE(P);
+  ENDPAGE(P);
 }

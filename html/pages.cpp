@@ -54,22 +54,16 @@ void RECORDTYPE(const DOCUMENTATION& D, PAGE& P, const RECORDDESC& R) {
 
 void DOCUMENTATION::WRITECONSTSPAGE() {
   PAGE P;
-  OPENPAGE(P, "consts.htm");
-  PAGEHEAD(*this, P, "global constants");
-  NAVBAR(*this, P, SELECTCONSTS);
-  HEADINGBAR(*this, P, "Global Constants");
+  BEGINPAGE(*this, P, "consts.htm", "global constants", SELECTCONSTS, "Global Constants");
   ENDLINE(P, "<BR>");
   for (int I = 1; I <= DOC.GLOBALCONSTS; ++I) DECLARATION(*this, P, DOC.GLOBALCONST[I]);
-  PAGEFOOT(P);
-  CLOSEPAGE(P);
+  ENDPAGE(P);
 }
 
 void DOCUMENTATION::WRITETYPESPAGE() {
   PAGE P;
-  OPENPAGE(P, "types.htm");
-  PAGEHEAD(*this, P, "types");
-  NAVBAR(*this, P, SELECTTYPES);
-  HEADINGBAR(*this, P, "Normal Types");  // written even without normal types
+  // The "Normal Types" heading is written even without normal types.
+  BEGINPAGE(*this, P, "types.htm", "types", SELECTTYPES, "Normal Types");
   ENDLINE(P, "<BR>");
   for (int I = 1; I <= DOC.NORMALTYPES; ++I) {
     const DESC& T = DOC.NORMALTYPE[I];
@@ -82,18 +76,13 @@ void DOCUMENTATION::WRITETYPESPAGE() {
   HEADINGBAR(*this, P, "Record Types");  // on the line of the "<BR>", even without records
   ENDLINE(P, "<BR>");
   for (int I = 1; I <= DOC.RECORDTYPES; ++I) RECORDTYPE(*this, P, DOC.RECORDTYPE[I]);
-  PAGEFOOT(P);
-  CLOSEPAGE(P);
+  ENDPAGE(P);
 }
 
 void DOCUMENTATION::WRITEVARSPAGE() {
   PAGE P;
-  OPENPAGE(P, "vars.htm");
-  PAGEHEAD(*this, P, "global variables");
-  NAVBAR(*this, P, SELECTVARS);
-  HEADINGBAR(*this, P, "Global Variables");
+  BEGINPAGE(*this, P, "vars.htm", "global variables", SELECTVARS, "Global Variables");
   ENDLINE(P, "<BR>");
   for (int I = 1; I <= DOC.GLOBALVARS; ++I) DECLARATION(*this, P, DOC.GLOBALVAR[I]);
-  PAGEFOOT(P);
-  CLOSEPAGE(P);
+  ENDPAGE(P);
 }

@@ -98,6 +98,19 @@ void PAGEFOOT(PAGE& P) {
   ENDLINE(P, "</I></BODY></HTML>");
 }
 
+void BEGINPAGE(const DOCUMENTATION& D, PAGE& P, const std::string& FILE, std::string_view NAME,
+               int SELECTED, std::string_view TITLE) {
+  OPENPAGE(P, FILE);
+  PAGEHEAD(D, P, NAME);
+  NAVBAR(D, P, SELECTED);
+  HEADINGBAR(D, P, TITLE);
+}
+
+void ENDPAGE(PAGE& P) {
+  PAGEFOOT(P);
+  CLOSEPAGE(P);
+}
+
 void MARKERLINE(const DOCUMENTATION& D, PAGE& P, std::string_view L, const STRING& C) {
   PUT(P, "\t");
   if (!L.empty() && L[0] == '-') {
@@ -168,10 +181,7 @@ void DOCUMENTATION::WRITEOVERVIEW() {
 
 void DOCUMENTATION::WRITEUNITPAGE() {
   PAGE P;
-  OPENPAGE(P, "unit.htm");
-  PAGEHEAD(*this, P, "unit information");
-  NAVBAR(*this, P, SELECTUNIT);
-  HEADINGBAR(*this, P, "Unit Information");
+  BEGINPAGE(*this, P, "unit.htm", "unit information", SELECTUNIT, "Unit Information");
   PUT(P, "<BR><CODE><PRE>unit name:\t<FONT color=\"");
   PUT(P, DESCFORE);
   PUT(P, "\">");
@@ -194,6 +204,5 @@ void DOCUMENTATION::WRITEUNITPAGE() {
       MARKERLINE(*this, P, TEXTOF(DOC.UNITHISTORY.LINE[J]), MARKER);
     ENDLINE(P, "</PRE>");
   }
-  PAGEFOOT(P);
-  CLOSEPAGE(P);
+  ENDPAGE(P);
 }

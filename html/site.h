@@ -48,6 +48,11 @@ void NAVBAR(const DOCUMENTATION& D, PAGE& P, int SELECTED);
 // One heading bar with the title T.
 void HEADINGBAR(const DOCUMENTATION& D, PAGE& P, std::string_view T);
 void PAGEFOOT(PAGE& P);
+// Opens the content page FILE and writes its head with the page name NAME, the navigation bar
+// with SELECTED and the heading bar TITLE; ENDPAGE writes the foot and closes it.
+void BEGINPAGE(const DOCUMENTATION& D, PAGE& P, const std::string& FILE, std::string_view NAME,
+               int SELECTED, std::string_view TITLE);
+void ENDPAGE(PAGE& P);
 // A tab and one description line L in marker form: a line beginning with "-" gets the marker
 // in colour C in place of the hyphen.
 void MARKERLINE(const DOCUMENTATION& D, PAGE& P, std::string_view L, const STRING& C);
