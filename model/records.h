@@ -93,7 +93,7 @@ struct SOURCELINES {
   std::uint16_t COUNT;
   std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
   bool ENDS[MAXLINES];         // whether line I holds "IMPLEMENTATION" in any letter case
-  std::uint32_t TAGS[MAXLINES];  // the letters, as capitals, that follow a "{" on line I: bit 0 A
+  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I
   std::uint32_t USED;
   char TEXT[MAXLINES * (MAXSTRING + 1)];
 
