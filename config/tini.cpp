@@ -87,11 +87,16 @@ bool INIFILE::INIT(const std::string& FILENAME) {
   PARAGRAPH = nullptr;
   FNAME = NEWTEXT(FILENAME);
   TEXTFILE F;
+  // A failure ends the run; what the reader holds goes back first.
+  const auto FAIL = [&](std::string_view OPERATION, int ERR) {
+    DONE();
+    IOFAILURE(OPERATION, FILENAME, ERR);
+  };
   if (int ERR = OPENREAD(FILENAME, F)) {
-    if (ERR != ENOENT) IOFAILURE("open", FILENAME, ERR);
+    if (ERR != ENOENT) FAIL("open", ERR);
     // A missing file is created empty and read as empty.
-    if (int CERR = REWRITE(FILENAME, F)) IOFAILURE("create", FILENAME, CERR);
-    if (int CERR = CLOSEFILE(F)) IOFAILURE("create", FILENAME, CERR);
+    if (int CERR = REWRITE(FILENAME, F)) FAIL("create", CERR);
+    if (int CERR = CLOSEFILE(F)) FAIL("create", CERR);
     return true;
   }
   PDEF_PARAGRAPH CURRENT = nullptr;
@@ -120,8 +125,8 @@ bool INIFILE::INIT(const std::string& FILENAME) {
       LASTKEY = &CURRENT->PARAMS;
     }
   }
-  if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
-  if (int CERR = CLOSEFILE(F)) IOFAILURE("read", FILENAME, CERR);
+  if (ERR != 0) FAIL("read", ERR);
+  if (int CERR = CLOSEFILE(F)) FAIL("read", CERR);
   return true;
 }
 

@@ -25,6 +25,8 @@ struct FAKEPLATFORM : PLATFORM {
   std::map<std::string, std::string> FILES;  // the current directory: name -> contents
   std::set<std::string> DIRECTORIES;         // names that are directories
   std::set<std::string> READONLY;            // names that cannot be created or replaced
+  std::set<std::string> UNREADABLE;          // names whose reading fails (EIO)
+  std::set<std::string> FULL;                // names whose writing fails (ENOSPC)
   std::vector<std::string> WRITTEN;          // files created, in order
   int STATUS = -1;
 
@@ -51,6 +53,7 @@ struct FAKEPLATFORM : PLATFORM {
   }
   int READ(int H, char* BUF, int SIZE, int& GOT) override {
     OPENED& O = HANDLES.at(H);
+    if (UNREADABLE.count(O.NAME)) return EIO;
     const std::string& S = FILES.at(O.NAME);
     const std::size_t N = std::min(S.size() - O.AT, static_cast<std::size_t>(SIZE));
     S.copy(BUF, N, O.AT);
@@ -68,6 +71,7 @@ struct FAKEPLATFORM : PLATFORM {
     return 0;
   }
   int WRITE(int H, std::string_view B) override {
+    if (FULL.count(HANDLES.at(H).NAME)) return ENOSPC;
     FILES.at(HANDLES.at(H).NAME) += B;
     return 0;
   }
@@ -81,6 +85,8 @@ struct FAKEPLATFORM : PLATFORM {
       case EISDIR: return "Is a directory";
       case EACCES: return "Permission denied";
       case EINVAL: return "Invalid argument";
+      case EIO: return "Input/output error";
+      case ENOSPC: return "No space left on device";
       default: return "Error " + std::to_string(E);
     }
   }

@@ -140,6 +140,25 @@ TEST(KAVRIN2A, PageThatCannotBeCreatedEndsTheRun) {
   EXPECT_NE(std::string::npos, P.OUT.find("memory usage   :    0KB\n"));
 }
 
+TEST(KAVRIN2A, FailedReadsAndWritesNameTheFileAndTheReason) {
+  static const struct { const char* UNREADABLE; const char* FULL; const char* ERR; int STATUS; } CASES[] = {
+      {"tiny.pas", "", "kavrin2a: cannot read \"tiny.pas\": Input/output error\n", EIO},
+      {"kavrin.ini", "", "kavrin2a: cannot read \"kavrin.ini\": Input/output error\n", EIO},
+      {"", "all.htm", "kavrin2a: cannot write \"all.htm\": No space left on device\n", ENOSPC},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    P.ARGS = {"tiny.pas"};
+    P.FILES["tiny.pas"] = TINY;
+    P.FILES["kavrin.ini"] = "[COMMON]\nHINTS=YES\n";
+    P.UNREADABLE.insert(C.UNREADABLE);
+    P.FULL.insert(C.FULL);
+    EXPECT_EQ(C.STATUS, P.RUN()) << C.ERR;
+    EXPECT_EQ(C.ERR, P.ERR);
+    EXPECT_FALSE(P.FILES.count("unit.htm")) << "no page after the failed one";
+  }
+}
+
 TEST(KAVRIN2A, SourceThatIsADirectory) {
   FAKEPLATFORM P;
   P.ARGS = {"src"};
