@@ -108,6 +108,11 @@ class DOCUMENTATION {
   // Gathers the declaration that starts on line I up to its first ";" into EXPRESSION and gives
   // back the line that holds the ";"; none up to the last loaded line ends the run.
   int TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION);
+  // The scan for one kind of tagged declaration (constants, variables): each block of KIND with
+  // the declaration after it goes into ENTRIES[COUNT - 1]; a block past CAPACITY ends the run
+  // with FULL followed by the capacity, at its tag line. True when a block was read.
+  bool GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES, int CAPACITY,
+                       std::string_view FULL);
   // Writes the hint of a tag at line I.
   void TAGHINT(std::string_view TAG, int I);
   // The tests of a block's tag line and closing line; a failed test writes the hint and keeps

@@ -113,3 +113,19 @@ int DOCUMENTATION::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
   SETTEXT(EXPRESSION, TEXT);
   return I;
 }
+
+bool DOCUMENTATION::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
+                                    int CAPACITY, std::string_view FULL) {
+  bool FOUND = false;
+  const int LAST = FLINES;  // the bound is taken once, before the scan
+  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+    if (!TAGGED(I, KIND.TAG)) continue;
+    if (++COUNT > CAPACITY)
+      ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), static_cast<std::uint16_t>(I));
+    DESC& E = ENTRIES[COUNT - 1];
+    const int END = READBLOCK(I, KIND, E.LINES, E.LINE);
+    I = TAKEEXPRESSION(END + 1, E.EXPRESSION);  // the line that holds the ";"
+    FOUND = true;
+  }
+  return FOUND;
+}

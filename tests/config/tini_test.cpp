@@ -116,24 +116,18 @@ TEST(INIFILE, SettersAndSaveDone) {
 }
 
 TEST(INIFILE, FileThatCannotBeOpenedOrCreatedEndsTheRun) {
-  {
+  static const struct { bool DIRECTORY; int STATUS; const char* ERR; } CASES[] = {
+      {true, EISDIR, "kavrin2a: cannot open \"t.ini\": Is a directory\n"},
+      {false, EACCES, "kavrin2a: cannot create \"t.ini\": Permission denied\n"},
+  };
+  for (const auto& C : CASES) {
     FAKEPLATFORM P;
-    P.DIRECTORIES.insert("t.ini");
+    (C.DIRECTORY ? P.DIRECTORIES : P.READONLY).insert("t.ini");
     INSTALLPLATFORM(P);
     INIFILE INI{};
     EXPECT_THROW(INI.INIT("t.ini"), HALTED);
-    EXPECT_EQ(EISDIR, P.STATUS);
-    EXPECT_EQ("kavrin2a: cannot open \"t.ini\": Is a directory\n", P.ERR);
-    INI.DONE();
-  }
-  {
-    FAKEPLATFORM P;
-    P.READONLY.insert("t.ini");
-    INSTALLPLATFORM(P);
-    INIFILE INI{};
-    EXPECT_THROW(INI.INIT("t.ini"), HALTED);
-    EXPECT_EQ(EACCES, P.STATUS);
-    EXPECT_EQ("kavrin2a: cannot create \"t.ini\": Permission denied\n", P.ERR);
+    EXPECT_EQ(C.STATUS, P.STATUS);
+    EXPECT_EQ(C.ERR, P.ERR);
     INI.DONE();
   }
 }
