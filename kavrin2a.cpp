@@ -2,15 +2,15 @@
 
 #include "kavrin2a.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
-#include "runtime/platform.h"
+#include "runtime/process.h"
 
 DOCUMENTATION* MYDOC = nullptr;
 
@@ -77,6 +77,18 @@ std::string BANNERLINE(const std::string& LINE, bool UTF8) {
   return S;
 }
 
+// What "--help" writes.
+constexpr std::string_view USAGE =
+    "usage: kavrin2a UNIT\n"
+    "Documents the Pascal unit in the source file UNIT: reads its interface part and the tag\n"
+    "comments of its declarations, and writes cross-linked HTML pages (index.htm, all.htm,\n"
+    "unit.htm, consts.htm, types.htm, vars.htm and one page per object type) into the current\n"
+    "directory, replacing the pages of an earlier run. Switches and colours are read from\n"
+    "kavrin.ini in the current directory, which is created empty when there is none.\n"
+    "  kavrin2a --help     shows this text\n"
+    "  kavrin2a --version  shows the version\n"
+    "The tags and settings are described in the manual: man kavrin2a\n";
+
 void WRITEBANNER() {
   const bool UTF8 = THEPLATFORM().UTF8CONSOLE();
   for (int ROW = 0; ROW < 7; ++ROW) WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
@@ -95,14 +107,21 @@ struct DOCUMENTFREE {
 }  // namespace
 
 void KAVRIN2A() {
+  std::set_new_handler(OUTOFMEMORY);
+  // A unit file of either name is documented as "./--help" or "./--version".
+  if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--help") {
+    WRITE(USAGE);
+    HALT(0);
+  }
+  if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--version") {
+    WRITELN("kavrin2a " KAVRIN2A_VERSION);
+    HALT(0);
+  }
   CLRSCR();
   WRITEBANNER();
   if (PARAMCOUNT() != 1) HALT(0);
   void* STORE = std::calloc(1, sizeof(DOCUMENTATION));
-  if (STORE == nullptr) {
-    THEPLATFORM().WRITEERR("kavrin2a: cannot allocate the document: out of memory\n");
-    HALT(ENOMEM);
-  }
+  if (STORE == nullptr) OUTOFMEMORY();
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));
   MYDOC = DOCUMENT.get();
   MYDOC->INIT(PARAMSTR(1));

@@ -6,72 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 
-#include "kavrin2a.h"
-#include "runtime/platform.h"
+#include "tests/fakeplatform.h"
 
 namespace {
-
-struct HALTED {
-  int STATUS;
-};
-
-// Files in memory, the console dropped, the exit thrown back to the benchmark.
-struct MEMORYPLATFORM final : PLATFORM {
-  std::map<std::string, std::string> FILES;
-  struct OPENED {
-    std::string* TEXT;
-    std::size_t AT;
-  };
-  std::map<int, OPENED> HANDLES;
-  int NEXTHANDLE = 3;
-  std::size_t WRITTEN = 0;  // bytes of pages and settings written
-
-  void WRITEOUT(std::string_view) override {}
-  void WRITEERR(std::string_view) override {}
-  bool OUTISTERMINAL() override { return false; }
-  bool UTF8CONSOLE() override { return false; }
-  int ARGCOUNT() override { return 1; }
-  std::string ARG(int) override { return "unit.pas"; }
-  int OPENIN(const std::string& NAME, int& H) override {
-    const auto IT = FILES.find(NAME);
-    if (IT == FILES.end()) return ENOENT;
-    H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{&IT->second, 0};
-    return 0;
-  }
-  int READ(int H, char* BUF, int SIZE, int& GOT) override {
-    OPENED& O = HANDLES.at(H);
-    const std::size_t N = O.TEXT->copy(BUF, static_cast<std::size_t>(SIZE), O.AT);
-    O.AT += N;
-    GOT = static_cast<int>(N);
-    return 0;
-  }
-  int CREATE(const std::string& NAME, int& H) override {
-    std::string& TEXT = FILES[NAME];
-    TEXT.clear();
-    H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{&TEXT, 0};
-    return 0;
-  }
-  int WRITE(int H, std::string_view B) override {
-    HANDLES.at(H).TEXT->append(B);
-    WRITTEN += B.size();
-    return 0;
-  }
-  int CLOSE(int H) override {
-    HANDLES.erase(H);
-    return 0;
-  }
-  std::string ERRORTEXT(int E) override { return "error " + std::to_string(E); }
-  [[noreturn]] void EXIT(int S) override { throw HALTED{S}; }
-};
 
 std::string SOURCE;
 std::string SETTINGS = "[COMMON]\r\nHINTS=YES\r\nCONSTINFO=YES\r\nTYPEINFO=YES\r\nVARINFO=YES\r\n";
@@ -92,24 +34,24 @@ void WHOLERUN(benchmark::State& STATE) {
   const bool FRESH = STATE.range(0) != 0;
   mallopt(M_MMAP_THRESHOLD, FRESH ? 1024 * 1024 : 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, FRESH ? 128 * 1024 : 64 * 1024 * 1024);
-  MEMORYPLATFORM P;
-  INSTALLPLATFORM(P);
+  // Files in memory, the console kept in a string, the exit thrown back to the benchmark.
+  FAKEPLATFORM P;
+  P.ARGS = {"unit.pas"};
   int STATUS = -1;
+  std::size_t WRITTEN = 0;  // bytes of the pages
   for (auto _ : STATE) {
     P.FILES.clear();
+    P.WRITTEN.clear();
+    P.OUT.clear();
     P.FILES["unit.pas"] = SOURCE;
     P.FILES["kavrin.ini"] = SETTINGS;
-    P.WRITTEN = 0;
-    try {
-      KAVRIN2A();
-    } catch (const HALTED& H) {
-      STATUS = H.STATUS;
-    }
+    STATUS = P.RUN();
   }
   if (STATUS != 0) STATE.SkipWithError("the run did not complete");
+  for (const std::string& PAGE : P.WRITTEN) WRITTEN += P.FILES[PAGE].size();
   STATE.SetBytesProcessed(static_cast<std::int64_t>(STATE.iterations() * SOURCE.size()));
-  STATE.counters["pages"] = static_cast<double>(P.FILES.size() - 2);
-  STATE.counters["written"] = static_cast<double>(P.WRITTEN);
+  STATE.counters["pages"] = static_cast<double>(P.WRITTEN.size());
+  STATE.counters["written"] = static_cast<double>(WRITTEN);
 }
 BENCHMARK(WHOLERUN)->ArgName("fresh")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 

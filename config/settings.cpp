@@ -6,7 +6,8 @@
 #include "config/tini.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
-#include "runtime/platform.h"
+#include "runtime/process.h"
+#include "runtime/replace.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
     }
   }
   INI.DONE();
+  // Temporary files of a run that was interrupted go now, whatever becomes of this one.
+  REMOVELEFTOVERS();
 
   if (int ERR = OPENREAD(FILENAME, F)) IOFAILURE("open", FILENAME, ERR);
   FLINES = 0;

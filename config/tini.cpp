@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "runtime/platform.h"
+#include "runtime/process.h"
+#include "runtime/replace.h"
 #include "runtime/textfile.h"
 
 namespace {
@@ -94,9 +96,11 @@ bool INIFILE::INIT(const std::string& FILENAME) {
   };
   if (int ERR = OPENREAD(FILENAME, F)) {
     if (ERR != ENOENT) FAIL("open", ERR);
-    // A missing file is created empty and read as empty.
-    if (int CERR = REWRITE(FILENAME, F)) FAIL("create", CERR);
-    if (int CERR = CLOSEFILE(F)) FAIL("create", CERR);
+    // A missing file is created empty and read as empty. It is created as a new file: a link
+    // of that name that points nowhere is not followed.
+    int H = -1;
+    if (int CERR = THEPLATFORM().CREATENEW(FILENAME, H)) FAIL("create", CERR);
+    if (int CERR = THEPLATFORM().CLOSE(H)) FAIL("create", CERR);
     return true;
   }
   PDEF_PARAGRAPH CURRENT = nullptr;
@@ -149,19 +153,23 @@ void INIFILE::DONE() {
 
 void INIFILE::SAVEDONE() {
   const std::string NAME(VIEW(TEXTOF(FNAME)));
-  TEXTFILE F;
-  if (int ERR = REWRITE(NAME, F)) IOFAILURE("create", NAME, ERR);
+  std::string TEXT;
   for (PDEF_PARAGRAPH P = PARAGRAPH; P != nullptr; P = P->NEXT) {
-    int ERR = WRITELINE(F, VIEW("[" + TEXTOF(P->NAME) + "]"));
-    for (PDEF_PARAMS K = P->PARAMS; K != nullptr && ERR == 0; K = K->NEXT) {
+    TEXT += VIEW("[" + TEXTOF(P->NAME) + "]");
+    TEXT += "\r\n";
+    for (PDEF_PARAMS K = P->PARAMS; K != nullptr; K = K->NEXT) {
       STRING LINE = TEXTOF(K->NAME);
       APPEND(LINE, "=");
       APPEND(LINE, TEXTOF(K->VALUE));
-      ERR = WRITELINE(F, VIEW(LINE));
+      TEXT += VIEW(LINE);
+      TEXT += "\r\n";
     }
-    if (ERR != 0) IOFAILURE("write", NAME, ERR);
   }
-  if (int ERR = CLOSEFILE(F)) IOFAILURE("write", NAME, ERR);
+  // The file is replaced whole, like a page.
+  std::string_view OPERATION;
+  if (int ERR = STAGEFILE(NAME, TEXT, OPERATION)) IOFAILURE(OPERATION, NAME, ERR);
+  std::string FAILED;
+  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", NAME, ERR);
   DONE();
 }
 

@@ -3,7 +3,7 @@
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
-#include "runtime/platform.h"
+#include "runtime/process.h"
 
 void DOCUMENTATION::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
                              std::uint16_t LINENUMBER) {

@@ -7,7 +7,7 @@
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
-#include "runtime/platform.h"
+#include "runtime/process.h"
 
 void DOCUMENTATION::RUN() {
   TEXTCOLOR(7);
@@ -47,8 +47,7 @@ void DOCUMENTATION::SETTEXT(STOREDSTRING& FIELD, const STRING& S) {
   // A run assigns every field a bounded number of times, so the store is never full; should it
   // be, the run ends rather than lose the text.
   if (TEXTSUSED + S.LEN + 1u > sizeof(TEXTS)) {
-    THEPLATFORM().WRITEERR("kavrin2a: cannot store a text: out of memory\n");
-    HALT(ENOMEM);
+    OUTOFMEMORY();
   }
   char* AT = TEXTS + TEXTSUSED;
   AT[0] = static_cast<char>(S.LEN);

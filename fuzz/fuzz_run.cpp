@@ -4,7 +4,8 @@
 // it becomes "unit.pas", what follows it "kavrin.ini". An input without NUL is the source alone,
 // and the run then creates "kavrin.ini" itself. Every run starts in an empty scratch folder and
 // ends, by its exit status, back in the fuzzer; afterwards the folder must hold nothing but plain
-// files that the run may write, and everything it may have left is removed.
+// files that the run may write, never a temporary file, and after a run that ended early no page
+// at all; everything it may have left is removed.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include "kavrin2a.h"
 #include "runtime/posix.h"
+#include "runtime/process.h"
 
 namespace {
 
@@ -44,19 +46,34 @@ struct SCRATCHPLATFORM final : POSIXPLATFORM {
   bool TERMINAL = false;
   bool UTF8 = false;
 
-  void WRITEOUT(std::string_view) override {}
+  int WRITEOUT(std::string_view) override { return 0; }
+  int FLUSHOUT() override { return 0; }
   void WRITEERR(std::string_view) override {}
   bool OUTISTERMINAL() override { return TERMINAL; }
   bool UTF8CONSOLE() override { return UTF8; }
+  void CONSOLECOLOURED() override {}
+  void HOLDSIGNALS(bool) override {}
   int OPENIN(const std::string& NAME, int& HANDLE) override {
     if (NAME != "unit.pas" && NAME != "kavrin.ini") BROKEN("opened a file it was not given", NAME);
     return POSIXPLATFORM::OPENIN(NAME, HANDLE);
   }
-  int CREATE(const std::string& NAME, int& HANDLE) override {
-    // The program refuses a page name with a path itself; one that gets here is a fault.
+  // The program refuses a page name with a path itself; one that gets here is a fault.
+  int CREATENEW(const std::string& NAME, int& HANDLE) override {
+    CONFINED(NAME);
+    return POSIXPLATFORM::CREATENEW(NAME, HANDLE);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    CONFINED(FROM);
+    CONFINED(TO);
+    return POSIXPLATFORM::RENAME(FROM, TO);
+  }
+  int REMOVE(const std::string& NAME) override {
+    CONFINED(NAME);
+    return POSIXPLATFORM::REMOVE(NAME);
+  }
+  static void CONFINED(const std::string& NAME) {
     if (NAME.find('\0') == std::string::npos && !PLAINNAME(NAME))
-      BROKEN("created a file outside the scratch folder", NAME);
-    return POSIXPLATFORM::CREATE(NAME, HANDLE);
+      BROKEN("changed a file outside the scratch folder", NAME);
   }
   [[noreturn]] void EXIT(int STATUS) override { throw HALTED{STATUS}; }
 };
@@ -99,20 +116,24 @@ bool EXPECTEDFILE(const std::string& NAME) {
   return NAME.size() >= 4 && NAME.compare(NAME.size() - 4, 4, ".htm") == 0;
 }
 
-// Checks what the run left and empties the folder.
-void SWEEP() {
+// Checks what the run left and empties the folder. A run that ended early (STATUS other than 0)
+// leaves no page.
+void SWEEP(int STATUS) {
   for (const std::string& NAME : LISTFOLDER()) {
     struct stat ST;
     if (::fstatat(FOLDER, NAME.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(ST.st_mode))
       BROKEN("left something that is not a plain file", NAME);
+    if (ISTEMPORARYNAME(NAME)) BROKEN("left a temporary file", NAME);
     if (!EXPECTEDFILE(NAME)) BROKEN("left a file it does not write", NAME);
+    if (STATUS != 0 && NAME != "unit.pas" && NAME != "kavrin.ini")
+      BROKEN("left a page after a run that ended early", NAME);
     if (::unlinkat(FOLDER, NAME.c_str(), 0) != 0) BROKEN("cannot remove", NAME);
   }
 }
 
 void REMOVESCRATCH() {
   if (FOLDER < 0) return;
-  SWEEP();
+  SWEEP(0);
   ::close(FOLDER);
   ::rmdir(SCRATCH.c_str());
 }
@@ -153,6 +174,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* DATA, std::size_t SIZE
   }
   // A run ends done (0), on a fatal diagnostic (1) or on a failed file operation (its error).
   if (STATUS < 0) BROKEN("the run did not end by its exit", "unit.pas");
-  SWEEP();
+  SWEEP(STATUS);
   return 0;
 }

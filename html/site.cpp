@@ -4,7 +4,8 @@
 
 #include <cerrno>
 
-#include "runtime/platform.h"
+#include "runtime/process.h"
+#include "runtime/replace.h"
 
 namespace {
 
@@ -32,23 +33,35 @@ bool PRESENT(const DOCUMENTATION& D, int SELECT) {
 
 }  // namespace
 
+namespace {
+// The bytes of the page being composed; one buffer serves every page of the run.
+std::string& PAGEBYTES() {
+  static std::string BYTES;
+  return BYTES;
+}
+}  // namespace
+
+PAGE::PAGE() : TEXT(PAGEBYTES()) {}
+
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
-  if (NAME.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
-    IOFAILURE("create", NAME, EINVAL);
-  if (int ERR = REWRITE(NAME, P.F)) IOFAILURE("create", NAME, ERR);
-}
-
-void PUT(PAGE& P, std::string_view S) {
-  if (int ERR = WRITETEXT(P.F, S)) IOFAILURE("write", P.NAME, ERR);
-}
-
-void ENDLINE(PAGE& P, std::string_view S) {
-  if (int ERR = WRITELINE(P.F, S)) IOFAILURE("write", P.NAME, ERR);
+  P.TEXT.clear();
 }
 
 void CLOSEPAGE(PAGE& P) {
-  if (int ERR = CLOSEFILE(P.F)) IOFAILURE("write", P.NAME, ERR);
+  std::string_view OPERATION;
+  if (int ERR = STAGEFILE(P.NAME, P.TEXT, OPERATION)) IOFAILURE(OPERATION, P.NAME, ERR);
+}
+
+void CHECKPAGENAME(const std::string& NAME) {
+  if (NAME.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+    IOFAILURE("create", NAME, EINVAL);
+  if (int ERR = CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
+}
+
+void PUTPAGESINPLACE() {
+  std::string FAILED;
+  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
 }
 
 bool HASCONSTS(const DOCUMENTATION& D) { return D.DOC.GLOBALCONSTS > 0 && D.CONSTINFO; }
@@ -130,6 +143,15 @@ void MARKERLINE(const DOCUMENTATION& D, PAGE& P, std::string_view L, const STRIN
 }
 
 void DOCUMENTATION::CREATEHTML() {
+  // Every page name is checked before the first page is composed.
+  CHECKPAGENAME("index.htm");
+  CHECKPAGENAME("all.htm");
+  CHECKPAGENAME("unit.htm");
+  if (HASCONSTS(*this)) CHECKPAGENAME("consts.htm");
+  if (HASTYPES(*this)) CHECKPAGENAME("types.htm");
+  if (HASVARS(*this)) CHECKPAGENAME("vars.htm");
+  for (int I = 1; I <= DOC.UOBJECTS; ++I)
+    CHECKPAGENAME(std::string(VIEW(DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
   WRITEINDEX();
   WRITEOVERVIEW();
   WRITEUNITPAGE();
@@ -137,6 +159,7 @@ void DOCUMENTATION::CREATEHTML() {
   if (HASTYPES(*this)) WRITETYPESPAGE();
   if (HASVARS(*this)) WRITEVARSPAGE();
   for (int I = 1; I <= DOC.UOBJECTS; ++I) WRITEOBJECTPAGE(I);
+  PUTPAGESINPLACE();
 }
 
 void DOCUMENTATION::WRITEINDEX() {

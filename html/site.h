@@ -8,23 +8,36 @@
 
 #include "driver/documentation.h"
 #include "model/records.h"
-#include "runtime/textfile.h"
 
-// The page being written. Every failure to create or write it ends the run with the failed
-// operation on standard error.
+// The page being composed: its name and its bytes so far. Pages are composed one at a time in
+// memory and staged whole when closed; they are put in place together once every page is
+// staged (runtime/replace.h).
 struct PAGE {
   std::string NAME;
-  TEXTFILE F;
+  std::string& TEXT;
+  PAGE();
 };
 
-// Creates the page NAME in the current directory, replacing a file of that name. A name holding
-// "/", "\" or a NUL byte is refused as invalid, so no page is written anywhere else.
+// Starts the page NAME, empty.
 void OPENPAGE(PAGE& P, const std::string& NAME);
 // Writes a piece of a line; ENDLINE writes the piece, if any, and CR LF.
-void PUT(PAGE& P, std::string_view S);
+inline void PUT(PAGE& P, std::string_view S) { P.TEXT += S; }
 inline void PUT(PAGE& P, const STRING& S) { PUT(P, VIEW(S)); }
-void ENDLINE(PAGE& P, std::string_view S = {});
+inline void ENDLINE(PAGE& P, std::string_view S = {}) {
+  P.TEXT += S;
+  P.TEXT += "\r\n";
+}
+// Stages the finished page; a page that cannot be created or written ends the run with the failed
+// operation on standard error.
 void CLOSEPAGE(PAGE& P);
+
+// Checks a page name before anything is written: one that holds "/", "\" or a NUL byte is
+// refused as invalid, so no page is ever written anywhere else, and so is one that names a
+// directory or that the file system refuses; a refused name ends the run as a failed create.
+void CHECKPAGENAME(const std::string& NAME);
+// Puts every staged page in place; one that cannot be put in place ends the run as a failed
+// create.
+void PUTPAGESINPLACE();
 
 // The entry of the navigation bar that is the page's own: one of the fixed entries, or the
 // object of that position (1 .. UOBJECTS).

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "runtime/platform.h"
+#include "runtime/process.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ std::uint32_t GETBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
   if (HEAPARENA == nullptr) HEAPARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
   if (HEAPARENA == nullptr || ARENASIZE - USED < static_cast<std::uint32_t>(SIZE)) {
-    THEPLATFORM().WRITEERR("kavrin2a: cannot allocate a string buffer: out of memory\n");
-    HALT(ENOMEM);
+    OUTOFMEMORY();
   }
   const std::uint32_t HANDLE = USED;
   USED += static_cast<std::uint32_t>(SIZE);

@@ -1,46 +1,38 @@
-// The installed platform and the ways out of the process.
+// The installed platform and the names of the program's temporary files.
 
 #include "runtime/platform.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <string>
-
-#include "runtime/console.h"
 
 namespace {
 PLATFORM* INSTALLED = nullptr;
+
+constexpr std::string_view TEMPORARYHEAD = ".kavrin2a-";
 }  // namespace
 
-void INSTALLPLATFORM(PLATFORM& P) {
-  INSTALLED = &P;
-  RESETCONSOLE();
-}
+void SETPLATFORM(PLATFORM& P) { INSTALLED = &P; }
 
 PLATFORM& THEPLATFORM() {
   assert(INSTALLED != nullptr);
   return *INSTALLED;
 }
 
-int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
-
-std::string PARAMSTR(int I) { return THEPLATFORM().ARG(I); }
-
-void HALT(int STATUS) {
-  // The user's terminal is left in the colours it had.
-  if (COLOURWASSET()) THEPLATFORM().WRITEOUT("\x1b[0m");
-  THEPLATFORM().EXIT(STATUS);
-  std::abort();  // a platform's EXIT does not come back
+std::string TEMPORARYNAME(unsigned N, bool OLD) {
+  std::string NAME(TEMPORARYHEAD);
+  NAME += std::to_string(N);
+  NAME += OLD ? ".old" : ".tmp";
+  return NAME;
 }
 
-void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
-  std::string LINE = "kavrin2a: cannot ";
-  LINE += OPERATION;
-  LINE += " \"";
-  LINE += NAME;
-  LINE += "\": ";
-  LINE += THEPLATFORM().ERRORTEXT(ERR);
-  LINE += '\n';
-  THEPLATFORM().WRITEERR(LINE);
-  HALT(ERR != 0 ? ERR : 1);
+bool ISTEMPORARYNAME(std::string_view NAME) {
+  if (NAME.size() <= TEMPORARYHEAD.size() + 4 || NAME.substr(0, TEMPORARYHEAD.size()) != TEMPORARYHEAD)
+    return false;
+  const std::string_view TAIL = NAME.substr(NAME.size() - 4);
+  if (TAIL != ".tmp" && TAIL != ".old") return false;
+  const std::string_view DIGITS =
+      NAME.substr(TEMPORARYHEAD.size(), NAME.size() - TEMPORARYHEAD.size() - 4);
+  for (const char C : DIGITS)
+    if (C < '0' || C > '9') return false;
+  return true;
 }

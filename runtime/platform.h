@@ -5,47 +5,69 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+// What a name of the folder holds, looked at without following a link.
+enum class NAMEKIND { NONE, REGULAR, DIRECTORY, LINK, OTHER };
 
 struct PLATFORM {
   virtual ~PLATFORM() = default;
-  // Standard output and standard error, bytes as they are.
-  virtual void WRITEOUT(std::string_view BYTES) = 0;
+  // Standard output, bytes as they are. The platform may gather them and write them later;
+  // FLUSHOUT writes what is gathered. Both answer 0 or the error number of a failed write; after
+  // one, what is gathered is dropped.
+  virtual int WRITEOUT(std::string_view BYTES) = 0;
+  virtual int FLUSHOUT() = 0;
+  // Standard error, at once.
   virtual void WRITEERR(std::string_view BYTES) = 0;
   // Whether standard output is a terminal, so that colour and clearing are wanted.
   virtual bool OUTISTERMINAL() = 0;
   // Whether the console's character set, taken from the locale, is UTF-8.
   virtual bool UTF8CONSOLE() = 0;
+  // A colour has been set on the terminal: should the process be interrupted, the console is
+  // reset before it ends.
+  virtual void CONSOLECOLOURED() = 0;
   // The command-line arguments after the program name.
   virtual int ARGCOUNT() = 0;
   virtual std::string ARG(int I) = 0;  // 1-based
-  // File operations answer 0 or the system's error number. A directory is refused by OPENIN.
+
+  // File operations on the names of one folder answer 0 or the system's error number.
+  // Opens NAME for reading, through a link or not; a directory is refused.
   virtual int OPENIN(const std::string& NAME, int& HANDLE) = 0;
+  // Opens the regular file NAME for reading without following a link; anything else is refused.
+  virtual int OPENPLAIN(const std::string& NAME, int& HANDLE) = 0;
   virtual int READ(int HANDLE, char* BUF, int SIZE, int& GOT) = 0;  // GOT 0 at the end
-  virtual int CREATE(const std::string& NAME, int& HANDLE) = 0;      // creates or replaces
+  // Creates NAME as a new, empty file for writing; any existing name, a dangling link included,
+  // is refused (EEXIST).
+  virtual int CREATENEW(const std::string& NAME, int& HANDLE) = 0;
   virtual int WRITE(int HANDLE, std::string_view BYTES) = 0;
   virtual int CLOSE(int HANDLE) = 0;
+  // What NAME holds and, for a regular file, its size. A name that does not exist is NONE, not an
+  // error.
+  virtual int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) = 0;
+  // Gives FROM the name TO, replacing what TO names (a file or a link, never followed).
+  virtual int RENAME(const std::string& FROM, const std::string& TO) = 0;
+  // Removes the name of a file or a link (never what a link points to).
+  virtual int REMOVE(const std::string& NAME) = 0;
+  // The names of the folder, in no particular order.
+  virtual int LISTNAMES(std::vector<std::string>& NAMES) = 0;
+  // While signals are held, an interruption waits until they are let go again.
+  virtual void HOLDSIGNALS(bool HOLD) = 0;
+
   // The system's text for an error number.
   virtual std::string ERRORTEXT(int ERR) = 0;
   // Ends the process with STATUS.
   [[noreturn]] virtual void EXIT(int STATUS) = 0;
 };
 
-// Makes P the platform of every runtime call, and starts the console afresh (no colour set).
-void INSTALLPLATFORM(PLATFORM& P);
-// The installed platform.
+// The names of the program's temporary files: ".kavrin2a-" N ".tmp" for a page being written and
+// ".kavrin2a-" N ".old" for an old page set aside while the new one is put in place. No page can
+// have such a name: every page name ends in ".htm".
+std::string TEMPORARYNAME(unsigned N, bool OLD);
+bool ISTEMPORARYNAME(std::string_view NAME);
+
+// Makes P the platform of every runtime call (INSTALLPLATFORM, in runtime/process.h, also starts
+// the program's state afresh), and the installed platform.
+void SETPLATFORM(PLATFORM& P);
 PLATFORM& THEPLATFORM();
-
-// The number of command-line arguments, and argument I (1-based) whole.
-int PARAMCOUNT();
-std::string PARAMSTR(int I);
-
-// Every way out of the program: resets the console colour when one was set on a terminal, then
-// ends the process with STATUS.
-[[noreturn]] void HALT(int STATUS);
-
-// Reports a failed file operation on standard error as
-// kavrin2a: cannot OPERATION "NAME": REASON
-// and halts with the error number as exit status.
-[[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
 #endif  // KAVRIN2A_RUNTIME_PLATFORM_H_

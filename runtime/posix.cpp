@@ -2,14 +2,20 @@
 
 #include "runtime/posix.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "runtime/process.h"
 
 namespace {
 
@@ -44,37 +50,123 @@ bool UTF8LOCALE() {
   return S.find("utf8") != std::string::npos;
 }
 
+int AT(int FOLDER) { return FOLDER == POSIXPLATFORM::CURRENTFOLDER ? AT_FDCWD : FOLDER; }
+
 // Opens NAME relative to FOLDER with FLAGS, going on after interruptions; the descriptor or -1.
 int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
-  const int AT = FOLDER == POSIXPLATFORM::CURRENTFOLDER ? AT_FDCWD : FOLDER;
   int FD;
-  do FD = ::openat(AT, NAME.c_str(), FLAGS | O_CLOEXEC, 0666);
+  do FD = ::openat(AT(FOLDER), NAME.c_str(), FLAGS | O_CLOEXEC, 0666);
   while (FD < 0 && errno == EINTR);
   return FD;
 }
+
+bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
+
+// Opens NAME for reading with FLAGS; a directory is refused (EISDIR), and with REGULARONLY
+// anything but a regular file (EINVAL).
+int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY, int& HANDLE) {
+  if (HASNUL(NAME)) return EINVAL;
+  const int FD = OPENAT(FOLDER, NAME, FLAGS);
+  if (FD < 0) return errno;
+  struct stat ST;
+  int ERR = 0;
+  if (::fstat(FD, &ST) != 0)
+    ERR = errno;
+  else if (S_ISDIR(ST.st_mode))
+    ERR = EISDIR;
+  else if (REGULARONLY && !S_ISREG(ST.st_mode))
+    ERR = EINVAL;
+  if (ERR != 0) {
+    ::close(FD);
+    return ERR;
+  }
+  HANDLE = FD;
+  return 0;
+}
+
+// The temporary files that exist under their temporary names, for the signal handler: a slot is
+// filled before it is marked used, and marked unused before it is filled again.
+constexpr int SLOTS = 128;
+constexpr int SLOTNAME = 64;
+struct SLOT {
+  volatile std::sig_atomic_t USED;
+  char NAME[SLOTNAME];
+};
+SLOT TEMPORARIES[SLOTS];
+volatile std::sig_atomic_t SIGNALFOLDER = AT_FDCWD;
+volatile std::sig_atomic_t COLOURED = 0;
+
+void KEEPTEMPORARY(const std::string& NAME) {
+  if (!ISTEMPORARYNAME(NAME) || NAME.size() >= SLOTNAME) return;
+  for (SLOT& S : TEMPORARIES) {
+    if (S.USED) continue;
+    std::memcpy(S.NAME, NAME.c_str(), NAME.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    S.USED = 1;
+    return;
+  }
+}
+
+void FORGETTEMPORARY(const std::string& NAME) {
+  if (!ISTEMPORARYNAME(NAME)) return;
+  for (SLOT& S : TEMPORARIES)
+    if (S.USED && NAME == S.NAME) S.USED = 0;
+}
+
+extern "C" void ONSIGNAL(int SIG) {
+  for (SLOT& S : TEMPORARIES)
+    if (S.USED) ::unlinkat(SIGNALFOLDER, S.NAME, 0);
+  if (COLOURED) {
+    const ssize_t IGNORED = ::write(STDOUT_FILENO, "\x1b[0m", 4);
+    (void)IGNORED;
+  }
+  ::_exit(128 + SIG);
+}
+
+constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP};
 
 POSIXPLATFORM THEPOSIX;
 
 }  // namespace
 
-void POSIXPLATFORM::FLUSHOUT() {
-  WRITEALL(STDOUT_FILENO, OUTBUF);
+void POSIXPLATFORM::TAKEPROCESS() {
+  for (int FD = 0; FD <= 2; ++FD) {
+    if (::fcntl(FD, F_GETFD) != -1 || errno != EBADF) continue;
+    const int NUL = ::open("/dev/null", O_RDWR);  // the lowest free descriptor: FD itself
+    if (NUL >= 0 && NUL != FD) {
+      ::dup2(NUL, FD);
+      ::close(NUL);
+    }
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  SIGNALFOLDER = AT(FOLDER);
+  struct sigaction SA;
+  std::memset(&SA, 0, sizeof SA);
+  SA.sa_handler = ONSIGNAL;
+  sigemptyset(&SA.sa_mask);
+  for (const int SIG : CAUGHT) sigaddset(&SA.sa_mask, SIG);
+  for (const int SIG : CAUGHT) ::sigaction(SIG, &SA, nullptr);
+}
+
+int POSIXPLATFORM::FLUSHOUT() {
+  if (OUTFAILED == 0) OUTFAILED = WRITEALL(STDOUT_FILENO, OUTBUF);
   OUTBUF.clear();
+  return OUTFAILED;
 }
 
-void POSIXPLATFORM::WRITEOUT(std::string_view BYTES) {
+int POSIXPLATFORM::WRITEOUT(std::string_view BYTES) {
+  if (OUTFAILED != 0) return OUTFAILED;
   OUTBUF += BYTES;
-  if (OUTBUF.size() >= 8192) FLUSHOUT();
+  return OUTBUF.size() >= 8192 ? FLUSHOUT() : 0;
 }
 
-void POSIXPLATFORM::WRITEERR(std::string_view BYTES) {
-  FLUSHOUT();  // keep the order of the two streams on a shared console
-  WRITEALL(STDERR_FILENO, BYTES);
-}
+void POSIXPLATFORM::WRITEERR(std::string_view BYTES) { WRITEALL(STDERR_FILENO, BYTES); }
 
 bool POSIXPLATFORM::OUTISTERMINAL() { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
+
+void POSIXPLATFORM::CONSOLECOLOURED() { COLOURED = 1; }
 
 int POSIXPLATFORM::ARGCOUNT() { return ARGC > 0 ? ARGC - 1 : 0; }
 
@@ -83,17 +175,12 @@ std::string POSIXPLATFORM::ARG(int I) {
 }
 
 int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
-  if (NAME.find('\0') != std::string::npos) return EINVAL;
-  const int FD = OPENAT(FOLDER, NAME, O_RDONLY);
-  if (FD < 0) return errno;
-  struct stat ST;
-  if (::fstat(FD, &ST) != 0 || S_ISDIR(ST.st_mode)) {
-    const int ERR = S_ISDIR(ST.st_mode) ? EISDIR : errno;
-    ::close(FD);
-    return ERR;
-  }
-  HANDLE = FD;
-  return 0;
+  return OPENCHECKED(FOLDER, NAME, O_RDONLY, false, HANDLE);
+}
+
+int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE) {
+  // No link is followed, and a pipe of that name cannot keep the open waiting.
+  return OPENCHECKED(FOLDER, NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, true, HANDLE);
 }
 
 int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
@@ -105,63 +192,92 @@ int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
   return 0;
 }
 
-int POSIXPLATFORM::CREATE(const std::string& NAME, int& HANDLE) {
-  if (NAME.find('\0') != std::string::npos) return EINVAL;
-  // An existing file is written over and cut to its new length when it is closed (or a write to
-  // it fails), not emptied first: emptying a file makes some file systems write the new contents
-  // out to the disk at once on closing, which costs more than the whole run.
-  const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT);
+int POSIXPLATFORM::CREATENEW(const std::string& NAME, int& HANDLE) {
+  if (HASNUL(NAME)) return EINVAL;
+  // With O_EXCL nothing that exists is opened, not even through a link.
+  const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT | O_EXCL);
   if (FD < 0) return errno;
-  struct stat ST;
-  int ERR = ::fstat(FD, &ST) != 0 ? errno : 0;
-  const bool REGULAR = ERR == 0 && S_ISREG(ST.st_mode);
-  if (REGULAR && FD < TRACKED)
-    OUTS[FD] = OVERWRITE{static_cast<long long>(ST.st_size), 0};
-  else if (REGULAR && ST.st_size > 0 && ::ftruncate(FD, 0) != 0)  // not followed: emptied now
-    ERR = errno;
-  if (ERR != 0) {
-    ::close(FD);
-    return ERR;
-  }
+  KEEPTEMPORARY(NAME);
   HANDLE = FD;
   return 0;
 }
 
-int POSIXPLATFORM::CUTATEND(int HANDLE) {
-  if (HANDLE < 0 || HANDLE >= TRACKED) return 0;
-  const OVERWRITE O = OUTS[HANDLE];
-  OUTS[HANDLE] = OVERWRITE{};
-  if (O.OLD <= O.WRITTEN) return 0;
-  return ::ftruncate(HANDLE, static_cast<off_t>(O.WRITTEN)) != 0 ? errno : 0;
-}
+int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) { return WRITEALL(HANDLE, BYTES); }
 
-int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) {
-  const int ERR = WRITEALL(HANDLE, BYTES);
-  if (ERR == 0) {
-    if (HANDLE >= 0 && HANDLE < TRACKED) OUTS[HANDLE].WRITTEN += static_cast<long long>(BYTES.size());
+int POSIXPLATFORM::CLOSE(int HANDLE) { return ::close(HANDLE) != 0 ? errno : 0; }
+
+int POSIXPLATFORM::EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) {
+  if (HASNUL(NAME)) return EINVAL;
+  struct stat ST;
+  SIZE = 0;
+  if (::fstatat(AT(FOLDER), NAME.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) return errno;
+    KIND = NAMEKIND::NONE;
     return 0;
   }
-  // The run ends on a failed write without closing the file: what is left of the old contents
-  // goes now, so that the file holds only what was written.
-  CUTATEND(HANDLE);
+  if (S_ISREG(ST.st_mode)) {
+    KIND = NAMEKIND::REGULAR;
+    SIZE = static_cast<long long>(ST.st_size);
+  } else if (S_ISDIR(ST.st_mode)) {
+    KIND = NAMEKIND::DIRECTORY;
+  } else if (S_ISLNK(ST.st_mode)) {
+    KIND = NAMEKIND::LINK;
+  } else {
+    KIND = NAMEKIND::OTHER;
+  }
+  return 0;
+}
+
+int POSIXPLATFORM::RENAME(const std::string& FROM, const std::string& TO) {
+  if (HASNUL(FROM) || HASNUL(TO)) return EINVAL;
+  if (::renameat(AT(FOLDER), FROM.c_str(), AT(FOLDER), TO.c_str()) != 0) return errno;
+  FORGETTEMPORARY(FROM);
+  KEEPTEMPORARY(TO);
+  return 0;
+}
+
+int POSIXPLATFORM::REMOVE(const std::string& NAME) {
+  if (HASNUL(NAME)) return EINVAL;
+  if (::unlinkat(AT(FOLDER), NAME.c_str(), 0) != 0) return errno;
+  FORGETTEMPORARY(NAME);
+  return 0;
+}
+
+int POSIXPLATFORM::LISTNAMES(std::vector<std::string>& NAMES) {
+  const int FD = FOLDER == CURRENTFOLDER ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                         : ::dup(FOLDER);
+  if (FD < 0) return errno;
+  DIR* D = ::fdopendir(FD);
+  if (D == nullptr) {
+    const int ERR = errno;
+    ::close(FD);
+    return ERR;
+  }
+  ::rewinddir(D);
+  errno = 0;
+  while (const dirent* E = ::readdir(D)) {
+    if (std::strcmp(E->d_name, ".") != 0 && std::strcmp(E->d_name, "..") != 0)
+      NAMES.emplace_back(E->d_name);
+  }
+  const int ERR = errno;
+  ::closedir(D);
   return ERR;
 }
 
-int POSIXPLATFORM::CLOSE(int HANDLE) {
-  const int ERR = CUTATEND(HANDLE);
-  if (::close(HANDLE) != 0 && ERR == 0) return errno;
-  return ERR;
+void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
+  sigset_t SET;
+  sigemptyset(&SET);
+  for (const int SIG : CAUGHT) sigaddset(&SET, SIG);
+  ::sigprocmask(HOLD ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
 }
 
 std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
 
-void POSIXPLATFORM::EXIT(int STATUS) {
-  FLUSHOUT();
-  std::_Exit(STATUS);
-}
+void POSIXPLATFORM::EXIT(int STATUS) { std::_Exit(STATUS); }
 
 void INSTALLPOSIX(int ARGC, char** ARGV) {
   THEPOSIX.ARGC = ARGC;
   THEPOSIX.ARGV = ARGV;
+  THEPOSIX.TAKEPROCESS();
   INSTALLPLATFORM(THEPOSIX);
 }

@@ -4,13 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/platform.h"
 
 // The machine itself as platform. File names are taken relative to FOLDER, a descriptor of an
 // open directory, or to the current directory when FOLDER is CURRENTFOLDER. Standard output is
-// gathered and written in large pieces; standard error goes out at once, after what is gathered.
-// A harness may derive from it to keep the file calls and replace the console or the exit.
+// gathered and written in large pieces; standard error goes out at once. A harness may derive
+// from it to keep the file calls and replace the console or the exit.
 struct POSIXPLATFORM : PLATFORM {
   static constexpr int CURRENTFOLDER = -1;
 
@@ -18,39 +19,42 @@ struct POSIXPLATFORM : PLATFORM {
   char** ARGV = nullptr;
   int FOLDER = CURRENTFOLDER;
 
-  void WRITEOUT(std::string_view BYTES) override;
+  // Makes the process safe to run in: any of the standard descriptors 0, 1 and 2 that is closed
+  // is opened on the null device, so that no file can take its place; a closed pipe on standard
+  // output no longer ends the process; and SIGINT, SIGTERM and SIGHUP remove the temporary files
+  // this platform created, reset a coloured console and end the process with 128 + the signal's
+  // number.
+  void TAKEPROCESS();
+
+  int WRITEOUT(std::string_view BYTES) override;
+  int FLUSHOUT() override;
   void WRITEERR(std::string_view BYTES) override;
   bool OUTISTERMINAL() override;
   bool UTF8CONSOLE() override;
+  void CONSOLECOLOURED() override;
   int ARGCOUNT() override;
   std::string ARG(int I) override;
   int OPENIN(const std::string& NAME, int& HANDLE) override;
+  int OPENPLAIN(const std::string& NAME, int& HANDLE) override;
   int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override;
-  int CREATE(const std::string& NAME, int& HANDLE) override;
+  int CREATENEW(const std::string& NAME, int& HANDLE) override;
   int WRITE(int HANDLE, std::string_view BYTES) override;
   int CLOSE(int HANDLE) override;
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override;
+  int RENAME(const std::string& FROM, const std::string& TO) override;
+  int REMOVE(const std::string& NAME) override;
+  int LISTNAMES(std::vector<std::string>& NAMES) override;
+  void HOLDSIGNALS(bool HOLD) override;
   std::string ERRORTEXT(int ERR) override;
-  // Writes what standard output has gathered, then ends the process with STATUS.
   [[noreturn]] void EXIT(int STATUS) override;
-
-  // Writes what standard output has gathered.
-  void FLUSHOUT();
 
  private:
   std::string OUTBUF;
-  // A file written over: how long it was, and how much has been written since it was opened.
-  struct OVERWRITE {
-    long long OLD;
-    long long WRITTEN;
-  };
-  static constexpr int TRACKED = 64;  // descriptors below this are followed
-  OVERWRITE OUTS[TRACKED] = {};
-  // Cuts an overwritten file where the writing ended; other files are left alone.
-  int CUTATEND(int HANDLE);
+  int OUTFAILED = 0;
 };
 
 // Makes the machine itself the platform, with the program's command line and the current
-// directory.
+// directory, and takes the process (POSIXPLATFORM::TAKEPROCESS).
 void INSTALLPOSIX(int ARGC, char** ARGV);
 
 #endif  // KAVRIN2A_RUNTIME_POSIX_H_

@@ -2,7 +2,6 @@
 
 #include "runtime/textfile.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "runtime/platform.h"
@@ -28,16 +27,9 @@ const char* FIRSTLINEEND(const char* FROM, const char* STOP) {
   return CR != nullptr ? static_cast<const char*>(CR) : END;
 }
 
-int FLUSH(TEXTFILE& F) {
-  if (F.FILL == 0) return 0;
-  const int ERR = THEPLATFORM().WRITE(F.HANDLE, std::string_view(F.BUF, F.FILL));
-  F.FILL = 0;
-  return ERR;
-}
 }  // namespace
 
 int OPENREAD(const std::string& NAME, TEXTFILE& F) {
-  F.OUTPUT = false;
   F.NEXT = F.FILL = 0;
   F.ATEND = false;
   return THEPLATFORM().OPENIN(NAME, F.HANDLE);
@@ -73,33 +65,8 @@ int READLN(TEXTFILE& F, STRING& S) {
   }
 }
 
-int REWRITE(const std::string& NAME, TEXTFILE& F) {
-  F.OUTPUT = true;
-  F.NEXT = F.FILL = 0;
-  F.ATEND = false;
-  return THEPLATFORM().CREATE(NAME, F.HANDLE);
-}
-
-int WRITEBUFFERED(TEXTFILE& F, std::string_view S) {
-  while (!S.empty()) {
-    if (F.FILL == TEXTBUFFER)
-      if (int ERR = FLUSH(F)) return ERR;
-    const std::size_t N = std::min<std::size_t>(S.size(), static_cast<std::size_t>(TEXTBUFFER - F.FILL));
-    std::memcpy(F.BUF + F.FILL, S.data(), N);
-    F.FILL += static_cast<int>(N);
-    S.remove_prefix(N);
-  }
-  return 0;
-}
-
-int WRITELINE(TEXTFILE& F, std::string_view S) {
-  if (int ERR = WRITETEXT(F, S)) return ERR;
-  return WRITETEXT(F, "\r\n");
-}
-
 int CLOSEFILE(TEXTFILE& F) {
-  int ERR = F.OUTPUT ? FLUSH(F) : 0;
-  const int CLOSEERR = THEPLATFORM().CLOSE(F.HANDLE);
+  const int ERR = THEPLATFORM().CLOSE(F.HANDLE);
   F.HANDLE = -1;
-  return ERR != 0 ? ERR : CLOSEERR;
+  return ERR;
 }

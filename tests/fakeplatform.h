@@ -1,4 +1,5 @@
-// A platform in memory for tests: console and files are strings, the exit is recorded.
+// A platform in memory for tests: console and files are strings, the exit is recorded, and any
+// file operation can be made to fail or to be the last before a simulated kill.
 #ifndef KAVRIN2A_TESTS_FAKEPLATFORM_H_
 #define KAVRIN2A_TESTS_FAKEPLATFORM_H_
 
@@ -10,48 +11,84 @@
 
 #include "kavrin2a.h"
 #include "runtime/platform.h"
+#include "runtime/process.h"
 
 // Thrown by the fake's EXIT so that an in-process run returns to the test.
 struct HALTED {
   int STATUS;
 };
+// Thrown at the file operation where a simulated kill happens: the run is abandoned there.
+struct KILLED {};
 
 struct FAKEPLATFORM : PLATFORM {
+  static constexpr int KILLEDSTATUS = -9;  // what RUN answers for a killed run
+
   std::string OUT;  // standard output
   std::string ERR;  // standard error
   bool TERMINAL = false;
   bool UTF8 = false;
+  int OUTERROR = 0;  // when not 0, every write of standard output fails with it
   std::vector<std::string> ARGS;
   std::map<std::string, std::string> FILES;  // the current directory: name -> contents
   std::set<std::string> DIRECTORIES;         // names that are directories
-  std::set<std::string> READONLY;            // names that cannot be created or replaced
+  std::set<std::string> READONLY;            // names that cannot be created, replaced or removed
   std::set<std::string> UNREADABLE;          // names whose reading fails (EIO)
-  std::set<std::string> FULL;                // names whose writing fails (ENOSPC)
-  std::vector<std::string> WRITTEN;          // files created, in order
+  long long SPACE = -1;                      // bytes the device still takes (-1: no end)
+  // Names given new contents, in order: files created under their own name and files put in
+  // place by a rename (temporary names are left out).
+  std::vector<std::string> WRITTEN;
   int STATUS = -1;
+
+  // Faults, by the number of the file operation (1 for the first one since the fake was made):
+  // operation FAILAT fails with FAILERR and changes nothing; at operation KILLAT the run is
+  // killed: it changes nothing, KILLED is thrown, and from then on no operation does anything.
+  int OPERATIONS = 0;
+  int FAILAT = 0;
+  int FAILERR = EIO;
+  int KILLAT = 0;
+  bool DEAD = false;
 
   struct OPENED {
     std::string NAME;
     std::size_t AT = 0;
-    bool OUTPUT = false;
   };
   std::map<int, OPENED> HANDLES;
   int NEXTHANDLE = 3;
 
-  void WRITEOUT(std::string_view B) override { OUT += B; }
+  // The fault of the next file operation: 0 to go on, or its error.
+  int FAULT() {
+    if (DEAD) return EIO;
+    ++OPERATIONS;
+    if (OPERATIONS == KILLAT) {
+      DEAD = true;
+      throw KILLED{};
+    }
+    return OPERATIONS == FAILAT ? FAILERR : 0;
+  }
+  bool EXISTS(const std::string& NAME) const { return FILES.count(NAME) || DIRECTORIES.count(NAME); }
+
+  int WRITEOUT(std::string_view B) override {
+    if (OUTERROR == 0) OUT += B;
+    return OUTERROR;
+  }
+  int FLUSHOUT() override { return OUTERROR; }
   void WRITEERR(std::string_view B) override { ERR += B; }
   bool OUTISTERMINAL() override { return TERMINAL; }
   bool UTF8CONSOLE() override { return UTF8; }
+  void CONSOLECOLOURED() override {}
   int ARGCOUNT() override { return static_cast<int>(ARGS.size()); }
   std::string ARG(int I) override { return ARGS.at(static_cast<std::size_t>(I - 1)); }
   int OPENIN(const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
     if (DIRECTORIES.count(NAME)) return EISDIR;
     if (!FILES.count(NAME)) return ENOENT;
     H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{NAME, 0, false};
+    HANDLES[H] = OPENED{NAME, 0};
     return 0;
   }
+  int OPENPLAIN(const std::string& NAME, int& H) override { return OPENIN(NAME, H); }
   int READ(int H, char* BUF, int SIZE, int& GOT) override {
+    if (int E = FAULT()) return E;
     OPENED& O = HANDLES.at(H);
     if (UNREADABLE.count(O.NAME)) return EIO;
     const std::string& S = FILES.at(O.NAME);
@@ -61,24 +98,63 @@ struct FAKEPLATFORM : PLATFORM {
     GOT = static_cast<int>(N);
     return 0;
   }
-  int CREATE(const std::string& NAME, int& H) override {
-    if (DIRECTORIES.count(NAME)) return EISDIR;
+  int CREATENEW(const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    if (EXISTS(NAME)) return EEXIST;
     if (READONLY.count(NAME)) return EACCES;
     FILES[NAME].clear();
-    WRITTEN.push_back(NAME);
+    if (!ISTEMPORARYNAME(NAME)) WRITTEN.push_back(NAME);
     H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{NAME, 0, true};
+    HANDLES[H] = OPENED{NAME, 0};
     return 0;
   }
   int WRITE(int H, std::string_view B) override {
-    if (FULL.count(HANDLES.at(H).NAME)) return ENOSPC;
+    if (int E = FAULT()) return E;
+    if (SPACE >= 0 && static_cast<long long>(B.size()) > SPACE) return ENOSPC;
+    if (SPACE >= 0) SPACE -= static_cast<long long>(B.size());
     FILES.at(HANDLES.at(H).NAME) += B;
     return 0;
   }
   int CLOSE(int H) override {
+    if (int E = FAULT()) return E;
     HANDLES.erase(H);
     return 0;
   }
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
+    if (int E = FAULT()) return E;
+    SIZE = 0;
+    KIND = DIRECTORIES.count(NAME) ? NAMEKIND::DIRECTORY
+           : FILES.count(NAME)     ? NAMEKIND::REGULAR
+                                   : NAMEKIND::NONE;
+    if (KIND == NAMEKIND::REGULAR) SIZE = static_cast<long long>(FILES.at(NAME).size());
+    return 0;
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    if (int E = FAULT()) return E;
+    if (!FILES.count(FROM)) return ENOENT;
+    if (DIRECTORIES.count(TO)) return EISDIR;
+    if (READONLY.count(FROM) || READONLY.count(TO)) return EACCES;
+    std::string BYTES = std::move(FILES.at(FROM));
+    FILES.erase(FROM);
+    FILES[TO] = std::move(BYTES);
+    if (!ISTEMPORARYNAME(TO)) WRITTEN.push_back(TO);
+    return 0;
+  }
+  int REMOVE(const std::string& NAME) override {
+    if (int E = FAULT()) return E;
+    if (DIRECTORIES.count(NAME)) return EISDIR;
+    if (!FILES.count(NAME)) return ENOENT;
+    if (READONLY.count(NAME)) return EACCES;
+    FILES.erase(NAME);
+    return 0;
+  }
+  int LISTNAMES(std::vector<std::string>& NAMES) override {
+    if (int E = FAULT()) return E;
+    for (const auto& [NAME, BYTES] : FILES) NAMES.push_back(NAME);
+    for (const std::string& NAME : DIRECTORIES) NAMES.push_back(NAME);
+    return 0;
+  }
+  void HOLDSIGNALS(bool) override {}
   std::string ERRORTEXT(int E) override {
     switch (E) {
       case ENOENT: return "No such file or directory";
@@ -87,6 +163,8 @@ struct FAKEPLATFORM : PLATFORM {
       case EINVAL: return "Invalid argument";
       case EIO: return "Input/output error";
       case ENOSPC: return "No space left on device";
+      case EEXIST: return "File exists";
+      case ENAMETOOLONG: return "File name too long";
       default: return "Error " + std::to_string(E);
     }
   }
@@ -95,13 +173,30 @@ struct FAKEPLATFORM : PLATFORM {
     throw HALTED{S};
   }
 
-  // Runs the whole program in-process with ARGS and gives back its exit status.
+  // The names of the files in the folder, in byte order.
+  std::vector<std::string> NAMES() const {
+    std::vector<std::string> R;
+    for (const auto& [NAME, BYTES] : FILES) R.push_back(NAME);
+    return R;
+  }
+  // The names of temporary files in the folder.
+  std::vector<std::string> TEMPORARIES() const {
+    std::vector<std::string> R;
+    for (const auto& [NAME, BYTES] : FILES)
+      if (ISTEMPORARYNAME(NAME)) R.push_back(NAME);
+    return R;
+  }
+
+  // Runs the whole program in-process with ARGS and gives back its exit status, or KILLEDSTATUS
+  // for a run killed at KILLAT.
   int RUN() {
     INSTALLPLATFORM(*this);
     try {
       KAVRIN2A();
     } catch (const HALTED& H) {
       return H.STATUS;
+    } catch (const KILLED&) {
+      return KILLEDSTATUS;
     }
   }
 };

@@ -128,23 +128,26 @@ TEST(KAVRIN2A, SourceLongerThanTheTable) {
   EXPECT_TRUE(P.FILES.count("unit.htm"));
 }
 
-TEST(KAVRIN2A, PageThatCannotBeCreatedEndsTheRun) {
+TEST(KAVRIN2A, PageThatCannotBePutInPlaceEndsTheRun) {
   FAKEPLATFORM P;
   P.ARGS = {"tiny.pas"};
   P.FILES["tiny.pas"] = TINY;
   P.READONLY.insert("unit.htm");
   EXPECT_EQ(EACCES, P.RUN());
   EXPECT_EQ("kavrin2a: cannot create \"unit.htm\": Permission denied\n", P.ERR);
+  // The pages before it are in place; none after it is, and no temporary file is left.
   EXPECT_EQ((std::vector<std::string>{"kavrin.ini", "index.htm", "all.htm"}), P.WRITTEN);
+  EXPECT_EQ(std::vector<std::string>{}, P.TEMPORARIES());
   EXPECT_EQ(std::string::npos, P.OUT.find("hints and")) << "no summary after a failed page";
   EXPECT_NE(std::string::npos, P.OUT.find("memory usage   :    0KB\n"));
 }
 
 TEST(KAVRIN2A, FailedReadsAndWritesNameTheFileAndTheReason) {
-  static const struct { const char* UNREADABLE; const char* FULL; const char* ERR; int STATUS; } CASES[] = {
-      {"tiny.pas", "", "kavrin2a: cannot read \"tiny.pas\": Input/output error\n", EIO},
-      {"kavrin.ini", "", "kavrin2a: cannot read \"kavrin.ini\": Input/output error\n", EIO},
-      {"", "all.htm", "kavrin2a: cannot write \"all.htm\": No space left on device\n", ENOSPC},
+  // "index.htm" of the tiny unit takes 180 bytes; a device with 200 left is full at "all.htm".
+  static const struct { const char* UNREADABLE; long long SPACE; const char* ERR; int STATUS; } CASES[] = {
+      {"tiny.pas", -1, "kavrin2a: cannot read \"tiny.pas\": Input/output error\n", EIO},
+      {"kavrin.ini", -1, "kavrin2a: cannot read \"kavrin.ini\": Input/output error\n", EIO},
+      {"", 200, "kavrin2a: cannot write \"all.htm\": No space left on device\n", ENOSPC},
   };
   for (const auto& C : CASES) {
     FAKEPLATFORM P;
@@ -152,10 +155,10 @@ TEST(KAVRIN2A, FailedReadsAndWritesNameTheFileAndTheReason) {
     P.FILES["tiny.pas"] = TINY;
     P.FILES["kavrin.ini"] = "[COMMON]\nHINTS=YES\n";
     P.UNREADABLE.insert(C.UNREADABLE);
-    P.FULL.insert(C.FULL);
+    P.SPACE = C.SPACE;
     EXPECT_EQ(C.STATUS, P.RUN()) << C.ERR;
     EXPECT_EQ(C.ERR, P.ERR);
-    EXPECT_FALSE(P.FILES.count("unit.htm")) << "no page after the failed one";
+    EXPECT_EQ((std::vector<std::string>{"kavrin.ini", "tiny.pas"}), P.NAMES()) << "no page at all";
   }
 }
 

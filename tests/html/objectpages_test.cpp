@@ -34,13 +34,6 @@ int RUNON(FAKEPLATFORM& P, const std::vector<std::string>& SOURCE) {
   return P.RUN();
 }
 
-// The names of the files in the current directory, in order.
-std::vector<std::string> NAMESOF(const FAKEPLATFORM& P) {
-  std::vector<std::string> R;
-  for (const auto& [NAME, TEXT] : P.FILES) R.push_back(NAME);
-  return R;
-}
-
 std::string NAVENTRY(const char* COLOUR, const std::string& TARGET, const std::string& LABEL) {
   return std::string("<TD bgcolor=\"") + COLOUR + "\"><A HREF=\"" + TARGET +
          "\" target=\"sub\"><font color=\"white\">" + LABEL + "</FONT></A></TD>";
@@ -221,8 +214,8 @@ TEST(WRITEOBJECTPAGE, TheEntrySelectedIsTheObjectsPositionNotItsName) {
   FAKEPLATFORM P;
   EXPECT_EQ(0, RUNON(P, {"unit U;", "{O", "first", "}", "T=object", "{O", "}", "T=object",
                          "implementation"}));
-  EXPECT_EQ(std::vector<std::string>({"index.htm", "all.htm", "unit.htm", "T.htm", "T.htm"}),
-            P.WRITTEN);
+  // The later page of a name takes the place of the earlier one.
+  EXPECT_EQ(std::vector<std::string>({"index.htm", "all.htm", "unit.htm", "T.htm"}), P.WRITTEN);
   const std::string PAGE = P.FILES["T.htm"];
   EXPECT_NE(
       std::string::npos,
@@ -230,20 +223,18 @@ TEST(WRITEOBJECTPAGE, TheEntrySelectedIsTheObjectsPositionNotItsName) {
                 "\r\n</TR></TABLE><BR>\r\n" + HEADING("Main Object Information") + "\r\n<BR>\r\n"));
 }
 
-TEST(WRITEOBJECTPAGE, NameWithAPathSeparatorEndsTheRunAtItsPage) {
-  for (const std::string& NAME :
-       {std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
+TEST(WRITEOBJECTPAGE, NameWithAPathSeparatorEndsTheRunBeforeAnyPage) {
+  static const struct { std::string NAME; const char* SHOWN; } CASES[] = {
+      {"a/b", "a/b"}, {"a\\b", "a\\b"}, {std::string("a\0b", 3), "a\\x00b"}};
+  for (const auto& [NAME, SHOWN] : CASES) {
     FAKEPLATFORM P;
     const int STATUS = RUNON(P, {"unit U;", "{O", "}", "A=object", "{O", "}", NAME + "=object",
                                  "{O", "}", "C=object", "implementation"});
     EXPECT_EQ(22, STATUS) << NAME;
-    EXPECT_EQ("kavrin2a: cannot create \"" + NAME + ".htm\": Invalid argument\n", P.ERR) << NAME;
-    EXPECT_EQ(std::vector<std::string>({"index.htm", "all.htm", "unit.htm", "A.htm"}), P.WRITTEN)
+    EXPECT_EQ(std::string("kavrin2a: cannot create \"") + SHOWN + ".htm\": Invalid argument\n", P.ERR)
         << NAME;
-    EXPECT_EQ(std::vector<std::string>(
-                  {"A.htm", "all.htm", "index.htm", "kavrin.ini", "u.pas", "unit.htm"}),
-              NAMESOF(P))
-        << NAME;
+    EXPECT_EQ(std::vector<std::string>(), P.WRITTEN) << NAME;
+    EXPECT_EQ(std::vector<std::string>({"kavrin.ini", "u.pas"}), P.NAMES()) << NAME;
     EXPECT_EQ(std::string::npos, P.OUT.find("warnings")) << NAME;  // no summary after a failed page
   }
 }

@@ -10,14 +10,13 @@
 
 namespace {
 
-// What WRITE puts into a page file, CR LF turned into "|".
+// What WRITE puts into a page, CR LF turned into "|".
 template <typename WRITER>
-std::string PAGETEXT(DOCUMENTATIONPROBE& P, WRITER&& WRITE) {
+std::string PAGETEXT(DOCUMENTATIONPROBE&, WRITER&& WRITE) {
   PAGE PG;
   OPENPAGE(PG, "p.htm");
   WRITE(PG);
-  CLOSEPAGE(PG);
-  std::string S = P.PLATFORM.FILES["p.htm"];
+  std::string S = PG.TEXT;
   for (std::size_t AT; (AT = S.find("\r\n")) != std::string::npos;) S.replace(AT, 2, "|");
   return S;
 }
@@ -62,14 +61,26 @@ TEST(NAVBAR, EntriesFromTheCountsAndTheSelectedOneByPosition) {
             PAGETEXT(P, [&](PAGE& PG) { NAVBAR(P.D, PG, 3); }));
 }
 
-TEST(OPENPAGE, NamesWithAPathAreRefused) {
-  for (const std::string& NAME : {std::string("a/b.htm"), std::string("..\\x.htm"), std::string("a\0b.htm", 7)}) {
+TEST(CHECKPAGENAME, NamesThatCannotTakeAPageAreRefused) {
+  static const std::string LONG = std::string(300, 'n') + ".htm";
+  const struct { std::string NAME; int ERR; const char* SHOWN; const char* REASON; } CASES[] = {
+      {"a/b.htm", EINVAL, "a/b.htm", "Invalid argument"},
+      {"..\\x.htm", EINVAL, "..\\x.htm", "Invalid argument"},
+      {std::string("a\0b.htm", 7), EINVAL, "a\\x00b.htm", "Invalid argument"},
+      {"\x1b[31m/\x9b.htm", EINVAL, "\\x1b[31m/\\x9b.htm", "Invalid argument"},
+      {"dir.htm", EISDIR, "dir.htm", "Is a directory"},
+      {LONG, ENAMETOOLONG, LONG.c_str(), "File name too long"},
+  };
+  for (const auto& C : CASES) {
     DOCUMENTATIONPROBE P;
-    PAGE PG;
-    EXPECT_THROW(OPENPAGE(PG, NAME), HALTED);
-    EXPECT_EQ(EINVAL, P.PLATFORM.STATUS);
+    P.PLATFORM.DIRECTORIES.insert("dir.htm");
+    if (C.ERR == ENAMETOOLONG) P.PLATFORM.FAILAT = P.PLATFORM.OPERATIONS + 1;  // refused by the system
+    P.PLATFORM.FAILERR = C.ERR;
+    EXPECT_THROW(CHECKPAGENAME(C.NAME), HALTED);
+    EXPECT_EQ(C.ERR, P.PLATFORM.STATUS);
     EXPECT_TRUE(P.PLATFORM.WRITTEN.empty());
-    EXPECT_EQ("kavrin2a: cannot create \"" + NAME + "\": Invalid argument\n", P.PLATFORM.ERR);
+    EXPECT_EQ(std::string("kavrin2a: cannot create \"") + C.SHOWN + "\": " + C.REASON + "\n",
+              P.PLATFORM.ERR);
   }
 }
 

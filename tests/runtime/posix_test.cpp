@@ -1,5 +1,5 @@
-// The machine's file calls in a scratch folder: replacing, refusing, and names taken relative to
-// the folder the platform is given.
+// The machine's file calls in a scratch folder: new files, links never followed where a page is
+// written, refusals, and names taken relative to the folder the platform is given.
 
 #include "runtime/posix.h"
 
@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -46,15 +48,15 @@ struct SCRATCH {
 // Creates NAME through the platform and writes TEXT in pieces; the first error number or 0.
 int WRITEFILE(POSIXPLATFORM& P, const std::string& NAME, const std::string& TEXT) {
   int H = -1;
-  if (int ERR = P.CREATE(NAME, H)) return ERR;
+  if (int ERR = P.CREATENEW(NAME, H)) return ERR;
   for (std::size_t AT = 0; AT < TEXT.size(); AT += 3)
     if (int ERR = P.WRITE(H, std::string_view(TEXT).substr(AT, 3))) return ERR;
   return P.CLOSE(H);
 }
 
-std::string READFILE(POSIXPLATFORM& P, const std::string& NAME) {
+std::string READFILE(POSIXPLATFORM& P, const std::string& NAME, bool PLAIN = false) {
   int H = -1;
-  EXPECT_EQ(0, P.OPENIN(NAME, H));
+  EXPECT_EQ(0, PLAIN ? P.OPENPLAIN(NAME, H) : P.OPENIN(NAME, H));
   std::string S;
   char BUF[4];
   for (int GOT = 1; GOT > 0;) {
@@ -67,23 +69,74 @@ std::string READFILE(POSIXPLATFORM& P, const std::string& NAME) {
 
 }  // namespace
 
-TEST(POSIXPLATFORM, ReplacingLeavesExactlyTheNewContents) {
-  static const struct { const char* OLD; const char* NEW; } CASES[] = {
-      {nullptr, "new page\r\n"},
-      {"a much longer page than the new one\r\n", "short\r\n"},
-      {"short\r\n", "a much longer page than the old one\r\n"},
-      {"same length 1\r\n", "same length 2\r\n"},
-      {"something\r\n", ""},
-  };
+TEST(POSIXPLATFORM, NewFilesNeverOpenWhatExists) {
   SCRATCH S;
+  S.PUT("old.htm", "old");
+  S.PUT("target", "target");
+  fs::create_symlink("target", S.DIR / "link.htm");
+  fs::create_symlink("nowhere", S.DIR / "dangling.htm");
+  POSIXPLATFORM P;
+  P.FOLDER = S.FD;
+  for (const char* NAME : {"old.htm", "link.htm", "dangling.htm"}) {
+    int H = -1;
+    EXPECT_EQ(EEXIST, P.CREATENEW(NAME, H)) << NAME;
+  }
+  EXPECT_FALSE(fs::exists(S.DIR / "nowhere"));
+  EXPECT_EQ("target", S.GET("target"));
+  EXPECT_EQ("old", S.GET("old.htm"));
+  EXPECT_EQ(0, WRITEFILE(P, "new.htm", "new page\r\n"));
+  EXPECT_EQ("new page\r\n", READFILE(P, "new.htm"));
+}
+
+TEST(POSIXPLATFORM, NamesAreExaminedWithoutFollowingLinks) {
+  SCRATCH S;
+  S.PUT("page.htm", "12345");
+  fs::create_directory(S.DIR / "folder.htm");
+  fs::create_symlink("page.htm", S.DIR / "link.htm");
+  fs::create_symlink("nowhere", S.DIR / "dangling.htm");
+  ASSERT_EQ(0, ::mkfifo((S.DIR / "pipe.htm").c_str(), 0600));
+  static const struct { const char* NAME; NAMEKIND KIND; long long SIZE; } CASES[] = {
+      {"page.htm", NAMEKIND::REGULAR, 5}, {"folder.htm", NAMEKIND::DIRECTORY, 0},
+      {"link.htm", NAMEKIND::LINK, 0},    {"dangling.htm", NAMEKIND::LINK, 0},
+      {"pipe.htm", NAMEKIND::OTHER, 0},   {"missing.htm", NAMEKIND::NONE, 0},
+  };
   POSIXPLATFORM P;
   P.FOLDER = S.FD;
   for (const auto& C : CASES) {
-    if (C.OLD != nullptr) S.PUT("page.htm", C.OLD);
-    EXPECT_EQ(0, WRITEFILE(P, "page.htm", C.NEW)) << C.NEW;
-    EXPECT_EQ(C.NEW, S.GET("page.htm")) << "over \"" << (C.OLD ? C.OLD : "(none)") << "\"";
-    EXPECT_EQ(C.NEW, READFILE(P, "page.htm"));
+    NAMEKIND KIND = NAMEKIND::OTHER;
+    long long SIZE = -1;
+    EXPECT_EQ(0, P.EXAMINE(C.NAME, KIND, SIZE)) << C.NAME;
+    EXPECT_EQ(C.KIND, KIND) << C.NAME;
+    EXPECT_EQ(C.SIZE, SIZE) << C.NAME;
   }
+  // Only a regular file is opened plainly; a pipe does not keep the open waiting.
+  EXPECT_EQ("12345", READFILE(P, "page.htm", true));
+  for (const char* NAME : {"link.htm", "dangling.htm", "pipe.htm", "folder.htm"}) {
+    int H = -1;
+    EXPECT_NE(0, P.OPENPLAIN(NAME, H)) << NAME;
+  }
+  EXPECT_EQ("12345", READFILE(P, "link.htm"));  // a source or settings file is read through a link
+  std::vector<std::string> NAMES;
+  EXPECT_EQ(0, P.LISTNAMES(NAMES));
+  std::sort(NAMES.begin(), NAMES.end());
+  EXPECT_EQ(std::vector<std::string>({"dangling.htm", "folder.htm", "link.htm", "page.htm", "pipe.htm"}),
+            NAMES);
+}
+
+TEST(POSIXPLATFORM, RenamingAndRemovingTakeTheLinkNotItsTarget) {
+  SCRATCH S;
+  S.PUT("target", "target");
+  S.PUT("new", "new");
+  fs::create_symlink("target", S.DIR / "page.htm");
+  fs::create_symlink("target", S.DIR / "other.htm");
+  POSIXPLATFORM P;
+  P.FOLDER = S.FD;
+  EXPECT_EQ(0, P.RENAME("new", "page.htm"));
+  EXPECT_FALSE(fs::is_symlink(S.DIR / "page.htm"));
+  EXPECT_EQ("new", S.GET("page.htm"));
+  EXPECT_EQ(0, P.REMOVE("other.htm"));
+  EXPECT_FALSE(fs::is_symlink(S.DIR / "other.htm"));
+  EXPECT_EQ("target", S.GET("target"));
 }
 
 TEST(POSIXPLATFORM, NamesAreTakenInTheFolderGiven) {
@@ -103,12 +156,19 @@ TEST(POSIXPLATFORM, FailuresAnswerTheSystemsErrorNumber) {
   POSIXPLATFORM P;
   P.FOLDER = S.FD;
   int H = -1;
+  NAMEKIND KIND;
+  long long SIZE;
   EXPECT_EQ(ENOENT, P.OPENIN("missing.pas", H));
   EXPECT_EQ(EISDIR, P.OPENIN("folder.htm", H));
-  EXPECT_EQ(EISDIR, P.CREATE("folder.htm", H));
-  EXPECT_EQ(ENOENT, P.CREATE("nofolder/page.htm", H));
+  EXPECT_EQ(EEXIST, P.CREATENEW("folder.htm", H));
+  EXPECT_EQ(ENOENT, P.CREATENEW("nofolder/page.htm", H));
+  EXPECT_EQ(ENOENT, P.RENAME("missing", "page.htm"));
+  EXPECT_EQ(ENOENT, P.REMOVE("missing"));
+  EXPECT_EQ(EISDIR, P.REMOVE("folder.htm"));
+  EXPECT_EQ(ENAMETOOLONG, P.EXAMINE(std::string(300, 'n') + ".htm", KIND, SIZE));
   const std::string NUL("a\0b.htm", 7);
   EXPECT_EQ(EINVAL, P.OPENIN(NUL, H));
-  EXPECT_EQ(EINVAL, P.CREATE(NUL, H));
+  EXPECT_EQ(EINVAL, P.CREATENEW(NUL, H));
+  EXPECT_EQ(EINVAL, P.EXAMINE(NUL, KIND, SIZE));
   EXPECT_FALSE(fs::exists(S.DIR / "a"));
 }

@@ -1,4 +1,4 @@
-// Text files: line ends, the 255-character cut, and writing with CR LF.
+// Text files: line ends and the 255-character cut.
 
 #include "runtime/textfile.h"
 
@@ -60,20 +60,6 @@ TEST(READLN, CrLfSplitAcrossTheBufferCountsOnce) {
   const auto LINES = LINESOFFILE(FIRST + "\r\nsecond\n");
   ASSERT_EQ(2u, LINES.size());
   EXPECT_EQ("second", LINES[1]);
-}
-
-TEST(WRITELINE, EndsEveryLineWithCrLf) {
-  FAKEPLATFORM P;
-  INSTALLPLATFORM(P);
-  TEXTFILE F;
-  ASSERT_EQ(0, REWRITE("out", F));
-  const std::string BIG(TEXTBUFFER + 10, 'z');
-  EXPECT_EQ(0, WRITETEXT(F, "a"));
-  EXPECT_EQ(0, WRITELINE(F, "b"));
-  EXPECT_EQ(0, WRITELINE(F, BIG));
-  EXPECT_EQ(0, WRITELINE(F));
-  EXPECT_EQ(0, CLOSEFILE(F));
-  EXPECT_EQ("ab\r\n" + BIG + "\r\n\r\n", P.FILES["out"]);
 }
 
 TEST(OPENREAD, ReportsTheSystemError) {

@@ -1,0 +1,77 @@
+// The start of the process on a platform and the ways out of it.
+
+#include "runtime/process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/console.h"
+#include "runtime/replace.h"
+
+namespace {
+bool LEAVING = false;     // a way out is under way
+bool OUTOFROOM = false;   // the run has been found out of memory
+}  // namespace
+
+void INSTALLPLATFORM(PLATFORM& P) {
+  SETPLATFORM(P);
+  RESETCONSOLE();
+  FORGETSTAGED();
+  LEAVING = false;
+  OUTOFROOM = false;
+}
+
+int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
+
+std::string PARAMSTR(int I) { return THEPLATFORM().ARG(I); }
+
+void HALT(int STATUS) {
+  if (LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
+  LEAVING = true;
+  // The user's terminal is left in the colours it had.
+  if (COLOURWASSET()) WRITE("\x1b[0m");
+  FLUSHCONSOLE();
+  DISCARDSTAGED();
+  const int ERR = CONSOLEFAILURE();
+  if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
+    std::string LINE = "kavrin2a: cannot write \"standard output\": ";
+    LINE += THEPLATFORM().ERRORTEXT(ERR);
+    LINE += '\n';
+    THEPLATFORM().WRITEERR(LINE);
+    if (STATUS == 0) STATUS = ERR;
+  }
+  LEAVING = false;
+  THEPLATFORM().EXIT(STATUS);
+  std::abort();  // a platform's EXIT does not come back
+}
+
+void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string LINE = "kavrin2a: cannot ";
+  LINE += OPERATION;
+  LINE += " \"";
+  for (const char CH : NAME) {
+    const auto C = static_cast<unsigned char>(CH);
+    if (C <= 0x1F || (C >= 0x7F && C <= 0x9F)) {
+      LINE += "\\x";
+      LINE += HEX[C >> 4];
+      LINE += HEX[C & 15];
+    } else {
+      LINE += CH;
+    }
+  }
+  LINE += "\": ";
+  LINE += THEPLATFORM().ERRORTEXT(ERR);
+  LINE += '\n';
+  WRITEERRORLINE(LINE);
+  HALT(ERR != 0 ? ERR : 1);
+}
+
+void OUTOFMEMORY() {
+  // Out of memory again on the way out: nothing more can be said.
+  if (LEAVING || OUTOFROOM) THEPLATFORM().EXIT(ENOMEM);
+  OUTOFROOM = true;
+  WRITEERRORLINE("kavrin2a: cannot allocate memory\n");
+  HALT(ENOMEM);
+}

@@ -1,0 +1,35 @@
+// The process: its start on a platform, its command line and every way out of it.
+#ifndef KAVRIN2A_RUNTIME_PROCESS_H_
+#define KAVRIN2A_RUNTIME_PROCESS_H_
+
+#include <string>
+#include <string_view>
+
+#include "runtime/platform.h"
+
+// Makes P the platform of every runtime call and starts the program's state afresh: no colour
+// set, no console failure, no new files pending.
+void INSTALLPLATFORM(PLATFORM& P);
+
+// The number of command-line arguments, and argument I (1-based) whole.
+int PARAMCOUNT();
+std::string PARAMSTR(int I);
+
+// Every way out of the program: resets the console colour when one was set on a terminal, writes
+// the console text still gathered, removes the temporary files of new files not yet in place,
+// then ends the process with STATUS. When console text could not be written (other than to a
+// closed pipe), the last line on standard error says so, and a STATUS of 0 becomes the error
+// number of that failure.
+[[noreturn]] void HALT(int STATUS);
+
+// Reports a failed file operation on standard error as
+// kavrin2a: cannot OPERATION "NAME": REASON
+// and halts with the error number as exit status. Control bytes of NAME (0x00 to 0x1F and 0x7F
+// to 0x9F) are written as "\x" and two lower-case hex digits.
+[[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
+
+// Ends the run for want of memory: "kavrin2a: cannot allocate memory" on standard error and
+// exit status ENOMEM. It is also the handler of a failed allocation of the free store.
+[[noreturn]] void OUTOFMEMORY();
+
+#endif  // KAVRIN2A_RUNTIME_PROCESS_H_

@@ -1,0 +1,181 @@
+// New files written whole under temporary names and put in place together.
+
+#include "runtime/replace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "runtime/platform.h"
+
+namespace {
+
+// A new file on its way: staged under TEMPORARYNAME(N, false); while it is put in place, the old
+// file waits under TEMPORARYNAME(N, true).
+enum STAGE { WRITTEN, OLDASIDE, INPLACE, DONE };
+struct STAGED {
+  std::string NAME;
+  unsigned N;
+  STAGE AT;
+};
+
+std::vector<STAGED> FILES;
+unsigned NEXTNUMBER = 1;
+
+// Whether the regular file NAME holds exactly BYTES. Anything that cannot be read counts as
+// different, so that it is replaced.
+bool HOLDS(const std::string& NAME, std::string_view BYTES) {
+  PLATFORM& P = THEPLATFORM();
+  NAMEKIND KIND;
+  long long SIZE = 0;
+  if (P.EXAMINE(NAME, KIND, SIZE) != 0 || KIND != NAMEKIND::REGULAR) return false;
+  if (SIZE != static_cast<long long>(BYTES.size())) return false;
+  int H = -1;
+  if (P.OPENPLAIN(NAME, H) != 0) return false;
+  char BUF[16384];
+  bool SAME = true;
+  for (;;) {
+    int GOT = 0;
+    if (P.READ(H, BUF, sizeof BUF, GOT) != 0) {
+      SAME = false;
+      break;
+    }
+    if (GOT == 0) break;
+    const auto N = static_cast<std::size_t>(GOT);
+    if (N > BYTES.size() || std::memcmp(BUF, BYTES.data(), N) != 0) {
+      SAME = false;
+      break;
+    }
+    BYTES.remove_prefix(N);
+  }
+  P.CLOSE(H);
+  return SAME && BYTES.empty();
+}
+
+// Creates a new temporary file, passing over names that are taken; its number and handle.
+int CREATETEMPORARY(unsigned& N, int& H) {
+  for (int TRY = 0; TRY < 1000; ++TRY) {
+    N = NEXTNUMBER++;
+    const int ERR = THEPLATFORM().CREATENEW(TEMPORARYNAME(N, false), H);
+    if (ERR != EEXIST) return ERR;
+  }
+  return EEXIST;
+}
+
+// Forgets an earlier staged file of NAME, removing its temporary file.
+void UNSTAGE(const std::string& NAME) {
+  for (auto IT = FILES.begin(); IT != FILES.end(); ++IT) {
+    if (IT->NAME != NAME || IT->AT != WRITTEN) continue;
+    THEPLATFORM().REMOVE(TEMPORARYNAME(IT->N, false));
+    FILES.erase(IT);
+    return;
+  }
+}
+
+// Puts one staged file in place.
+int PUTINPLACE(STAGED& F) {
+  PLATFORM& P = THEPLATFORM();
+  const std::string NEW = TEMPORARYNAME(F.N, false);
+  const std::string OLD = TEMPORARYNAME(F.N, true);
+  NAMEKIND KIND;
+  long long SIZE = 0;
+  if (int ERR = P.EXAMINE(F.NAME, KIND, SIZE)) return ERR;
+  if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
+  // A name is never replaced by renaming onto it: on some file systems that forces the new
+  // file's data out to the disk at once, which costs more than the whole run.
+  if (KIND != NAMEKIND::NONE) {
+    if (int ERR = P.RENAME(F.NAME, OLD)) return ERR;
+    F.AT = OLDASIDE;
+  }
+  if (int ERR = P.RENAME(NEW, F.NAME)) {
+    if (F.AT == OLDASIDE && P.RENAME(OLD, F.NAME) == 0) F.AT = WRITTEN;
+    return ERR;
+  }
+  F.AT = INPLACE;
+  if (KIND != NAMEKIND::NONE)
+    if (int ERR = P.REMOVE(OLD)) return ERR;
+  F.AT = DONE;
+  return 0;
+}
+
+}  // namespace
+
+int CHECKNEWNAME(const std::string& NAME) {
+  NAMEKIND KIND;
+  long long SIZE = 0;
+  if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
+  return KIND == NAMEKIND::DIRECTORY ? EISDIR : 0;
+}
+
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
+  PLATFORM& P = THEPLATFORM();
+  UNSTAGE(NAME);
+  if (HOLDS(NAME, BYTES)) return 0;
+  OPERATION = "create";
+  unsigned N = 0;
+  int H = -1;
+  if (int ERR = CREATETEMPORARY(N, H)) return ERR;
+  OPERATION = "write";
+  int ERR = BYTES.empty() ? 0 : P.WRITE(H, BYTES);
+  const int CLOSEERR = P.CLOSE(H);
+  if (ERR == 0) ERR = CLOSEERR;
+  if (ERR != 0) {
+    P.REMOVE(TEMPORARYNAME(N, false));
+    return ERR;
+  }
+  FILES.push_back(STAGED{NAME, N, WRITTEN});
+  return 0;
+}
+
+int PUTSTAGEDINPLACE(std::string& FAILED) {
+  // An interruption waits until every file is in place; after a failure the run ends anyway.
+  THEPLATFORM().HOLDSIGNALS(true);
+  for (STAGED& F : FILES) {
+    if (F.AT == DONE) continue;
+    if (int ERR = PUTINPLACE(F)) {
+      FAILED = F.NAME;
+      return ERR;
+    }
+  }
+  FILES.clear();
+  THEPLATFORM().HOLDSIGNALS(false);
+  return 0;
+}
+
+void DISCARDSTAGED() {
+  PLATFORM& P = THEPLATFORM();
+  for (STAGED& F : FILES) {
+    switch (F.AT) {
+      case OLDASIDE:  // the old file gets its name back if it can; else it stays aside
+        P.RENAME(TEMPORARYNAME(F.N, true), F.NAME);
+        [[fallthrough]];
+      case WRITTEN:
+        P.REMOVE(TEMPORARYNAME(F.N, false));
+        break;
+      case INPLACE:  // the new file has the name; the old one only waits to be removed
+        P.REMOVE(TEMPORARYNAME(F.N, true));
+        break;
+      case DONE:
+        break;
+    }
+  }
+  FILES.clear();
+}
+
+void FORGETSTAGED() {
+  FILES.clear();
+  NEXTNUMBER = 1;
+}
+
+void REMOVELEFTOVERS() {
+  PLATFORM& P = THEPLATFORM();
+  std::vector<std::string> NAMES;
+  if (P.LISTNAMES(NAMES) != 0) return;
+  for (const std::string& NAME : NAMES) {
+    if (!ISTEMPORARYNAME(NAME)) continue;
+    NAMEKIND KIND;
+    long long SIZE = 0;
+    if (P.EXAMINE(NAME, KIND, SIZE) == 0 && (KIND == NAMEKIND::REGULAR || KIND == NAMEKIND::LINK))
+      P.REMOVE(NAME);
+  }
+}

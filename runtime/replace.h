@@ -1,0 +1,36 @@
+// Files replaced whole. Each new file is written under a temporary name of its own; only when all
+// are written are they put in place, one after the other in the order they were written. So a file
+// is never a mix of old and new bytes, nothing is ever written into an old file or through a link,
+// and a run that fails before putting them in place leaves every file as it was.
+#ifndef KAVRIN2A_RUNTIME_REPLACE_H_
+#define KAVRIN2A_RUNTIME_REPLACE_H_
+
+#include <string>
+#include <string_view>
+
+// Whether NAME can take a new file: 0, EISDIR when it names a directory, or the system's error
+// for a name it refuses. Nothing is created.
+int CHECKNEWNAME(const std::string& NAME);
+
+// Writes BYTES as the coming contents of NAME, under a temporary name. When the regular file at
+// NAME (looked at without following a link) already holds exactly BYTES, nothing is written and
+// it is left alone. A later file of the same name takes the place of an earlier one. Answers 0 or
+// the error number, with OPERATION "create" or "write"; a failed file is not kept.
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
+
+// Puts every file staged so far in place, in the order staged, each replacing the file or link of
+// its name. The old file is first set aside under a temporary name and removed once the new one
+// has its name; should the new one fail to take it, the old one gets it back. Answers 0, or the
+// error number with FAILED naming the file that could not be put in place.
+int PUTSTAGEDINPLACE(std::string& FAILED);
+
+// Removes the temporary files of everything staged and not yet in place; safe to repeat.
+void DISCARDSTAGED();
+// Forgets what is staged without touching a file; for a fresh start of the program.
+void FORGETSTAGED();
+
+// Removes the temporary files (plain files and links, never folders) that an interrupted run
+// left in the folder. Whatever cannot be listed or removed is left as it is.
+void REMOVELEFTOVERS();
+
+#endif  // KAVRIN2A_RUNTIME_REPLACE_H_
