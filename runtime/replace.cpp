@@ -87,10 +87,7 @@ int PUTINPLACE(STAGED& F) {
     if (int ERR = P.RENAME(F.NAME, OLD)) return ERR;
     F.AT = OLDASIDE;
   }
-  if (int ERR = P.RENAME(NEW, F.NAME)) {
-    if (F.AT == OLDASIDE && P.RENAME(OLD, F.NAME) == 0) F.AT = WRITTEN;
-    return ERR;
-  }
+  if (int ERR = P.RENAME(NEW, F.NAME)) return ERR;  // the old file gets its name back on discard
   F.AT = INPLACE;
   if (KIND != NAMEKIND::NONE)
     if (int ERR = P.REMOVE(OLD)) return ERR;

@@ -20,8 +20,8 @@ int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view&
 
 // Puts every file staged so far in place, in the order staged, each replacing the file or link of
 // its name. The old file is first set aside under a temporary name and removed once the new one
-// has its name; should the new one fail to take it, the old one gets it back. Answers 0, or the
-// error number with FAILED naming the file that could not be put in place.
+// has its name. Answers 0, or the error number with FAILED naming the file that could not be put
+// in place; DISCARDSTAGED then gives an old file set aside its name back.
 int PUTSTAGEDINPLACE(std::string& FAILED);
 
 // Removes the temporary files of everything staged and not yet in place; safe to repeat.
