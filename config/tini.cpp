@@ -1,4 +1,5 @@
-// The INI reader: a two-level list of sections and keys, built once and walked on every query.
+// The INI reader: a two-level list of sections and keys, built in one pass with a tail at each
+// level, and walked by the queries from where the previous query ended.
 
 #include "config/tini.h"
 
@@ -44,12 +45,27 @@ STRING HEADERNAME(const STRING& LINE) {
 
 bool HASBRACKETS(const STRING& S) { return POS('[', S) > 0 && POS(']', S) > 0; }
 
+// Counts one more entry into a count that stops at 255.
+void COUNTUP(std::uint8_t& X) {
+  if (X < 255) ++X;
+}
+
+// Links a new empty node in at TAIL, the null link that ends a list, and moves TAIL on to the new
+// node's link.
 template <typename NODE>
-NODE* NTH(NODE* HEAD, int N) {
-  if (N < 1) return nullptr;
-  for (NODE* P = HEAD; P != nullptr; P = P->NEXT)
-    if (--N == 0) return P;
-  return nullptr;
+NODE* ADDNODE(NODE**& TAIL) {
+  NODE* N = new NODE{};
+  *TAIL = N;
+  TAIL = &N->NEXT;
+  return N;
+}
+
+// Appends a new node to the list at HEAD, walking the list to find its end.
+template <typename NODE>
+NODE* APPENDNODE(NODE*& HEAD) {
+  NODE** TAIL = &HEAD;
+  while (*TAIL != nullptr) TAIL = &(*TAIL)->NEXT;
+  return ADDNODE(TAIL);
 }
 
 template <typename NODE>
@@ -59,22 +75,45 @@ std::uint8_t COUNTOF(const NODE* HEAD) {
   return static_cast<std::uint8_t>(N);
 }
 
-// Appends a new node to a list whose last node is LAST (null for an empty list at HEAD).
+// Node N of the list at HEAD, null when the list is shorter. AT and NODEAT are a position in that
+// list and its node (AT 0 for none): the walk starts there unless N lies before it, and ends with
+// them at node N, or at the last node when the list is shorter.
 template <typename NODE>
-NODE* APPENDNODE(NODE*& HEAD) {
-  NODE* N = new NODE{};
-  NODE** AT = &HEAD;
-  while (*AT != nullptr) AT = &(*AT)->NEXT;
-  *AT = N;
-  return N;
+NODE* SEEK(NODE* HEAD, int N, std::uint8_t& AT, NODE*& NODEAT) {
+  if (N < 1 || HEAD == nullptr) return nullptr;
+  if (AT == 0 || AT > N) {
+    AT = 1;
+    NODEAT = HEAD;
+  }
+  for (; AT < N && NODEAT->NEXT != nullptr; ++AT) NODEAT = NODEAT->NEXT;
+  return AT == N ? NODEAT : nullptr;
+}
+
+// Section P, through the cursor; the key half of the cursor is dropped when the section changes.
+PDEF_PARAGRAPH SEEKPARAGRAPH(const INIFILE& INI, int P) {
+  INICURSOR& C = INI.CURSOR;
+  const std::uint8_t WAS = C.P;
+  const PDEF_PARAGRAPH S = SEEK(INI.PARAGRAPH, P, C.P, C.SECTION);
+  if (C.P != WAS) {
+    C.N = 0;
+    C.COUNTED = false;
+  }
+  return S;
+}
+
+// Key N of section P, through the cursor.
+PDEF_PARAMS SEEKPARAMETER(const INIFILE& INI, int P, int N) {
+  const PDEF_PARAGRAPH S = SEEKPARAGRAPH(INI, P);
+  return S == nullptr ? nullptr : SEEK(S->PARAMS, N, INI.CURSOR.N, INI.CURSOR.KEY);
 }
 
 // Key N of section P, appended when N lies behind the last key; null without such a section.
-PDEF_PARAMS KEYTOSET(PDEF_PARAGRAPH HEAD, int P, int N) {
-  const PDEF_PARAGRAPH S = NTH(HEAD, P);
+PDEF_PARAMS KEYTOSET(INIFILE& INI, int P, int N) {
+  const PDEF_PARAGRAPH S = SEEKPARAGRAPH(INI, P);
   if (S == nullptr) return nullptr;
-  const PDEF_PARAMS K = NTH(S->PARAMS, N);
-  return K != nullptr ? K : APPENDNODE(S->PARAMS);
+  if (const PDEF_PARAMS K = SEEKPARAMETER(INI, P, N)) return K;
+  INI.CURSOR.COUNTED = false;
+  return APPENDNODE(S->PARAMS);
 }
 
 void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT) {
@@ -86,7 +125,7 @@ void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT)
 }  // namespace
 
 bool INIFILE::INIT(const std::string& FILENAME) {
-  PARAGRAPH = nullptr;
+  *this = INIFILE{};
   FNAME = NEWTEXT(FILENAME);
   TEXTFILE F;
   // A failure ends the run; what the reader holds goes back first.
@@ -104,6 +143,7 @@ bool INIFILE::INIT(const std::string& FILENAME) {
     return true;
   }
   PDEF_PARAGRAPH CURRENT = nullptr;
+  PDEF_PARAGRAPH* LASTSECTION = &PARAGRAPH;
   PDEF_PARAMS* LASTKEY = nullptr;
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
@@ -113,18 +153,17 @@ bool INIFILE::INIT(const std::string& FILENAME) {
     if (CURRENT != nullptr) {
       const int EQ = POS('=', LINE);
       if (EQ > 0) {
-        PDEF_PARAMS KEY = new DEF_PARAMS{};
+        const PDEF_PARAMS KEY = ADDNODE(LASTKEY);
         TEST = COPY(LINE, 1, EQ - 1);
         KEY->NAME = NEWTEXT(TEST);
         KEY->VALUE = NEWTEXT(COPY(LINE, EQ + 1, MAXINITEXT));
-        *LASTKEY = KEY;
-        LASTKEY = &KEY->NEXT;
       }
     }
     // A header opens a section; within a section a key whose text holds both brackets, or a line
     // without "=" holding both, ends it and opens the next.
     if (HASBRACKETS(TEST)) {
-      CURRENT = APPENDNODE(PARAGRAPH);
+      CURRENT = ADDNODE(LASTSECTION);
+      COUNTUP(PARAGRAPHX);
       CURRENT->NAME = NEWTEXT(HEADERNAME(LINE));
       LASTKEY = &CURRENT->PARAMS;
     }
@@ -149,6 +188,7 @@ void INIFILE::DONE() {
     PARAGRAPH = P->NEXT;
     delete P;
   }
+  *this = INIFILE{};
 }
 
 void INIFILE::SAVEDONE() {
@@ -173,41 +213,48 @@ void INIFILE::SAVEDONE() {
   DONE();
 }
 
-std::uint8_t INIFILE::GETPARAGRAPHX() const { return COUNTOF(PARAGRAPH); }
+std::uint8_t INIFILE::GETPARAGRAPHX() const { return PARAGRAPHX; }
 
 STRING INIFILE::GETPARAGRAPH(std::uint8_t N) const {
-  const PDEF_PARAGRAPH P = NTH(PARAGRAPH, N);
-  return P == nullptr ? STR("") : TEXTOF(P->NAME);
+  const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, N);
+  return S == nullptr ? STR("") : TEXTOF(S->NAME);
 }
 
 std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) const {
-  const PDEF_PARAGRAPH S = NTH(PARAGRAPH, P);
-  return S == nullptr ? 0 : COUNTOF(S->PARAMS);
+  const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, P);
+  if (S == nullptr) return 0;
+  // Counted once while the queries stay in this section.
+  if (!CURSOR.COUNTED) {
+    CURSOR.KEYSX = COUNTOF(S->PARAMS);
+    CURSOR.COUNTED = true;
+  }
+  return CURSOR.KEYSX;
 }
 
 STRING INIFILE::GETPARAMETER(std::uint8_t P, std::uint8_t N) const {
-  const PDEF_PARAGRAPH S = NTH(PARAGRAPH, P);
-  const PDEF_PARAMS K = S == nullptr ? nullptr : NTH(S->PARAMS, N);
+  const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->NAME);
 }
 
 STRING INIFILE::GETVALUE(std::uint8_t P, std::uint8_t N) const {
-  const PDEF_PARAGRAPH S = NTH(PARAGRAPH, P);
-  const PDEF_PARAMS K = S == nullptr ? nullptr : NTH(S->PARAMS, N);
+  const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->VALUE);
 }
 
 void INIFILE::SETPARAGRAPH(std::uint8_t N, const STRING& TEXT) {
-  PDEF_PARAGRAPH S = NTH(PARAGRAPH, N);
-  if (S == nullptr) S = APPENDNODE(PARAGRAPH);
+  PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, N);
+  if (S == nullptr) {
+    COUNTUP(PARAGRAPHX);
+    S = APPENDNODE(PARAGRAPH);
+  }
   DISPOSETEXT(S->NAME);
   S->NAME = NEWTEXT(TEXT);
 }
 
 void INIFILE::SETPARAMETER(std::uint8_t P, std::uint8_t N, const STRING& TEXT) {
-  REPLACETEXT(KEYTOSET(PARAGRAPH, P, N), &DEF_PARAMS::NAME, TEXT);
+  REPLACETEXT(KEYTOSET(*this, P, N), &DEF_PARAMS::NAME, TEXT);
 }
 
 void INIFILE::SETVALUE(std::uint8_t P, std::uint8_t N, const STRING& TEXT) {
-  REPLACETEXT(KEYTOSET(PARAGRAPH, P, N), &DEF_PARAMS::VALUE, TEXT);
+  REPLACETEXT(KEYTOSET(*this, P, N), &DEF_PARAMS::VALUE, TEXT);
 }

@@ -31,16 +31,31 @@ struct DEF_PARAGRAPH {
   PDEF_PARAGRAPH NEXT;
 };
 
+// Where the last query ended: a section by position and node, and a key of that section. Queries
+// walk on from here when they ask for the same or a later position, and from the head otherwise,
+// so that asking in file order costs one step a query. A position of 0 holds nothing.
+struct INICURSOR {
+  std::uint8_t P;
+  PDEF_PARAGRAPH SECTION;
+  std::uint8_t N;  // within SECTION
+  PDEF_PARAMS KEY;
+  bool COUNTED;        // KEYSX holds the count of SECTION's keys
+  std::uint8_t KEYSX;  // stopping at 255
+};
+
 // Positions are 1-based in file order; a position of 0 or past the last entry answers the empty
-// string or 0. Counts stop at 255: entries past that are out of reach.
+// string or 0. Counts stop at 255: entries past that are out of reach. The zero state is an empty
+// reader; reading takes time and memory in proportion to the file.
 struct INIFILE {
   PDEF_PARAGRAPH PARAGRAPH;
   PINITEXT FNAME;
+  std::uint8_t PARAGRAPHX;   // how many sections PARAGRAPH holds, stopping at 255
+  mutable INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
 
   // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
   // opened, created or read ends the run with the failed operation on standard error.
   bool INIT(const std::string& FILENAME);
-  // Releases every node and text.
+  // Releases every node and text and leaves the zero state.
   void DONE();
   // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.
   void SAVEDONE();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,58 @@ std::ostream& operator<<(std::ostream& O, const SECTION& S) {
   O << "[" << S.NAME << "]";
   for (const auto& K : S.KEYS) O << " " << K;
   return O;
+}
+
+// A query written as its letter and one digit a position: "p" GETPARAGRAPHX, "P3" GETPARAGRAPH(3),
+// "X3" GETPARAMETERX(3), "K32" GETPARAMETER(3, 2), "V32" GETVALUE(3, 2). Counts come as digits.
+std::string ASK(const INIFILE& INI, const std::string& Q) {
+  const auto P = static_cast<std::uint8_t>(Q.size() > 1 ? Q[1] - '0' : 0);
+  const auto N = static_cast<std::uint8_t>(Q.size() > 2 ? Q[2] - '0' : 0);
+  switch (Q[0]) {
+    case 'p': return std::to_string(INI.GETPARAGRAPHX());
+    case 'P': return STDSTR(INI.GETPARAGRAPH(P));
+    case 'X': return std::to_string(INI.GETPARAMETERX(P));
+    case 'K': return STDSTR(INI.GETPARAMETER(P, N));
+    default: return STDSTR(INI.GETVALUE(P, N));
+  }
+}
+
+// What the query answers on the sections of M: the entry at the position, or empty or 0.
+std::string EXPECTED(const std::vector<SECTION>& M, const std::string& Q) {
+  const std::size_t P = Q.size() > 1 ? static_cast<std::size_t>(Q[1] - '0') : 0;
+  const std::size_t N = Q.size() > 2 ? static_cast<std::size_t>(Q[2] - '0') : 0;
+  const SECTION* S = P >= 1 && P <= M.size() ? &M[P - 1] : nullptr;
+  const std::string* K = S != nullptr && N >= 1 && N <= S->KEYS.size() ? &S->KEYS[N - 1] : nullptr;
+  switch (Q[0]) {
+    case 'p': return std::to_string(M.size());
+    case 'P': return S != nullptr ? S->NAME : "";
+    case 'X': return std::to_string(S != nullptr ? S->KEYS.size() : 0);
+    case 'K': return K != nullptr ? K->substr(0, K->find('|')) : "";
+    default: return K != nullptr ? K->substr(K->find('|') + 1) : "";
+  }
+}
+
+// Four sections, one of them without keys and one without a name; keys with an empty name or value.
+const char* const SAMPLE =
+    "[A]\r\na1=1\r\na2=2\r\na3=3\r\n[B]\r\n[C]\r\nc1=x\r\n=y\r\nc3=\r\n[]\r\nk=v\r\n";
+const std::vector<SECTION> SAMPLESECTIONS = {
+    {"A", {"a1|1", "a2|2", "a3|3"}}, {"B", {}}, {"C", {"c1|x", "|y", "c3|"}}, {"", {"k|v"}}};
+
+// Orders of queries on SAMPLE; each query must answer as it would on a fresh reader.
+const struct { const char* NAME; const char* QUERIES; } ORDERS[] = {
+    {"file order",
+     "p P1 X1 K11 V11 X1 K12 V12 X1 K13 V13 X1 P2 X2 P3 X3 K31 V31 K32 V32 K33 V33 "
+     "X3 K34 V34 P4 X4 K41 V41 P5 X5 K51 V51 p"},
+    {"backward", "V41 V34 P4 P3 P2 P1 K33 K32 K31 V13 V12 V11 X4 X1 P1"},
+    {"between sections", "K12 V32 K13 V33 K11 K41 V31 X1 K33 X2 K21 K12 P3 V11"},
+    {"same position again", "X3 X3 K33 V33 K33 K12 K12 V12 V12 P3 P3 p p"},
+    {"out of range between", "K13 K14 V13 K10 V11 P5 P0 P4 K51 K31 V24 K32 P9 V33 X0 X5 K41 V90"},
+};
+
+void CHECKORDER(const INIFILE& INI, const std::vector<SECTION>& M, const char* QUERIES,
+                const std::string& WHEN) {
+  std::istringstream IN(QUERIES);
+  for (std::string Q; IN >> Q;) EXPECT_EQ(EXPECTED(M, Q), ASK(INI, Q)) << WHEN << ", " << Q;
 }
 
 }  // namespace
@@ -130,4 +183,68 @@ TEST(INIFILE, FileThatCannotBeOpenedOrCreatedEndsTheRun) {
     EXPECT_EQ(C.ERR, P.ERR);
     INI.DONE();
   }
+}
+
+TEST(INIFILE, AnswersDoNotDependOnQueryOrder) {
+  const std::vector<SECTION> AFTER = {{"A", {"a1|1", "a2|two", "a3|3"}},
+                                      {"B", {"b1|"}},
+                                      {"C", {"c1|x", "|y", "c3|", "|z"}},
+                                      {"D", {"k|v"}},
+                                      {"E", {"e1|"}}};
+  for (const auto& O : ORDERS) {
+    FAKEPLATFORM P;
+    P.FILES["t.ini"] = SAMPLE;
+    INSTALLPLATFORM(P);
+    INIFILE INI{};
+    INI.INIT("t.ini");
+    CHECKORDER(INI, SAMPLESECTIONS, O.QUERIES, std::string(O.NAME) + ", as read");
+    // Texts replaced where the queries left off, and entries added behind the last; the last key
+    // goes to a section whose keys were just counted.
+    INI.SETVALUE(1, 2, STR("two"));
+    INI.SETPARAMETER(2, 1, STR("b1"));
+    INI.SETPARAGRAPH(4, STR("D"));
+    INI.SETPARAGRAPH(9, STR("E"));
+    INI.SETPARAMETER(5, 1, STR("e1"));
+    EXPECT_EQ(3, INI.GETPARAMETERX(3));
+    INI.SETVALUE(3, 7, STR("z"));
+    CHECKORDER(INI, AFTER, O.QUERIES, std::string(O.NAME) + ", after the setters");
+    INI.DONE();
+  }
+}
+
+TEST(INIFILE, ClosedReaderIsEmptyAndReadsAgain) {
+  const std::vector<SECTION> OTHER = {{"X", {"x1|9"}}, {"Y", {"y1|8", "y2|7"}}};
+  for (const bool SAVE : {false, true}) {
+    FAKEPLATFORM P;
+    P.FILES["t.ini"] = SAMPLE;
+    P.FILES["u.ini"] = "[X]\r\nx1=9\r\n[Y]\r\ny1=8\r\ny2=7\r\n";
+    INSTALLPLATFORM(P);
+    INIFILE INI{};
+    INI.INIT("t.ini");
+    EXPECT_EQ("a1", STDSTR(INI.GETPARAMETER(1, 1)));  // leaves the queries at the first key
+    SAVE ? INI.SAVEDONE() : INI.DONE();
+    const std::string HOW = SAVE ? "SAVEDONE" : "DONE";
+    for (const auto& O : ORDERS) CHECKORDER(INI, {}, O.QUERIES, HOW + ", " + O.NAME);
+    INI.INIT("u.ini");
+    for (const auto& O : ORDERS) CHECKORDER(INI, OTHER, O.QUERIES, HOW + " and INIT, " + O.NAME);
+    INI.DONE();
+  }
+}
+
+TEST(INIFILE, CountsStopAt255) {
+  std::string TEXT = "[S1]\r\n";
+  for (int I = 1; I <= 300; ++I) TEXT += "k" + std::to_string(I) + "=" + std::to_string(I) + "\r\n";
+  for (int I = 2; I <= 300; ++I) TEXT += "[S" + std::to_string(I) + "]\r\n";
+  FAKEPLATFORM P;
+  P.FILES["t.ini"] = TEXT;
+  INSTALLPLATFORM(P);
+  INIFILE INI{};
+  INI.INIT("t.ini");
+  EXPECT_EQ(255, INI.GETPARAGRAPHX());
+  EXPECT_EQ("S255", STDSTR(INI.GETPARAGRAPH(255)));
+  EXPECT_EQ(255, INI.GETPARAMETERX(1));
+  EXPECT_EQ("k255", STDSTR(INI.GETPARAMETER(1, 255)));
+  EXPECT_EQ("255", STDSTR(INI.GETVALUE(1, 255)));
+  EXPECT_EQ(0, INI.GETPARAMETERX(255));
+  INI.DONE();
 }
