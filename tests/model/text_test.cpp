@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "model/records.h"
 #include "model/useful.h"
 #include "tests/probe.h"
 
@@ -138,4 +141,28 @@ TEST(UPOS, FindsTheUpperCaseTextAnywhere) {
       {"A", "\xC1\xE1 a", 4},
   };
   for (const auto& C : CASES) EXPECT_EQ(C.AT, UPOS(C.TEXT, STR(C.S))) << C.TEXT << " in " << C.S;
+}
+
+TEST(TAGSOF, BraceAndLetterBeforeTheLastCharacter) {
+  const std::string LONG = "{M" + std::string(250, 'x') + "{z{";  // 255 characters
+  const struct { std::string TEXT; std::uint32_t TAGS; } CASES[] = {
+      {"", 0},
+      {"{", 0},
+      {"{s", 1u << 18},                  // S
+      {"x{S", 1u << 18},                 // S
+      {"{S{t", 1u << 18 | 1u << 19},     // S, T
+      {"ab{", 0},
+      {"{{a", 1u << 0},                  // A
+      {"{ a{1{@{[{`", 0},                // a blank, a digit and the neighbours of the letters
+      {LONG, 1u << 12 | 1u << 25},       // M, Z
+  };
+  for (const auto& C : CASES) {
+    STRING S = STR(C.TEXT);
+    ASSERT_EQ(C.TEXT.size(), S.LEN);
+    EXPECT_EQ(C.TAGS, TAGSOF(S)) << "line \"" << C.TEXT << "\"";
+    // A letter and a tag just past the end of the line count nothing.
+    if (S.LEN + 3 > MAXSTRING) continue;
+    std::memcpy(S.CH + S.LEN, "q{q", 3);
+    EXPECT_EQ(C.TAGS, TAGSOF(S)) << "line \"" << C.TEXT << "\" before \"q{q\"";
+  }
 }
