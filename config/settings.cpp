@@ -11,6 +11,13 @@
 
 namespace {
 
+// The settings reader of a run, given back however INIT is left: a run driven in-process can
+// be abandoned inside the reading.
+struct SETTINGSREADER {
+  INIFILE INI{};
+  ~SETTINGSREADER() { INI.DONE(); }
+};
+
 // A key or section name as compared: without blanks and tabs, upper case.
 STRING KEYOF(STRING S) {
   DELALLZEROS(S);
@@ -22,7 +29,8 @@ STRING KEYOF(STRING S) {
 bool DOCUMENTATION::INIT(const std::string& FILENAME) {
   COUNTHINTS = 0;
   COUNTWARNINGS = 0;
-  INIFILE INI{};
+  SETTINGSREADER READER;
+  INIFILE& INI = READER.INI;
   INI.INIT("kavrin.ini");
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const STRING SECTION = KEYOF(INI.GETPARAGRAPH(static_cast<std::uint8_t>(I)));

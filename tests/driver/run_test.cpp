@@ -231,3 +231,62 @@ TEST(DONE, ReportsBytesNotReleased) {
   EXPECT_EQ("memory at end  : 65535KB\n256 bytes not released\n", P.PLATFORM.OUT);
   DISPOSESTRING(STRAY);
 }
+
+TEST(KAVRIN2A, HelpAndVersionTouchNoFile) {
+  static const struct { const char* ARG; bool TERMINAL; const char* BEGINS; } CASES[] = {
+      {"--help", false, "usage: kavrin2a UNIT\n"},
+      {"--help", true, "usage: kavrin2a UNIT\n"},
+      {"--version", true, "kavrin2a " KAVRIN2A_VERSION "\n"},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    P.TERMINAL = C.TERMINAL;
+    P.ARGS = {C.ARG};
+    EXPECT_EQ(0, P.RUN()) << C.ARG;
+    EXPECT_EQ(0u, P.OUT.find(C.BEGINS)) << C.ARG << ": " << P.OUT;
+    EXPECT_EQ(std::string::npos, P.OUT.find('\x1b')) << "no clearing, no colour";
+    EXPECT_EQ(std::string::npos, P.OUT.find('\xC9')) << "no banner";
+    EXPECT_EQ(0, P.OPERATIONS) << C.ARG;
+  }
+  FAKEPLATFORM P;
+  P.ARGS = {"--version"};
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_EQ("kavrin2a " KAVRIN2A_VERSION "\n", P.OUT);
+  // A unit of that name is documented when named with its folder.
+  FAKEPLATFORM U;
+  U.ARGS = {"./--help"};
+  U.FILES["./--help"] = TINY;
+  EXPECT_EQ(0, U.RUN());
+  EXPECT_TRUE(U.FILES.count("unit.htm"));
+}
+
+TEST(KAVRIN2A, AConsoleThatFailsDropsItsTextAndTheRunGoesOn) {
+  const std::string LOST = "kavrin2a: cannot write \"standard output\": No space left on device\n";
+  static const struct { const char* SOURCE; int OUTERROR; int STATUS; std::string ERR; } CASES[] = {
+      {"tiny.pas", ENOSPC, ENOSPC, LOST},
+      {"tiny.pas", EPIPE, 0, ""},  // a reader that went away wants no more text
+      {"fatal.pas", ENOSPC, 1, LOST},
+      {"missing.pas", ENOSPC, ENOENT,
+       "kavrin2a: cannot open \"missing.pas\": No such file or directory\n" + LOST},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    P.TERMINAL = true;
+    P.OUTERROR = C.OUTERROR;
+    P.ARGS = {C.SOURCE};
+    P.FILES["tiny.pas"] = TINY;
+    P.FILES["fatal.pas"] = "unit Fatal;\ninterface\n{S\n";
+    EXPECT_EQ(C.STATUS, P.RUN()) << C.SOURCE << " " << C.OUTERROR;
+    EXPECT_EQ(C.ERR, P.ERR) << C.SOURCE << " " << C.OUTERROR;
+    EXPECT_EQ("", P.OUT);
+    EXPECT_EQ(C.STATUS == C.OUTERROR || C.STATUS == 0, P.FILES.count("unit.htm") == 1) << C.SOURCE;
+  }
+}
+
+TEST(IOFAILURE, ControlBytesOfANameAreShownEscaped) {
+  FAKEPLATFORM P;
+  P.ARGS = {"\x1b]0;owned\x07\x7f\x9b\xa0z.pas"};
+  EXPECT_EQ(ENOENT, P.RUN());
+  EXPECT_EQ("kavrin2a: cannot open \"\\x1b]0;owned\\x07\\x7f\\x9b\xa0z.pas\": No such file or directory\n",
+            P.ERR);
+}

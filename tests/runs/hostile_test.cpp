@@ -256,6 +256,9 @@ TEST(HOSTILECONSOLE, ClosedDescriptorsAreNeverTakenByAFile) {
 }
 
 TEST(HOSTILEMEMORY, RunningOutOfMemoryEndsWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot start within a limited address space";
+#endif
   // Four million section headers take far more than the 128 MiB the run is allowed.
   SCRATCH S;
   PUT(S.SITE / "tiny.pas", TINY);
