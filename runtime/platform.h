@@ -33,8 +33,9 @@ struct PLATFORM {
   // File operations on the names of one folder answer 0 or the system's error number.
   // Opens NAME for reading, through a link or not; a directory is refused.
   virtual int OPENIN(const std::string& NAME, int& HANDLE) = 0;
-  // Opens the regular file NAME for reading without following a link; anything else is refused.
-  virtual int OPENPLAIN(const std::string& NAME, int& HANDLE) = 0;
+  // Opens the regular file NAME for reading without following a link, and tells its size;
+  // anything else is refused.
+  virtual int OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) = 0;
   virtual int READ(int HANDLE, char* BUF, int SIZE, int& GOT) = 0;  // GOT 0 at the end
   // Creates NAME as a new, empty file for writing; any existing name, a dangling link included,
   // is refused (EEXIST).

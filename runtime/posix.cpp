@@ -62,9 +62,10 @@ int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
 
 bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
 
-// Opens NAME for reading with FLAGS; a directory is refused (EISDIR), and with REGULARONLY
-// anything but a regular file (EINVAL).
-int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY, int& HANDLE) {
+// Opens NAME for reading with FLAGS and tells its size; a directory is refused (EISDIR), and with
+// REGULARONLY anything but a regular file (EINVAL).
+int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY, int& HANDLE,
+                long long& SIZE) {
   if (HASNUL(NAME)) return EINVAL;
   const int FD = OPENAT(FOLDER, NAME, FLAGS);
   if (FD < 0) return errno;
@@ -81,6 +82,7 @@ int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY
     return ERR;
   }
   HANDLE = FD;
+  SIZE = static_cast<long long>(ST.st_size);
   return 0;
 }
 
@@ -175,12 +177,13 @@ std::string POSIXPLATFORM::ARG(int I) {
 }
 
 int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
-  return OPENCHECKED(FOLDER, NAME, O_RDONLY, false, HANDLE);
+  long long SIZE = 0;
+  return OPENCHECKED(FOLDER, NAME, O_RDONLY, false, HANDLE, SIZE);
 }
 
-int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE) {
+int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) {
   // No link is followed, and a pipe of that name cannot keep the open waiting.
-  return OPENCHECKED(FOLDER, NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, true, HANDLE);
+  return OPENCHECKED(FOLDER, NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, true, HANDLE, SIZE);
 }
 
 int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {

@@ -35,7 +35,7 @@ struct POSIXPLATFORM : PLATFORM {
   int ARGCOUNT() override;
   std::string ARG(int I) override;
   int OPENIN(const std::string& NAME, int& HANDLE) override;
-  int OPENPLAIN(const std::string& NAME, int& HANDLE) override;
+  int OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) override;
   int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override;
   int CREATENEW(const std::string& NAME, int& HANDLE) override;
   int WRITE(int HANDLE, std::string_view BYTES) override;

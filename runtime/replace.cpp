@@ -2,6 +2,7 @@
 
 #include "runtime/replace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -26,30 +27,21 @@ unsigned NEXTNUMBER = 1;
 // different, so that it is replaced.
 bool HOLDS(const std::string& NAME, std::string_view BYTES) {
   PLATFORM& P = THEPLATFORM();
-  NAMEKIND KIND;
-  long long SIZE = 0;
-  if (P.EXAMINE(NAME, KIND, SIZE) != 0 || KIND != NAMEKIND::REGULAR) return false;
-  if (SIZE != static_cast<long long>(BYTES.size())) return false;
   int H = -1;
-  if (P.OPENPLAIN(NAME, H) != 0) return false;
-  char BUF[16384];
-  bool SAME = true;
-  for (;;) {
+  long long SIZE = 0;
+  if (P.OPENPLAIN(NAME, H, SIZE) != 0) return false;
+  bool SAME = SIZE == static_cast<long long>(BYTES.size());
+  // The old bytes are read in as few pieces as the file gives them.
+  static std::string OLD;
+  if (SAME) OLD.resize(BYTES.size());
+  for (std::size_t AT = 0; SAME && AT < OLD.size();) {
     int GOT = 0;
-    if (P.READ(H, BUF, sizeof BUF, GOT) != 0) {
-      SAME = false;
-      break;
-    }
-    if (GOT == 0) break;
-    const auto N = static_cast<std::size_t>(GOT);
-    if (N > BYTES.size() || std::memcmp(BUF, BYTES.data(), N) != 0) {
-      SAME = false;
-      break;
-    }
-    BYTES.remove_prefix(N);
+    const int WANT = static_cast<int>(std::min<std::size_t>(OLD.size() - AT, 1u << 30));
+    SAME = P.READ(H, OLD.data() + AT, WANT, GOT) == 0 && GOT > 0;
+    AT += static_cast<std::size_t>(GOT);
   }
   P.CLOSE(H);
-  return SAME && BYTES.empty();
+  return SAME && (BYTES.empty() || std::memcmp(OLD.data(), BYTES.data(), BYTES.size()) == 0);
 }
 
 // Creates a new temporary file, passing over names that are taken; its number and handle.

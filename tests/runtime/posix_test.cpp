@@ -56,7 +56,8 @@ int WRITEFILE(POSIXPLATFORM& P, const std::string& NAME, const std::string& TEXT
 
 std::string READFILE(POSIXPLATFORM& P, const std::string& NAME, bool PLAIN = false) {
   int H = -1;
-  EXPECT_EQ(0, PLAIN ? P.OPENPLAIN(NAME, H) : P.OPENIN(NAME, H));
+  long long SIZE = -1;
+  EXPECT_EQ(0, PLAIN ? P.OPENPLAIN(NAME, H, SIZE) : P.OPENIN(NAME, H));
   std::string S;
   char BUF[4];
   for (int GOT = 1; GOT > 0;) {
@@ -113,7 +114,8 @@ TEST(POSIXPLATFORM, NamesAreExaminedWithoutFollowingLinks) {
   EXPECT_EQ("12345", READFILE(P, "page.htm", true));
   for (const char* NAME : {"link.htm", "dangling.htm", "pipe.htm", "folder.htm"}) {
     int H = -1;
-    EXPECT_NE(0, P.OPENPLAIN(NAME, H)) << NAME;
+    long long SIZE = -1;
+    EXPECT_NE(0, P.OPENPLAIN(NAME, H, SIZE)) << NAME;
   }
   EXPECT_EQ("12345", READFILE(P, "link.htm"));  // a source or settings file is read through a link
   std::vector<std::string> NAMES;
