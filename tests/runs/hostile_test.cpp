@@ -165,10 +165,17 @@ TEST(HOSTILEFOLDER, LinksInThePlaceOfPagesAreReplacedNeverFollowed) {
   PUT(S.OUTSIDE / "target.htm", "not a page of this site");
   fs::create_symlink(S.OUTSIDE / "target.htm", S.SITE / "unit.htm");
   fs::create_symlink(S.OUTSIDE / "nothing.htm", S.SITE / "all.htm");
+  PUT(S.SITE / "index.htm", "a read-only page of an older run");
+  fs::permissions(S.SITE / "index.htm", fs::perms::owner_read | fs::perms::group_read);
   const RESULT R = RUNPROGRAM(S, {"tiny.pas"});
   EXPECT_EQ(0, R.STATUS) << R.ERR;
   EXPECT_EQ("not a page of this site", SLURP(S.OUTSIDE / "target.htm"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(S.OUTSIDE / "nothing.htm")));
+  // Every page has the mode of a new file, the read-only one too.
+  const mode_t MASK = ::umask(0);
+  ::umask(MASK);
+  for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"})
+    EXPECT_EQ(0666 & ~MASK, static_cast<mode_t>(fs::status(S.SITE / PAGE).permissions())) << PAGE;
   auto WANT = TINYPAGES();
   WANT["tiny.pas"] = TINY;
   WANT["kavrin.ini"] = SETTINGS;
@@ -280,12 +287,13 @@ TEST(HOSTILEMEMORY, RunningOutOfMemoryEndsWithOneLine) {
 
 namespace {
 
-// The real platform, but SIGTERM arrives just before file operation number AT.
+// The real platform, but signal SIG arrives just before file operation number AT.
 struct INTERRUPTEDPLATFORM final : POSIXPLATFORM {
   int AT = 0;
+  int SIG = SIGTERM;
   int COUNT = 0;
   void TICK() {
-    if (++COUNT == AT) ::raise(SIGTERM);
+    if (++COUNT == AT) ::raise(SIG);
   }
   int WRITEOUT(std::string_view) override { return 0; }
   int FLUSHOUT() override { return 0; }
@@ -305,8 +313,9 @@ struct INTERRUPTEDPLATFORM final : POSIXPLATFORM {
   int LISTNAMES(std::vector<std::string>& N) override { return TICK(), POSIXPLATFORM::LISTNAMES(N); }
 };
 
-// Runs the program in a child process on SOURCE in S.SITE, interrupted before operation AT.
-int RUNINTERRUPTED(const SCRATCH& S, int AT) {
+// Runs the program in a child process on "site.pas" in S.SITE, interrupted by SIG before
+// operation AT.
+int RUNINTERRUPTED(const SCRATCH& S, int SIG, int AT) {
   const pid_t PID = ::fork();
   if (PID == 0) {
     static INTERRUPTEDPLATFORM P;
@@ -317,6 +326,7 @@ int RUNINTERRUPTED(const SCRATCH& S, int AT) {
     P.ARGC = 2;
     P.ARGV = ARGV;
     P.AT = AT;
+    P.SIG = SIG;
     P.TAKEPROCESS();
     INSTALLPLATFORM(P);
     KAVRIN2A();
@@ -329,7 +339,7 @@ int RUNINTERRUPTED(const SCRATCH& S, int AT) {
 
 }  // namespace
 
-TEST(HOSTILESIGNAL, SigtermWhilePagesAreWrittenLeavesNoTemporaryFileAndNoMixedPage) {
+TEST(HOSTILESIGNAL, AnInterruptionLeavesNoTemporaryFileAndNoMixedPage) {
   const std::string OLDUNIT = "unit Site;\ninterface\n{O\nold\n}\nTOne=object\nend;\n{O\n}\n"
                               "TTwo=object\nend;\nimplementation\n";
   const std::string NEWUNIT = "unit Site;\ninterface\n{O\nnew\n}\nTOne=object\nend;\n{O\n}\n"
@@ -344,20 +354,24 @@ TEST(HOSTILESIGNAL, SigtermWhilePagesAreWrittenLeavesNoTemporaryFileAndNoMixedPa
   };
   const auto NEW = SITEAFTER(NEWUNIT);
   const auto OLD = SITEAFTER(OLDUNIT);
-  int INTERRUPTED = 0;
-  for (int AT = 1; AT < 200; ++AT) {
-    SITEAFTER(OLDUNIT);
-    PUT(S.SITE / "site.pas", NEWUNIT);
-    const int STATUS = RUNINTERRUPTED(S, AT);
-    if (STATUS == 0) break;  // past the last operation: the run completed
-    ++INTERRUPTED;
-    EXPECT_EQ(128 + SIGTERM, STATUS) << AT;
-    for (const auto& [NAME, BYTES] : S.FILES()) {
-      EXPECT_EQ(std::string::npos, NAME.find(".kavrin2a-")) << AT << ": " << NAME;
-      const bool WHOLE = (OLD.count(NAME) && OLD.at(NAME) == BYTES) ||
-                         (NEW.count(NAME) && NEW.at(NAME) == BYTES) || NAME == "site.pas";
-      EXPECT_TRUE(WHOLE) << AT << ": " << NAME;
+  for (const int SIG : {SIGTERM, SIGINT, SIGHUP}) {
+    int INTERRUPTED = 0;
+    for (int AT = 1; AT < 200; ++AT) {
+      SITEAFTER(OLDUNIT);
+      PUT(S.SITE / "site.pas", NEWUNIT);
+      const int STATUS = RUNINTERRUPTED(S, SIG, AT);
+      if (STATUS == 0) break;  // past the last operation: the run completed
+      ++INTERRUPTED;
+      EXPECT_EQ(128 + SIG, STATUS) << SIG << " at " << AT;
+      // Signals wait while pages are put in place, so no page is ever missing.
+      for (const auto& [NAME, BYTES] : NEW) EXPECT_TRUE(S.FILES().count(NAME)) << SIG << " at " << AT << ": " << NAME;
+      for (const auto& [NAME, BYTES] : S.FILES()) {
+        EXPECT_EQ(std::string::npos, NAME.find(".kavrin2a-")) << SIG << " at " << AT << ": " << NAME;
+        const bool WHOLE = (OLD.count(NAME) && OLD.at(NAME) == BYTES) ||
+                           (NEW.count(NAME) && NEW.at(NAME) == BYTES) || NAME == "site.pas";
+        EXPECT_TRUE(WHOLE) << SIG << " at " << AT << ": " << NAME;
+      }
     }
+    EXPECT_GT(INTERRUPTED, 20) << SIG;
   }
-  EXPECT_GT(INTERRUPTED, 20);
 }
