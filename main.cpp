@@ -2,8 +2,13 @@
 
 #include "kavrin2a.h"
 #include "runtime/posix.h"
+#include "runtime/process.h"
 
 int main(int argc, char** argv) {
-  INSTALLPOSIX(argc, argv);
+  static POSIXPLATFORM MACHINE;
+  MACHINE.ARGC = argc;
+  MACHINE.ARGV = argv;
+  MACHINE.TAKEPROCESS();
+  INSTALLPLATFORM(MACHINE);
   KAVRIN2A();
 }

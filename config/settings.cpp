@@ -1,10 +1,11 @@
-// INIT: the settings of "kavrin.ini" and the source lines of the unit.
+// The settings of "kavrin.ini" and the source lines of the unit.
+
+#include "config/settings.h"
 
 #include <cerrno>
 #include <string>
 
 #include "config/tini.h"
-#include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -26,9 +27,7 @@ STRING KEYOF(STRING S) {
 
 }  // namespace
 
-bool DOCUMENTATION::INIT(const std::string& FILENAME) {
-  COUNTHINTS = 0;
-  COUNTWARNINGS = 0;
+void READSETTINGS(DOCUMENT& D) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
   INI.INIT("kavrin.ini");
@@ -44,54 +43,48 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
       const STRING VALUE = INI.GETVALUE(P, N);
       if (COMMON) {
         const bool ON = USTRING(VALUE) == "YES";
-        if (KEY == "HINTS") HINTS = ON;
-        else if (KEY == "WARNINGS") WARNINGS = ON;
-        else if (KEY == "UNITINFO") UNITINFO = ON;
-        else if (KEY == "CONSTINFO") CONSTINFO = ON;
-        else if (KEY == "TYPEINFO") TYPEINFO = ON;
-        else if (KEY == "VARINFO") VARINFO = ON;
+        if (KEY == "HINTS") D.HINTS = ON;
+        else if (KEY == "WARNINGS") D.WARNINGS = ON;
+        else if (KEY == "UNITINFO") D.UNITINFO = ON;
+        else if (KEY == "CONSTINFO") D.CONSTINFO = ON;
+        else if (KEY == "TYPEINFO") D.TYPEINFO = ON;
+        else if (KEY == "VARINFO") D.VARINFO = ON;
       } else {
-        if (KEY == "BARBACK") BARBACK = VALUE;
-        else if (KEY == "BARSELECT") BARSELECT = VALUE;
-        else if (KEY == "MAINBACK") MAINBACK = VALUE;
-        else if (KEY == "FIELDNAME") FIELDNAME = VALUE;
-        else if (KEY == "FIELDTYPE") FIELDTYPE = VALUE;
-        else if (KEY == "CONST") CONSTFORE = VALUE;
-        else if (KEY == "DESC") DESCFORE = VALUE;
+        if (KEY == "BARBACK") D.BARBACK = VALUE;
+        else if (KEY == "BARSELECT") D.BARSELECT = VALUE;
+        else if (KEY == "MAINBACK") D.MAINBACK = VALUE;
+        else if (KEY == "FIELDNAME") D.FIELDNAME = VALUE;
+        else if (KEY == "FIELDTYPE") D.FIELDTYPE = VALUE;
+        else if (KEY == "CONST") D.CONSTFORE = VALUE;
+        else if (KEY == "DESC") D.DESCFORE = VALUE;
       }
     }
   }
   INI.DONE();
   // Temporary files of a run that was interrupted go now, whatever becomes of this one.
   REMOVELEFTOVERS();
+}
 
+void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
+  TEXTFILE& F = D.F;
   if (int ERR = OPENREAD(FILENAME, F)) IOFAILURE("open", FILENAME, ERR);
-  FLINES = 0;
-  FLINE.CLEAR();
+  D.FLINES = 0;
+  D.FLINE.CLEAR();
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
-    // Lines past the table are not loaded; RUN decides whether the interface fits.
-    if (FLINES == MAXLINES) {
-      LINESCUT = true;
+    // Lines past the table are not loaded; the run decides whether the interface fits.
+    if (D.FLINES == MAXLINES) {
+      D.LINESCUT = true;
       break;
     }
     STRING LINE;
-    if ((ERR = READLN(F, LINE)) != 0) break;
+    int LEN = 0;
+    if ((ERR = READLN(F, LINE.CH, LEN)) != 0) break;
+    LINE.LEN = static_cast<std::uint8_t>(LEN);
     DELETEZEROS(LINE);
-    FLINE.ADD(LINE, ENDOFINTERFACE(LINE));
-    ++FLINES;
+    D.FLINE.ADD(LINE);
+    ++D.FLINES;
   }
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
   if (int CERR = CLOSEFILE(F)) IOFAILURE("read", FILENAME, CERR);
-
-  DOC.UNITNAME.LEN = 0;
-  DOC.USESUNITS = 0;
-  DOC.GLOBALCONSTS = 0;
-  DOC.NORMALTYPES = 0;
-  DOC.RECORDTYPES = 0;
-  DOC.GLOBALVARS = 0;
-  DOC.UNITHISTORY.EXPRESSION.AT = nullptr;
-  DOC.UNITHISTORY.LINES = 0;
-  DOC.UOBJECTS = 0;
-  return true;
 }

@@ -148,7 +148,9 @@ bool INIFILE::INIT(const std::string& FILENAME) {
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
     STRING LINE;
-    if ((ERR = READLN(F, LINE)) != 0) break;
+    int LEN = 0;
+    if ((ERR = READLN(F, LINE.CH, LEN)) != 0) break;
+    LINE.LEN = static_cast<std::uint8_t>(LEN);
     STRING TEST = LINE;
     if (CURRENT != nullptr) {
       const int EQ = POS('=', LINE);

@@ -1,24 +1,19 @@
-// The one reporting point for what the source holds wrong or doubtful.
+// How the program shows what the source holds wrong or doubtful: on the console, in colour.
 
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/process.h"
 
-void DOCUMENTATION::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
-                             std::uint16_t LINENUMBER) {
-  switch (WHICHPROC) {
+void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
+  switch (KIND) {
     case ERRHINT:
-      if (!HINTS) return;
       TEXTCOLOR(10);
       WRITE("hint: ");
-      ++COUNTHINTS;
       break;
     case ERRWARNING:
-      if (!WARNINGS) return;
       TEXTCOLOR(14);
       WRITE("warning: ");
-      ++COUNTWARNINGS;
       break;
     default:
       TEXTCOLOR(12);
@@ -26,12 +21,12 @@ void DOCUMENTATION::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
       break;
   }
   TEXTCOLOR(15);
-  WRITE(VIEW(ERRORSTRING + " "));  // a 255-character text loses the blank
+  WRITE(VIEW(TEXT + " "));  // a 255-character text loses the blank
   TEXTCOLOR(9);
-  WRITELN(VIEW("at line :" + CSTR(LINENUMBER)));
-  if (WHICHPROC != ERRFATAL) return;
-  DONE();
-  WRITELN(VIEW(CSTR(COUNTHINTS) + " hints and " + CSTR(COUNTWARNINGS) +
+  WRITELN(VIEW("at line :" + CSTR(LINE)));
+  if (KIND != ERRFATAL) return;
+  static_cast<DOCUMENTATION&>(D).DONE();
+  WRITELN(VIEW(CSTR(D.COUNTHINTS) + " hints and " + CSTR(D.COUNTWARNINGS) +
                " warnings and a fatal error occured"));
   HALT(1);  // a run that wrote no pages is no success
 }

@@ -2,7 +2,6 @@
 
 #include "extract/block.h"
 
-#include "driver/documentation.h"
 #include "model/useful.h"
 
 namespace {
@@ -23,26 +22,26 @@ STRING BEFOREBRACE(const STRING& S) { return COPY(S, 1, POS('}', S) - 1); }
 
 }  // namespace
 
-void DOCUMENTATION::TAGHINT(std::string_view TAG, int I) {
+void BLOCKREADER::TAGHINT(std::string_view TAG, int I) {
   ERROROUT(ERRHINT, "\"" + STR(TAG) + "\",comment and \"}\" should be on seperated lines",
-           static_cast<std::uint16_t>(I));
+           I);
 }
 
-void DOCUMENTATION::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
                                 std::string_view OVERFLOW) {
   if (++LINES > MAXDESCLINES)
-    ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), static_cast<std::uint16_t>(I));
+    ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
   LINE[LINES] = NEWSTRING(TEXT);
 }
 
-int DOCUMENTATION::FINDCLOSE(int J) {
+int BLOCKREADER::FINDCLOSE(int J) {
   for (int I = J; I <= FLINES; ++I)
     if (POS('}', FLINE[I]) > 0) return I;
-  ERROROUT(ERRFATAL, "missing \"}\"", static_cast<std::uint16_t>(FLINES + 1));
+  ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
   return FLINES + 1;
 }
 
-int DOCUMENTATION::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
                              METHODDESC* ROUTINE) {
   const STRING& TAGLINE = LINEAT(J);
   const int AT = UPOS(KIND.TAG, TAGLINE);
@@ -61,12 +60,12 @@ int DOCUMENTATION::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, 
     else if (ROUTINE == nullptr || !TAKEROUTINELINE(I, KIND, *ROUTINE))
       ADDDESCLINE(LINES, LINE, NORMALISED(FLINE[I]), I, KIND.MIDDLEOVERFLOW);
   }
-  if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", static_cast<std::uint16_t>(FLINES + 1));
+  if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
   if (I != J) CLOSINGTEST(I, KIND, LINES, LINE);
   return I;
 }
 
-void DOCUMENTATION::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
   const STRING& TAGLINE = FLINE[J];
   const int AT = UPOS(KIND.TAG, TAGLINE);
   const STRING REST = COPY(TAGLINE, AT + 2, MAXSTRING);
@@ -79,7 +78,7 @@ void DOCUMENTATION::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINE
   LINE[1] = NEWSTRING(NORMALISED(REST));
 }
 
-void DOCUMENTATION::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
   const STRING& CLOSING = FLINE[C];
   STRING WHOLE = CLOSING;
   DELALLZEROS(WHOLE);
@@ -89,11 +88,11 @@ void DOCUMENTATION::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINE
   ADDDESCLINE(LINES, LINE, NORMALISED(BEFOREBRACE(CLOSING)), C);
 }
 
-bool DOCUMENTATION::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
+bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
   const STRING& S = FLINE[I];
   if (const int GT = POS('>', S); GT > 0) {
     if (++R.ARGS > MAXPARAMETER)
-      ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), static_cast<std::uint16_t>(I));
+      ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), I);
     R.ARG[R.ARGS] = NEWSTRING(NORMALISED(COPY(S, GT + 1, MAXSTRING)));
     return true;
   }
@@ -104,24 +103,24 @@ bool DOCUMENTATION::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R)
   return false;
 }
 
-int DOCUMENTATION::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
+int BLOCKREADER::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
   STRING TEXT;
   TEXT.LEN = 0;
   for (; I <= FLINES && POS(';', FLINE[I]) == 0; ++I) APPEND(TEXT, FLINE[I]);
-  if (I > FLINES) ERROROUT(ERRFATAL, "missing \";\"", static_cast<std::uint16_t>(FLINES + 1));
+  if (I > FLINES) ERROROUT(ERRFATAL, "missing \";\"", FLINES + 1);
   APPEND(TEXT, COPY(FLINE[I], 1, POS(';', FLINE[I]) - 1));
   SETTEXT(EXPRESSION, TEXT);
   return I;
 }
 
-bool DOCUMENTATION::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
+bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
                                     int CAPACITY, std::string_view FULL) {
   bool FOUND = false;
   const int LAST = FLINES;  // the bound is taken once, before the scan
   for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
     if (!TAGGED(I, KIND.TAG)) continue;
     if (++COUNT > CAPACITY)
-      ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), static_cast<std::uint16_t>(I));
+      ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
     DESC& E = ENTRIES[COUNT - 1];
     const int END = READBLOCK(I, KIND, E.LINES, E.LINE);
     I = TAKEEXPRESSION(END + 1, E.EXPRESSION);  // the line that holds the ";"

@@ -1,6 +1,13 @@
-// How a description block is read: the opening-line and closing-line tests of each tag.
+// The description-block rule that every extractor reads its tags by: the block's end, its
+// description lines, the opening-line and closing-line tests of each tag, and the declaration
+// that follows a block.
 #ifndef KAVRIN2A_EXTRACT_BLOCK_H_
 #define KAVRIN2A_EXTRACT_BLOCK_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/document.h"
 
 // The test of a tag line that is not a one-line block.
 enum OPENTEST {
@@ -34,5 +41,63 @@ inline constexpr BLOCKKIND FIELDBLOCK{"{F", OPENAFTERTAG, CLOSEBEFOREBRACE, "too
 inline constexpr BLOCKKIND CONSTRUCTORBLOCK{"{C", OPENWHOLELINE, CLOSEBEFOREBRACE, "too many comment lines, max.", "too many parameter, max. "};
 inline constexpr BLOCKKIND DESTRUCTORBLOCK{"{D", OPENWHOLELINE, CLOSEBEFOREBRACE, "too many comment lines, max. ", "too many parameters, max. "};
 inline constexpr BLOCKKIND METHODBLOCK{"{M", OPENWHOLELINE, CLOSEBEFOREBRACE, "too many comment lines, max. ", "too many parameters, max. "};
+
+// The block rule at work on one document: an extractor is a BLOCKREADER, or holds one. The source
+// lines are read through const views.
+struct BLOCKREADER {
+  explicit BLOCKREADER(DOCUMENT& ON)
+      : D(ON), FLINE(ON.FLINE), FLINES(ON.FLINES), DOC(ON.DOC) {}
+
+  DOCUMENT& D;
+  const SOURCELINES& FLINE;
+  const std::uint16_t& FLINES;
+  DOC_RECORD& DOC;
+
+  void ERROROUT(std::uint8_t KIND, const STRING& TEXT, int LINE) {
+    D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
+  }
+  void ERROROUT(std::uint8_t KIND, std::string_view TEXT, int LINE) {
+    D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
+  }
+  void SETTEXT(STOREDSTRING& FIELD, const STRING& S) { D.SETTEXT(FIELD, S); }
+  // The line at index I, empty past the last loaded line.
+  const STRING& LINEAT(int I) const { return FLINE.LINEAT(I); }
+  // Whether line I ends the interface; false past the last line.
+  bool ENDSINTERFACE(int I) const { return FLINE.ENDSAT(I); }
+  // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
+  bool TAGGED(int I, const char* TAG) const { return FLINE.TAGGED(I, TAG); }
+
+  // Reads the block whose tag stands on line J into LINES/LINE by KIND and gives back the block's
+  // last line: the closing line, or J for a one-line block. ROUTINE, when given, receives the
+  // parameter (">") and result ("<") lines of a constructor, destructor or method block.
+  int READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                METHODDESC* ROUTINE = nullptr);
+  // Adds TEXT as one more description line, found on line I; the 101st ends the run with
+  // OVERFLOW followed by the capacity.
+  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+                   std::string_view OVERFLOW = "too many comment lines, max. ");
+  // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
+  // "missing "}"" at the line after it.
+  int FINDCLOSE(int J);
+  // Gathers the declaration that starts on line I up to its first ";" into EXPRESSION and gives
+  // back the line that holds the ";"; none up to the last loaded line ends the run.
+  int TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION);
+  // The scan for one kind of tagged declaration (constants, variables): each block of KIND with
+  // the declaration after it goes into ENTRIES[COUNT - 1]; a block past CAPACITY ends the run
+  // with FULL followed by the capacity, at its tag line. True when a block was read.
+  bool GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES, int CAPACITY,
+                       std::string_view FULL);
+  // Writes the hint of a tag at line I.
+  void TAGHINT(std::string_view TAG, int I);
+
+ private:
+  // The tests of a block's tag line and closing line; a failed test writes the hint and keeps
+  // the text as a description line.
+  void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
+  void CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
+  // Takes a middle line of a routine block that holds ">" (a parameter) or "<" (the result)
+  // into R; false for an ordinary description line.
+  bool TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R);
+};
 
 #endif  // KAVRIN2A_EXTRACT_BLOCK_H_

@@ -1,9 +1,9 @@
 // Global constants: each "{S" block with the declaration that follows it.
 
-#include "driver/documentation.h"
 #include "extract/block.h"
+#include "extract/extract.h"
 
-bool DOCUMENTATION::GETGLOBALCONSTS() {
-  return GETDECLARATIONS(CONSTBLOCK, DOC.GLOBALCONSTS, DOC.GLOBALCONST.AT, MAXGLOBALCONSTS,
-                         "too many gloabl constants, max. ");
+bool GETGLOBALCONSTS(DOCUMENT& D) {
+  return BLOCKREADER(D).GETDECLARATIONS(CONSTBLOCK, D.DOC.GLOBALCONSTS, D.DOC.GLOBALCONST.AT,
+                                        MAXGLOBALCONSTS, "too many gloabl constants, max. ");
 }

@@ -1,20 +1,21 @@
 // The unit history: the "{U" block of the interface. A later block replaces an earlier one.
 
-#include "driver/documentation.h"
 #include "extract/block.h"
+#include "extract/extract.h"
 #include "model/useful.h"
 
-bool DOCUMENTATION::GETUNITHISTORY() {
+bool GETUNITHISTORY(DOCUMENT& D) {
+  BLOCKREADER B(D);
   bool FOUND = false;
-  DESC& H = DOC.UNITHISTORY;
-  const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
-    if (!TAGGED(I, "{U")) continue;
+  DESC& H = D.DOC.UNITHISTORY;
+  const int LAST = D.FLINES;
+  for (int I = 1; I <= LAST && !B.ENDSINTERFACE(I); ++I) {
+    if (!B.TAGGED(I, "{U")) continue;
     // The lines of an earlier block go back before the new one is read, so that a fatal
     // diagnostic inside it leaves nothing behind.
     for (int K = 1; K <= H.LINES; ++K) DISPOSESTRING(H.LINE[K]);
     H.LINES = 0;
-    I = READBLOCK(I, HISTORYBLOCK, H.LINES, H.LINE);  // nothing is taken after the block
+    I = B.READBLOCK(I, HISTORYBLOCK, H.LINES, H.LINE);  // nothing is taken after the block
     FOUND = true;
   }
   return FOUND;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/documentation.h"
 #include "extract/block.h"
+#include "extract/extract.h"
 #include "extract/routines.h"
 #include "model/useful.h"
 
@@ -15,9 +15,21 @@ STRING NORMALISED(STRING S) {
   return S;
 }
 
-}  // namespace
+// The object pass: the block rule with the steps of object headers and fields.
+struct OBJECTREADER : BLOCKREADER {
+  using BLOCKREADER::BLOCKREADER;
 
-bool DOCUMENTATION::GETOBJECTS() {
+  bool RUN();
+  // Each handler starts at the tag line T and gives back the line it reads the declaration from,
+  // which may lie past the last loaded line (read as empty).
+  // Opens the next object: its description, the ancestor's description on the very next line,
+  // the name and ancestor name of the declaration line, the first line of SIMPLE.
+  int GETOBJECTHEADER(int T);
+  // Adds a field to the current object: description, name and type, one more SIMPLE line.
+  int GETFIELD(int T);
+};
+
+bool OBJECTREADER::RUN() {
   bool FOUND = false;
   DOC.UOBJECTS = 0;
   const int LAST = FLINES;  // the bound is taken once, before the pass
@@ -30,15 +42,15 @@ bool DOCUMENTATION::GETOBJECTS() {
     }
     if (DOC.UOBJECTS == 0) continue;  // a member tag with no object yet is an ordinary line
     for (const ROUTINEKIND* KIND : {&CONSTRUCTORKIND, &DESTRUCTORKIND, &METHODKIND})
-      if (TAGGED(I, KIND->BLOCK.TAG)) I = GETROUTINE(I, *KIND);
+      if (TAGGED(I, KIND->BLOCK.TAG)) I = GETROUTINE(*this, I, *KIND);
     if (TAGGED(I, FIELDBLOCK.TAG)) I = GETFIELD(I);
   }
   return FOUND;
 }
 
-int DOCUMENTATION::GETOBJECTHEADER(int T) {
+int OBJECTREADER::GETOBJECTHEADER(int T) {
   if (++DOC.UOBJECTS > MAXOBJECTS)
-    ERROROUT(ERRFATAL, "too many objects, max. " + CSTR(MAXOBJECTS), static_cast<std::uint16_t>(T));
+    ERROROUT(ERRFATAL, "too many objects, max. " + CSTR(MAXOBJECTS), T);
   OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
   O.FS = O.CS = O.DS = O.MS = 0;
   O.OBJECTDESC.LINES = O.INHERITEDDESC.LINES = O.OBJECTHISTORY.LINES = O.SIMPLE.LINES = 0;
@@ -48,24 +60,22 @@ int DOCUMENTATION::GETOBJECTHEADER(int T) {
   const STRING& DECL = LINEAT(I);
   const int EQUALS = POS('=', DECL);
   if (EQUALS == 0)
-    ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line",
-             static_cast<std::uint16_t>(I));
+    ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", I);
   SETTEXT(O.OBJECTNAME, COPY(DECL, 1, EQUALS - 1));  // as it stands, a blank before "=" included
   if (const int OPEN = POS('(', DECL); OPEN > 0) {
     const int CLOSE = POS(')', DECL);
     if (OPEN > CLOSE)
-      ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"",
-               static_cast<std::uint16_t>(I));
+      ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
     SETTEXT(O.INHERITEDNAME, NORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
   }
   ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, NORMALISED(DECL), I);
   return I;
 }
 
-int DOCUMENTATION::GETFIELD(int T) {
+int OBJECTREADER::GETFIELD(int T) {
   OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
   if (++O.FS > MAXFIELDS)
-    ERROROUT(ERRFATAL, "too many fields, max. " + CSTR(MAXFIELDS), static_cast<std::uint16_t>(T));
+    ERROROUT(ERRFATAL, "too many fields, max. " + CSTR(MAXFIELDS), T);
   FIELDDESC& F = O.F[O.FS];
   F.LINES = 0;
   const int I = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE) + 1;
@@ -77,3 +87,7 @@ int DOCUMENTATION::GETFIELD(int T) {
   SETTEXT(F.TYP, COPY(DECL, COLON + 1, POS(';', DECL) - COLON - 1));
   return I;
 }
+
+}  // namespace
+
+bool GETOBJECTS(DOCUMENT& D) { return OBJECTREADER(D).RUN(); }

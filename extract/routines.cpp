@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "driver/documentation.h"
 #include "model/useful.h"
 
 namespace {
@@ -71,18 +70,17 @@ const ROUTINEKIND DESTRUCTORKIND{DESTRUCTORBLOCK, &OBJECT_RECORD::DS, DESTRUCTOR
 const ROUTINEKIND METHODKIND{METHODBLOCK, &OBJECT_RECORD::MS, METHOD,
                              MAXMETHODS, "too many methods, max. ", true};
 
-int DOCUMENTATION::GETROUTINE(int T, const ROUTINEKIND& KIND) {
-  OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
+int GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND) {
+  OBJECT_RECORD& O = B.DOC.UOBJECT[B.DOC.UOBJECTS];
   std::uint8_t& COUNT = O.*KIND.COUNT;
-  if (++COUNT > KIND.CAPACITY)
-    ERROROUT(ERRFATAL, KIND.FULL + CSTR(KIND.CAPACITY), static_cast<std::uint16_t>(T));
+  if (++COUNT > KIND.CAPACITY) B.ERROROUT(ERRFATAL, KIND.FULL + CSTR(KIND.CAPACITY), T);
   METHODDESC& R = KIND.ENTRY(O, COUNT);
   R.LINES = 0;
   R.ARGS = 0;
-  const int I = READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R) + 1;  // ">" and "<" lines into R
-  const STRING& DECL = LINEAT(I);
-  SETTEXT(R.EXPRESSION, DECL);
-  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  const int I = B.READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R) + 1;  // ">" and "<" lines into R
+  const STRING& DECL = B.LINEAT(I);
+  B.SETTEXT(R.EXPRESSION, DECL);
+  B.ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   const int OPEN = POS('(', DECL);
   const int CLOSE = POS(')', DECL);
   // Without parameter text the parameter descriptions get no names and types at all.
@@ -91,8 +89,8 @@ int DOCUMENTATION::GETROUTINE(int T, const ROUTINEKIND& KIND) {
     TAKEPARAMETERS(P, R);
   }
   if (CLOSE > 0)
-    SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, CLOSE + 1, MAXSTRING)));
+    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, CLOSE + 1, MAXSTRING)));
   else if (KIND.RESULTFROMCOLON)
-    SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, POS(':', DECL), MAXSTRING)));  // from the first ":" on
+    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, POS(':', DECL), MAXSTRING)));  // from the first ":" on
   return I;
 }

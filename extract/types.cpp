@@ -2,8 +2,8 @@
 // record type keeps its source lines, its description and a field table whose descriptions come
 // from the block's ">" lines and whose names and types come from the record body.
 
-#include "driver/documentation.h"
 #include "extract/block.h"
+#include "extract/extract.h"
 #include "model/useful.h"
 
 namespace {
@@ -27,9 +27,29 @@ bool ISONLY(std::string_view TEXT, const STRING& S) {
   return W == TEXT;
 }
 
-}  // namespace
+// The types pass: the block rule with the steps of normal and record types.
+struct TYPEREADER : BLOCKREADER {
+  using BLOCKREADER::BLOCKREADER;
 
-bool DOCUMENTATION::GETTYPES() {
+  bool RUN();
+  // The normal type whose block starts on line J, with its declaration; gives back the line that
+  // holds the declaration's ";". An eleventh normal type ends the run.
+  int READNORMALTYPE(int J);
+  // The record type whose block runs from line J to its closing line C, with the record body
+  // from C + 1; gives back the line that ends the record. An eleventh record type ends the run.
+  int READRECORDTYPE(int J, int C);
+  // The record's block: ">" lines become field descriptions, the other lines description lines,
+  // texts kept as they stand. The lines before C are normalised in place.
+  void READRECORDBLOCK(int J, int C, RECORDDESC& R);
+  // Adds TEXT, found on line I, as one more field description; the 51st ends the run.
+  void ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I);
+  // Stores the record's source lines from line FROM and the names and types of its field
+  // declarations, up to the line that holds "END;" in any case; gives back that line. No such
+  // line ends the run with "end; expected, but not found".
+  int READRECORDBODY(int FROM, RECORDDESC& R);
+};
+
+bool TYPEREADER::RUN() {
   bool FOUND = false;
   const int LAST = FLINES;
   for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
@@ -41,19 +61,17 @@ bool DOCUMENTATION::GETTYPES() {
   return FOUND;
 }
 
-int DOCUMENTATION::READNORMALTYPE(int J) {
+int TYPEREADER::READNORMALTYPE(int J) {
   if (++DOC.NORMALTYPES > MAXNORMALTYPES)
-    ERROROUT(ERRFATAL, "too many normal types, max. " + CSTR(MAXNORMALTYPES),
-             static_cast<std::uint16_t>(J));
+    ERROROUT(ERRFATAL, "too many normal types, max. " + CSTR(MAXNORMALTYPES), J);
   DESC& T = DOC.NORMALTYPE[DOC.NORMALTYPES];
   const int END = READBLOCK(J, TYPEBLOCK, T.LINES, T.LINE);
   return TAKEEXPRESSION(END + 1, T.EXPRESSION);
 }
 
-int DOCUMENTATION::READRECORDTYPE(int J, int C) {
+int TYPEREADER::READRECORDTYPE(int J, int C) {
   if (++DOC.RECORDTYPES > MAXRECORDTYPES)
-    ERROROUT(ERRFATAL, "too many record types, max. " + CSTR(MAXRECORDTYPES),
-             static_cast<std::uint16_t>(J));
+    ERROROUT(ERRFATAL, "too many record types, max. " + CSTR(MAXRECORDTYPES), J);
   RECORDDESC& R = DOC.RECORDTYPE[DOC.RECORDTYPES];
   R.FIELDS = 0;
   R.LINES = 0;
@@ -64,14 +82,14 @@ int DOCUMENTATION::READRECORDTYPE(int J, int C) {
 
 // The texts of a record's block are kept as they stand, leading blanks included, and no layout
 // of the block is hinted at.
-void DOCUMENTATION::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
+void TYPEREADER::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
   if (C == J) {  // tag, text and "}" on one line
     ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], UPOS("{T", FLINE[J]) + 2), J);
     return;
   }
   for (int I = J; I < C; ++I) {
-    STRING& S = FLINE[I];
-    DELETEZEROS(S);  // in place: the extractors after this one see the normalised line
+    D.FLINE.NORMALISE(I);  // in place: the extractors after this one see the normalised line
+    const STRING& S = FLINE[I];
     if (POS('>', S) == 1)
       ADDRECFIELD(R, COPY(S, 2, MAXSTRING), I);
     else if (I != J)
@@ -86,19 +104,18 @@ void DOCUMENTATION::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
     ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(CLOSING, 1), C);
 }
 
-void DOCUMENTATION::ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I) {
+void TYPEREADER::ADDRECFIELD(RECORDDESC& R, const STRING& TEXT, int I) {
   if (++R.FIELDS > MAXRECFIELDS)
-    ERROROUT(ERRFATAL, "too many record fields, max. " + CSTR(MAXRECFIELDS),
-             static_cast<std::uint16_t>(I));
+    ERROROUT(ERRFATAL, "too many record fields, max. " + CSTR(MAXRECFIELDS), I);
   R.FIELD[R.FIELDS] = NEWSTRING(TEXT);
 }
 
 // The body's first line is never a field declaration; every later line up to and including the
 // one with "END;" is. The line with "END;" is not stored: a plain "end;" takes its place. Field
 // declarations past the table's capacity are passed over.
-int DOCUMENTATION::READRECORDBODY(int D, RECORDDESC& R) {
+int TYPEREADER::READRECORDBODY(int FROM, RECORDDESC& R) {
   int K = 0;  // field declarations met so far
-  int I = D;
+  int I = FROM;
   while (I <= FLINES && UPOS("END;", FLINE[I]) == 0) {
     ADDDESCLINE(R.SLINES, R.SLINE, FLINE[I], I);
     const STRING& S = LINEAT(++I);
@@ -109,7 +126,11 @@ int DOCUMENTATION::READRECORDBODY(int D, RECORDDESC& R) {
     R.FIELD_TYP[K] = NEWSTRING(SEMI > 0 ? COPY(S, COLON + 1, SEMI - COLON - 1) : STRING{});
   }
   if (I > FLINES)
-    ERROROUT(ERRFATAL, "end; expected, but not found", static_cast<std::uint16_t>(FLINES + 1));
+    ERROROUT(ERRFATAL, "end; expected, but not found", FLINES + 1);
   ADDDESCLINE(R.SLINES, R.SLINE, STR("end;"), I);
   return I;
 }
+
+}  // namespace
+
+bool GETTYPES(DOCUMENT& D) { return TYPEREADER(D).RUN(); }

@@ -1,6 +1,7 @@
 // The unit line and the uses clause of the interface, read without tags.
 
-#include "driver/documentation.h"
+#include "extract/block.h"
+#include "extract/extract.h"
 #include "model/useful.h"
 
 namespace {
@@ -9,8 +10,11 @@ bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return UPOS(WORD, L
 
 }  // namespace
 
-bool DOCUMENTATION::GETUNITNAME() {
-  for (int I = 1; I <= FLINES && !ENDSINTERFACE(I); ++I) {
+bool GETUNITNAME(DOCUMENT& D) {
+  const BLOCKREADER B(D);
+  const SOURCELINES& FLINE = D.FLINE;
+  DOC_RECORD& DOC = D.DOC;
+  for (int I = 1; I <= D.FLINES && !B.ENDSINTERFACE(I); ++I) {
     if (!BEGINSWITH("UNIT", FLINE[I])) continue;
     DOC.UNITNAME = COPY(FLINE[I], 5, POS(';', FLINE[I]) - 5);  // empty without ";"
     DELALLZEROS(DOC.UNITNAME);
@@ -19,14 +23,17 @@ bool DOCUMENTATION::GETUNITNAME() {
   return false;
 }
 
-bool DOCUMENTATION::GETUSESUNITS() {
-  const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
+bool GETUSESUNITS(DOCUMENT& D) {
+  BLOCKREADER B(D);
+  const SOURCELINES& FLINE = D.FLINE;
+  DOC_RECORD& DOC = D.DOC;
+  const int LAST = D.FLINES;
+  for (int I = 1; I <= LAST && !B.ENDSINTERFACE(I); ++I) {
     if (!BEGINSWITH("USES", FLINE[I])) continue;
     int K = I;  // the line that holds the clause's ";"
     STRING CLAUSE = COPY(FLINE[I], 5, MAXSTRING);
-    while (POS(';', LINEAT(K)) == 0) {
-      if (++K > LAST) ERROROUT(ERRFATAL, "missing \";\"", static_cast<std::uint16_t>(LAST + 1));
+    while (POS(';', B.LINEAT(K)) == 0) {
+      if (++K > LAST) B.ERROROUT(ERRFATAL, "missing \";\"", LAST + 1);
       if (POS(';', FLINE[K]) == 0) APPEND(CLAUSE, FLINE[K]);
     }
     if (K == I)
@@ -36,7 +43,7 @@ bool DOCUMENTATION::GETUSESUNITS() {
     APPEND(CLAUSE, ",");
     for (int COMMA = POS(',', CLAUSE); COMMA > 0; COMMA = POS(',', CLAUSE)) {
       if (++DOC.USESUNITS > MAXUSESUNITS)
-        ERROROUT(ERRFATAL, "too many uses-units, max. " + CSTR(MAXUSESUNITS), static_cast<std::uint16_t>(K));
+        B.ERROROUT(ERRFATAL, "too many uses-units, max. " + CSTR(MAXUSESUNITS), K);
       STRING NAME = COPY(CLAUSE, 1, COMMA - 1);
       DELALLZEROS(NAME);
       DOC.USESUNIT[DOC.USESUNITS] = NEWSTRING(NAME);

@@ -1,9 +1,9 @@
 // Global variables: each "{V" block with the declaration that follows it.
 
-#include "driver/documentation.h"
 #include "extract/block.h"
+#include "extract/extract.h"
 
-bool DOCUMENTATION::GETGLOBALVARS() {
-  return GETDECLARATIONS(VARBLOCK, DOC.GLOBALVARS, DOC.GLOBALVAR.AT, MAXGLOBALVARS,
-                         "too many global vars, max. ");
+bool GETGLOBALVARS(DOCUMENT& D) {
+  return BLOCKREADER(D).GETDECLARATIONS(VARBLOCK, D.DOC.GLOBALVARS, D.DOC.GLOBALVAR.AT,
+                                        MAXGLOBALVARS, "too many global vars, max. ");
 }

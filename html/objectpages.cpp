@@ -1,8 +1,10 @@
 // One page per object type: description, ancestor, fields and the routine blocks.
 
+#include "html/objectpages.h"
+
 #include <string>
 
-#include "html/site.h"
+#include "html/blocks.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ void TABLEHEAD(PAGE& P, std::string_view ATTRIBUTES) {
 }
 
 // One table row: NAME in NAMECOLOUR, TYPE in TYPECOLOUR, DESCRIPTION in DESCFORE.
-void TABLEROW(const DOCUMENTATION& D, PAGE& P, std::string_view NAMECOLOUR, std::string_view NAME,
+void TABLEROW(const DOCUMENT& D, PAGE& P, std::string_view NAMECOLOUR, std::string_view NAME,
               std::string_view TYPECOLOUR, std::string_view TYPE, std::string_view DESCRIPTION) {
   PUT(P, "<TR><TD><FONT color=\"");
   PUT(P, NAMECOLOUR);
@@ -40,7 +42,7 @@ struct ROUTINESHOWN {
 };
 
 // The declaration, the table of parameters and result, and the description lines of R.
-void ROUTINEBLOCK(const DOCUMENTATION& D, PAGE& P, const METHODDESC& R, const ROUTINESHOWN& SHOWN) {
+void ROUTINEBLOCK(const DOCUMENT& D, PAGE& P, const METHODDESC& R, const ROUTINESHOWN& SHOWN) {
   PUT(P, "<BR><CODE><FONT size=\"+1\">");
   PUT(P, R.EXPRESSION);
   ENDLINE(P, "</FONT></CODE><BR>");
@@ -60,7 +62,7 @@ void ROUTINEBLOCK(const DOCUMENTATION& D, PAGE& P, const METHODDESC& R, const RO
 
 // The section of one kind of routine; none of them, no section.
 template <int N>
-void ROUTINESECTION(const DOCUMENTATION& D, PAGE& P, const TABLE<METHODDESC, N>& R, int COUNT,
+void ROUTINESECTION(const DOCUMENT& D, PAGE& P, const TABLE<METHODDESC, N>& R, int COUNT,
                     const ROUTINESHOWN& SHOWN) {
   if (COUNT == 0) return;
   ENDLINE(P, "<BR>");
@@ -70,25 +72,25 @@ void ROUTINESECTION(const DOCUMENTATION& D, PAGE& P, const TABLE<METHODDESC, N>&
 
 }  // namespace
 
-void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
-  const OBJECT_RECORD& O = DOC.UOBJECT[I];
+void WRITEOBJECTPAGE(const DOCUMENT& D, int I) {
+  const OBJECT_RECORD& O = D.DOC.UOBJECT[I];
   const std::string NAME(VIEW(O.OBJECTNAME));
   PAGE P;
   // The file name is the object's name whole, as the links have it.
-  BEGINPAGE(*this, P, NAME + ".htm", "object " + NAME, I, "Main Object Information");
+  BEGINPAGE(D, P, NAME + ".htm", "object " + NAME, I, "Main Object Information");
   if (O.OBJECTDESC.LINES > 0) {
     PUT(P, "<FONT color=");
-    PUT(P, DESCFORE);
+    PUT(P, D.DESCFORE);
     ENDLINE(P, "><PRE>");
     for (int J = 1; J <= O.OBJECTDESC.LINES; ++J) ENDLINE(P, TEXTOF(O.OBJECTDESC.LINE[J]));
     ENDLINE(P, "</PRE></FONT>");
   }
   if (!O.INHERITEDNAME.EMPTY()) {
     ENDLINE(P, "<BR>");
-    HEADINGBAR(*this, P, "Inherited");
+    HEADINGBAR(D, P, "Inherited");
     for (int J = 1; J <= O.INHERITEDDESC.LINES; ++J) {
       PUT(P, "<FONT color=\"");
-      PUT(P, DESCFORE);
+      PUT(P, D.DESCFORE);
       PUT(P, "\">");
       PUT(P, TEXTOF(O.INHERITEDDESC.LINE[J]));
       ENDLINE(P, "</FONT><BR>");
@@ -96,19 +98,19 @@ void DOCUMENTATION::WRITEOBJECTPAGE(int I) {
   }
   if (O.FS > 0) {
     ENDLINE(P, "<BR>");
-    HEADINGBAR(*this, P, "Fields");
+    HEADINGBAR(D, P, "Fields");
     TABLEHEAD(P, "border=\"1\" width=\"100%\"");
     for (int J = 1; J <= O.FS; ++J) {
       const FIELDDESC& F = O.F[J];
       // Only the first description line of a field is shown.
-      TABLEROW(*this, P, "black", VIEW(F.NAME), "#AA00EE", VIEW(F.TYP),
+      TABLEROW(D, P, "black", VIEW(F.NAME), "#AA00EE", VIEW(F.TYP),
                F.LINES > 0 ? TEXTOF(F.LINE[1]) : "");
     }
     ENDLINE(P, "</TABLE>");
   }
-  ROUTINESECTION(*this, P, O.C, O.CS, {"Constructor(s)", "#AA00EE", false});
-  ROUTINESECTION(*this, P, O.D, O.DS, {"Destructor(s)", VIEW(FIELDTYPE), false});
-  ROUTINESECTION(*this, P, O.M, O.MS, {"Method(s)", VIEW(FIELDTYPE), true});
+  ROUTINESECTION(D, P, O.C, O.CS, {"Constructor(s)", "#AA00EE", false});
+  ROUTINESECTION(D, P, O.D, O.DS, {"Destructor(s)", VIEW(D.FIELDTYPE), false});
+  ROUTINESECTION(D, P, O.M, O.MS, {"Method(s)", VIEW(D.FIELDTYPE), true});
   ENDLINE(P, "<BR>");
   ENDPAGE(P);
 }

@@ -1,11 +1,13 @@
 // The constants, types and variables pages: each declaration with its description lines.
 
-#include "html/site.h"
+#include "html/pages.h"
+
+#include "html/blocks.h"
 
 namespace {
 
 // One stored description line L in italics, in the description colour; no line break tag.
-void DESCLINE(const DOCUMENTATION& D, PAGE& P, const PSTRING L) {
+void DESCLINE(const DOCUMENT& D, PAGE& P, const PSTRING L) {
   PUT(P, "<FONT color=\"");
   PUT(P, D.DESCFORE);
   PUT(P, "\"><I>");
@@ -14,7 +16,7 @@ void DESCLINE(const DOCUMENTATION& D, PAGE& P, const PSTRING L) {
 }
 
 // A declaration in the constant colour, in a table of its own, and its description lines.
-void DECLARATION(const DOCUMENTATION& D, PAGE& P, const DESC& E) {
+void DECLARATION(const DOCUMENT& D, PAGE& P, const DESC& E) {
   PUT(P, "<TABLE width=\"100%\"><TR><TD><CODE><FONT color=\"");
   PUT(P, D.CONSTFORE);
   PUT(P, "\">");
@@ -34,7 +36,7 @@ void FIELDCELL(PAGE& P, const STRING& C, const PSTRING TEXT) {
 
 // A record type: its source lines as they stand, its description and the table of its fields,
 // the j-th description beside the j-th declared name and type.
-void RECORDTYPE(const DOCUMENTATION& D, PAGE& P, const RECORDDESC& R) {
+void RECORDTYPE(const DOCUMENT& D, PAGE& P, const RECORDDESC& R) {
   for (int J = 1; J <= R.SLINES; ++J) ENDLINE(P, TEXTOF(R.SLINE[J]));
   for (int J = 1; J <= R.LINES; ++J) DESCLINE(D, P, R.LINE[J]);
   ENDLINE(P,
@@ -52,37 +54,37 @@ void RECORDTYPE(const DOCUMENTATION& D, PAGE& P, const RECORDDESC& R) {
 
 }  // namespace
 
-void DOCUMENTATION::WRITECONSTSPAGE() {
+void WRITECONSTSPAGE(const DOCUMENT& D) {
   PAGE P;
-  BEGINPAGE(*this, P, "consts.htm", "global constants", SELECTCONSTS, "Global Constants");
+  BEGINPAGE(D, P, "consts.htm", "global constants", SELECTCONSTS, "Global Constants");
   ENDLINE(P, "<BR>");
-  for (int I = 1; I <= DOC.GLOBALCONSTS; ++I) DECLARATION(*this, P, DOC.GLOBALCONST[I]);
+  for (int I = 1; I <= D.DOC.GLOBALCONSTS; ++I) DECLARATION(D, P, D.DOC.GLOBALCONST[I]);
   ENDPAGE(P);
 }
 
-void DOCUMENTATION::WRITETYPESPAGE() {
+void WRITETYPESPAGE(const DOCUMENT& D) {
   PAGE P;
   // The "Normal Types" heading is written even without normal types.
-  BEGINPAGE(*this, P, "types.htm", "types", SELECTTYPES, "Normal Types");
+  BEGINPAGE(D, P, "types.htm", "types", SELECTTYPES, "Normal Types");
   ENDLINE(P, "<BR>");
-  for (int I = 1; I <= DOC.NORMALTYPES; ++I) {
-    const DESC& T = DOC.NORMALTYPE[I];
+  for (int I = 1; I <= D.DOC.NORMALTYPES; ++I) {
+    const DESC& T = D.DOC.NORMALTYPE[I];
     PUT(P, "<PRE>");
     PUT(P, T.EXPRESSION);
     ENDLINE(P, "</PRE>");
-    for (int J = 1; J <= T.LINES; ++J) DESCLINE(*this, P, T.LINE[J]);
+    for (int J = 1; J <= T.LINES; ++J) DESCLINE(D, P, T.LINE[J]);
   }
   PUT(P, "<BR>");
-  HEADINGBAR(*this, P, "Record Types");  // on the line of the "<BR>", even without records
+  HEADINGBAR(D, P, "Record Types");  // on the line of the "<BR>", even without records
   ENDLINE(P, "<BR>");
-  for (int I = 1; I <= DOC.RECORDTYPES; ++I) RECORDTYPE(*this, P, DOC.RECORDTYPE[I]);
+  for (int I = 1; I <= D.DOC.RECORDTYPES; ++I) RECORDTYPE(D, P, D.DOC.RECORDTYPE[I]);
   ENDPAGE(P);
 }
 
-void DOCUMENTATION::WRITEVARSPAGE() {
+void WRITEVARSPAGE(const DOCUMENT& D) {
   PAGE P;
-  BEGINPAGE(*this, P, "vars.htm", "global variables", SELECTVARS, "Global Variables");
+  BEGINPAGE(D, P, "vars.htm", "global variables", SELECTVARS, "Global Variables");
   ENDLINE(P, "<BR>");
-  for (int I = 1; I <= DOC.GLOBALVARS; ++I) DECLARATION(*this, P, DOC.GLOBALVAR[I]);
+  for (int I = 1; I <= D.DOC.GLOBALVARS; ++I) DECLARATION(D, P, D.DOC.GLOBALVAR[I]);
   ENDPAGE(P);
 }

@@ -39,8 +39,10 @@ struct PSTRING {
 
   PSTRING() = default;
   constexpr PSTRING(std::nullptr_t) : HANDLE(0) {}
-  STRING& operator*() const { return *static_cast<STRING*>(BUFFERAT(HANDLE)); }
-  STRING* operator->() const { return &**this; }
+  // The stored text, read only: a buffer holds just the room of its text, so it is never
+  // written through.
+  const STRING& operator*() const { return *static_cast<const STRING*>(BUFFERAT(HANDLE)); }
+  const STRING* operator->() const { return &**this; }
   friend bool operator==(PSTRING P, std::nullptr_t) { return P.HANDLE == 0; }
   friend bool operator==(PSTRING A, PSTRING B) { return A.HANDLE == B.HANDLE; }
 };
@@ -80,44 +82,6 @@ struct TABLE {
 };
 
 using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
-
-// The tags of S: bit K is set when "{" and the K-th letter of the alphabet, in either case,
-// stand somewhere in S. Taking blanks and tabs out of a line, or closing up runs of them, leaves
-// its tags as they are.
-std::uint32_t TAGSOF(const STRING& S);
-
-// The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
-// and text and no more, so that a file of short lines touches little of the table. A line may be
-// changed in place as long as it gets no longer and keeps its words.
-struct SOURCELINES {
-  std::uint16_t COUNT;
-  std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
-  bool ENDS[MAXLINES];         // whether line I holds "IMPLEMENTATION" in any letter case
-  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I
-  std::uint32_t USED;
-  char TEXT[MAXLINES * (MAXSTRING + 1)];
-
-  // Empties the table.
-  void CLEAR() { COUNT = 0, USED = 0; }
-  // Adds S as the next line; ENDSINTERFACE tells whether it holds "IMPLEMENTATION".
-  void ADD(const STRING& S, bool ENDSINTERFACE) {
-    assert(COUNT < MAXLINES);
-    ENDS[COUNT] = ENDSINTERFACE;
-    TAGS[COUNT] = TAGSOF(S);
-    AT[COUNT++] = USED;
-    TEXT[USED] = static_cast<char>(S.LEN);
-    std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
-    USED += S.LEN + 1u;
-  }
-  STRING& operator[](int I) {
-    assert(I >= 1 && I <= COUNT);
-    return *reinterpret_cast<STRING*>(TEXT + AT[I - 1]);
-  }
-  const STRING& operator[](int I) const {
-    assert(I >= 1 && I <= COUNT);
-    return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
-  }
-};
 
 // A documented declaration with its description lines.
 struct DESC {

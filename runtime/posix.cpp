@@ -15,7 +15,6 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/process.h"
 
 namespace {
 
@@ -126,8 +125,6 @@ extern "C" void ONSIGNAL(int SIG) {
 }
 
 constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP};
-
-POSIXPLATFORM THEPOSIX;
 
 }  // namespace
 
@@ -277,10 +274,3 @@ void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
 std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
 
 void POSIXPLATFORM::EXIT(int STATUS) { std::_Exit(STATUS); }
-
-void INSTALLPOSIX(int ARGC, char** ARGV) {
-  THEPOSIX.ARGC = ARGC;
-  THEPOSIX.ARGV = ARGV;
-  THEPOSIX.TAKEPROCESS();
-  INSTALLPLATFORM(THEPOSIX);
-}

@@ -53,8 +53,4 @@ struct POSIXPLATFORM : PLATFORM {
   int OUTFAILED = 0;
 };
 
-// Makes the machine itself the platform, with the program's command line and the current
-// directory, and takes the process (POSIXPLATFORM::TAKEPROCESS).
-void INSTALLPOSIX(int ARGC, char** ARGV);
-
 #endif  // KAVRIN2A_RUNTIME_POSIX_H_

@@ -40,8 +40,8 @@ bool ENDOFFILE(TEXTFILE& F, int& ERR) {
   return ERR == 0 && F.ATEND;
 }
 
-int READLN(TEXTFILE& F, STRING& S) {
-  S.LEN = 0;
+int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
+  LEN = 0;
   for (;;) {
     if (int ERR = FILLUP(F)) return ERR;
     if (F.ATEND) return 0;
@@ -50,9 +50,9 @@ int READLN(TEXTFILE& F, STRING& S) {
     const char* STOP = F.BUF + F.FILL;
     const char* END = FIRSTLINEEND(FROM, STOP);
     const int RUN = static_cast<int>(END - FROM);
-    const int KEEP = RUN < MAXSTRING - S.LEN ? RUN : MAXSTRING - S.LEN;
-    std::memcpy(S.CH + S.LEN, FROM, static_cast<std::size_t>(KEEP));
-    S.LEN = static_cast<std::uint8_t>(S.LEN + KEEP);
+    const int KEEP = RUN < LINECHARS - LEN ? RUN : LINECHARS - LEN;
+    std::memcpy(TEXT + LEN, FROM, static_cast<std::size_t>(KEEP));
+    LEN += KEEP;
     F.NEXT += RUN;
     if (END == STOP) continue;
     const bool CR = *END == '\r';

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/text.h"
-
 constexpr int TEXTBUFFER = 16384;
+// The most characters of a line that are kept.
+constexpr int LINECHARS = 255;
 
 // A file being read. Plain data: the operations below set every field they use.
 struct TEXTFILE {
@@ -22,8 +22,9 @@ struct TEXTFILE {
 // Every operation answers 0 or the system's error number.
 // Opens NAME for reading; a directory is refused.
 int OPENREAD(const std::string& NAME, TEXTFILE& F);
-// Reads the next line into S: its first 255 characters, the rest of the line skipped.
-int READLN(TEXTFILE& F, STRING& S);
+// Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
+// their number into LEN; the rest of the line is skipped.
+int READLN(TEXTFILE& F, char* TEXT, int& LEN);
 // Whether F has no line left (answers after any pending read error is reported by READLN).
 bool ENDOFFILE(TEXTFILE& F, int& ERR);
 // Closes the file.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "driver/documentation.h"
+#include "extract/block.h"
+#include "extract/extract.h"
 #include "tests/fakeplatform.h"
 
 struct DOCUMENTATIONPROBE {
@@ -20,6 +22,7 @@ struct DOCUMENTATIONPROBE {
   explicit DOCUMENTATIONPROBE(bool HINTS = true) {
     INSTALLPLATFORM(PLATFORM);
     D.HINTS = HINTS;
+    D.REPORT = CONSOLEREPORT;
   }
   ~DOCUMENTATIONPROBE() { D.RELEASESTRINGS(); }
 
@@ -31,7 +34,7 @@ struct DOCUMENTATIONPROBE {
     for (const std::string& S : LINES) {
       STRING LINE = STR(S);
       DELETEZEROS(LINE);
-      D.FLINE.ADD(LINE, DOCUMENTATION::ENDOFINTERFACE(LINE));
+      D.FLINE.ADD(LINE);
       ++D.FLINES;
     }
   }
@@ -47,18 +50,20 @@ struct DOCUMENTATIONPROBE {
     return -1;
   }
 
-  static bool GETUNITNAME(DOCUMENTATION& X) { return X.GETUNITNAME(); }
-  static bool GETUSESUNITS(DOCUMENTATION& X) { return X.GETUSESUNITS(); }
-  static bool GETUNITHISTORY(DOCUMENTATION& X) { return X.GETUNITHISTORY(); }
-  static bool GETGLOBALCONSTS(DOCUMENTATION& X) { return X.GETGLOBALCONSTS(); }
-  static bool GETTYPES(DOCUMENTATION& X) { return X.GETTYPES(); }
-  static bool GETGLOBALVARS(DOCUMENTATION& X) { return X.GETGLOBALVARS(); }
-  static bool GETOBJECTS(DOCUMENTATION& X) { return X.GETOBJECTS(); }
-  static bool ENDOFINTERFACE(const STRING& S) { return DOCUMENTATION::ENDOFINTERFACE(S); }
+  static bool GETUNITNAME(DOCUMENTATION& X) { return ::GETUNITNAME(X); }
+  static bool GETUSESUNITS(DOCUMENTATION& X) { return ::GETUSESUNITS(X); }
+  static bool GETUNITHISTORY(DOCUMENTATION& X) { return ::GETUNITHISTORY(X); }
+  static bool GETGLOBALCONSTS(DOCUMENTATION& X) { return ::GETGLOBALCONSTS(X); }
+  static bool GETTYPES(DOCUMENTATION& X) { return ::GETTYPES(X); }
+  static bool GETGLOBALVARS(DOCUMENTATION& X) { return ::GETGLOBALVARS(X); }
+  static bool GETOBJECTS(DOCUMENTATION& X) { return ::GETOBJECTS(X); }
+  static bool ENDOFINTERFACE(const STRING& S) { return ::ENDOFINTERFACE(S); }
   static int READBLOCK(DOCUMENTATION& X, int J, const BLOCKKIND& K, DESC& TARGET) {
-    return X.READBLOCK(J, K, TARGET.LINES, TARGET.LINE);
+    return BLOCKREADER(X).READBLOCK(J, K, TARGET.LINES, TARGET.LINE);
   }
-  static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STOREDSTRING& E) { return X.TAKEEXPRESSION(I, E); }
+  static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STOREDSTRING& E) {
+    return BLOCKREADER(X).TAKEEXPRESSION(I, E);
+  }
   static void SETTEXT(DOCUMENTATION& X, STOREDSTRING& FIELD, const STRING& S) { X.SETTEXT(FIELD, S); }
   static void ERROROUT(DOCUMENTATION& X, int KIND, const std::string& TEXT, int LINE) {
     X.ERROROUT(static_cast<std::uint8_t>(KIND), STR(TEXT), static_cast<std::uint16_t>(LINE));

@@ -20,9 +20,10 @@ std::vector<std::string> LINESOFFILE(const std::string& BYTES) {
   std::vector<std::string> R;
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
-    STRING S;
-    EXPECT_EQ(0, READLN(F, S));
-    R.push_back(STDSTR(S));
+    char TEXT[LINECHARS];
+    int LEN = -1;
+    EXPECT_EQ(0, READLN(F, TEXT, LEN));
+    R.emplace_back(TEXT, static_cast<std::size_t>(LEN));
   }
   EXPECT_EQ(0, ERR);
   EXPECT_EQ(0, CLOSEFILE(F));

@@ -1,6 +1,7 @@
-// The blocks that every page shares, and page lines that are longer than a stored text.
+// The blocks that every page shares, the checking of page names, and page lines longer than a
+// stored text.
 
-#include "html/site.h"
+#include "html/blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,21 @@
+// What a run reads before it extracts: the settings of "kavrin.ini" and the unit's source lines.
+#ifndef KAVRIN2A_CONFIG_SETTINGS_H_
+#define KAVRIN2A_CONFIG_SETTINGS_H_
+
+#include <string>
+
+#include "model/document.h"
+
+// Reads the switches of section "COMMON" and the colours of section "COLORS" from "kavrin.ini" in
+// the current directory into D (created empty when missing; other sections and keys are ignored,
+// and the last occurrence of a key wins), then removes the temporary files an interrupted run
+// left. A file that cannot be opened, created or read ends the run with the failed operation on
+// standard error.
+void READSETTINGS(DOCUMENT& D);
+
+// Loads FILENAME into D.FLINE, each line cut to 255 characters and normalised, at most MAXLINES of
+// them (LINESCUT tells that there were more). A file that cannot be opened or read ends the run
+// with the failed operation on standard error.
+void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME);
+
+#endif  // KAVRIN2A_CONFIG_SETTINGS_H_

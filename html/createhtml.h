@@ -1,0 +1,15 @@
+// The page writer: every page of a run from the extracted document.
+#ifndef KAVRIN2A_HTML_CREATEHTML_H_
+#define KAVRIN2A_HTML_CREATEHTML_H_
+
+#include "model/document.h"
+
+// Writes the pages of D into the current directory, in their order: "index.htm", "all.htm",
+// "unit.htm", the constants, types and variables pages when their entries are present, then one
+// page per object. Every page name is checked first, each page is staged whole as a new file, and
+// only then are they all put in place; nothing is written to the console. A name that cannot take
+// a page, or a page that cannot be written or put in place, ends the run with the failed operation
+// on standard error.
+void CREATEHTML(const DOCUMENT& D);
+
+#endif  // KAVRIN2A_HTML_CREATEHTML_H_

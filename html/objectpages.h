@@ -1,0 +1,11 @@
+// The page of one object type.
+#ifndef KAVRIN2A_HTML_OBJECTPAGES_H_
+#define KAVRIN2A_HTML_OBJECTPAGES_H_
+
+#include "model/document.h"
+
+// The page of object I (1 .. UOBJECTS), named after it: description, ancestor, fields and the
+// routine blocks of its constructors, destructors and methods.
+void WRITEOBJECTPAGE(const DOCUMENT& D, int I);
+
+#endif  // KAVRIN2A_HTML_OBJECTPAGES_H_

@@ -1,0 +1,69 @@
+// The document of one run: its settings, the loaded source lines, the extracted record and the
+// counts of its diagnostics, with the one way in which anything in the source is reported. The
+// extractors fill it and the page writer reads it; the driver above them runs it.
+#ifndef KAVRIN2A_MODEL_DOCUMENT_H_
+#define KAVRIN2A_MODEL_DOCUMENT_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "model/lines.h"
+#include "model/records.h"
+#include "model/text.h"
+#include "runtime/textfile.h"
+
+static_assert(LINECHARS == MAXSTRING, "a line read is a text");
+
+struct DOCUMENT;
+
+// Where a shown diagnostic goes: KIND (ERRHINT, ERRWARNING or ERRFATAL), its text and its
+// 1-based source line. For a fatal diagnostic it ends the run and does not come back.
+using REPORTER = void (*)(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE);
+
+// It is about ten megabytes, most of it capacity that a run never touches, and starts in the zero
+// state (every field zero, false, empty or null): it lives in static or zeroed storage, never on
+// the stack.
+struct DOCUMENT {
+  std::uint16_t COUNTHINTS;
+  std::uint16_t COUNTWARNINGS;
+  bool HINTS;
+  bool WARNINGS;
+  bool UNITINFO;  // read and kept; nothing depends on it
+  bool CONSTINFO;
+  bool TYPEINFO;
+  bool VARINFO;
+  STRING BARBACK;
+  STRING BARSELECT;
+  STRING MAINBACK;
+  STRING FIELDNAME;
+  STRING FIELDTYPE;
+  STRING CONSTFORE;
+  STRING DESCFORE;
+  std::int32_t L;
+  std::int32_t L2;
+  TEXTFILE F;
+  std::uint16_t FLINES;
+  bool LINESCUT;  // the source had more lines than the table holds
+  SOURCELINES FLINE;
+  DOC_RECORD DOC;
+  // Where shown diagnostics go; a caller may set its own before the run.
+  REPORTER REPORT;
+  // The store of the texts of DOC's string fields, filled from the front.
+  std::uint32_t TEXTSUSED;
+  char TEXTS[MAXSTOREDSTRINGS * (MAXSTRING + 1)];
+
+  // Reports a hint, warning or fatal diagnostic for the 1-based source line LINENUMBER. Hints and
+  // warnings are counted and passed to REPORT, or dropped when switched off; a fatal one goes to
+  // REPORT whatever the switches say, and ends the run there.
+  void ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING, std::uint16_t LINENUMBER);
+  void ERROROUT(std::uint8_t WHICHPROC, std::string_view ERRORSTRING, std::uint16_t LINENUMBER) {
+    ERROROUT(WHICHPROC, STR(ERRORSTRING), LINENUMBER);
+  }
+  // Assigns S to a string field of DOC.
+  void SETTEXT(STOREDSTRING& FIELD, const STRING& S);
+  // Gives back every string buffer of DOC and nulls its pointer, never past a table's capacity;
+  // safe to repeat.
+  void RELEASESTRINGS();
+};
+
+#endif  // KAVRIN2A_MODEL_DOCUMENT_H_

@@ -1,0 +1,52 @@
+// The line table: the loaded source lines, each with its tags and its end-of-interface test.
+#ifndef KAVRIN2A_MODEL_LINES_H_
+#define KAVRIN2A_MODEL_LINES_H_
+
+#include <cassert>
+#include <cstdint>
+
+#include "model/records.h"
+#include "model/text.h"
+
+// The tags of S: bit K is set when "{" and the K-th letter of the alphabet, in either case,
+// stand somewhere in S. Taking blanks and tabs out of a line, or closing up runs of them, leaves
+// its tags as they are.
+std::uint32_t TAGSOF(const STRING& S);
+
+// Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
+bool ENDOFINTERFACE(const STRING& S);
+
+// The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
+// and text and no more, so that a file of short lines touches little of the table; lines are read
+// through const views, and the one change made in place, NORMALISE, can only shorten a line.
+struct SOURCELINES {
+  std::uint16_t COUNT;
+  std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
+  bool ENDS[MAXLINES];           // ENDOFINTERFACE of line I
+  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I
+  std::uint32_t USED;
+  char TEXT[MAXLINES * (MAXSTRING + 1)];
+
+  // Empties the table.
+  void CLEAR() { COUNT = 0, USED = 0; }
+  // Adds S as the next line.
+  void ADD(const STRING& S);
+  // Line I, 1 to COUNT.
+  const STRING& operator[](int I) const {
+    assert(I >= 1 && I <= COUNT);
+    return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
+  }
+  // Line I, or the empty string past the last line.
+  const STRING& LINEAT(int I) const { return I >= 1 && I <= COUNT ? (*this)[I] : NOSTRING; }
+  // ENDOFINTERFACE of line I; false past the last line.
+  bool ENDSAT(int I) const { return I >= 1 && I <= COUNT && ENDS[I - 1]; }
+  // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
+  bool TAGGED(int I, const char* TAG) const {
+    return I >= 1 && I <= COUNT && (TAGS[I - 1] >> (TAG[1] - 'A') & 1u) != 0;
+  }
+  // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
+  // tags and end-of-interface test stay as they are.
+  void NORMALISE(int I);
+};
+
+#endif  // KAVRIN2A_MODEL_LINES_H_
