@@ -19,6 +19,29 @@ struct SETTINGSREADER {
   ~SETTINGSREADER() { INI.DONE(); }
 };
 
+// The keys of section "COMMON" and the switches they set: on only for the value YES in any case.
+struct SWITCH {
+  const char* KEY;
+  bool DOCUMENT::*FIELD;
+};
+constexpr SWITCH SWITCHES[] = {
+    {"HINTS", &DOCUMENT::HINTS},         {"WARNINGS", &DOCUMENT::WARNINGS},
+    {"UNITINFO", &DOCUMENT::UNITINFO},   {"CONSTINFO", &DOCUMENT::CONSTINFO},
+    {"TYPEINFO", &DOCUMENT::TYPEINFO},   {"VARINFO", &DOCUMENT::VARINFO},
+};
+
+// The keys of section "COLORS" and the colours they set, copied as they stand.
+struct COLOUR {
+  const char* KEY;
+  STRING DOCUMENT::*FIELD;
+};
+constexpr COLOUR COLOURS[] = {
+    {"BARBACK", &DOCUMENT::BARBACK},     {"BARSELECT", &DOCUMENT::BARSELECT},
+    {"MAINBACK", &DOCUMENT::MAINBACK},   {"FIELDNAME", &DOCUMENT::FIELDNAME},
+    {"FIELDTYPE", &DOCUMENT::FIELDTYPE}, {"CONST", &DOCUMENT::CONSTFORE},
+    {"DESC", &DOCUMENT::DESCFORE},
+};
+
 // A key or section name as compared: without blanks and tabs, upper case.
 STRING KEYOF(STRING S) {
   DELALLZEROS(S);
@@ -42,21 +65,11 @@ void READSETTINGS(DOCUMENT& D) {
       const STRING KEY = KEYOF(INI.GETPARAMETER(P, N));
       const STRING VALUE = INI.GETVALUE(P, N);
       if (COMMON) {
-        const bool ON = USTRING(VALUE) == "YES";
-        if (KEY == "HINTS") D.HINTS = ON;
-        else if (KEY == "WARNINGS") D.WARNINGS = ON;
-        else if (KEY == "UNITINFO") D.UNITINFO = ON;
-        else if (KEY == "CONSTINFO") D.CONSTINFO = ON;
-        else if (KEY == "TYPEINFO") D.TYPEINFO = ON;
-        else if (KEY == "VARINFO") D.VARINFO = ON;
+        for (const SWITCH& W : SWITCHES)
+          if (KEY == W.KEY) D.*W.FIELD = USTRING(VALUE) == "YES";
       } else {
-        if (KEY == "BARBACK") D.BARBACK = VALUE;
-        else if (KEY == "BARSELECT") D.BARSELECT = VALUE;
-        else if (KEY == "MAINBACK") D.MAINBACK = VALUE;
-        else if (KEY == "FIELDNAME") D.FIELDNAME = VALUE;
-        else if (KEY == "FIELDTYPE") D.FIELDTYPE = VALUE;
-        else if (KEY == "CONST") D.CONSTFORE = VALUE;
-        else if (KEY == "DESC") D.DESCFORE = VALUE;
+        for (const COLOUR& C : COLOURS)
+          if (KEY == C.KEY) D.*C.FIELD = VALUE;
       }
     }
   }

@@ -2,6 +2,9 @@
 
 #include "html/pages.h"
 
+#include <string>
+#include <string_view>
+
 #include "html/blocks.h"
 
 namespace {
@@ -52,14 +55,22 @@ void RECORDTYPE(const DOCUMENT& D, PAGE& P, const RECORDDESC& R) {
   ENDLINE(P, "</TABLE>");
 }
 
+// A page of declarations (constants, variables): ENTRIES[0 .. COUNT - 1], each in a table of its
+// own with its description lines.
+void DECLARATIONSPAGE(const DOCUMENT& D, const std::string& FILE, std::string_view NAME,
+                      int SELECTED, std::string_view TITLE, const DESC* ENTRIES, int COUNT) {
+  PAGE P;
+  BEGINPAGE(D, P, FILE, NAME, SELECTED, TITLE);
+  ENDLINE(P, "<BR>");
+  for (int I = 0; I < COUNT; ++I) DECLARATION(D, P, ENTRIES[I]);
+  ENDPAGE(P);
+}
+
 }  // namespace
 
 void WRITECONSTSPAGE(const DOCUMENT& D) {
-  PAGE P;
-  BEGINPAGE(D, P, "consts.htm", "global constants", SELECTCONSTS, "Global Constants");
-  ENDLINE(P, "<BR>");
-  for (int I = 1; I <= D.DOC.GLOBALCONSTS; ++I) DECLARATION(D, P, D.DOC.GLOBALCONST[I]);
-  ENDPAGE(P);
+  DECLARATIONSPAGE(D, "consts.htm", "global constants", SELECTCONSTS, "Global Constants",
+                   D.DOC.GLOBALCONST.AT, D.DOC.GLOBALCONSTS);
 }
 
 void WRITETYPESPAGE(const DOCUMENT& D) {
@@ -82,9 +93,6 @@ void WRITETYPESPAGE(const DOCUMENT& D) {
 }
 
 void WRITEVARSPAGE(const DOCUMENT& D) {
-  PAGE P;
-  BEGINPAGE(D, P, "vars.htm", "global variables", SELECTVARS, "Global Variables");
-  ENDLINE(P, "<BR>");
-  for (int I = 1; I <= D.DOC.GLOBALVARS; ++I) DECLARATION(D, P, D.DOC.GLOBALVAR[I]);
-  ENDPAGE(P);
+  DECLARATIONSPAGE(D, "vars.htm", "global variables", SELECTVARS, "Global Variables",
+                   D.DOC.GLOBALVAR.AT, D.DOC.GLOBALVARS);
 }
