@@ -81,6 +81,22 @@ struct TABLE {
   }
 };
 
+// The entries of one object, 1 to N, in a table that the objects of a document share: each object's
+// entries stand right after those of the object before it, so that a run touches only as much of
+// the shared table as it fills. AT is set when the object is opened.
+template <typename T, int N>
+struct SLICE {
+  T* AT;
+  T& operator[](int I) {
+    assert(AT != nullptr && I >= 1 && I <= N);
+    return AT[I - 1];
+  }
+  const T& operator[](int I) const {
+    assert(AT != nullptr && I >= 1 && I <= N);
+    return AT[I - 1];
+  }
+};
+
 using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
 
 // A documented declaration with its description lines.
@@ -124,8 +140,7 @@ struct METHODDESC {
   STOREDSTRING RETURN_TYP;
 };
 
-// A documented object type. The parts that every object fills stand together in front of the
-// member tables, so that a small object touches few pages of its record.
+// A documented object type. Its members stand in the document's shared tables.
 struct OBJECT_RECORD {
   STOREDSTRING OBJECTNAME;
   std::uint8_t FS;
@@ -137,10 +152,10 @@ struct OBJECT_RECORD {
   DESC INHERITEDDESC;
   DESC OBJECTHISTORY;
   DESC SIMPLE;
-  TABLE<METHODDESC, MAXCONSTRUCTORS> C;
-  TABLE<METHODDESC, MAXDESTRUCTORS> D;
-  TABLE<METHODDESC, MAXMETHODS> M;
-  TABLE<FIELDDESC, MAXFIELDS> F;
+  SLICE<METHODDESC, MAXCONSTRUCTORS> C;
+  SLICE<METHODDESC, MAXDESTRUCTORS> D;
+  SLICE<METHODDESC, MAXMETHODS> M;
+  SLICE<FIELDDESC, MAXFIELDS> F;
 };
 
 // The most string fields that one run can assign: every field of every entry once, and the
@@ -165,6 +180,11 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
+  // The shared tables of the objects' constructors, destructors, methods and fields.
+  TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
+  TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
 };
 
 #endif  // KAVRIN2A_MODEL_RECORDS_H_
