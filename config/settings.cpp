@@ -90,12 +90,9 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
       D.LINESCUT = true;
       break;
     }
-    STRING LINE;
     int LEN = 0;
-    if ((ERR = READLN(F, LINE.CH, LEN)) != 0) break;
-    LINE.LEN = static_cast<std::uint8_t>(LEN);
-    DELETEZEROS(LINE);
-    D.FLINE.ADD(LINE);
+    if ((ERR = READLN(F, D.FLINE.NEXTTEXT(), LEN)) != 0) break;
+    D.FLINE.ADDREAD(LEN);
     ++D.FLINES;
   }
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);

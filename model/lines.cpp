@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/useful.h"
+#include "runtime/bytes.h"
 
 std::uint32_t TAGSOF(const STRING& S) {
   std::uint32_t TAGS = 0;
@@ -22,13 +23,72 @@ std::uint32_t TAGSOF(const STRING& S) {
 
 bool ENDOFINTERFACE(const STRING& S) { return UPOS("IMPLEMENTATION", S) > 0; }
 
+namespace {
+
+// Whether "IMPLEMENTATION" in any letter case starts at P, with END the end of the text. Every
+// byte of the word is a letter, so a byte with bit 5 set is its small letter exactly when it is
+// that letter in either case.
+bool IMPLEMENTATIONAT(const char* P, const char* END) {
+  static constexpr char WORD[] = "implementation";
+  constexpr int N = sizeof WORD - 1;
+  if (END - P < N) return false;
+  for (int K = 0; K < N; ++K)
+    if ((P[K] | 0x20) != WORD[K]) return false;
+  return true;
+}
+
+// The tag of the brace at P, if a letter follows it before END, as its bit.
+std::uint32_t TAGAT(const char* P, const char* END) {
+  if (END - P < 2) return 0;
+  const unsigned LETTER = static_cast<unsigned char>(P[1] | 0x20) - 'a';
+  return LETTER < 26 ? 1u << LETTER : 0;
+}
+
+// TAGSOF S and ENDOFINTERFACE S, in one look at its words: only braces and the letter I are
+// looked at closer.
+void SCAN(const STRING& S, std::uint32_t& TAGS, bool& ENDS) {
+  TAGS = 0;
+  ENDS = false;
+  const char* P = S.CH;
+  const char* END = S.CH + S.LEN;
+  for (; END - P >= 8; P += 8) {
+    const std::uint64_t W = WORDAT(P);
+    std::uint64_t MARKED = MATCHBYTES(W, '{') | MATCHBYTES(W | 0x2020202020202020ULL, 'i');
+    for (; MARKED != 0; MARKED &= MARKED - 1) {
+      const char* AT = P + FIRSTMARKED(MARKED);
+      if (*AT == '{')
+        TAGS |= TAGAT(AT, END);
+      else if (!ENDS)
+        ENDS = IMPLEMENTATIONAT(AT, END);
+    }
+  }
+  for (; P < END; ++P) {
+    if (*P == '{')
+      TAGS |= TAGAT(P, END);
+    else if (!ENDS && (*P | 0x20) == 'i')
+      ENDS = IMPLEMENTATIONAT(P, END);
+  }
+}
+
+}  // namespace
+
 void SOURCELINES::ADD(const STRING& S) {
   assert(COUNT < MAXLINES);
-  ENDS[COUNT] = ENDOFINTERFACE(S);
-  TAGS[COUNT] = TAGSOF(S);
+  SCAN(S, TAGS[COUNT], ENDS[COUNT]);
   AT[COUNT++] = USED;
   TEXT[USED] = static_cast<char>(S.LEN);
   std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
+  USED += S.LEN + 1u;
+}
+
+void SOURCELINES::ADDREAD(int LEN) {
+  assert(COUNT < MAXLINES && LEN >= 0 && LEN <= MAXSTRING);
+  // The table has room for a whole string at every place a line can start.
+  STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
+  S.LEN = static_cast<std::uint8_t>(LEN);
+  DELETEZEROS(S);
+  SCAN(S, TAGS[COUNT], ENDS[COUNT]);
+  AT[COUNT++] = USED;
   USED += S.LEN + 1u;
 }
 

@@ -29,8 +29,13 @@ struct SOURCELINES {
 
   // Empties the table.
   void CLEAR() { COUNT = 0, USED = 0; }
-  // Adds S as the next line.
+  // Adds S as the next line, as it stands.
   void ADD(const STRING& S);
+  // Where the text of the next line is to be read: room for MAXSTRING characters.
+  char* NEXTTEXT() { return TEXT + USED + 1; }
+  // Adds the LEN characters read at NEXTTEXT as the next line, normalised with DELETEZEROS in
+  // place.
+  void ADDREAD(int LEN);
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= COUNT);

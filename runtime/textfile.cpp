@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "runtime/bytes.h"
 #include "runtime/platform.h"
 
 namespace {
@@ -18,13 +19,15 @@ int FILLUP(TEXTFILE& F) {
   return 0;
 }
 
-// The first LF or CR from FROM on, or STOP.
-const char* FIRSTLINEEND(const char* FROM, const char* STOP) {
-  const auto N = static_cast<std::size_t>(STOP - FROM);
-  const void* LF = std::memchr(FROM, '\n', N);
-  const char* END = LF != nullptr ? static_cast<const char*>(LF) : STOP;
-  const void* CR = std::memchr(FROM, '\r', static_cast<std::size_t>(END - FROM));
-  return CR != nullptr ? static_cast<const char*>(CR) : END;
+// The first LF or CR from P on, or STOP; lines are short, so a word at a time beats a search.
+const char* FIRSTLINEEND(const char* P, const char* STOP) {
+  for (; STOP - P >= 8; P += 8) {
+    const std::uint64_t W = WORDAT(P);
+    if (const std::uint64_t ENDS = MATCHBYTES(W, '\n') | MATCHBYTES(W, '\r'))
+      return P + FIRSTMARKED(ENDS);
+  }
+  while (P < STOP && *P != '\n' && *P != '\r') ++P;
+  return P;
 }
 
 }  // namespace
