@@ -10,11 +10,6 @@
 
 namespace {
 
-STRING NORMALISED(STRING S) {
-  DELETEZEROS(S);
-  return S;
-}
-
 // The object pass: the block rule with the steps of object headers and fields.
 struct OBJECTREADER : BLOCKREADER {
   using BLOCKREADER::BLOCKREADER;
@@ -79,9 +74,9 @@ int OBJECTREADER::GETOBJECTHEADER(int T) {
     const int CLOSE = POS(')', DECL);
     if (OPEN > CLOSE)
       ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
-    SETTEXT(O.INHERITEDNAME, NORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
+    SETTEXT(O.INHERITEDNAME, RENORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
   }
-  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, NORMALISED(DECL), I);
+  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I);
   return I;
 }
 

@@ -13,11 +13,6 @@ METHODDESC& CONSTRUCTOR(OBJECT_RECORD& O, int K) { return O.C[K]; }
 METHODDESC& DESTRUCTOR(OBJECT_RECORD& O, int K) { return O.D[K]; }
 METHODDESC& METHOD(OBJECT_RECORD& O, int K) { return O.M[K]; }
 
-STRING NORMALISED(STRING S) {
-  DELETEZEROS(S);
-  return S;
-}
-
 // The position of the first C in S at or after FROM (1 or more); 0 when there is none.
 int POSFROM(char C, const STRING& S, int FROM) {
   const int AT = POS(C, COPY(S, FROM, MAXSTRING));
@@ -58,7 +53,7 @@ void TAKEPARAMETERS(STRING P, METHODDESC& R) {
 STRING RESULTTYPE(const STRING& REST) {
   const int COLON = POS(':', REST);
   if (COLON == 0) return STRING{};
-  return NORMALISED(COPY(REST, COLON + 1, POS(';', REST) - COLON - 1));
+  return RENORMALISED(COPY(REST, COLON + 1, POS(';', REST) - COLON - 1));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 STRING STR(std::string_view S) {
@@ -125,6 +126,16 @@ void DELETEZEROS(STRING& S) {
     S.CH[TO++] = C;
   }
   S.LEN = static_cast<std::uint8_t>(TO);
+}
+
+STRING RENORMALISED(const STRING& S) {
+  assert(VIEW(S).find('\t') == std::string_view::npos && VIEW(S).find("  ") == std::string_view::npos &&
+         "a part of a normalised line");
+  if (S.LEN == 0 || S.CH[0] != ' ') return S;
+  STRING R;
+  R.LEN = static_cast<std::uint8_t>(S.LEN - 1);
+  std::memcpy(R.CH, S.CH + 1, R.LEN);
+  return R;
 }
 
 void DELALLZEROS(STRING& S) {

@@ -63,6 +63,16 @@ void INSERT(const STRING& T, STRING& S, int INDEX);
 // blanks. Trailing blanks shrink to one; they are not removed.
 void DELETEZEROS(STRING& S);
 
+// A copy of S normalised with DELETEZEROS.
+inline STRING NORMALISED(STRING S) {
+  DELETEZEROS(S);
+  return S;
+}
+
+// NORMALISED of a text taken from a normalised line, which holds no tab and no two blanks in a
+// row: DELETEZEROS then only takes away a leading blank, and so does this, faster.
+STRING RENORMALISED(const STRING& S);
+
 // Removes every blank and every tab.
 void DELALLZEROS(STRING& S);
 

@@ -26,12 +26,19 @@ testing::AssertionResult READSALIKE(const std::string& RAW) {
   if (T->TAGS[0] != TAGSOF(S)) return testing::AssertionFailure() << "tags of \"" << RAW << "\"";
   if (T->ENDS[0] != (UPOS("IMPLEMENTATION", S) > 0))
     return testing::AssertionFailure() << "end of interface of \"" << RAW << "\"";
+  // Any part of a normalised line is normalised again by dropping a leading blank.
+  for (int FROM = 1; FROM <= S.LEN; ++FROM)
+    for (int COUNT : {1, 2, 7, MAXSTRING}) {
+      const STRING PART = COPY(S, FROM, COUNT);
+      if (VIEW(RENORMALISED(PART)) != VIEW(NORMALISED(PART)))
+        return testing::AssertionFailure() << "part \"" << VIEW(PART) << "\" of \"" << RAW << "\"";
+    }
   return testing::AssertionSuccess();
 }
 
 }  // namespace
 
-TEST(ADDREAD, AgreesWithTheStepsItStandsFor) {
+TEST(ADDREAD, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
   static const char* const CASES[] = {
       "",          " ",         "\t",          "  \t\t x",       "\t  x",          " \t x",
       "a\t\tb",    "a   ",      "x  {s  y",    "{ S",            "{\tS",           "{{s",
@@ -43,7 +50,7 @@ TEST(ADDREAD, AgreesWithTheStepsItStandsFor) {
   // Lines of up to 255 characters made of the bytes that matter most.
   static const char ALPHABET[] = "  \t\t{{sSmMtTiIpPlLeEnNaAoO;x\xcd\xe9";
   std::mt19937 RANDOM(20261222);
-  for (int N = 0; N < 20000; ++N) {
+  for (int N = 0; N < 3000; ++N) {
     std::string RAW(RANDOM() % 256, ' ');
     for (char& C : RAW) C = ALPHABET[RANDOM() % (sizeof ALPHABET - 1)];
     ASSERT_TRUE(READSALIKE(RAW));
