@@ -3,6 +3,8 @@
 #include "html/blocks.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -58,26 +60,91 @@ void PAGEHEAD(const DOCUMENT&, PAGE& P, std::string_view N) {
   ENDLINE(P, "<BODY>");
 }
 
-void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
-  PUT(P, "<TABLE bgcolor=\"");
-  PUT(P, D.BARBACK);
-  ENDLINE(P, "\" border=\"0\"><TR>");
-  auto NAVENTRY = [&](bool SEL, std::string_view TARGET, std::string_view LABEL) {
-    PUT(P, "<TD bgcolor=\"");
-    PUT(P, SEL ? D.BARSELECT : D.BARBACK);
-    PUT(P, "\"><A HREF=\"");
-    PUT(P, TARGET);
-    PUT(P, "\" target=\"sub\"><font color=\"white\">");
-    PUT(P, LABEL);
-    ENDLINE(P, "</FONT></A></TD>");
+namespace {
+
+// Where the entry SELECT stands in a composed bar.
+struct SPAN {
+  int SELECT;
+  std::size_t FROM, TO;
+};
+
+// The navigation bar of the pages being written, composed once with no entry selected; each page
+// puts its own entry, selected, in place of the plain one.
+struct BARCACHE {
+  const DOCUMENT* FOR = nullptr;
+  std::string BYTES;
+  std::vector<SPAN> SPANS;
+};
+BARCACHE& THEBAR() {
+  static BARCACHE BAR;
+  return BAR;
+}
+
+// One entry of the bar: the target is TARGET followed by SUFFIX.
+void NAVENTRY(const DOCUMENT& D, std::string& OUT, bool SELECTED, std::string_view TARGET,
+              std::string_view SUFFIX, std::string_view LABEL) {
+  OUT += "<TD bgcolor=\"";
+  OUT += VIEW(SELECTED ? D.BARSELECT : D.BARBACK);
+  OUT += "\"><A HREF=\"";
+  OUT += TARGET;
+  OUT += SUFFIX;
+  OUT += "\" target=\"sub\"><font color=\"white\">";
+  OUT += LABEL;
+  OUT += "</FONT></A></TD>\r\n";
+}
+
+// The entry SELECT (a fixed one, or the object of that position) alone.
+void ONEENTRY(const DOCUMENT& D, std::string& OUT, int SELECT, bool SELECTED) {
+  for (const ENTRY& E : FIXEDENTRIES)
+    if (E.SELECT == SELECT) NAVENTRY(D, OUT, SELECTED, E.TARGET, "", E.LABEL);
+  if (SELECT >= 1) {
+    const std::string_view NAME = VIEW(D.DOC.UOBJECT[SELECT].OBJECTNAME);
+    NAVENTRY(D, OUT, SELECTED, NAME, ".htm", NAME);
+  }
+}
+
+// The whole bar with the entry SELECTED selected, and where each entry stands when SPANS is given.
+void COMPOSEBAR(const DOCUMENT& D, std::string& OUT, int SELECTED, std::vector<SPAN>* SPANS) {
+  OUT += "<TABLE bgcolor=\"";
+  OUT += VIEW(D.BARBACK);
+  OUT += "\" border=\"0\"><TR>\r\n";
+  auto ADD = [&](int SELECT) {
+    const std::size_t FROM = OUT.size();
+    ONEENTRY(D, OUT, SELECT, SELECT == SELECTED);
+    if (SPANS != nullptr) SPANS->push_back(SPAN{SELECT, FROM, OUT.size()});
   };
   for (const ENTRY& E : FIXEDENTRIES)
-    if (PRESENT(D, E.SELECT)) NAVENTRY(E.SELECT == SELECTED, E.TARGET, E.LABEL);
-  for (int I = 1; I <= D.DOC.UOBJECTS; ++I) {
-    const STRING& NAME = D.DOC.UOBJECT[I].OBJECTNAME;
-    NAVENTRY(I == SELECTED, std::string(VIEW(NAME)) + ".htm", VIEW(NAME));
+    if (PRESENT(D, E.SELECT)) ADD(E.SELECT);
+  for (int I = 1; I <= D.DOC.UOBJECTS; ++I) ADD(I);
+  OUT += "</TR></TABLE><BR>\r\n";
+}
+
+}  // namespace
+
+void PREPARENAVBAR(const DOCUMENT& D) {
+  BARCACHE& BAR = THEBAR();
+  BAR.BYTES.clear();
+  BAR.SPANS.clear();
+  COMPOSEBAR(D, BAR.BYTES, 0, &BAR.SPANS);  // no entry is 0
+  BAR.FOR = &D;
+}
+
+void FORGETNAVBAR() { THEBAR().FOR = nullptr; }
+
+void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
+  const BARCACHE& BAR = THEBAR();
+  if (BAR.FOR != &D) {
+    COMPOSEBAR(D, P.TEXT, SELECTED, nullptr);
+    return;
   }
-  ENDLINE(P, "</TR></TABLE><BR>");
+  for (const SPAN& S : BAR.SPANS) {
+    if (S.SELECT != SELECTED) continue;
+    P.TEXT.append(BAR.BYTES, 0, S.FROM);
+    ONEENTRY(D, P.TEXT, SELECTED, true);
+    P.TEXT.append(BAR.BYTES, S.TO, std::string::npos);
+    return;
+  }
+  P.TEXT += BAR.BYTES;
 }
 
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T) {

@@ -20,6 +20,11 @@ void CREATEHTML(const DOCUMENT& D) {
   if (HASVARS(D)) CHECKPAGENAME("vars.htm");
   for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
     CHECKPAGENAME(std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
+  // The bar is the same on every content page but for the page's own entry.
+  struct BARFORTHISRUN {
+    explicit BARFORTHISRUN(const DOCUMENT& D) { PREPARENAVBAR(D); }
+    ~BARFORTHISRUN() { FORGETNAVBAR(); }
+  } BAR(D);
   WRITEINDEX(D);
   WRITEOVERVIEW(D);
   WRITEUNITPAGE(D);
