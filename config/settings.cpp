@@ -90,9 +90,10 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
       D.LINESCUT = true;
       break;
     }
+    const char* LINE = nullptr;
     int LEN = 0;
-    if ((ERR = READLN(F, D.FLINE.NEXTTEXT(), LEN)) != 0) break;
-    D.FLINE.ADDREAD(LEN);
+    if ((ERR = READLNVIEW(F, LINE, LEN)) != 0) break;
+    D.FLINE.ADDRAW(LINE, LEN);
     ++D.FLINES;
   }
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);

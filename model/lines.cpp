@@ -81,13 +81,42 @@ void SOURCELINES::ADD(const STRING& S) {
   USED += S.LEN + 1u;
 }
 
-void SOURCELINES::ADDREAD(int LEN) {
+void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   assert(COUNT < MAXLINES && LEN >= 0 && LEN <= MAXSTRING);
-  // The table has room for a whole string at every place a line can start.
+  int FROM = 0;
+  while (FROM < LEN && RAW[FROM] == ' ') ++FROM;
+  while (FROM < LEN && RAW[FROM] == '\t') ++FROM;
   STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
-  S.LEN = static_cast<std::uint8_t>(LEN);
-  DELETEZEROS(S);
-  SCAN(S, TAGS[COUNT], ENDS[COUNT]);
+  const int N = LEN - FROM;
+  S.LEN = static_cast<std::uint8_t>(N);
+  std::memcpy(S.CH, RAW + FROM, static_cast<std::size_t>(N));
+  // One look at the words of the copy: tabs and pairs of blanks (the line is not yet tidy), braces
+  // and an I followed by an M (a tag or the interface's end may stand there). The bytes past the
+  // end of the text are masked off.
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+  std::uint64_t UNTIDY = 0, MARKED = 0;
+  std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
+  for (int I = 0; I < N; I += 8) {
+    const std::uint64_t KEEP = N - I >= 8 ? ~0ULL : (1ULL << (8 * (N - I))) - 1;
+    const std::uint64_t W = WORDAT(S.CH + I);
+    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
+    const std::uint64_t IS = MATCHBYTES(W | SMALL, 'i') & KEEP;
+    const std::uint64_t MS = MATCHBYTES(W | SMALL, 'm') & KEEP;
+    UNTIDY |= (MATCHBYTES(W, '\t') & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
+    MARKED |= (MATCHBYTES(W, '{') & KEEP) | (MS & ((IS << 8) | IBEFORE));
+    BLANKBEFORE = BLANKS >> 56;
+    IBEFORE = IS >> 56;
+  }
+  if (UNTIDY != 0) {
+    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
+    MARKED = 1;      // looked at again below, on the tidy text
+  }
+  if (MARKED != 0) {
+    SCAN(S, TAGS[COUNT], ENDS[COUNT]);
+  } else {
+    TAGS[COUNT] = 0;
+    ENDS[COUNT] = false;
+  }
   AT[COUNT++] = USED;
   USED += S.LEN + 1u;
 }

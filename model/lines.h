@@ -25,17 +25,15 @@ struct SOURCELINES {
   bool ENDS[MAXLINES];           // ENDOFINTERFACE of line I
   std::uint32_t TAGS[MAXLINES];  // TAGSOF line I
   std::uint32_t USED;
-  char TEXT[MAXLINES * (MAXSTRING + 1)];
+  char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are looked at by words
 
   // Empties the table.
   void CLEAR() { COUNT = 0, USED = 0; }
   // Adds S as the next line, as it stands.
   void ADD(const STRING& S);
-  // Where the text of the next line is to be read: room for MAXSTRING characters.
-  char* NEXTTEXT() { return TEXT + USED + 1; }
-  // Adds the LEN characters read at NEXTTEXT as the next line, normalised with DELETEZEROS in
-  // place.
-  void ADDREAD(int LEN);
+  // Adds the line RAW[0 .. LEN), LEN at most MAXSTRING, as the next line normalised with
+  // DELETEZEROS, its tags and end-of-interface test taken on the way.
+  void ADDRAW(const char* RAW, int LEN);
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= COUNT);

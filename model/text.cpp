@@ -119,6 +119,10 @@ void DELETEZEROS(STRING& S) {
     return;
   }
   // Otherwise tabs count as blanks and every run of blanks closes up to one.
+  TIDYBLANKS(S, FROM);
+}
+
+void TIDYBLANKS(STRING& S, int FROM) {
   int TO = 0;
   for (int I = FROM; I < S.LEN; ++I) {
     const char C = S.CH[I] == '\t' ? ' ' : S.CH[I];

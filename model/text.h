@@ -63,6 +63,10 @@ void INSERT(const STRING& T, STRING& S, int INDEX);
 // blanks. Trailing blanks shrink to one; they are not removed.
 void DELETEZEROS(STRING& S);
 
+// The last step of DELETEZEROS on the text of S from index FROM (0-based) on, which becomes the
+// whole of S: tabs become blanks and every run of blanks closes up to one.
+void TIDYBLANKS(STRING& S, int FROM = 0);
+
 // A copy of S normalised with DELETEZEROS.
 inline STRING NORMALISED(STRING S) {
   DELETEZEROS(S);

@@ -43,6 +43,24 @@ bool ENDOFFILE(TEXTFILE& F, int& ERR) {
   return ERR == 0 && F.ATEND;
 }
 
+int READLNVIEW(TEXTFILE& F, const char*& LINE, int& LEN) {
+  // Most lines end inside the buffer: they are shown where they stand.
+  if (F.NEXT < F.FILL) {
+    const char* FROM = F.BUF + F.NEXT;
+    const char* STOP = F.BUF + F.FILL;
+    const char* END = FIRSTLINEEND(FROM, STOP);
+    if (END != STOP && (*END == '\n' || END + 1 != STOP)) {
+      const int RUN = static_cast<int>(END - FROM);
+      LINE = FROM;
+      LEN = RUN < LINECHARS ? RUN : LINECHARS;
+      F.NEXT += RUN + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+      return 0;
+    }
+  }
+  LINE = F.SPILL;
+  return READLN(F, F.SPILL, LEN);
+}
+
 int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
   LEN = 0;
   for (;;) {

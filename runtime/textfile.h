@@ -17,6 +17,7 @@ struct TEXTFILE {
   int FILL;  // bytes in BUF
   bool ATEND;
   char BUF[TEXTBUFFER];
+  char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 
 // Every operation answers 0 or the system's error number.
@@ -25,6 +26,10 @@ int OPENREAD(const std::string& NAME, TEXTFILE& F);
 // Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
 // their number into LEN; the rest of the line is skipped.
 int READLN(TEXTFILE& F, char* TEXT, int& LEN);
+// The same, but the line is only shown: LINE points at its first LEN characters, in the file's
+// buffer (no copy) or, for a line that runs past the end of the buffer, in SPILL. It stays valid
+// until the next operation on F.
+int READLNVIEW(TEXTFILE& F, const char*& LINE, int& LEN);
 // Whether F has no line left (answers after any pending read error is reported by READLN).
 bool ENDOFFILE(TEXTFILE& F, int& ERR);
 // Closes the file.

@@ -17,8 +17,7 @@ namespace {
 testing::AssertionResult READSALIKE(const std::string& RAW) {
   static const auto T = std::make_unique<SOURCELINES>();
   T->CLEAR();
-  RAW.copy(T->NEXTTEXT(), RAW.size());
-  T->ADDREAD(static_cast<int>(RAW.size()));
+  T->ADDRAW(RAW.data(), static_cast<int>(RAW.size()));
   STRING S = STR(RAW);
   DELETEZEROS(S);
   if (VIEW((*T)[1]) != VIEW(S))
@@ -38,7 +37,7 @@ testing::AssertionResult READSALIKE(const std::string& RAW) {
 
 }  // namespace
 
-TEST(ADDREAD, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
+TEST(ADDRAW, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
   static const char* const CASES[] = {
       "",          " ",         "\t",          "  \t\t x",       "\t  x",          " \t x",
       "a\t\tb",    "a   ",      "x  {s  y",    "{ S",            "{\tS",           "{{s",

@@ -71,3 +71,30 @@ TEST(OPENREAD, ReportsTheSystemError) {
   EXPECT_EQ(ENOENT, OPENREAD("none", F));
   EXPECT_EQ(EISDIR, OPENREAD("d", F));
 }
+
+TEST(READLNVIEW, ShowsTheLinesReadlnReads) {
+  // Lines ending right at, just before and across the end of the buffer, in every line-end style,
+  // long lines, and a last line with no end.
+  std::vector<std::string> FILES = {"a\nb\r\nc\rd", "", "\n\n", "x\r", std::string(300, 'y') + "\r\nz"};
+  for (const int AT : {TEXTBUFFER - 2, TEXTBUFFER - 1, TEXTBUFFER, TEXTBUFFER + 1})
+    for (const char* END : {"\n", "\r\n", "\r"})
+      FILES.push_back(std::string(static_cast<std::size_t>(AT), 'p') + END + "q" + END + "r");
+  FILES.push_back(std::string(TEXTBUFFER - 100, '\n') + std::string(400, 's') + "\nt");
+  for (const std::string& BYTES : FILES) {
+    FAKEPLATFORM P;
+    P.FILES["f"] = BYTES;
+    INSTALLPLATFORM(P);
+    TEXTFILE F;
+    ASSERT_EQ(0, OPENREAD("f", F));
+    std::vector<std::string> VIEWED;
+    int ERR = 0;
+    while (!ENDOFFILE(F, ERR)) {
+      const char* LINE = nullptr;
+      int LEN = -1;
+      ASSERT_EQ(0, READLNVIEW(F, LINE, LEN));
+      VIEWED.emplace_back(LINE, static_cast<std::size_t>(LEN));
+    }
+    EXPECT_EQ(0, CLOSEFILE(F));
+    EXPECT_EQ(LINESOFFILE(BYTES), VIEWED) << BYTES.size() << " bytes";
+  }
+}
