@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETUNITHISTORY, LastBlockOfTheInterfaceIsKept) {
   static const struct { std::vector<std::string> LINES; bool FOUND; std::vector<std::string> KEPT; }

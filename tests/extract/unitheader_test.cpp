@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETUNITNAME, NameWithoutBlanksCaseKept) {
   static const struct { const char* LINE; const char* NAME; } CASES[] = {

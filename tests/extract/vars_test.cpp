@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETGLOBALVARS, EachBlockTakesTheDeclarationAfterIt) {
   DOCUMENTATIONPROBE P;

@@ -8,31 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/fakeplatform.h"
 #include "tests/sitecheck.h"
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SLURP(const fs::path& P) {
-  std::ifstream IN(P, std::ios::binary);
-  EXPECT_TRUE(IN.good()) << P;
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> CONSOLELINES(const std::string& S) {
-  std::vector<std::string> R;
-  std::size_t FROM = 0;
-  for (std::size_t AT; (AT = S.find('\n', FROM)) != std::string::npos; FROM = AT + 1)
-    R.push_back(S.substr(FROM, AT - FROM));
-  return R;
-}
 
 struct REALCASE {
   const char* SOURCE;
@@ -69,13 +53,15 @@ TEST(REALSOURCES, EachRunEndsInOrderWithItsMemoryBackAndItsLinksWhole) {
   const fs::path DIR = fs::path(KAVRIN2A_RUNS) / "real";
   for (const REALCASE& C : CASES) {
     FAKEPLATFORM P;
-    P.FILES[C.SOURCE] = SLURP(DIR / C.SOURCE);
-    P.FILES["kavrin.ini"] = SLURP(DIR / "kavrin.ini");
+    for (const char* NAME : {C.SOURCE, "kavrin.ini"}) {
+      ASSERT_TRUE(fs::is_regular_file(DIR / NAME)) << NAME;
+      P.FILES[NAME] = READWHOLE(DIR / NAME);
+    }
     P.ARGS = {C.SOURCE};
 
     EXPECT_EQ(C.STATUS, P.RUN()) << C.SOURCE << "\n" << P.OUT;
     EXPECT_EQ("", P.ERR) << C.SOURCE;
-    const std::vector<std::string> LINES = CONSOLELINES(P.OUT);
+    const std::vector<std::string> LINES = SPLITLINES(P.OUT);
     ASSERT_GE(LINES.size(), 10u) << C.SOURCE;
     if (C.STATUS == 0) {
       EXPECT_EQ("all memory was released exactly", LINES.back()) << C.SOURCE;

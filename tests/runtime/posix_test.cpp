@@ -14,9 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +40,7 @@ struct SCRATCH {
   void PUT(const std::string& NAME, const std::string& TEXT) const {
     std::ofstream(DIR / NAME, std::ios::binary) << TEXT;
   }
-  std::string GET(const std::string& NAME) const {
-    std::ifstream IN(DIR / NAME, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-  }
+  std::string GET(const std::string& NAME) const { return READWHOLE(DIR / NAME); }
 };
 
 // Creates NAME through the platform and writes TEXT in pieces; the first error number or 0.
