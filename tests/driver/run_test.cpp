@@ -192,19 +192,12 @@ TEST(ERROROUT, HintsAndWarningsUnderTheirSwitches) {
 
 TEST(ERROROUT, FatalReleasesReportsAndHaltsWithOne) {
   DOCUMENTATIONPROBE P(false);
-  P.D.L = MEMAVAIL();
   P.D.DOC.USESUNITS = 1;
   P.D.DOC.USESUNIT[1] = NEWSTRING(STR("dos"));
   P.D.COUNTHINTS = 3;
-  const int STATUS = P.CALL([](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); });
-  EXPECT_EQ(1, STATUS);
+  const auto FATAL = [](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); };
+  EXPECT_TRUE(ENDSFATAL(P, FATAL, "bad", 7, 3));
   EXPECT_EQ(nullptr, P.D.DOC.USESUNIT[1]);
-  EXPECT_EQ(
-      "fatal: bad at line :7\n"
-      "memory at end  : 65536KB\n"
-      "all memory was released exactly\n"
-      "3 hints and 0 warnings and a fatal error occured\n",
-      P.PLATFORM.OUT);
 }
 
 TEST(ERROROUT, TextOf255CharactersLosesTheBlank) {

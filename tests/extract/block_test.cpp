@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
 #include "tests/toolbox.h"
 
 namespace {
@@ -102,10 +101,8 @@ TEST(READBLOCK, HundredLinesFitTheHundredAndFirstIsFatalAtItsLine) {
     SOURCE.push_back("}");
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETGLOBALVARS)) << C.TAG << " " << C.LASTLINE;
-    EXPECT_EQ(C.HINTS + FATALOUT("too many comment lines, max. 100", C.AT, C.HINTS.empty() ? 0 : 1),
-              P.PLATFORM.OUT)
+    EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALVARS, "too many comment lines, max. 100", C.AT,
+                          C.HINTS.empty() ? 0 : 1, C.HINTS))
         << C.TAG << " " << C.LASTLINE;
   }
 }
@@ -116,9 +113,8 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
        {std::vector<std::string>{"unit A;", "{S"}, {"{S", "a", "b"}}) {
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-    EXPECT_EQ(FATALOUT("missing \"}\"", static_cast<int>(SOURCE.size()) + 1), P.PLATFORM.OUT);
+    const int PAST = static_cast<int>(SOURCE.size()) + 1;
+    EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "missing \"}\"", PAST)) << SOURCE.size();
   }
 
   // More open lines than the limit: the limit is met first.
@@ -126,9 +122,7 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
   for (int I = 1; I <= 120; ++I) SOURCE.push_back("line " + std::to_string(I));
   DOCUMENTATIONPROBE P;
   P.LOAD(SOURCE);
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETUNITHISTORY));
-  EXPECT_EQ(FATALOUT("too many comment lines, max. 100", 102), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETUNITHISTORY, "too many comment lines, max. 100", 102));
 }
 
 TEST(TAKEEXPRESSION, DeclarationUpToItsFirstSemicolon) {
@@ -163,7 +157,5 @@ TEST(TAKEEXPRESSION, JoinedPiecesAreCutAt255) {
 TEST(TAKEEXPRESSION, NoSemicolonIsFatalPastTheLastLine) {
   DOCUMENTATIONPROBE P;
   P.LOAD({"{S", "a", "}", "LIMIT = 10", "{S x}"});
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-  EXPECT_EQ(FATALOUT("missing \";\"", 6), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "missing \";\"", 6));
 }

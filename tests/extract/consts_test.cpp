@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
 #include "tests/toolbox.h"
 
 TEST(GETGLOBALCONSTS, EachBlockTakesTheDeclarationAfterIt) {
@@ -45,14 +44,12 @@ TEST(GETGLOBALCONSTS, ThirtyFitTheThirtyFirstIsFatalAtItsTagLine) {
     }
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
     if (COUNT == 30) {
       EXPECT_EQ(-1, P.CALL(P.GETGLOBALCONSTS));
       EXPECT_EQ(30, P.D.DOC.GLOBALCONSTS);
       EXPECT_EQ("C30 = 30", STDSTR(P.D.DOC.GLOBALCONST[30].EXPRESSION));
     } else {
-      EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-      EXPECT_EQ(FATALOUT("too many gloabl constants, max. 30", 121), P.PLATFORM.OUT);
+      EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "too many gloabl constants, max. 30", 121));
     }
   }
 }

@@ -43,9 +43,7 @@ TEST(GETUNITHISTORY, ReplacedLinesAreReleasedAtOnce) {
 TEST(GETUNITHISTORY, FatalInALaterBlockLeavesNothingUnreleased) {
   DOCUMENTATIONPROBE P;
   P.LOAD({"{U", "- first", "}", "{U", "- never closed"});
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETUNITHISTORY));
-  EXPECT_EQ(FATALOUT("missing \"}\"", 6), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETUNITHISTORY, "missing \"}\"", 6));
 }
 
 TEST(GETUNITHISTORY, UnitPageShowsTheHistoryInMarkerForm) {

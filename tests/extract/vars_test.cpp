@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
 #include "tests/toolbox.h"
 
 TEST(GETGLOBALVARS, EachBlockTakesTheDeclarationAfterIt) {
@@ -30,14 +29,12 @@ TEST(GETGLOBALVARS, TenFitTheEleventhIsFatalAtItsTagLine) {
       SOURCE.insert(SOURCE.end(), {"{V", "variable", "}", "V" + std::to_string(I) + " : word;"});
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
     if (COUNT == 10) {
       EXPECT_EQ(-1, P.CALL(P.GETGLOBALVARS));
       EXPECT_EQ(10, P.D.DOC.GLOBALVARS);
       EXPECT_EQ("V10 : word", STDSTR(P.D.DOC.GLOBALVAR[10].EXPRESSION));
     } else {
-      EXPECT_EQ(1, P.CALL(P.GETGLOBALVARS));
-      EXPECT_EQ(FATALOUT("too many global vars, max. 10", 42), P.PLATFORM.OUT);
+      EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALVARS, "too many global vars, max. 10", 42));
     }
   }
 }
