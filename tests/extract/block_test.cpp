@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,49 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
   DOCUMENTATIONPROBE P;
   P.LOAD(SOURCE);
   EXPECT_TRUE(ENDSFATAL(P, P.GETUNITHISTORY, "too many comment lines, max. 100", 102));
+}
+
+// Constants and variables: the table fills exactly, and one more block is fatal at its tag line.
+TEST(GETDECLARATIONS, TableFillsExactlyAndOneMoreIsFatalAtItsTagLine) {
+  const struct {
+    bool (*OPERATION)(DOCUMENTATION&);
+    std::vector<std::string> HEAD;    // the lines before the first block
+    const char* TAG;
+    std::string (*DECLARATION)(int);  // the declaration of the I-th block
+    int CAPACITY;
+    std::uint16_t DOC_RECORD::*COUNT;
+    const DESC& (*LAST)(const DOC_RECORD&);  // the entry CAPACITY
+    const char* EXPRESSION;                  // and its expression
+    const char* TEXT;
+    int TAGLINE;  // of block CAPACITY + 1
+  } CASES[] = {
+      {DOCUMENTATIONPROBE::GETGLOBALCONSTS, {}, "{S",
+       +[](int I) { return "C" + std::to_string(I) + " = " + std::to_string(I) + ";"; }, 30,
+       &DOC_RECORD::GLOBALCONSTS,
+       +[](const DOC_RECORD& D) -> const DESC& { return D.GLOBALCONST[30]; }, "C30 = 30",
+       "too many gloabl constants, max. 30", 121},
+      {DOCUMENTATIONPROBE::GETGLOBALVARS, {"var"}, "{V",
+       +[](int I) { return "V" + std::to_string(I) + " : word;"; }, 10, &DOC_RECORD::GLOBALVARS,
+       +[](const DOC_RECORD& D) -> const DESC& { return D.GLOBALVAR[10]; }, "V10 : word",
+       "too many global vars, max. 10", 42},
+  };
+  for (const auto& C : CASES) {
+    std::vector<std::string> SOURCE = C.HEAD;
+    for (int I = 1; I <= C.CAPACITY; ++I)
+      SOURCE.insert(SOURCE.end(), {C.TAG, "entry " + std::to_string(I), "}", C.DECLARATION(I)});
+    {
+      DOCUMENTATIONPROBE P;
+      P.LOAD(SOURCE);
+      EXPECT_EQ(-1, P.CALL(C.OPERATION)) << C.TAG;
+      EXPECT_EQ(C.CAPACITY, P.D.DOC.*C.COUNT) << C.TAG;
+      EXPECT_EQ(C.EXPRESSION, STDSTR(C.LAST(P.D.DOC).EXPRESSION)) << C.TAG;
+      EXPECT_EQ("", P.PLATFORM.OUT) << C.TAG;
+    }
+    SOURCE.insert(SOURCE.end(), {C.TAG, "one more", "}", C.DECLARATION(C.CAPACITY + 1)});
+    DOCUMENTATIONPROBE P;
+    P.LOAD(SOURCE);
+    EXPECT_TRUE(ENDSFATAL(P, C.OPERATION, C.TEXT, C.TAGLINE)) << C.TAG;
+  }
 }
 
 TEST(TAKEEXPRESSION, DeclarationUpToItsFirstSemicolon) {

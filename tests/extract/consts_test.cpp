@@ -34,22 +34,3 @@ TEST(GETGLOBALCONSTS, NothingBeforeImplementation) {
   EXPECT_FALSE(P.GETGLOBALCONSTS(P.D));
   EXPECT_EQ(0, P.D.DOC.GLOBALCONSTS);
 }
-
-TEST(GETGLOBALCONSTS, ThirtyFitTheThirtyFirstIsFatalAtItsTagLine) {
-  for (int COUNT : {30, 31}) {
-    std::vector<std::string> SOURCE;
-    for (int I = 1; I <= COUNT; ++I) {
-      SOURCE.insert(SOURCE.end(), {"{S", "constant " + std::to_string(I), "}"});
-      SOURCE.push_back("C" + std::to_string(I) + " = " + std::to_string(I) + ";");
-    }
-    DOCUMENTATIONPROBE P;
-    P.LOAD(SOURCE);
-    if (COUNT == 30) {
-      EXPECT_EQ(-1, P.CALL(P.GETGLOBALCONSTS));
-      EXPECT_EQ(30, P.D.DOC.GLOBALCONSTS);
-      EXPECT_EQ("C30 = 30", STDSTR(P.D.DOC.GLOBALCONST[30].EXPRESSION));
-    } else {
-      EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "too many gloabl constants, max. 30", 121));
-    }
-  }
-}
