@@ -11,6 +11,7 @@
 #include "driver/documentation.h"
 #include "extract/block.h"
 #include "extract/extract.h"
+#include "runtime/heap.h"
 #include "tests/fakeplatform.h"
 
 struct DOCUMENTATIONPROBE {
@@ -18,11 +19,13 @@ struct DOCUMENTATIONPROBE {
   std::unique_ptr<DOCUMENTATION> DOCUMENT = std::make_unique<DOCUMENTATION>();  // zeroed
   DOCUMENTATION& D = *DOCUMENT;
 
-  // Hints on, so that they can be seen in OUT.
+  // Hints on, so that they can be seen in OUT. The free figure is taken now, as a run takes it
+  // before its extractors, so the memory report of DONE counts what was stored since.
   explicit DOCUMENTATIONPROBE(bool HINTS = true) {
     INSTALLPLATFORM(PLATFORM);
     D.HINTS = HINTS;
     D.REPORT = CONSOLEREPORT;
+    D.L = MEMAVAIL();
   }
   ~DOCUMENTATIONPROBE() { D.RELEASESTRINGS(); }
 
@@ -82,14 +85,6 @@ std::vector<std::string> LINESOF(const T& LINE, int COUNT) {
 inline std::string HINTOUT(const std::string& TAG, int LINE) {
   return "hint: \"" + TAG + "\",comment and \"}\" should be on seperated lines at line :" +
          std::to_string(LINE) + "\n";
-}
-
-// The console text of a fatal diagnostic TEXT at line LINE that ends a run in which everything
-// stored was released (the free figure L taken before the extraction), after HINTS hints.
-inline std::string FATALOUT(const std::string& TEXT, int LINE, int HINTS = 0) {
-  return "fatal: " + TEXT + " at line :" + std::to_string(LINE) +
-         "\nmemory at end  : 65536KB\nall memory was released exactly\n" + std::to_string(HINTS) +
-         " hints and 0 warnings and a fatal error occured\n";
 }
 
 #endif  // KAVRIN2A_TESTS_PROBE_H_

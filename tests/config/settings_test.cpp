@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 
@@ -32,10 +32,34 @@ TEST(INIT, Switches) {
     INITWITH(P, C.INI);
     EXPECT_EQ(C.HINTS, P.D.HINTS) << C.INI;
   }
-  DOCUMENTATIONPROBE P;
-  INITWITH(P, "[COMMON]\nWARNINGS=YES\nUNITINFO=YES\nCONSTINFO=YES\nTYPEINFO=yes\nVARINFO=YES\n");
-  EXPECT_TRUE(P.D.WARNINGS && P.D.UNITINFO && P.D.CONSTINFO && P.D.TYPEINFO && P.D.VARINFO);
-  EXPECT_FALSE(P.D.HINTS);
+}
+
+TEST(INIT, EachKeySetsItsOwnSwitch) {
+  static const struct { const char* NAME; bool DOCUMENT::*FIELD; } SWITCHES[] = {
+      {"HINTS", &DOCUMENT::HINTS},       {"WARNINGS", &DOCUMENT::WARNINGS},
+      {"UNITINFO", &DOCUMENT::UNITINFO}, {"CONSTINFO", &DOCUMENT::CONSTINFO},
+      {"TYPEINFO", &DOCUMENT::TYPEINFO}, {"VARINFO", &DOCUMENT::VARINFO},
+  };
+  static const struct { const char* INI; const char* ON; } CASES[] = {
+      {"[COMMON]\nHINTS=YES\n", "HINTS"},
+      {"[COMMON]\nWARNINGS=YES\n", "WARNINGS"},
+      {"[COMMON]\nUNITINFO=YES\n", "UNITINFO"},
+      {"[COMMON]\nCONSTINFO=YES\n", "CONSTINFO"},
+      {"[COMMON]\nTYPEINFO=yes\n", "TYPEINFO"},
+      {"[COMMON]\nVARINFO=Yes\n", "VARINFO"},
+      {"[COMMON]\nWARNINGS=YES\nUNITINFO=YES\nCONSTINFO=YES\nTYPEINFO=yes\nVARINFO=YES\n",
+       "WARNINGS UNITINFO CONSTINFO TYPEINFO VARINFO"},
+      {"[COLORS]\nWARNINGS=YES\nVARINFO=YES\n", ""},
+  };
+  for (const auto& C : CASES) {
+    DOCUMENTATIONPROBE P;
+    INITWITH(P, C.INI);
+    const std::string ON = " " + std::string(C.ON) + " ";
+    for (const auto& S : SWITCHES) {
+      const bool WANT = ON.find(" " + std::string(S.NAME) + " ") != std::string::npos;
+      EXPECT_EQ(WANT, P.D.*S.FIELD) << S.NAME << " after \"" << C.INI << "\"";
+    }
+  }
 }
 
 TEST(INIT, ColoursCopiedAsWritten) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakeplatform.h"
+#include "tests/toolbox.h"
 
 namespace {
 

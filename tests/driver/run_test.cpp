@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 
@@ -19,20 +19,12 @@ const char* const REPORT =
     "memory at end  : 65536KB\n"
     "all memory was released exactly\n";
 
-std::vector<std::string> LINESOF(const std::string& S) {
-  std::vector<std::string> R;
-  std::size_t FROM = 0;
-  for (std::size_t AT; (AT = S.find('\n', FROM)) != std::string::npos; FROM = AT + 1)
-    R.push_back(S.substr(FROM, AT - FROM));
-  return R;
-}
-
 }  // namespace
 
 TEST(KAVRIN2A, BannerIsSevenLinesOf52Characters) {
   FAKEPLATFORM P;
   EXPECT_EQ(0, P.RUN());
-  const auto LINES = LINESOF(P.OUT);
+  const auto LINES = SPLITLINES(P.OUT);
   ASSERT_EQ(7u, LINES.size());
   for (const auto& L : LINES) EXPECT_EQ(52u, L.size()) << L;
   EXPECT_EQ(std::string(1, '\xC9').append(50, '\xCD').append(1, '\xBB'), LINES[0]);
@@ -67,7 +59,7 @@ TEST(KAVRIN2A, WrongArgumentCountsShowTheBannerOnly) {
     P.ARGS = ARGS;
     P.FILES["a.pas"] = TINY;
     EXPECT_EQ(0, P.RUN());
-    EXPECT_EQ(7u, LINESOF(P.OUT).size());
+    EXPECT_EQ(7u, SPLITLINES(P.OUT).size());
     EXPECT_EQ(1u, P.FILES.size()) << "nothing read or created";
   }
 }
@@ -80,15 +72,14 @@ TEST(KAVRIN2A, TerminalGetsClearingColoursAndAResetAtTheEnd) {
   EXPECT_EQ(0, P.RUN());
   const std::string CLEAR = "\x1b[2J\x1b[H";
   ASSERT_EQ(0u, P.OUT.find(CLEAR));
-  const auto LINES = LINESOF(P.OUT.substr(CLEAR.size()));
-  ASSERT_EQ(12u, LINES.size());
+  const auto LINES = SPLITLINES(P.OUT.substr(CLEAR.size()));
+  ASSERT_EQ(13u, LINES.size());
   EXPECT_EQ(52u, LINES[6].size()) << "no colour before the banner";
   EXPECT_EQ("\x1b[37m\x1b[97mmemory at start: 65536KB", LINES[7]);
   EXPECT_EQ("memory usage   :    0KB", LINES[8]);
   EXPECT_EQ("0 hints and 0 warnings", LINES[9]);
   EXPECT_EQ("all memory was released exactly", LINES[11]);
-  EXPECT_EQ("all memory was released exactly\n\x1b[0m",
-            P.OUT.substr(P.OUT.size() - std::string("all memory was released exactly\n\x1b[0m").size()));
+  EXPECT_EQ("\x1b[0m", LINES[12]) << "the reset follows the last line end";
 }
 
 TEST(KAVRIN2A, WithoutTerminalNoControlSequenceAtAll) {
@@ -201,19 +192,12 @@ TEST(ERROROUT, HintsAndWarningsUnderTheirSwitches) {
 
 TEST(ERROROUT, FatalReleasesReportsAndHaltsWithOne) {
   DOCUMENTATIONPROBE P(false);
-  P.D.L = MEMAVAIL();
   P.D.DOC.USESUNITS = 1;
   P.D.DOC.USESUNIT[1] = NEWSTRING(STR("dos"));
   P.D.COUNTHINTS = 3;
-  const int STATUS = P.CALL([](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); });
-  EXPECT_EQ(1, STATUS);
+  const auto FATAL = [](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); };
+  EXPECT_TRUE(ENDSFATAL(P, FATAL, "bad", 7, 3));
   EXPECT_EQ(nullptr, P.D.DOC.USESUNIT[1]);
-  EXPECT_EQ(
-      "fatal: bad at line :7\n"
-      "memory at end  : 65536KB\n"
-      "all memory was released exactly\n"
-      "3 hints and 0 warnings and a fatal error occured\n",
-      P.PLATFORM.OUT);
 }
 
 TEST(ERROROUT, TextOf255CharactersLosesTheBlank) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 
@@ -102,10 +102,8 @@ TEST(READBLOCK, HundredLinesFitTheHundredAndFirstIsFatalAtItsLine) {
     SOURCE.push_back("}");
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETGLOBALVARS)) << C.TAG << " " << C.LASTLINE;
-    EXPECT_EQ(C.HINTS + FATALOUT("too many comment lines, max. 100", C.AT, C.HINTS.empty() ? 0 : 1),
-              P.PLATFORM.OUT)
+    EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALVARS, "too many comment lines, max. 100", C.AT,
+                          C.HINTS.empty() ? 0 : 1, C.HINTS))
         << C.TAG << " " << C.LASTLINE;
   }
 }
@@ -116,9 +114,8 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
        {std::vector<std::string>{"unit A;", "{S"}, {"{S", "a", "b"}}) {
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-    EXPECT_EQ(FATALOUT("missing \"}\"", static_cast<int>(SOURCE.size()) + 1), P.PLATFORM.OUT);
+    const int PAST = static_cast<int>(SOURCE.size()) + 1;
+    EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "missing \"}\"", PAST)) << SOURCE.size();
   }
 
   // More open lines than the limit: the limit is met first.
@@ -126,9 +123,50 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
   for (int I = 1; I <= 120; ++I) SOURCE.push_back("line " + std::to_string(I));
   DOCUMENTATIONPROBE P;
   P.LOAD(SOURCE);
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETUNITHISTORY));
-  EXPECT_EQ(FATALOUT("too many comment lines, max. 100", 102), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETUNITHISTORY, "too many comment lines, max. 100", 102));
+}
+
+// Constants and variables: the table fills exactly, and one more block is fatal at its tag line.
+TEST(GETDECLARATIONS, TableFillsExactlyAndOneMoreIsFatalAtItsTagLine) {
+  const struct {
+    bool (*OPERATION)(DOCUMENTATION&);
+    std::vector<std::string> HEAD;    // the lines before the first block
+    const char* TAG;
+    std::string (*DECLARATION)(int);  // the declaration of the I-th block
+    int CAPACITY;
+    std::uint16_t DOC_RECORD::*COUNT;
+    const DESC& (*LAST)(const DOC_RECORD&);  // the entry CAPACITY
+    const char* EXPRESSION;                  // and its expression
+    const char* TEXT;
+    int TAGLINE;  // of block CAPACITY + 1
+  } CASES[] = {
+      {DOCUMENTATIONPROBE::GETGLOBALCONSTS, {}, "{S",
+       +[](int I) { return "C" + std::to_string(I) + " = " + std::to_string(I) + ";"; }, 30,
+       &DOC_RECORD::GLOBALCONSTS,
+       +[](const DOC_RECORD& D) -> const DESC& { return D.GLOBALCONST[30]; }, "C30 = 30",
+       "too many gloabl constants, max. 30", 121},
+      {DOCUMENTATIONPROBE::GETGLOBALVARS, {"var"}, "{V",
+       +[](int I) { return "V" + std::to_string(I) + " : word;"; }, 10, &DOC_RECORD::GLOBALVARS,
+       +[](const DOC_RECORD& D) -> const DESC& { return D.GLOBALVAR[10]; }, "V10 : word",
+       "too many global vars, max. 10", 42},
+  };
+  for (const auto& C : CASES) {
+    std::vector<std::string> SOURCE = C.HEAD;
+    for (int I = 1; I <= C.CAPACITY; ++I)
+      SOURCE.insert(SOURCE.end(), {C.TAG, "entry " + std::to_string(I), "}", C.DECLARATION(I)});
+    {
+      DOCUMENTATIONPROBE P;
+      P.LOAD(SOURCE);
+      EXPECT_EQ(-1, P.CALL(C.OPERATION)) << C.TAG;
+      EXPECT_EQ(C.CAPACITY, P.D.DOC.*C.COUNT) << C.TAG;
+      EXPECT_EQ(C.EXPRESSION, STDSTR(C.LAST(P.D.DOC).EXPRESSION)) << C.TAG;
+      EXPECT_EQ("", P.PLATFORM.OUT) << C.TAG;
+    }
+    SOURCE.insert(SOURCE.end(), {C.TAG, "one more", "}", C.DECLARATION(C.CAPACITY + 1)});
+    DOCUMENTATIONPROBE P;
+    P.LOAD(SOURCE);
+    EXPECT_TRUE(ENDSFATAL(P, C.OPERATION, C.TEXT, C.TAGLINE)) << C.TAG;
+  }
 }
 
 TEST(TAKEEXPRESSION, DeclarationUpToItsFirstSemicolon) {
@@ -163,7 +201,5 @@ TEST(TAKEEXPRESSION, JoinedPiecesAreCutAt255) {
 TEST(TAKEEXPRESSION, NoSemicolonIsFatalPastTheLastLine) {
   DOCUMENTATIONPROBE P;
   P.LOAD({"{S", "a", "}", "LIMIT = 10", "{S x}"});
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-  EXPECT_EQ(FATALOUT("missing \";\"", 6), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETGLOBALCONSTS, "missing \";\"", 6));
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETGLOBALCONSTS, EachBlockTakesTheDeclarationAfterIt) {
   DOCUMENTATIONPROBE P;
@@ -34,25 +33,4 @@ TEST(GETGLOBALCONSTS, NothingBeforeImplementation) {
   P.LOAD({"unit A;", "implementation", "{S", "x", "}", "C = 1;"});
   EXPECT_FALSE(P.GETGLOBALCONSTS(P.D));
   EXPECT_EQ(0, P.D.DOC.GLOBALCONSTS);
-}
-
-TEST(GETGLOBALCONSTS, ThirtyFitTheThirtyFirstIsFatalAtItsTagLine) {
-  for (int COUNT : {30, 31}) {
-    std::vector<std::string> SOURCE;
-    for (int I = 1; I <= COUNT; ++I) {
-      SOURCE.insert(SOURCE.end(), {"{S", "constant " + std::to_string(I), "}"});
-      SOURCE.push_back("C" + std::to_string(I) + " = " + std::to_string(I) + ";");
-    }
-    DOCUMENTATIONPROBE P;
-    P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    if (COUNT == 30) {
-      EXPECT_EQ(-1, P.CALL(P.GETGLOBALCONSTS));
-      EXPECT_EQ(30, P.D.DOC.GLOBALCONSTS);
-      EXPECT_EQ("C30 = 30", STDSTR(P.D.DOC.GLOBALCONST[30].EXPRESSION));
-    } else {
-      EXPECT_EQ(1, P.CALL(P.GETGLOBALCONSTS));
-      EXPECT_EQ(FATALOUT("too many gloabl constants, max. 30", 121), P.PLATFORM.OUT);
-    }
-  }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETUNITHISTORY, LastBlockOfTheInterfaceIsKept) {
   static const struct { std::vector<std::string> LINES; bool FOUND; std::vector<std::string> KEPT; }
@@ -43,9 +43,7 @@ TEST(GETUNITHISTORY, ReplacedLinesAreReleasedAtOnce) {
 TEST(GETUNITHISTORY, FatalInALaterBlockLeavesNothingUnreleased) {
   DOCUMENTATIONPROBE P;
   P.LOAD({"{U", "- first", "}", "{U", "- never closed"});
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETUNITHISTORY));
-  EXPECT_EQ(FATALOUT("missing \"}\"", 6), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETUNITHISTORY, "missing \"}\"", 6));
 }
 
 TEST(GETUNITHISTORY, UnitPageShowsTheHistoryInMarkerForm) {

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 
@@ -295,9 +294,8 @@ TEST(GETOBJECTS, DeclarationLineFaults) {
   for (const auto& C : CASES) {
     DOCUMENTATIONPROBE P;
     P.LOAD(C.SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETOBJECTS)) << C.LINE;
-    EXPECT_EQ(FATALOUT(C.EQUALS ? PARENS : NOEQUALS, C.LINE), P.PLATFORM.OUT) << C.SOURCE.size();
+    EXPECT_TRUE(ENDSFATAL(P, P.GETOBJECTS, C.EQUALS ? PARENS : NOEQUALS, C.LINE))
+        << C.SOURCE.size() << " lines, fatal at " << C.LINE;
   }
 }
 
@@ -409,15 +407,13 @@ TEST(GETOBJECTS, CapacitiesFillExactlyAndOneMoreIsFatal) {
   for (const auto& C : CASES) {
     DOCUMENTATIONPROBE P;
     P.LOAD(C.SOURCE);
-    P.D.L = MEMAVAIL();
     if (C.TEXT.empty()) {
       EXPECT_EQ(-1, P.CALL(P.GETOBJECTS)) << C.NAME;
       EXPECT_EQ(C.WANT, C.COUNT(P.D.DOC)) << C.NAME;
       EXPECT_EQ("", P.PLATFORM.OUT) << C.NAME;
     } else {
-      EXPECT_EQ(1, P.CALL(P.GETOBJECTS)) << C.NAME;
       const std::string HINT = C.HINTS > 0 ? HINTOUT("{C", C.LINE) : "";
-      EXPECT_EQ(HINT + FATALOUT(C.TEXT, C.LINE, C.HINTS), P.PLATFORM.OUT) << C.NAME;
+      EXPECT_TRUE(ENDSFATAL(P, P.GETOBJECTS, C.TEXT, C.LINE, C.HINTS, HINT)) << C.NAME;
     }
   }
 }

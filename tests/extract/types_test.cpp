@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 
@@ -184,9 +184,7 @@ TEST(GETTYPES, UnclosedBlockOrRecordIsFatalPastTheLastLine) {
   for (const auto& C : CASES) {
     DOCUMENTATIONPROBE P;
     P.LOAD(C.LINES);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETTYPES)) << C.TEXT;
-    EXPECT_EQ(FATALOUT(C.TEXT, static_cast<int>(C.LINES.size()) + 1), P.PLATFORM.OUT);
+    EXPECT_TRUE(ENDSFATAL(P, P.GETTYPES, C.TEXT, static_cast<int>(C.LINES.size()) + 1)) << C.TEXT;
   }
 
   // The "}" is looked for before any line is read, so the limit of lines is never met.
@@ -194,9 +192,7 @@ TEST(GETTYPES, UnclosedBlockOrRecordIsFatalPastTheLastLine) {
   for (int I = 1; I <= 120; ++I) SOURCE.push_back("line");
   DOCUMENTATIONPROBE P;
   P.LOAD(SOURCE);
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETTYPES));
-  EXPECT_EQ(FATALOUT("missing \"}\"", 122), P.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(P, P.GETTYPES, "missing \"}\"", 122));
 }
 
 TEST(GETTYPES, TenOfEachKindFitTogether) {
@@ -226,9 +222,7 @@ TEST(GETTYPES, EleventhOfAKindIsFatalAtItsTagLine) {
     const int TAGLINE = static_cast<int>(SOURCE.size() - MORE.size()) + 10 * BLOCKLINES + 1;
     DOCUMENTATIONPROBE P;
     P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETTYPES)) << C.TEXT;
-    EXPECT_EQ(FATALOUT(C.TEXT, TAGLINE), P.PLATFORM.OUT);
+    EXPECT_TRUE(ENDSFATAL(P, P.GETTYPES, C.TEXT, TAGLINE)) << C.TEXT;
   }
 }
 
@@ -278,8 +272,6 @@ TEST(GETTYPES, RecordCapacitiesFilledAndExceeded) {
     }
     DOCUMENTATIONPROBE P;
     P.LOAD(C.MAKE(C.FILL + 1));
-    P.D.L = MEMAVAIL();
-    EXPECT_EQ(1, P.CALL(P.GETTYPES)) << C.TEXT << " " << C.AT;
-    EXPECT_EQ(FATALOUT(C.TEXT, C.AT), P.PLATFORM.OUT) << C.AT;
+    EXPECT_TRUE(ENDSFATAL(P, P.GETTYPES, C.TEXT, C.AT)) << C.TEXT << " " << C.AT;
   }
 }

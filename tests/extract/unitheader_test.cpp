@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETUNITNAME, NameWithoutBlanksCaseKept) {
   static const struct { const char* LINE; const char* NAME; } CASES[] = {
@@ -60,20 +59,11 @@ TEST(GETUSESUNITS, TenUnitsFitAnEleventhIsFatalAtTheSemicolonLine) {
 
   DOCUMENTATIONPROBE Q;
   Q.LOAD({"uses a,b,c,d,e,", "f,g,h,i,j,k;"});
-  Q.D.L = MEMAVAIL();
-  EXPECT_EQ(1, Q.CALL(Q.GETUSESUNITS));
-  EXPECT_EQ(
-      "fatal: too many uses-units, max. 10 at line :2\n"
-      "memory at end  : 65536KB\n"
-      "all memory was released exactly\n"
-      "0 hints and 0 warnings and a fatal error occured\n",
-      Q.PLATFORM.OUT);
+  EXPECT_TRUE(ENDSFATAL(Q, Q.GETUSESUNITS, "too many uses-units, max. 10", 2));
 }
 
 TEST(GETUSESUNITS, MissingSemicolonIsFatalPastTheLastLine) {
   DOCUMENTATIONPROBE P;
   P.LOAD({"unit A;", "uses dos,", "crt"});
-  P.D.L = MEMAVAIL();
-  EXPECT_EQ(1, P.CALL(P.GETUSESUNITS));
-  EXPECT_EQ(0u, P.PLATFORM.OUT.find("fatal: missing \";\" at line :4\n"));
+  EXPECT_TRUE(ENDSFATAL(P, P.GETUSESUNITS, "missing \";\"", 4));
 }

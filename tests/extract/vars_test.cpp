@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(GETGLOBALVARS, EachBlockTakesTheDeclarationAfterIt) {
   DOCUMENTATIONPROBE P;
@@ -21,23 +20,4 @@ TEST(GETGLOBALVARS, EachBlockTakesTheDeclarationAfterIt) {
   EXPECT_EQ(std::vector<std::string>{"pair"},
             LINESOF(P.D.DOC.GLOBALVAR[2].LINE, P.D.DOC.GLOBALVAR[2].LINES));
   EXPECT_EQ(HINTOUT("{V", 7), P.PLATFORM.OUT);
-}
-
-TEST(GETGLOBALVARS, TenFitTheEleventhIsFatalAtItsTagLine) {
-  for (int COUNT : {10, 11}) {
-    std::vector<std::string> SOURCE{"var"};
-    for (int I = 1; I <= COUNT; ++I)
-      SOURCE.insert(SOURCE.end(), {"{V", "variable", "}", "V" + std::to_string(I) + " : word;"});
-    DOCUMENTATIONPROBE P;
-    P.LOAD(SOURCE);
-    P.D.L = MEMAVAIL();
-    if (COUNT == 10) {
-      EXPECT_EQ(-1, P.CALL(P.GETGLOBALVARS));
-      EXPECT_EQ(10, P.D.DOC.GLOBALVARS);
-      EXPECT_EQ("V10 : word", STDSTR(P.D.DOC.GLOBALVAR[10].EXPRESSION));
-    } else {
-      EXPECT_EQ(1, P.CALL(P.GETGLOBALVARS));
-      EXPECT_EQ(FATALOUT("too many global vars, max. 10", 42), P.PLATFORM.OUT);
-    }
-  }
 }

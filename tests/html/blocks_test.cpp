@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakeplatform.h"
 #include "tests/sitecheck.h"
+#include "tests/toolbox.h"
 
 namespace {
 

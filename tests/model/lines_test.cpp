@@ -1,17 +1,32 @@
 // The line table: a line read into it is the line that DELETEZEROS, TAGSOF and ENDOFINTERFACE
-// make of it; lines are read through const views, and the one change made in place.
+// make of it; the tags and the end-of-interface test taken once per line; the one change made to
+// a line in place.
 
 #include "model/lines.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "model/text.h"
 #include "model/useful.h"
 
 namespace {
+
+// A tag of the letter X: "{X".
+std::string TAGOF(char X) { return std::string("{") + X; }
+
+// A table of LINES, each added as it stands; a table is too large for the stack.
+std::unique_ptr<SOURCELINES> TABLEOF(const std::vector<std::string>& LINES) {
+  auto T = std::make_unique<SOURCELINES>();
+  T->CLEAR();
+  for (const std::string& S : LINES) T->ADD(STR(S));
+  return T;
+}
 
 // Reads RAW into a table and says where the table's line differs from the steps it stands for.
 testing::AssertionResult READSALIKE(const std::string& RAW) {
@@ -58,17 +73,80 @@ TEST(ADDRAW, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
     EXPECT_TRUE(READSALIKE(std::string(static_cast<std::size_t>(AT), 'x') + "implementation")) << AT;
 }
 
-TEST(NORMALISE, ShortensInPlaceAndKeepsTagsAndEnd) {
-  auto T = std::make_unique<SOURCELINES>();
-  T->CLEAR();
-  T->ADD(STR(" {T  x"));  // a line added as it stands, as normalising it again would change it
-  T->ADD(STR("next"));
-  const std::uint32_t TAGS = T->TAGS[0];
-  T->NORMALISE(1);
-  EXPECT_EQ("{T x", VIEW((*T)[1]));
-  EXPECT_EQ("next", VIEW((*T)[2]));
-  EXPECT_EQ(TAGS, T->TAGS[0]);
-  EXPECT_TRUE(T->TAGGED(1, "{T"));
-  EXPECT_FALSE(T->TAGGED(3, "{T"));
-  EXPECT_EQ("", VIEW(T->LINEAT(3)));
+// The bits taken on adding a line answer what a search of the line in capitals answers, for
+// every letter, the ten tags of the extractors among them.
+TEST(TAGGED, AnswersAsTheSearchOfTheLineInCapitals) {
+  const std::vector<std::string> LINES = {
+      "",
+      "{",
+      "x{",
+      "{s",
+      "{S",
+      "x {V}",
+      "{S largest number}",
+      "var {v",
+      "{U{t{O",
+      "{{i",
+      "{ F",
+      "{\tC",
+      "\t\t{D  destructor",
+      "  {m}",
+      "procedure Run; { no tag here }",
+      "a{Mb{c",
+      "TPoint = record",
+      "{Only for colour screens}",
+      "{Copyright 2001}",
+      "{$I defs.inc}",
+      "{\xC9\xCD{\xE6",
+      std::string(253, 'x') + "{f",
+      std::string(254, 'x') + "{",
+  };
+  const auto T = TABLEOF(LINES);
+  ASSERT_EQ(LINES.size(), T->COUNT);
+  for (int I = 1; I <= T->COUNT; ++I) {
+    const STRING& S = (*T)[I];
+    ASSERT_EQ(LINES[I - 1], STDSTR(S)) << "line " << I;
+    const std::uint32_t TAGS = TAGSOF(S);
+    for (char X = 'A'; X <= 'Z'; ++X) {
+      const std::string TAG = TAGOF(X);
+      const bool FOUND = UPOS(TAG, S) > 0;
+      EXPECT_EQ(FOUND, T->TAGGED(I, TAG.c_str())) << TAG << " in \"" << LINES[I - 1] << "\"";
+      EXPECT_EQ(FOUND, (TAGS >> (X - 'A') & 1u) != 0) << TAG << " in \"" << LINES[I - 1] << "\"";
+    }
+  }
+  for (const int PAST : {0, T->COUNT + 1}) EXPECT_FALSE(T->TAGGED(PAST, "{S")) << "line " << PAST;
+}
+
+// NORMALISE gives the text that DELETEZEROS gives, keeps the bits taken on adding and leaves
+// the next line alone.
+TEST(NORMALISE, ClosesUpTheLineAndKeepsItsTagsAndEnd) {
+  static const struct { const char* IN; const char* OUT; const char* TAGS; bool ENDS; } CASES[] = {
+      {"  {S  largest\tnumber", "{S largest number", "S", false},
+      {"\t\t{t a point }  ", "{t a point } ", "T", false},
+      {"\t implementation\t", " implementation ", "", true},
+      {"x {  \t{V", "x { {V", "V", false},
+      {"   \t\t  {U", " {U", "U", false},
+      {"end. { IMPLEMENTATION\t\tnotes }", "end. { IMPLEMENTATION notes }", "", true},
+      {" \t ", " ", "", false},
+      {"{M", "{M", "M", false},
+      {"", "", "", false},
+  };
+  std::vector<std::string> LINES;
+  for (const auto& C : CASES) LINES.push_back(C.IN);
+  const auto T = TABLEOF(LINES);
+  const int N = static_cast<int>(LINES.size());
+  for (int I = 1; I <= N; ++I) {
+    const auto& C = CASES[I - 1];
+    T->NORMALISE(I);
+    EXPECT_EQ(C.OUT, STDSTR((*T)[I])) << "input \"" << C.IN << "\"";
+    if (I < N) {
+      EXPECT_EQ(LINES[I], STDSTR((*T)[I + 1])) << "after \"" << C.IN << "\"";
+    }
+    EXPECT_EQ(C.ENDS, T->ENDSAT(I)) << "input \"" << C.IN << "\"";
+    for (char X = 'A'; X <= 'Z'; ++X) {
+      const bool WANT = std::string(C.TAGS).find(X) != std::string::npos;
+      EXPECT_EQ(WANT, T->TAGGED(I, TAGOF(X).c_str())) << TAGOF(X) << " in \"" << C.IN << "\"";
+    }
+  }
+  EXPECT_EQ(N, T->COUNT);
 }

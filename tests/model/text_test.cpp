@@ -10,7 +10,7 @@
 
 #include "model/records.h"
 #include "model/useful.h"
-#include "tests/probe.h"
+#include "tests/toolbox.h"
 
 TEST(STRING, AssignmentsAndJoinsKeep255) {
   const std::string LONG(300, 'x');

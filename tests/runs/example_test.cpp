@@ -3,27 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <string>
+#include <vector>
 
-#include "tests/fakeplatform.h"
 #include "tests/sitecheck.h"
-
-namespace {
-
-std::string EXAMPLEFILE(const std::string& NAME) {
-  std::ifstream IN(std::filesystem::path(KAVRIN2A_EXAMPLES) / NAME, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
+#include "tests/toolbox.h"
 
 TEST(EXAMPLE, DocumentsEveryPartOfTheUnit) {
   FAKEPLATFORM P;
-  P.FILES["shapes.pas"] = EXAMPLEFILE("shapes.pas");
-  P.FILES["kavrin.ini"] = EXAMPLEFILE("kavrin.ini");
+  const std::filesystem::path DIR = KAVRIN2A_EXAMPLES;
+  for (const char* NAME : {"shapes.pas", "kavrin.ini"}) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(DIR / NAME)) << NAME;
+    P.FILES[NAME] = READWHOLE(DIR / NAME);
+  }
   P.ARGS = {"shapes.pas"};
   ASSERT_EQ(0, P.RUN()) << P.OUT << P.ERR;
   EXPECT_EQ((std::vector<std::string>{"index.htm", "all.htm", "unit.htm", "consts.htm", "types.htm",

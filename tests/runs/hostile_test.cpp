@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,15 +22,11 @@
 #include "kavrin2a.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SLURP(const fs::path& P) {
-  std::ifstream IN(P, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-}
 
 void PUT(const fs::path& P, const std::string& TEXT) { std::ofstream(P, std::ios::binary) << TEXT; }
 
@@ -59,7 +54,7 @@ struct SCRATCH {
       else if (E.is_directory())
         R[NAME] = "(folder)";
       else
-        R[NAME] = SLURP(E.path());
+        R[NAME] = READWHOLE(E.path());
     }
     return R;
   }
@@ -123,7 +118,7 @@ RESULT RUNPROGRAM(const SCRATCH& S, const std::vector<std::string>& ARGS,
   int W = 0;
   while (::waitpid(PID, &W, 0) < 0 && errno == EINTR) {
   }
-  RESULT R{STATUSOF(W), SLURP(OUTFILE), SLURP(ERRFILE)};
+  RESULT R{STATUSOF(W), READWHOLE(OUTFILE), READWHOLE(ERRFILE)};
   fs::remove(OUTFILE);
   fs::remove(ERRFILE);
   return R;
@@ -169,7 +164,7 @@ TEST(HOSTILEFOLDER, LinksInThePlaceOfPagesAreReplacedNeverFollowed) {
   fs::permissions(S.SITE / "index.htm", fs::perms::owner_read | fs::perms::group_read);
   const RESULT R = RUNPROGRAM(S, {"tiny.pas"});
   EXPECT_EQ(0, R.STATUS) << R.ERR;
-  EXPECT_EQ("not a page of this site", SLURP(S.OUTSIDE / "target.htm"));
+  EXPECT_EQ("not a page of this site", READWHOLE(S.OUTSIDE / "target.htm"));
   EXPECT_FALSE(fs::exists(fs::symlink_status(S.OUTSIDE / "nothing.htm")));
   // Every page has the mode of a new file, the read-only one too.
   const mode_t MASK = ::umask(0);
@@ -190,7 +185,7 @@ TEST(HOSTILEFOLDER, SettingsFileAsALink) {
   fs::create_symlink(S.OUTSIDE / "kavrin.ini", S.SITE / "kavrin.ini");
   RESULT R = RUNPROGRAM(S, {"tiny.pas"});
   EXPECT_EQ(0, R.STATUS) << R.ERR;
-  EXPECT_EQ("[COMMON]\r\nCONSTINFO=YES\r\n", SLURP(S.OUTSIDE / "kavrin.ini"));
+  EXPECT_EQ("[COMMON]\r\nCONSTINFO=YES\r\n", READWHOLE(S.OUTSIDE / "kavrin.ini"));
   EXPECT_TRUE(fs::is_symlink(S.SITE / "kavrin.ini"));
 
   SCRATCH D;

@@ -8,59 +8,41 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/fakeplatform.h"
 #include "tests/sitecheck.h"
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SLURP(const fs::path& P) {
-  std::ifstream IN(P, std::ios::binary);
-  EXPECT_TRUE(IN.good()) << P;
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> CONSOLELINES(const std::string& S) {
-  std::vector<std::string> R;
-  std::size_t FROM = 0;
-  for (std::size_t AT; (AT = S.find('\n', FROM)) != std::string::npos; FROM = AT + 1)
-    R.push_back(S.substr(FROM, AT - FROM));
-  return R;
-}
-
 struct REALCASE {
   const char* SOURCE;
-  int STATUS;
-  // A run that stops: its diagnostic and the summary after it. A run that is done: its pages in
-  // the order written.
+  // A run that stops: its fatal diagnostic, the line of it and the hints before it (a done run
+  // has no text). A run that is done: its pages in the order written.
   const char* FATAL;
-  const char* SUMMARY;
+  int LINE;
+  int HINTS;
   std::vector<std::string> PAGES;
 };
 
 const REALCASE CASES[] = {
     // Every tag in a CR LF unit with tabs, directives and box characters.
-    {"screen.pas", 0, nullptr, nullptr,
+    {"screen.pas", nullptr, 0, 0,
      {"index.htm", "all.htm", "unit.htm", "consts.htm", "types.htm", "vars.htm", "TView.htm"}},
     // "{Version ...}" documents the constant after it as a variable and "{Types ...}" the type
     // after it; "{Copyright" comes before any object; a comment that names the Implementation
     // ends the interface, so the variable and the object below it are not seen.
-    {"printer.pas", 0, nullptr, nullptr,
+    {"printer.pas", nullptr, 0, 0,
      {"index.htm", "all.htm", "unit.htm", "consts.htm", "types.htm", "vars.htm"}},
     // "{Only for colour screens}" opens an object whose declaration line has no "=".
-    {"colours.pas", 1,
-     "fatal: \"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line at line :12",
-     "1 hints and 0 warnings and a fatal error occured", {}},
+    {"colours.pas", "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", 12,
+     1, {}},
     // "{Start ...}" documents a constant, and no ";" follows it up to the end of the file (eight
     // lines, the last one without a line end, with LF, CR LF and a lone CR between them).
-    {"driver.pas", 1, "fatal: missing \";\" at line :9",
-     "1 hints and 0 warnings and a fatal error occured", {}},
+    {"driver.pas", "missing \";\"", 9, 1, {}},
 };
 
 }  // namespace
@@ -69,21 +51,20 @@ TEST(REALSOURCES, EachRunEndsInOrderWithItsMemoryBackAndItsLinksWhole) {
   const fs::path DIR = fs::path(KAVRIN2A_RUNS) / "real";
   for (const REALCASE& C : CASES) {
     FAKEPLATFORM P;
-    P.FILES[C.SOURCE] = SLURP(DIR / C.SOURCE);
-    P.FILES["kavrin.ini"] = SLURP(DIR / "kavrin.ini");
+    for (const char* NAME : {C.SOURCE, "kavrin.ini"}) {
+      ASSERT_TRUE(fs::is_regular_file(DIR / NAME)) << NAME;
+      P.FILES[NAME] = READWHOLE(DIR / NAME);
+    }
     P.ARGS = {C.SOURCE};
 
-    EXPECT_EQ(C.STATUS, P.RUN()) << C.SOURCE << "\n" << P.OUT;
-    EXPECT_EQ("", P.ERR) << C.SOURCE;
-    const std::vector<std::string> LINES = CONSOLELINES(P.OUT);
-    ASSERT_GE(LINES.size(), 10u) << C.SOURCE;
-    if (C.STATUS == 0) {
-      EXPECT_EQ("all memory was released exactly", LINES.back()) << C.SOURCE;
+    if (C.FATAL == nullptr) {
+      EXPECT_EQ(0, P.RUN()) << C.SOURCE << "\n" << P.OUT;
+      EXPECT_EQ("all memory was released exactly", SPLITLINES(P.OUT).back()) << C.SOURCE;
     } else {
-      EXPECT_EQ(C.FATAL, LINES[LINES.size() - 4]) << C.SOURCE;
-      EXPECT_EQ("all memory was released exactly", LINES[LINES.size() - 2]) << C.SOURCE;
-      EXPECT_EQ(C.SUMMARY, LINES.back()) << C.SOURCE;
+      EXPECT_TRUE(ENDSFATAL(P, C.FATAL, C.LINE, C.HINTS)) << C.SOURCE;
     }
+    EXPECT_EQ("", P.ERR) << C.SOURCE;
+    ASSERT_GE(SPLITLINES(P.OUT).size(), 10u) << C.SOURCE;
     EXPECT_EQ(C.PAGES, P.WRITTEN) << C.SOURCE;
     EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(P)) << C.SOURCE;
   }

@@ -9,27 +9,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
-#include "tests/fakeplatform.h"
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string SLURP(const fs::path& P) {
-  std::ifstream IN(P, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-}
-
 std::map<std::string, std::string> FOLDER(const fs::path& DIR) {
   std::map<std::string, std::string> R;
   if (!fs::is_directory(DIR)) return R;
   for (const auto& E : fs::directory_iterator(DIR))
-    if (E.is_regular_file()) R[E.path().filename().string()] = SLURP(E.path());
+    if (E.is_regular_file()) R[E.path().filename().string()] = READWHOLE(E.path());
   return R;
 }
 
@@ -39,15 +32,14 @@ TEST_P(RUNS, ConsoleFilesAndStatusAsExpected) {
   const fs::path CASE = fs::path(KAVRIN2A_RUNS) / GetParam();
   FAKEPLATFORM P;
   P.FILES = FOLDER(CASE / "in");
-  std::ifstream ARGS(CASE / "args");
-  for (std::string A; std::getline(ARGS, A);) P.ARGS.push_back(A);
+  P.ARGS = SPLITLINES(READWHOLE(CASE / "args"));
 
   const int STATUS = P.RUN();
 
-  const std::string WANTSTATUS = fs::exists(CASE / "status") ? SLURP(CASE / "status") : "0";
+  const std::string WANTSTATUS = fs::exists(CASE / "status") ? READWHOLE(CASE / "status") : "0";
   EXPECT_EQ(std::stoi(WANTSTATUS), STATUS);
-  EXPECT_EQ(SLURP(CASE / "console"), P.OUT);
-  EXPECT_EQ(fs::exists(CASE / "stderr") ? SLURP(CASE / "stderr") : "", P.ERR);
+  EXPECT_EQ(READWHOLE(CASE / "console"), P.OUT);
+  EXPECT_EQ(fs::exists(CASE / "stderr") ? READWHOLE(CASE / "stderr") : "", P.ERR);
   std::map<std::string, std::string> WANT = FOLDER(CASE / "in");
   for (const auto& [NAME, TEXT] : FOLDER(CASE / "out")) WANT[NAME] = TEXT;
   std::set<std::string> NAMES;

@@ -1,5 +1,6 @@
 // The machine's file calls in a scratch folder: new files, links never followed where a page is
-// written, refusals, and names taken relative to the folder the platform is given.
+// written, refusals, and names taken relative to the folder the platform is given; and the
+// locale that decides the banner's characters.
 
 #include "runtime/posix.h"
 
@@ -14,9 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
@@ -39,10 +42,7 @@ struct SCRATCH {
   void PUT(const std::string& NAME, const std::string& TEXT) const {
     std::ofstream(DIR / NAME, std::ios::binary) << TEXT;
   }
-  std::string GET(const std::string& NAME) const {
-    std::ifstream IN(DIR / NAME, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
-  }
+  std::string GET(const std::string& NAME) const { return READWHOLE(DIR / NAME); }
 };
 
 // Creates NAME through the platform and writes TEXT in pieces; the first error number or 0.
@@ -173,4 +173,62 @@ TEST(POSIXPLATFORM, FailuresAnswerTheSystemsErrorNumber) {
   EXPECT_EQ(EINVAL, P.CREATENEW(NUL, H));
   EXPECT_EQ(EINVAL, P.EXAMINE(NUL, KIND, SIZE));
   EXPECT_FALSE(fs::exists(S.DIR / "a"));
+}
+
+namespace {
+
+// The locale variables, in the order they are looked at.
+const char* const LOCALEVARS[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+
+// The locale variables as they were when it was made, put back when it goes.
+struct SAVEDLOCALE {
+  std::optional<std::string> VALUE[3];
+  SAVEDLOCALE() {
+    for (int I = 0; I < 3; ++I)
+      if (const char* V = std::getenv(LOCALEVARS[I])) VALUE[I] = V;
+  }
+  ~SAVEDLOCALE() {
+    for (int I = 0; I < 3; ++I) SETLOCALEVAR(I, VALUE[I] ? VALUE[I]->c_str() : nullptr);
+  }
+  // Sets variable I to V, or removes it for nullptr.
+  static void SETLOCALEVAR(int I, const char* V) {
+    if (V != nullptr)
+      ::setenv(LOCALEVARS[I], V, 1);
+    else
+      ::unsetenv(LOCALEVARS[I]);
+  }
+};
+
+}  // namespace
+
+TEST(UTF8CONSOLE, TheFirstLocaleVariableSetDecides) {
+  // nullptr: not set. A name is UTF-8 when, in lower case and without "-" and "_", it holds
+  // "utf8".
+  static const struct { const char* ALL; const char* CTYPE; const char* LANG; bool UTF8; }
+      CASES[] = {
+          {"C", nullptr, "en_US.UTF-8", false},
+          {"", "de_DE.utf8", nullptr, true},
+          {nullptr, nullptr, nullptr, false},
+          {nullptr, nullptr, "en_US.UTF-8", true},
+          {nullptr, "C.UTF-8", "C", true},
+          {"en_GB.UTF-8", "C", "C", true},
+          {"", "", "", false},
+          {nullptr, "", "de_DE.UTF_8", true},
+          {nullptr, nullptr, "sv_SE.Utf8@euro", true},
+          {nullptr, nullptr, "de_DE.ISO-8859-1", false},
+          {nullptr, nullptr, "en_US.UTF-16", false},
+          {nullptr, nullptr, "POSIX", false},
+      };
+  const SAVEDLOCALE SAVED;
+  POSIXPLATFORM P;
+  for (const auto& C : CASES) {
+    const char* VALUES[3] = {C.ALL, C.CTYPE, C.LANG};
+    std::string ROW;
+    for (int I = 0; I < 3; ++I) {
+      SAVEDLOCALE::SETLOCALEVAR(I, VALUES[I]);
+      ROW += std::string(" ") + LOCALEVARS[I];
+      ROW += VALUES[I] ? "=\"" + std::string(VALUES[I]) + "\"" : " unset";
+    }
+    EXPECT_EQ(C.UTF8, P.UTF8CONSOLE()) << ROW;
+  }
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/fakeplatform.h"
+#include "tests/toolbox.h"
 
 TEST(ISTEMPORARYNAME, OnlyTheProgramsOwnNames) {
   static const struct { const char* NAME; bool TEMPORARY; } CASES[] = {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/fakeplatform.h"
+#include "tests/toolbox.h"
 
 namespace {
 
