@@ -84,18 +84,23 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   D.FLINES = 0;
   D.FLINE.CLEAR();
   int ERR = 0;
-  while (!ENDOFFILE(F, ERR)) {
+  while (!ENDOFFILE(F, ERR) && ERR == 0) {
     // Lines past the table are not loaded; the run decides whether the interface fits.
-    if (D.FLINES == MAXLINES) {
+    if (D.FLINE.COUNT == MAXLINES) {
       D.LINESCUT = true;
       break;
     }
+    // The lines that end within the buffer are taken in one go; a line that runs past its end,
+    // or the last line when it has no line end, is read across.
+    const int TAKEN = D.FLINE.ADDLINES(F.BUF + F.NEXT, F.BUF + F.FILL);
+    F.NEXT += TAKEN;
+    if (TAKEN > 0) continue;
     const char* LINE = nullptr;
     int LEN = 0;
     if ((ERR = READLNVIEW(F, LINE, LEN)) != 0) break;
     D.FLINE.ADDRAW(LINE, LEN);
-    ++D.FLINES;
   }
+  D.FLINES = D.FLINE.COUNT;
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
   if (int CERR = CLOSEFILE(F)) IOFAILURE("read", FILENAME, CERR);
 }

@@ -7,6 +7,7 @@
 
 #include "model/useful.h"
 #include "runtime/bytes.h"
+#include "runtime/textfile.h"
 
 std::uint32_t TAGSOF(const STRING& S) {
   std::uint32_t TAGS = 0;
@@ -91,25 +92,28 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   S.LEN = static_cast<std::uint8_t>(N);
   std::memcpy(S.CH, RAW + FROM, static_cast<std::size_t>(N));
   // One look at the words of the copy: tabs and pairs of blanks (the line is not yet tidy), braces
-  // and an I followed by an M (a tag or the interface's end may stand there). The bytes past the
-  // end of the text are masked off.
+  // and, in a line long enough to hold the interface's end, an I followed by an M. The bytes past
+  // the end of the text are masked off.
   constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+  const bool LONG = N >= 14;  // "IMPLEMENTATION"
   std::uint64_t UNTIDY = 0, MARKED = 0;
   std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
   for (int I = 0; I < N; I += 8) {
     const std::uint64_t KEEP = N - I >= 8 ? ~0ULL : (1ULL << (8 * (N - I))) - 1;
     const std::uint64_t W = WORDAT(S.CH + I);
     const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
-    const std::uint64_t IS = MATCHBYTES(W | SMALL, 'i') & KEEP;
-    const std::uint64_t MS = MATCHBYTES(W | SMALL, 'm') & KEEP;
     UNTIDY |= (MATCHBYTES(W, '\t') & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
-    MARKED |= (MATCHBYTES(W, '{') & KEEP) | (MS & ((IS << 8) | IBEFORE));
+    MARKED |= MATCHBYTES(W, '{') & KEEP;
     BLANKBEFORE = BLANKS >> 56;
-    IBEFORE = IS >> 56;
+    if (LONG) {
+      const std::uint64_t IS = MATCHBYTES(W | SMALL, 'i') & KEEP;
+      MARKED |= MATCHBYTES(W | SMALL, 'm') & KEEP & ((IS << 8) | IBEFORE);
+      IBEFORE = IS >> 56;
+    }
   }
   if (UNTIDY != 0) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
-    MARKED = 1;      // looked at again below, on the tidy text
+    MARKED = 1;     // looked at again below, on the tidy text
   }
   if (MARKED != 0) {
     SCAN(S, TAGS[COUNT], ENDS[COUNT]);
@@ -119,6 +123,18 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   }
   AT[COUNT++] = USED;
   USED += S.LEN + 1u;
+}
+
+int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
+  const char* P = FROM;
+  while (P < STOP && COUNT < MAXLINES) {
+    const char* END = FIRSTLINEEND(P, STOP);
+    if (END == STOP || (*END == '\r' && END + 1 == STOP)) break;
+    const auto RUN = END - P;
+    ADDRAW(P, RUN < MAXSTRING ? static_cast<int>(RUN) : MAXSTRING);
+    P = END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+  }
+  return static_cast<int>(P - FROM);
 }
 
 void SOURCELINES::NORMALISE(int I) {

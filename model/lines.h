@@ -34,6 +34,10 @@ struct SOURCELINES {
   // Adds the line RAW[0 .. LEN), LEN at most MAXSTRING, as the next line normalised with
   // DELETEZEROS, its tags and end-of-interface test taken on the way.
   void ADDRAW(const char* RAW, int LEN);
+  // Adds the lines of the bytes FROM to STOP, each cut to MAXSTRING characters, as ADDRAW does,
+  // while the table has room; gives back how many bytes they took. A line whose end is not among
+  // the bytes (or whose CR may be followed by an LF past STOP) is left for the caller.
+  int ADDLINES(const char* FROM, const char* STOP);
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= COUNT);

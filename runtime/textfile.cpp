@@ -19,7 +19,9 @@ int FILLUP(TEXTFILE& F) {
   return 0;
 }
 
-// The first LF or CR from P on, or STOP; lines are short, so a word at a time beats a search.
+}  // namespace
+
+// Lines are short, so a word at a time beats a search.
 const char* FIRSTLINEEND(const char* P, const char* STOP) {
   for (; STOP - P >= 8; P += 8) {
     const std::uint64_t W = WORDAT(P);
@@ -29,8 +31,6 @@ const char* FIRSTLINEEND(const char* P, const char* STOP) {
   while (P < STOP && *P != '\n' && *P != '\r') ++P;
   return P;
 }
-
-}  // namespace
 
 int OPENREAD(const std::string& NAME, TEXTFILE& F) {
   F.NEXT = F.FILL = 0;

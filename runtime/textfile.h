@@ -20,6 +20,9 @@ struct TEXTFILE {
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 
+// The first LF or CR from P on, or STOP.
+const char* FIRSTLINEEND(const char* P, const char* STOP);
+
 // Every operation answers 0 or the system's error number.
 // Opens NAME for reading; a directory is refused.
 int OPENREAD(const std::string& NAME, TEXTFILE& F);

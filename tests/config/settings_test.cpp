@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "config/settings.h"
 #include "tests/toolbox.h"
 
 namespace {
@@ -109,4 +111,46 @@ TEST(INIT, TheLineTableHoldsFiveThousandLines) {
   EXPECT_EQ(MAXLINES, P.D.FLINES);
   EXPECT_EQ("line 5000", STDSTR(P.D.FLINE[MAXLINES]));
   EXPECT_TRUE(P.D.LINESCUT);
+}
+
+TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
+  // Lines that end at, just before and across the end of the reading buffer in every line-end
+  // style, lines longer than a text, indented and untidy lines, and a last line with no end: each
+  // loaded line is the line read alone, normalised.
+  std::vector<std::string> FILES = {"a\nb\r\nc\rd", "", "\n\n", "x\r", "  \t x  y\t\tz\r\n{S}\n"};
+  for (const int AT : {TEXTBUFFER - 2, TEXTBUFFER - 1, TEXTBUFFER, TEXTBUFFER + 1})
+    for (const char* END : {"\n", "\r\n", "\r"})
+      FILES.push_back("  " + std::string(static_cast<std::size_t>(AT - 2), 'p') + END + "\tq" + END + "r");
+  FILES.push_back(std::string(4900, '\n') + std::string(TEXTBUFFER, 's') + "\nt");
+  FILES.push_back(std::string(TEXTBUFFER - 100, '\n') + std::string(400, 's') + "\nt");
+  std::string MANY;
+  for (int I = 0; I < 3000; ++I) MANY += std::string(static_cast<std::size_t>(I % 300), ' ') + "line {m\r\n";
+  FILES.push_back(MANY);
+  for (const std::string& BYTES : FILES) {
+    FAKEPLATFORM P;
+    P.FILES["u.pas"] = BYTES;
+    INSTALLPLATFORM(P);
+    std::vector<std::string> WANT;
+    TEXTFILE F;
+    ASSERT_EQ(0, OPENREAD("u.pas", F));
+    for (int ERR = 0; !ENDOFFILE(F, ERR);) {
+      STRING S;
+      int LEN = 0;
+      ASSERT_EQ(0, READLN(F, S.CH, LEN));
+      S.LEN = static_cast<std::uint8_t>(LEN);
+      DELETEZEROS(S);
+      WANT.push_back(STDSTR(S));
+    }
+    CLOSEFILE(F);
+    const bool CUT = WANT.size() > MAXLINES;
+    if (CUT) WANT.resize(MAXLINES);  // the table holds the first lines of a longer file
+    DOCUMENTATIONPROBE D;
+    D.PLATFORM.FILES["u.pas"] = BYTES;
+    LOADSOURCE(D.D, "u.pas");
+    std::vector<std::string> GOT;
+    for (int I = 1; I <= D.D.FLINES; ++I) GOT.push_back(STDSTR(D.D.FLINE[I]));
+    EXPECT_EQ(WANT, GOT) << BYTES.size() << " bytes";
+    EXPECT_EQ(D.D.FLINE.COUNT, D.D.FLINES);
+    EXPECT_EQ(CUT, D.D.LINESCUT);
+  }
 }
