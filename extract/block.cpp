@@ -2,7 +2,10 @@
 
 #include "extract/block.h"
 
+#include <cstdlib>
+
 #include "model/useful.h"
+#include "runtime/process.h"
 
 namespace {
 
@@ -26,7 +29,23 @@ void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING
                                 std::string_view OVERFLOW) {
   if (++LINES > MAXDESCLINES)
     ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
+  PLACEOF(LINES, LINE) = NEWSTRING(TEXT);
+}
+
+void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, SIMPLETABLE& LINE, const STRING& TEXT, int I) {
+  if (++LINES > MAXDESCLINES)
+    ERROROUT(ERRFATAL, STR("too many comment lines, max. ") + CSTR(MAXDESCLINES), I);
   LINE[LINES] = NEWSTRING(TEXT);
+}
+
+PSTRING& BLOCKREADER::PLACEOF(std::uint8_t LINES, LINETABLE& LINE) {
+  auto& POOL = DOC.POOL;
+  if (LINES == 1) LINE.AT = POOL.LINE.AT + POOL.USED;
+  // The lines of an entry stand together: anything else is a fault of the program.
+  if (LINE.AT + LINES - 1 != POOL.LINE.AT + POOL.USED) std::abort();
+  if (POOL.USED == sizeof POOL.LINE.AT / sizeof POOL.LINE.AT[0]) OUTOFMEMORY();
+  ++POOL.USED;
+  return LINE[LINES];
 }
 
 int BLOCKREADER::FINDCLOSE(int J) {
@@ -43,7 +62,7 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
   const int BRACE = POS('}', TAGLINE);
   if (AT < BRACE) {  // tag, text and "}" on one line
     LINES = 1;
-    LINE[1] = NEWSTRING(RENORMALISED(COPY(TAGLINE, AT + 2, BRACE - AT - 2)));
+    PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(COPY(TAGLINE, AT + 2, BRACE - AT - 2)));
     TAGHINT(KIND.TAG, J);
     return J;
   }
@@ -70,7 +89,7 @@ void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES,
   if (PASSED) return;
   TAGHINT(KIND.TAG, J);
   LINES = 1;
-  LINE[1] = NEWSTRING(RENORMALISED(REST));
+  PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(REST));
 }
 
 void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {

@@ -76,6 +76,7 @@ struct BLOCKREADER {
   // OVERFLOW followed by the capacity.
   void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
                    std::string_view OVERFLOW = "too many comment lines, max. ");
+  void ADDDESCLINE(std::uint8_t& LINES, SIMPLETABLE& LINE, const STRING& TEXT, int I);
   // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
   // "missing "}"" at the line after it.
   int FINDCLOSE(int J);
@@ -91,6 +92,8 @@ struct BLOCKREADER {
   void TAGHINT(std::string_view TAG, int I);
 
  private:
+  // Takes the place of line LINES (just counted) of LINE in the shared table of lines.
+  PSTRING& PLACEOF(std::uint8_t LINES, LINETABLE& LINE);
   // The tests of a block's tag line and closing line; a failed test writes the hint and keeps
   // the text as a description line.
   void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);

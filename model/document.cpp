@@ -46,6 +46,13 @@ void RELEASE(TABLE<PSTRING, N>& LINE, int COUNT) {
   for (int I = 1; I <= std::min(COUNT, N); ++I) DISPOSESTRING(LINE[I]);
 }
 
+// Releases the pooled lines LINE[1..COUNT], never past the capacity; a table with no line added
+// has no place in the pool.
+void RELEASE(LINETABLE& LINE, int COUNT) {
+  if (LINE.AT == nullptr) return;
+  for (int I = 1; I <= std::min(COUNT, MAXDESCLINES); ++I) DISPOSESTRING(LINE[I]);
+}
+
 void RELEASEROUTINES(METHODDESC* R, int COUNT, int CAPACITY) {
   for (int I = 0; I < std::min(COUNT, CAPACITY); ++I) {
     RELEASE(R[I].LINE, R[I].LINES);

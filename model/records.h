@@ -97,7 +97,29 @@ struct SLICE {
   }
 };
 
-using LINETABLE = TABLE<PSTRING, MAXDESCLINES>;
+// The description lines of one entry, 1 to MAXDESCLINES, in the table of lines that the whole
+// document shares (DOC_RECORD::POOL): an entry's lines are added one after the other with no line of
+// another entry in between, so they stand together, and a run touches only as much of the shared
+// table as it fills. AT is set when the first line is added.
+struct LINETABLE {
+  PSTRING* AT;
+  PSTRING& operator[](int I) {
+    assert(AT != nullptr && I >= 1 && I <= MAXDESCLINES);
+    return AT[I - 1];
+  }
+  const PSTRING& operator[](int I) const {
+    assert(AT != nullptr && I >= 1 && I <= MAXDESCLINES);
+    return AT[I - 1];
+  }
+};
+
+// The lines of an object's declarations, which grow one by one between the lines of its members:
+// a table of their own.
+using SIMPLETABLE = TABLE<PSTRING, MAXDESCLINES>;
+struct SIMPLEDESC {
+  std::uint8_t LINES;
+  SIMPLETABLE LINE;
+};
 
 // A documented declaration with its description lines.
 struct DESC {
@@ -151,7 +173,7 @@ struct OBJECT_RECORD {
   STOREDSTRING INHERITEDNAME;
   DESC INHERITEDDESC;
   DESC OBJECTHISTORY;
-  DESC SIMPLE;
+  SIMPLEDESC SIMPLE;
   SLICE<METHODDESC, MAXCONSTRUCTORS> C;
   SLICE<METHODDESC, MAXDESTRUCTORS> D;
   SLICE<METHODDESC, MAXMETHODS> M;
@@ -180,6 +202,12 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
+  // The shared table of description lines: every line of every entry is added to it once, and
+  // no pass adds more lines than the source has, a few more at most.
+  struct {
+    std::uint32_t USED;
+    TABLE<PSTRING, 6 * (MAXLINES + 2)> LINE;
+  } POOL;
   // The shared tables of the objects' constructors, destructors, methods and fields.
   TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
   TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
