@@ -45,11 +45,11 @@ std::uint32_t TAGAT(const char* P, const char* END) {
   return LETTER < 26 ? 1u << LETTER : 0;
 }
 
-// TAGSOF S and ENDOFINTERFACE S, in one look at its words: only braces and the letter I are
-// looked at closer.
-void SCAN(const STRING& S, std::uint32_t& TAGS, bool& ENDS) {
-  TAGS = 0;
-  ENDS = false;
+// TAGSOF S, with ENDBIT when ENDOFINTERFACE S, in one look at its words: only braces and the
+// letter I are looked at closer.
+std::uint32_t SCAN(const STRING& S) {
+  std::uint32_t TAGS = 0;
+  bool ENDS = false;
   const char* P = S.CH;
   const char* END = S.CH + S.LEN;
   for (; END - P >= 8; P += 8) {
@@ -69,13 +69,14 @@ void SCAN(const STRING& S, std::uint32_t& TAGS, bool& ENDS) {
     else if (!ENDS && (*P | 0x20) == 'i')
       ENDS = IMPLEMENTATIONAT(P, END);
   }
+  return ENDS ? TAGS | SOURCELINES::ENDBIT : TAGS;
 }
 
 }  // namespace
 
 void SOURCELINES::ADD(const STRING& S) {
   assert(COUNT < MAXLINES);
-  SCAN(S, TAGS[COUNT], ENDS[COUNT]);
+  TAGS[COUNT] = SCAN(S);
   AT[COUNT++] = USED;
   TEXT[USED] = static_cast<char>(S.LEN);
   std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
@@ -115,12 +116,7 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     MARKED = 1;     // looked at again below, on the tidy text
   }
-  if (MARKED != 0) {
-    SCAN(S, TAGS[COUNT], ENDS[COUNT]);
-  } else {
-    TAGS[COUNT] = 0;
-    ENDS[COUNT] = false;
-  }
+  TAGS[COUNT] = MARKED != 0 ? SCAN(S) : 0;
   AT[COUNT++] = USED;
   USED += S.LEN + 1u;
 }

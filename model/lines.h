@@ -21,9 +21,9 @@ bool ENDOFINTERFACE(const STRING& S);
 // through const views, and the one change made in place, NORMALISE, can only shorten a line.
 struct SOURCELINES {
   std::uint16_t COUNT;
+  static constexpr std::uint32_t ENDBIT = 1u << 31;
   std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
-  bool ENDS[MAXLINES];           // ENDOFINTERFACE of line I
-  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I
+  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I, and ENDBIT when it ends the interface
   std::uint32_t USED;
   char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are looked at by words
 
@@ -46,7 +46,7 @@ struct SOURCELINES {
   // Line I, or the empty string past the last line.
   const STRING& LINEAT(int I) const { return I >= 1 && I <= COUNT ? (*this)[I] : NOSTRING; }
   // ENDOFINTERFACE of line I; false past the last line.
-  bool ENDSAT(int I) const { return I >= 1 && I <= COUNT && ENDS[I - 1]; }
+  bool ENDSAT(int I) const { return I >= 1 && I <= COUNT && (TAGS[I - 1] & ENDBIT) != 0; }
   // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
   bool TAGGED(int I, const char* TAG) const {
     return I >= 1 && I <= COUNT && (TAGS[I - 1] >> (TAG[1] - 'A') & 1u) != 0;

@@ -37,8 +37,9 @@ testing::AssertionResult READSALIKE(const std::string& RAW) {
   DELETEZEROS(S);
   if (VIEW((*T)[1]) != VIEW(S))
     return testing::AssertionFailure() << "text \"" << VIEW((*T)[1]) << "\" for \"" << RAW << "\"";
-  if (T->TAGS[0] != TAGSOF(S)) return testing::AssertionFailure() << "tags of \"" << RAW << "\"";
-  if (T->ENDS[0] != (UPOS("IMPLEMENTATION", S) > 0))
+  if ((T->TAGS[0] & ~SOURCELINES::ENDBIT) != TAGSOF(S))
+    return testing::AssertionFailure() << "tags of \"" << RAW << "\"";
+  if (T->ENDSAT(1) != (UPOS("IMPLEMENTATION", S) > 0))
     return testing::AssertionFailure() << "end of interface of \"" << RAW << "\"";
   // Any part of a normalised line is normalised again by dropping a leading blank.
   for (int FROM = 1; FROM <= S.LEN; ++FROM)
