@@ -81,9 +81,9 @@ struct TABLE {
   }
 };
 
-// The entries of one object, 1 to N, in a table that the objects of a document share: each object's
-// entries stand right after those of the object before it, so that a run touches only as much of
-// the shared table as it fills. AT is set when the object is opened.
+// Entries 1 to N of a table that the document shares: entries that belong together (the members of
+// one object, the lines of one description) stand one after the other, so that a run touches only
+// as much of the shared table as it fills. AT is set when the first entry is placed.
 template <typename T, int N>
 struct SLICE {
   T* AT;
@@ -101,17 +101,7 @@ struct SLICE {
 // document shares (DOC_RECORD::POOL): an entry's lines are added one after the other with no line of
 // another entry in between, so they stand together, and a run touches only as much of the shared
 // table as it fills. AT is set when the first line is added.
-struct LINETABLE {
-  PSTRING* AT;
-  PSTRING& operator[](int I) {
-    assert(AT != nullptr && I >= 1 && I <= MAXDESCLINES);
-    return AT[I - 1];
-  }
-  const PSTRING& operator[](int I) const {
-    assert(AT != nullptr && I >= 1 && I <= MAXDESCLINES);
-    return AT[I - 1];
-  }
-};
+using LINETABLE = SLICE<PSTRING, MAXDESCLINES>;
 
 // The lines of an object's declarations, which grow one by one between the lines of its members:
 // a table of their own.
