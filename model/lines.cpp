@@ -121,14 +121,59 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   USED += S.LEN + 1u;
 }
 
+const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
+  // The first MAXSTRING characters of the line are kept; leading blanks, then tabs, go.
+  const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
+  const char* R = P;
+  while (R < LIMIT && *R == ' ') ++R;
+  while (R < LIMIT && *R == '\t') ++R;
+  // The rest goes into the table a word at a time, up to the line end, the cut or the end of the
+  // bytes, and each word is looked at on the way: tabs and pairs of blanks (not yet tidy), braces,
+  // and an I followed by an M (a tag or the interface's end may stand there).
+  STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+  std::uint64_t UNTIDY = 0, MARKED = 0;
+  std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
+  int N = 0;
+  for (;;) {
+    const std::uint64_t W = WORDAT(R);
+    const std::uint64_t ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r');
+    const auto ROOM = LIMIT - R;
+    int K = ENDS != 0 ? FIRSTMARKED(ENDS) : 8;
+    if (K > ROOM) K = static_cast<int>(ROOM);
+    const std::uint64_t KEEP = K == 8 ? ~0ULL : (1ULL << (8 * K)) - 1;
+    std::memcpy(S.CH + N, &W, 8);  // the table has a word to spare behind every text
+    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
+    // A mark too many costs only a second look; a blank too many would make a pair.
+    const std::uint64_t IS = ABOUTBYTES(W | SMALL, 'i') & KEEP;
+    UNTIDY |= (ABOUTBYTES(W, '\t') & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
+    MARKED |= (ABOUTBYTES(W, '{') | (ABOUTBYTES(W | SMALL, 'm') & ((IS << 8) | IBEFORE))) & KEEP;
+    BLANKBEFORE = BLANKS >> 56;
+    IBEFORE = IS >> 56;
+    N += K;
+    R += K;
+    if (K < 8) break;
+  }
+  // Past a cut the rest of the line is passed over.
+  const char* END = R < STOP && (*R == '\n' || *R == '\r') ? R : FIRSTLINEEND(R, STOP);
+  if (END == STOP || (*END == '\r' && END + 1 == STOP)) return nullptr;
+  S.LEN = static_cast<std::uint8_t>(N);
+  if (UNTIDY != 0) {
+    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
+    MARKED = 1;     // looked at again below, on the tidy text
+  }
+  TAGS[COUNT] = MARKED != 0 ? SCAN(S) : 0;
+  AT[COUNT++] = USED;
+  USED += S.LEN + 1u;
+  return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+}
+
 int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
   const char* P = FROM;
   while (P < STOP && COUNT < MAXLINES) {
-    const char* END = FIRSTLINEEND(P, STOP);
-    if (END == STOP || (*END == '\r' && END + 1 == STOP)) break;
-    const auto RUN = END - P;
-    ADDRAW(P, RUN < MAXSTRING ? static_cast<int>(RUN) : MAXSTRING);
-    P = END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+    const char* NEXT = ADDLINE(P, STOP);
+    if (NEXT == nullptr) break;
+    P = NEXT;
   }
   return static_cast<int>(P - FROM);
 }

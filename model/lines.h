@@ -25,7 +25,7 @@ struct SOURCELINES {
   std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
   std::uint32_t TAGS[MAXLINES];  // TAGSOF line I, and ENDBIT when it ends the interface
   std::uint32_t USED;
-  char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are looked at by words
+  char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are written by words
 
   // Empties the table.
   void CLEAR() { COUNT = 0, USED = 0; }
@@ -38,6 +38,10 @@ struct SOURCELINES {
   // while the table has room; gives back how many bytes they took. A line whose end is not among
   // the bytes (or whose CR may be followed by an LF past STOP) is left for the caller.
   int ADDLINES(const char* FROM, const char* STOP);
+  // ADDLINES for the one line that starts at P: the start of the line after it, or null, with
+  // nothing added, when its end is not among the bytes. The bytes are looked at a word at a time:
+  // a word past STOP must be readable.
+  const char* ADDLINE(const char* P, const char* STOP);
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= COUNT);

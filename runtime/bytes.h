@@ -22,6 +22,13 @@ inline std::uint64_t MATCHBYTES(std::uint64_t W, unsigned char C) {
   return ~(((X & LOW7) + LOW7) | X | LOW7);
 }
 
+// A cheaper MATCHBYTES that may also mark bytes above a byte that equals C: it is 0 exactly when no
+// byte equals C, and its lowest mark is the first byte that does.
+inline std::uint64_t ABOUTBYTES(std::uint64_t W, unsigned char C) {
+  const std::uint64_t X = W ^ (0x0101010101010101ULL * C);
+  return (X - 0x0101010101010101ULL) & ~X & 0x8080808080808080ULL;
+}
+
 // The index (0 to 7) of the first byte that a MATCHBYTES mask, not 0, marks.
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
 

@@ -16,7 +16,7 @@ struct TEXTFILE {
   int NEXT;  // the next unread byte of BUF
   int FILL;  // bytes in BUF
   bool ATEND;
-  char BUF[TEXTBUFFER];
+  char BUF[TEXTBUFFER + 8];  // and a word to spare: lines are looked at by words
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 

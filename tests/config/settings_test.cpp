@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,20 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
   std::string MANY;
   for (int I = 0; I < 3000; ++I) MANY += std::string(static_cast<std::size_t>(I % 300), ' ') + "line {m\r\n";
   FILES.push_back(MANY);
+  // Files of random lines, a few buffers long.
+  std::mt19937 RANDOM(122226);
+  static const char ALPHABET[] = "   \t\t{{sSmMiIpPlLeEnNtTaAoO;x\xcd";
+  for (int N = 0; N < 40; ++N) {
+    std::string BYTES;
+    while (BYTES.size() < 40000) {
+      const std::size_t LEN = RANDOM() % 5 == 0 ? RANDOM() % 400 : RANDOM() % 40;
+      for (std::size_t I = 0; I < LEN; ++I) BYTES += ALPHABET[RANDOM() % (sizeof ALPHABET - 1)];
+      static const char* const ENDS[] = {"\n", "\r\n", "\r", "\n\r"};
+      BYTES += ENDS[RANDOM() % 4];
+    }
+    if (N % 2 == 1) BYTES.pop_back();  // a last line without its end, or a CR without its LF
+    FILES.push_back(BYTES);
+  }
   for (const std::string& BYTES : FILES) {
     FAKEPLATFORM P;
     P.FILES["u.pas"] = BYTES;
