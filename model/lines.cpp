@@ -85,40 +85,12 @@ void SOURCELINES::ADD(const STRING& S) {
 
 void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   assert(COUNT < MAXLINES && LEN >= 0 && LEN <= MAXSTRING);
-  int FROM = 0;
-  while (FROM < LEN && RAW[FROM] == ' ') ++FROM;
-  while (FROM < LEN && RAW[FROM] == '\t') ++FROM;
-  STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
-  const int N = LEN - FROM;
-  S.LEN = static_cast<std::uint8_t>(N);
-  std::memcpy(S.CH, RAW + FROM, static_cast<std::size_t>(N));
-  // One look at the words of the copy: tabs and pairs of blanks (the line is not yet tidy), braces
-  // and, in a line long enough to hold the interface's end, an I followed by an M. The bytes past
-  // the end of the text are masked off.
-  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
-  const bool LONG = N >= 14;  // "IMPLEMENTATION"
-  std::uint64_t UNTIDY = 0, MARKED = 0;
-  std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
-  for (int I = 0; I < N; I += 8) {
-    const std::uint64_t KEEP = N - I >= 8 ? ~0ULL : (1ULL << (8 * (N - I))) - 1;
-    const std::uint64_t W = WORDAT(S.CH + I);
-    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
-    UNTIDY |= (MATCHBYTES(W, '\t') & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
-    MARKED |= MATCHBYTES(W, '{') & KEEP;
-    BLANKBEFORE = BLANKS >> 56;
-    if (LONG) {
-      const std::uint64_t IS = MATCHBYTES(W | SMALL, 'i') & KEEP;
-      MARKED |= MATCHBYTES(W | SMALL, 'm') & KEEP & ((IS << 8) | IBEFORE);
-      IBEFORE = IS >> 56;
-    }
-  }
-  if (UNTIDY != 0) {
-    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
-    MARKED = 1;     // looked at again below, on the tidy text
-  }
-  TAGS[COUNT] = MARKED != 0 ? SCAN(S) : 0;
-  AT[COUNT++] = USED;
-  USED += S.LEN + 1u;
+  // The line with a line end after it, and a word to spare, is a line of ADDLINE.
+  char LINE[MAXSTRING + 1 + 8];
+  std::memcpy(LINE, RAW, static_cast<std::size_t>(LEN));
+  LINE[LEN] = '\n';
+  std::memset(LINE + LEN + 1, 0, 8);
+  ADDLINE(LINE, LINE + LEN + 1);
 }
 
 const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
