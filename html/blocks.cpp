@@ -2,6 +2,7 @@
 
 #include "html/blocks.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -11,22 +12,26 @@
 
 namespace {
 // The bytes of the page being composed; one buffer serves every page of the run.
-std::string& PAGEBYTES() {
-  static std::string BYTES;
+PAGEBUFFER& PAGEBYTES() {
+  static PAGEBUFFER BYTES;
   return BYTES;
 }
 }  // namespace
+
+void PAGEBUFFER::GROW(std::size_t N) {
+  STORE.resize(std::max({2 * STORE.size(), FILL + N, std::size_t{65536}}));
+}
 
 PAGE::PAGE() : TEXT(PAGEBYTES()) {}
 
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
-  P.TEXT.clear();
+  P.TEXT.CLEAR();
 }
 
 void CLOSEPAGE(PAGE& P) {
   std::string_view OPERATION;
-  if (int ERR = STAGEFILE(P.NAME, P.TEXT, OPERATION)) IOFAILURE(OPERATION, P.NAME, ERR);
+  if (int ERR = STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION)) IOFAILURE(OPERATION, P.NAME, ERR);
 }
 
 void CHECKPAGENAME(const std::string& NAME) {
@@ -72,7 +77,7 @@ struct SPAN {
 // puts its own entry, selected, in place of the plain one.
 struct BARCACHE {
   const DOCUMENT* FOR = nullptr;
-  std::string BYTES;
+  PAGEBUFFER BYTES;
   std::vector<SPAN> SPANS;
 };
 BARCACHE& THEBAR() {
@@ -81,20 +86,20 @@ BARCACHE& THEBAR() {
 }
 
 // One entry of the bar: the target is TARGET followed by SUFFIX.
-void NAVENTRY(const DOCUMENT& D, std::string& OUT, bool SELECTED, std::string_view TARGET,
+void NAVENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, bool SELECTED, std::string_view TARGET,
               std::string_view SUFFIX, std::string_view LABEL) {
-  OUT += "<TD bgcolor=\"";
-  OUT += VIEW(SELECTED ? D.BARSELECT : D.BARBACK);
-  OUT += "\"><A HREF=\"";
-  OUT += TARGET;
-  OUT += SUFFIX;
-  OUT += "\" target=\"sub\"><font color=\"white\">";
-  OUT += LABEL;
-  OUT += "</FONT></A></TD>\r\n";
+  OUT.ADD("<TD bgcolor=\"");
+  OUT.ADD(VIEW(SELECTED ? D.BARSELECT : D.BARBACK));
+  OUT.ADD("\"><A HREF=\"");
+  OUT.ADD(TARGET);
+  OUT.ADD(SUFFIX);
+  OUT.ADD("\" target=\"sub\"><font color=\"white\">");
+  OUT.ADD(LABEL);
+  OUT.ADD("</FONT></A></TD>\r\n");
 }
 
 // The entry SELECT (a fixed one, or the object of that position) alone.
-void ONEENTRY(const DOCUMENT& D, std::string& OUT, int SELECT, bool SELECTED) {
+void ONEENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECT, bool SELECTED) {
   for (const ENTRY& E : FIXEDENTRIES)
     if (E.SELECT == SELECT) NAVENTRY(D, OUT, SELECTED, E.TARGET, "", E.LABEL);
   if (SELECT >= 1) {
@@ -104,26 +109,26 @@ void ONEENTRY(const DOCUMENT& D, std::string& OUT, int SELECT, bool SELECTED) {
 }
 
 // The whole bar with the entry SELECTED selected, and where each entry stands when SPANS is given.
-void COMPOSEBAR(const DOCUMENT& D, std::string& OUT, int SELECTED, std::vector<SPAN>* SPANS) {
-  OUT += "<TABLE bgcolor=\"";
-  OUT += VIEW(D.BARBACK);
-  OUT += "\" border=\"0\"><TR>\r\n";
+void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SPAN>* SPANS) {
+  OUT.ADD("<TABLE bgcolor=\"");
+  OUT.ADD(VIEW(D.BARBACK));
+  OUT.ADD("\" border=\"0\"><TR>\r\n");
   auto ADD = [&](int SELECT) {
-    const std::size_t FROM = OUT.size();
+    const std::size_t FROM = OUT.FILL;
     ONEENTRY(D, OUT, SELECT, SELECT == SELECTED);
-    if (SPANS != nullptr) SPANS->push_back(SPAN{SELECT, FROM, OUT.size()});
+    if (SPANS != nullptr) SPANS->push_back(SPAN{SELECT, FROM, OUT.FILL});
   };
   for (const ENTRY& E : FIXEDENTRIES)
     if (PRESENT(D, E.SELECT)) ADD(E.SELECT);
   for (int I = 1; I <= D.DOC.UOBJECTS; ++I) ADD(I);
-  OUT += "</TR></TABLE><BR>\r\n";
+  OUT.ADD("</TR></TABLE><BR>\r\n");
 }
 
 }  // namespace
 
 void PREPARENAVBAR(const DOCUMENT& D) {
   BARCACHE& BAR = THEBAR();
-  BAR.BYTES.clear();
+  BAR.BYTES.CLEAR();
   BAR.SPANS.clear();
   COMPOSEBAR(D, BAR.BYTES, 0, &BAR.SPANS);  // no entry is 0
   BAR.FOR = &D;
@@ -139,12 +144,12 @@ void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
   }
   for (const SPAN& S : BAR.SPANS) {
     if (S.SELECT != SELECTED) continue;
-    P.TEXT.append(BAR.BYTES, 0, S.FROM);
+    P.TEXT.ADD(BAR.BYTES.VIEW().substr(0, S.FROM));
     ONEENTRY(D, P.TEXT, SELECTED, true);
-    P.TEXT.append(BAR.BYTES, S.TO, std::string::npos);
+    P.TEXT.ADD(BAR.BYTES.VIEW().substr(S.TO));
     return;
   }
-  P.TEXT += BAR.BYTES;
+  P.TEXT.ADD(BAR.BYTES.VIEW());
 }
 
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T) {

@@ -3,29 +3,47 @@
 #ifndef KAVRIN2A_HTML_BLOCKS_H_
 #define KAVRIN2A_HTML_BLOCKS_H_
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "model/document.h"
 #include "model/records.h"
 
+// Bytes put together piece by piece in one buffer that grows and is kept: most pieces are short,
+// and many are known when the program is compiled, so adding one is only a copy.
+struct PAGEBUFFER {
+  std::string STORE;  // the buffer; its size is the room
+  std::size_t FILL = 0;
+
+  void ADD(std::string_view S) {
+    if (S.size() > STORE.size() - FILL) GROW(S.size());
+    std::memcpy(STORE.data() + FILL, S.data(), S.size());
+    FILL += S.size();
+  }
+  std::string_view VIEW() const { return {STORE.data(), FILL}; }
+  void CLEAR() { FILL = 0; }
+  // Makes room for N more bytes.
+  void GROW(std::size_t N);
+};
+
 // The page being composed: its name and its bytes so far. Pages are composed one at a time in
 // memory and staged whole when closed; they are put in place together once every page is
 // staged (runtime/replace.h).
 struct PAGE {
   std::string NAME;
-  std::string& TEXT;
+  PAGEBUFFER& TEXT;
   PAGE();
 };
 
 // Starts the page NAME, empty.
 void OPENPAGE(PAGE& P, const std::string& NAME);
 // Writes a piece of a line; ENDLINE writes the piece, if any, and CR LF.
-inline void PUT(PAGE& P, std::string_view S) { P.TEXT += S; }
+inline void PUT(PAGE& P, std::string_view S) { P.TEXT.ADD(S); }
 inline void PUT(PAGE& P, const STRING& S) { PUT(P, VIEW(S)); }
 inline void ENDLINE(PAGE& P, std::string_view S = {}) {
-  P.TEXT += S;
-  P.TEXT += "\r\n";
+  P.TEXT.ADD(S);
+  P.TEXT.ADD("\r\n");
 }
 // Stages the finished page; a page that cannot be created or written ends the run with the failed
 // operation on standard error.

@@ -17,7 +17,7 @@ std::string PAGETEXT(DOCUMENTATIONPROBE&, WRITER&& WRITE) {
   PAGE PG;
   OPENPAGE(PG, "p.htm");
   WRITE(PG);
-  std::string S = PG.TEXT;
+  std::string S(PG.TEXT.VIEW());
   for (std::size_t AT; (AT = S.find("\r\n")) != std::string::npos;) S.replace(AT, 2, "|");
   return S;
 }
