@@ -19,7 +19,11 @@ PAGEBUFFER& PAGEBYTES() {
 }  // namespace
 
 void PAGEBUFFER::GROW(std::size_t N) {
-  STORE.resize(std::max({2 * STORE.size(), FILL + N, std::size_t{65536}}));
+  // New room is only taken, not filled: it is touched as the page grows into it.
+  ROOM = std::max({2 * ROOM, FILL + N, std::size_t{16384}});
+  std::unique_ptr<char[]> MORE(new char[ROOM]);
+  if (FILL > 0) std::memcpy(MORE.get(), STORE.get(), FILL);
+  STORE = std::move(MORE);
 }
 
 PAGE::PAGE() : TEXT(PAGEBYTES()) {}

@@ -4,6 +4,7 @@
 #define KAVRIN2A_HTML_BLOCKS_H_
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,16 @@
 // Bytes put together piece by piece in one buffer that grows and is kept: most pieces are short,
 // and many are known when the program is compiled, so adding one is only a copy.
 struct PAGEBUFFER {
-  std::string STORE;  // the buffer; its size is the room
+  std::unique_ptr<char[]> STORE;  // ROOM bytes, of which FILL are used
+  std::size_t ROOM = 0;
   std::size_t FILL = 0;
 
   void ADD(std::string_view S) {
-    if (S.size() > STORE.size() - FILL) GROW(S.size());
-    std::memcpy(STORE.data() + FILL, S.data(), S.size());
+    if (S.size() > ROOM - FILL) GROW(S.size());
+    std::memcpy(STORE.get() + FILL, S.data(), S.size());
     FILL += S.size();
   }
-  std::string_view VIEW() const { return {STORE.data(), FILL}; }
+  std::string_view VIEW() const { return {STORE.get(), FILL}; }
   void CLEAR() { FILL = 0; }
   // Makes room for N more bytes.
   void GROW(std::size_t N);
