@@ -25,7 +25,7 @@ void BLOCKREADER::TAGHINT(std::string_view TAG, int I) {
            I);
 }
 
-void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
                                 std::string_view OVERFLOW) {
   if (++LINES > MAXDESCLINES)
     ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
@@ -62,7 +62,7 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
   const int BRACE = POS('}', TAGLINE);
   if (AT < BRACE) {  // tag, text and "}" on one line
     LINES = 1;
-    PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(COPY(TAGLINE, AT + 2, BRACE - AT - 2)));
+    PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(VIEW(TAGLINE).substr(AT + 1, BRACE - AT - 2)));
     TAGHINT(KIND.TAG, J);
     return J;
   }
@@ -72,7 +72,7 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
     if (I == J)
       OPENINGTEST(J, KIND, LINES, LINE);
     else if (ROUTINE == nullptr || !TAKEROUTINELINE(I, KIND, *ROUTINE))
-      ADDDESCLINE(LINES, LINE, RENORMALISED(FLINE[I]), I, KIND.MIDDLEOVERFLOW);
+      ADDDESCLINE(LINES, LINE, RENORMALISED(VIEW(FLINE[I])), I, KIND.MIDDLEOVERFLOW);
   }
   if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
   if (I != J) CLOSINGTEST(I, KIND, LINES, LINE);
@@ -107,11 +107,11 @@ bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
   if (const int GT = POS('>', S); GT > 0) {
     if (++R.ARGS > MAXPARAMETER)
       ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), I);
-    R.ARG[R.ARGS] = NEWSTRING(RENORMALISED(COPY(S, GT + 1, MAXSTRING)));
+    R.ARG[R.ARGS] = NEWSTRING(RENORMALISED(VIEW(S).substr(GT)));
     return true;
   }
   if (const int LT = POS('<', S); LT > 0) {
-    SETTEXT(R.RETURN, RENORMALISED(COPY(S, LT + 1, MAXSTRING)));
+    SETTEXT(R.RETURN, RENORMALISED(VIEW(S).substr(LT)));
     return true;
   }
   return false;

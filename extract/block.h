@@ -59,7 +59,8 @@ struct BLOCKREADER {
   void ERROROUT(std::uint8_t KIND, std::string_view TEXT, int LINE) {
     D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
   }
-  void SETTEXT(STOREDSTRING& FIELD, const STRING& S) { D.SETTEXT(FIELD, S); }
+  void SETTEXT(STOREDSTRING& FIELD, std::string_view S) { D.SETTEXT(FIELD, S); }
+  void SETTEXT(STOREDSTRING& FIELD, const STRING& S) { D.SETTEXT(FIELD, VIEW(S)); }
   // The line at index I, empty past the last loaded line.
   const STRING& LINEAT(int I) const { return FLINE.LINEAT(I); }
   // Whether line I ends the interface; false past the last line.
@@ -74,8 +75,12 @@ struct BLOCKREADER {
                 METHODDESC* ROUTINE = nullptr);
   // Adds TEXT as one more description line, found on line I; the 101st ends the run with
   // OVERFLOW followed by the capacity.
-  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
                    std::string_view OVERFLOW = "too many comment lines, max. ");
+  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+                   std::string_view OVERFLOW = "too many comment lines, max. ") {
+    ADDDESCLINE(LINES, LINE, VIEW(TEXT), I, OVERFLOW);
+  }
   void ADDDESCLINE(std::uint8_t& LINES, SIMPLETABLE& LINE, const STRING& TEXT, int I);
   // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
   // "missing "}"" at the line after it.

@@ -19,6 +19,7 @@ struct PAGEBUFFER {
   std::size_t FILL = 0;
 
   void ADD(std::string_view S) {
+    if (S.empty()) return;  // an empty view may have no bytes at all
     if (S.size() > ROOM - FILL) GROW(S.size());
     std::memcpy(STORE.get() + FILL, S.data(), S.size());
     FILL += S.size();

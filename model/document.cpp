@@ -3,6 +3,7 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "runtime/process.h"
@@ -21,20 +22,20 @@ void DOCUMENT::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
   if (WHICHPROC == ERRFATAL) HALT(1);  // a reporter that came back does not undo the end
 }
 
-void DOCUMENT::SETTEXT(STOREDSTRING& FIELD, const STRING& S) {
-  if (S.LEN == 0) {
+void DOCUMENT::SETTEXT(STOREDSTRING& FIELD, std::string_view S) {
+  assert(S.size() <= MAXSTRING);
+  if (S.empty()) {
     FIELD.AT = nullptr;
     return;
   }
   // A run assigns every field a bounded number of times, so the store is never full; should it
   // be, the run ends rather than lose the text.
-  if (TEXTSUSED + S.LEN + 1u > sizeof(TEXTS)) {
-    OUTOFMEMORY();
-  }
+  const auto N = static_cast<std::uint32_t>(S.size());
+  if (TEXTSUSED + N + 1u > sizeof(TEXTS)) OUTOFMEMORY();
   char* AT = TEXTS + TEXTSUSED;
-  AT[0] = static_cast<char>(S.LEN);
-  std::memcpy(AT + 1, S.CH, S.LEN);
-  TEXTSUSED += S.LEN + 1u;
+  AT[0] = static_cast<char>(N);
+  std::memcpy(AT + 1, S.data(), N);
+  TEXTSUSED += N + 1u;
   FIELD.AT = reinterpret_cast<const STRING*>(AT);
 }
 

@@ -60,7 +60,8 @@ struct DOCUMENT {
     ERROROUT(WHICHPROC, STR(ERRORSTRING), LINENUMBER);
   }
   // Assigns S to a string field of DOC.
-  void SETTEXT(STOREDSTRING& FIELD, const STRING& S);
+  void SETTEXT(STOREDSTRING& FIELD, std::string_view S);  // at most MAXSTRING characters
+  void SETTEXT(STOREDSTRING& FIELD, const STRING& S) { SETTEXT(FIELD, VIEW(S)); }
   // Gives back every string buffer of DOC and nulls its pointer, never past a table's capacity;
   // safe to repeat.
   void RELEASESTRINGS();

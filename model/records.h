@@ -49,7 +49,8 @@ struct PSTRING {
 
 // A new buffer holding S. Every buffer is taken from the one allocator whose free figure the
 // memory report shows.
-PSTRING NEWSTRING(const STRING& S);
+PSTRING NEWSTRING(std::string_view S);  // at most MAXSTRING characters
+inline PSTRING NEWSTRING(const STRING& S) { return NEWSTRING(VIEW(S)); }
 // Gives the buffer back and sets P to null; a null P is left alone.
 void DISPOSESTRING(PSTRING& P);
 // The text of P, empty for a null pointer.

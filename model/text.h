@@ -2,6 +2,7 @@
 #ifndef KAVRIN2A_MODEL_TEXT_H_
 #define KAVRIN2A_MODEL_TEXT_H_
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -76,6 +77,10 @@ inline STRING NORMALISED(STRING S) {
 // NORMALISED of a text taken from a normalised line, which holds no tab and no two blanks in a
 // row: DELETEZEROS then only takes away a leading blank, and so does this, faster.
 STRING RENORMALISED(const STRING& S);
+inline std::string_view RENORMALISED(std::string_view S) {
+  assert(S.find('\t') == std::string_view::npos && S.find("  ") == std::string_view::npos);
+  return !S.empty() && S[0] == ' ' ? S.substr(1) : S;
+}
 
 // Removes every blank and every tab.
 void DELALLZEROS(STRING& S);
