@@ -74,13 +74,20 @@ std::uint32_t SCAN(const STRING& S) {
 
 }  // namespace
 
+std::uint32_t SOURCELINES::LOOKAT(int I) const { return SCAN((*this)[I]); }
+
+void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
+  TAGS[COUNT] = MARKS;
+  AT[COUNT++] = USED;
+  if (FIRSTEND == 0 && (MARKS & ENDBIT) != 0) FIRSTEND = COUNT;
+  USED += S.LEN + 1u;
+}
+
 void SOURCELINES::ADD(const STRING& S) {
   assert(COUNT < MAXLINES);
-  TAGS[COUNT] = SCAN(S);
-  AT[COUNT++] = USED;
   TEXT[USED] = static_cast<char>(S.LEN);
   std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
-  USED += S.LEN + 1u;
+  ENTER(FIRSTEND == 0 ? SCAN(S) : 0, S);
 }
 
 void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
@@ -100,28 +107,39 @@ const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
   while (R < LIMIT && *R == ' ') ++R;
   while (R < LIMIT && *R == '\t') ++R;
   // The rest goes into the table a word at a time, up to the line end, the cut or the end of the
-  // bytes, and each word is looked at on the way: tabs and pairs of blanks (not yet tidy), braces,
-  // and an I followed by an M (a tag or the interface's end may stand there).
+  // bytes, and each word is looked at on the way: tabs and pairs of blanks (not yet tidy) and,
+  // while no line has ended the interface, braces and an I followed by an M (a tag or the
+  // interface's end may stand there). Most words hold no byte below a blank, so no line end and
+  // no tab: one test tells.
   STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
   constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+  const bool MARKING = FIRSTEND == 0;
   std::uint64_t UNTIDY = 0, MARKED = 0;
   std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
   int N = 0;
   for (;;) {
     const std::uint64_t W = WORDAT(R);
-    const std::uint64_t ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r');
+    const std::uint64_t LOW = (W - ONES * 0x20) & ~W & HIGH;  // bytes below 0x20, and some above
+    std::uint64_t ENDS = 0, TABS = 0;
+    if (LOW != 0) {
+      ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r');
+      TABS = ABOUTBYTES(W, '\t');
+    }
     const auto ROOM = LIMIT - R;
     int K = ENDS != 0 ? FIRSTMARKED(ENDS) : 8;
     if (K > ROOM) K = static_cast<int>(ROOM);
     const std::uint64_t KEEP = K == 8 ? ~0ULL : (1ULL << (8 * K)) - 1;
     std::memcpy(S.CH + N, &W, 8);  // the table has a word to spare behind every text
-    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
     // A mark too many costs only a second look; a blank too many would make a pair.
-    const std::uint64_t IS = ABOUTBYTES(W | SMALL, 'i') & KEEP;
-    UNTIDY |= (ABOUTBYTES(W, '\t') & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
-    MARKED |= (ABOUTBYTES(W, '{') | (ABOUTBYTES(W | SMALL, 'm') & ((IS << 8) | IBEFORE))) & KEEP;
+    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
+    UNTIDY |= (TABS & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
     BLANKBEFORE = BLANKS >> 56;
-    IBEFORE = IS >> 56;
+    if (MARKING) {
+      const std::uint64_t IS = ABOUTBYTES(W | SMALL, 'i') & KEEP;
+      MARKED |= (ABOUTBYTES(W, '{') | (ABOUTBYTES(W | SMALL, 'm') & ((IS << 8) | IBEFORE))) & KEEP;
+      IBEFORE = IS >> 56;
+    }
     N += K;
     R += K;
     if (K < 8) break;
@@ -134,9 +152,7 @@ const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     MARKED = 1;     // looked at again below, on the tidy text
   }
-  TAGS[COUNT] = MARKED != 0 ? SCAN(S) : 0;
-  AT[COUNT++] = USED;
-  USED += S.LEN + 1u;
+  ENTER(MARKING && MARKED != 0 ? SCAN(S) : 0, S);
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
 }
 

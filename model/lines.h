@@ -18,17 +18,21 @@ bool ENDOFINTERFACE(const STRING& S);
 
 // The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
 // and text and no more, so that a file of short lines touches little of the table; lines are read
-// through const views, and the one change made in place, NORMALISE, can only shorten a line.
+// through const views, and the one change made in place, NORMALISE, can only shorten a line. The
+// tags and the end-of-interface test of every line up to the first that ends the interface are
+// found when it is added; the lines after it are seldom asked about, and are looked at when they
+// are.
 struct SOURCELINES {
   std::uint16_t COUNT;
+  std::uint16_t FIRSTEND;  // the first line that ends the interface; 0 while none has
   static constexpr std::uint32_t ENDBIT = 1u << 31;
   std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
-  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I, and ENDBIT when it ends the interface
+  std::uint32_t TAGS[MAXLINES];  // up to FIRSTEND: TAGSOF line I, and ENDBIT when it ends it
   std::uint32_t USED;
   char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are written by words
 
   // Empties the table.
-  void CLEAR() { COUNT = 0, USED = 0; }
+  void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0; }
   // Adds S as the next line, as it stands.
   void ADD(const STRING& S);
   // Adds the line RAW[0 .. LEN), LEN at most MAXSTRING, as the next line normalised with
@@ -49,15 +53,25 @@ struct SOURCELINES {
   }
   // Line I, or the empty string past the last line.
   const STRING& LINEAT(int I) const { return I >= 1 && I <= COUNT ? (*this)[I] : NOSTRING; }
-  // ENDOFINTERFACE of line I; false past the last line.
-  bool ENDSAT(int I) const { return I >= 1 && I <= COUNT && (TAGS[I - 1] & ENDBIT) != 0; }
-  // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
-  bool TAGGED(int I, const char* TAG) const {
-    return I >= 1 && I <= COUNT && (TAGS[I - 1] >> (TAG[1] - 'A') & 1u) != 0;
+  // TAGSOF line I, and ENDBIT when ENDOFINTERFACE line I; 0 past the last line.
+  std::uint32_t MARKSAT(int I) const {
+    if (I < 1 || I > COUNT) return 0;
+    if (FIRSTEND == 0 || I <= FIRSTEND) return TAGS[I - 1];
+    return LOOKAT(I);
   }
+  // ENDOFINTERFACE of line I; false past the last line.
+  bool ENDSAT(int I) const { return (MARKSAT(I) & ENDBIT) != 0; }
+  // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
+  bool TAGGED(int I, const char* TAG) const { return (MARKSAT(I) >> (TAG[1] - 'A') & 1u) != 0; }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
   // tags and end-of-interface test stay as they are.
   void NORMALISE(int I);
+
+ private:
+  // MARKSAT of a line after FIRSTEND, found in its text.
+  std::uint32_t LOOKAT(int I) const;
+  // Enters the line just added with its marks.
+  void ENTER(std::uint32_t MARKS, const STRING& S);
 };
 
 #endif  // KAVRIN2A_MODEL_LINES_H_

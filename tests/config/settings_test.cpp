@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "model/useful.h"
 #include "tests/toolbox.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     while (BYTES.size() < 40000) {
       const std::size_t LEN = RANDOM() % 5 == 0 ? RANDOM() % 400 : RANDOM() % 40;
       for (std::size_t I = 0; I < LEN; ++I) BYTES += ALPHABET[RANDOM() % (sizeof ALPHABET - 1)];
+      if (RANDOM() % 60 == 0) BYTES += " {T ImplementatioN";
       static const char* const ENDS[] = {"\n", "\r\n", "\r", "\n\r"};
       BYTES += ENDS[RANDOM() % 4];
     }
@@ -167,5 +169,12 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     EXPECT_EQ(WANT, GOT) << BYTES.size() << " bytes";
     EXPECT_EQ(D.D.FLINE.COUNT, D.D.FLINES);
     EXPECT_EQ(CUT, D.D.LINESCUT);
+    // The tags and the end of the interface of every line, before and after the first end.
+    for (int I = 1; I <= D.D.FLINES; ++I) {
+      const STRING& LINE = D.D.FLINE[I];
+      ASSERT_EQ(ENDOFINTERFACE(LINE), D.D.FLINE.ENDSAT(I)) << "line " << I;
+      for (const char* TAG : {"{U", "{S", "{T", "{V", "{O", "{I", "{F", "{C", "{D", "{M"})
+        ASSERT_EQ(UPOS(TAG, LINE) > 0, D.D.FLINE.TAGGED(I, TAG)) << TAG << " in line " << I;
+    }
   }
 }
