@@ -77,7 +77,7 @@ std::uint32_t SCAN(const STRING& S) {
 std::uint32_t SOURCELINES::LOOKAT(int I) const { return SCAN((*this)[I]); }
 
 void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
-  TAGS[COUNT] = MARKS;
+  TAGS[COUNT] = FIRSTEND == 0 ? MARKS : UNKNOWN;
   AT[COUNT++] = USED;
   if (FIRSTEND == 0 && (MARKS & ENDBIT) != 0) FIRSTEND = COUNT;
   USED += S.LEN + 1u;

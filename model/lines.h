@@ -26,8 +26,9 @@ struct SOURCELINES {
   std::uint16_t COUNT;
   std::uint16_t FIRSTEND;  // the first line that ends the interface; 0 while none has
   static constexpr std::uint32_t ENDBIT = 1u << 31;
+  static constexpr std::uint32_t UNKNOWN = 1u << 30;  // the marks of a line after FIRSTEND
   std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
-  std::uint32_t TAGS[MAXLINES];  // up to FIRSTEND: TAGSOF line I, and ENDBIT when it ends it
+  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN
   std::uint32_t USED;
   char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are written by words
 
@@ -56,8 +57,8 @@ struct SOURCELINES {
   // TAGSOF line I, and ENDBIT when ENDOFINTERFACE line I; 0 past the last line.
   std::uint32_t MARKSAT(int I) const {
     if (I < 1 || I > COUNT) return 0;
-    if (FIRSTEND == 0 || I <= FIRSTEND) return TAGS[I - 1];
-    return LOOKAT(I);
+    const std::uint32_t MARKS = TAGS[I - 1];
+    return (MARKS & UNKNOWN) == 0 ? MARKS : LOOKAT(I);
   }
   // ENDOFINTERFACE of line I; false past the last line.
   bool ENDSAT(int I) const { return (MARKSAT(I) & ENDBIT) != 0; }
