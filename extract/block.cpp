@@ -131,8 +131,8 @@ bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, D
                                     int CAPACITY, std::string_view FULL) {
   bool FOUND = false;
   const int LAST = FLINES;  // the bound is taken once, before the scan
-  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
-    if (!TAGGED(I, KIND.TAG)) continue;
+  for (int I = FLINE.NEXTTAGGED(1, KIND.TAG, LAST); I != 0;
+       I = FLINE.NEXTTAGGED(I + 1, KIND.TAG, LAST)) {
     if (++COUNT > CAPACITY)
       ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
     DESC& E = ENTRIES[COUNT - 1];

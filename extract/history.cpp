@@ -9,8 +9,8 @@ bool GETUNITHISTORY(DOCUMENT& D) {
   bool FOUND = false;
   DESC& H = D.DOC.UNITHISTORY;
   const int LAST = D.FLINES;
-  for (int I = 1; I <= LAST && !B.ENDSINTERFACE(I); ++I) {
-    if (!B.TAGGED(I, "{U")) continue;
+  for (int I = D.FLINE.NEXTTAGGED(1, "{U", LAST); I != 0;
+       I = D.FLINE.NEXTTAGGED(I + 1, "{U", LAST)) {
     // The lines of an earlier block go back before the new one is read, so that a fatal
     // diagnostic inside it leaves nothing behind.
     for (int K = 1; K <= H.LINES; ++K) DISPOSESTRING(H.LINE[K]);

@@ -52,8 +52,7 @@ struct TYPEREADER : BLOCKREADER {
 bool TYPEREADER::RUN() {
   bool FOUND = false;
   const int LAST = FLINES;
-  for (int I = 1; I <= LAST && !ENDSINTERFACE(I); ++I) {
-    if (!TAGGED(I, "{T")) continue;
+  for (int I = FLINE.NEXTTAGGED(1, "{T", LAST); I != 0; I = FLINE.NEXTTAGGED(I + 1, "{T", LAST)) {
     const int C = FINDCLOSE(I);  // the "}" is looked for before anything is read
     I = ISRECORD(LINEAT(C + 1)) ? READRECORDTYPE(I, C) : READNORMALTYPE(I);
     FOUND = true;

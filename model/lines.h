@@ -64,6 +64,17 @@ struct SOURCELINES {
   bool ENDSAT(int I) const { return (MARKSAT(I) & ENDBIT) != 0; }
   // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
   bool TAGGED(int I, const char* TAG) const { return (MARKSAT(I) >> (TAG[1] - 'A') & 1u) != 0; }
+  // The first line from I to LAST that holds TAG, or 0 when none does before a line that ends the
+  // interface: the scan of the extractors that look for one tag.
+  int NEXTTAGGED(int I, const char* TAG, int LAST) const {
+    const std::uint32_t BIT = 1u << (TAG[1] - 'A');
+    for (; I <= LAST; ++I) {
+      const std::uint32_t MARKS = MARKSAT(I);
+      if ((MARKS & ENDBIT) != 0) return 0;
+      if ((MARKS & BIT) != 0) return I;
+    }
+    return 0;
+  }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
   // tags and end-of-interface test stay as they are.
   void NORMALISE(int I);
