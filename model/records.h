@@ -54,7 +54,9 @@ inline PSTRING NEWSTRING(const STRING& S) { return NEWSTRING(VIEW(S)); }
 // Gives the buffer back and sets P to null; a null P is left alone.
 void DISPOSESTRING(PSTRING& P);
 // The text of P, empty for a null pointer.
-inline std::string_view TEXTOF(const PSTRING P) { return P == nullptr ? std::string_view() : VIEW(*P); }
+inline std::string_view TEXTOF(const PSTRING P) {
+  return P == nullptr ? std::string_view() : VIEW(*P);
+}
 
 // A string field of the document record: up to 255 characters, read as a STRING; the zero state
 // is the empty string. Its text lives in the document's store of texts and takes the room of its
@@ -99,8 +101,8 @@ struct SLICE {
 };
 
 // The description lines of one entry, 1 to MAXDESCLINES, in the table of lines that the whole
-// document shares (DOC_RECORD::POOL): an entry's lines are added one after the other with no line of
-// another entry in between, so they stand together, and a run touches only as much of the shared
+// document shares (DOC_RECORD::POOL): an entry's lines are added one after the other with no line
+// of another entry in between, so they stand together, and a run touches only as much of the shared
 // table as it fills. AT is set when the first line is added.
 using LINETABLE = SLICE<PSTRING, MAXDESCLINES>;
 

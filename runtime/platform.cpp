@@ -26,7 +26,8 @@ std::string TEMPORARYNAME(unsigned N, bool OLD) {
 }
 
 bool ISTEMPORARYNAME(std::string_view NAME) {
-  if (NAME.size() <= TEMPORARYHEAD.size() + 4 || NAME.substr(0, TEMPORARYHEAD.size()) != TEMPORARYHEAD)
+  if (NAME.size() <= TEMPORARYHEAD.size() + 4 ||
+      NAME.substr(0, TEMPORARYHEAD.size()) != TEMPORARYHEAD)
     return false;
   const std::string_view TAIL = NAME.substr(NAME.size() - 4);
   if (TAIL != ".tmp" && TAIL != ".old") return false;

@@ -122,11 +122,13 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
   std::vector<std::string> FILES = {"a\nb\r\nc\rd", "", "\n\n", "x\r", "  \t x  y\t\tz\r\n{S}\n"};
   for (const int AT : {TEXTBUFFER - 2, TEXTBUFFER - 1, TEXTBUFFER, TEXTBUFFER + 1})
     for (const char* END : {"\n", "\r\n", "\r"})
-      FILES.push_back("  " + std::string(static_cast<std::size_t>(AT - 2), 'p') + END + "\tq" + END + "r");
+      FILES.push_back("  " + std::string(static_cast<std::size_t>(AT - 2), 'p') + END + "\tq" +
+                      END + "r");
   FILES.push_back(std::string(4900, '\n') + std::string(TEXTBUFFER, 's') + "\nt");
   FILES.push_back(std::string(TEXTBUFFER - 100, '\n') + std::string(400, 's') + "\nt");
   std::string MANY;
-  for (int I = 0; I < 3000; ++I) MANY += std::string(static_cast<std::size_t>(I % 300), ' ') + "line {m\r\n";
+  for (int I = 0; I < 3000; ++I)
+    MANY += std::string(static_cast<std::size_t>(I % 300), ' ') + "line {m\r\n";
   FILES.push_back(MANY);
   // Files of random lines, a few buffers long.
   std::mt19937 RANDOM(122226);

@@ -271,6 +271,8 @@ TEST(IOFAILURE, ControlBytesOfANameAreShownEscaped) {
   FAKEPLATFORM P;
   P.ARGS = {"\x1b]0;owned\x07\x7f\x9b\xa0z.pas"};
   EXPECT_EQ(ENOENT, P.RUN());
-  EXPECT_EQ("kavrin2a: cannot open \"\\x1b]0;owned\\x07\\x7f\\x9b\xa0z.pas\": No such file or directory\n",
-            P.ERR);
+  EXPECT_EQ(
+      "kavrin2a: cannot open \"\\x1b]0;owned\\x07\\x7f\\x9b\xa0z.pas\": No such file or "
+      "directory\n",
+      P.ERR);
 }

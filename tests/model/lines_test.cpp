@@ -55,11 +55,13 @@ testing::AssertionResult READSALIKE(const std::string& RAW) {
 
 TEST(ADDRAW, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
   static const char* const CASES[] = {
-      "",          " ",         "\t",          "  \t\t x",       "\t  x",          " \t x",
-      "a\t\tb",    "a   ",      "x  {s  y",    "{ S",            "{\tS",           "{{s",
-      "{",         "a{",        "{S}",         "IMPLEMENTATION", "implementation", "ImPlEmEnTaTiOn;",
-      "Implemen tation", "  xIMPLEMENTATIONx", "{M does\tit}", "@{[{`{a{z{A{Z",   "\xe9\t\xe9  {\xc9",
-      "1234567{", "1234567i", "123456{m", "iiiiiiiimplementation", "12345678{T", "\xc9MPLEMENTATION",
+      "",         " ",        "\t",        "  \t\t x",   "\t  x",     " \t x",
+      "a\t\tb",   "a   ",     "x  {s  y",  "{ S",        "{\tS",      "{{s",
+      "{",        "a{",       "{S}",       "IMPLEMENTATION",         "implementation",
+      "ImPlEmEnTaTiOn;",      "Implemen tation",        "  xIMPLEMENTATIONx",
+      "{M does\tit}",         "@{[{`{a{z{A{Z",          "\xe9\t\xe9  {\xc9",
+      "1234567{", "1234567i", "123456{m",  "iiiiiiiimplementation",  "12345678{T",
+      "\xc9MPLEMENTATION",
   };
   for (const char* C : CASES) EXPECT_TRUE(READSALIKE(C));
   // Lines of up to 255 characters made of the bytes that matter most.
@@ -70,8 +72,8 @@ TEST(ADDRAW, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
     for (char& C : RAW) C = ALPHABET[RANDOM() % (sizeof ALPHABET - 1)];
     ASSERT_TRUE(READSALIKE(RAW));
   }
-  for (int AT = 0; AT <= 241; ++AT)
-    EXPECT_TRUE(READSALIKE(std::string(static_cast<std::size_t>(AT), 'x') + "implementation")) << AT;
+  for (std::size_t AT = 0; AT <= 241; ++AT)
+    EXPECT_TRUE(READSALIKE(std::string(AT, 'x') + "implementation")) << AT;
 }
 
 // The bits taken on adding a line answer what a search of the line in capitals answers, for

@@ -82,7 +82,8 @@ struct SCENARIO {
   const char* NAME;
   const char* SOURCE;
 };
-const SCENARIO SCENARIOS[] = {{"some pages change", SOMECHANGED}, {"every page changes", ALLCHANGED}};
+const SCENARIO SCENARIOS[] = {{"some pages change", SOMECHANGED},
+                              {"every page changes", ALLCHANGED}};
 
 }  // namespace
 

@@ -93,7 +93,9 @@ RESULT RUNPROGRAM(const SCRATCH& S, const std::vector<std::string>& ARGS,
     ::dup2(IN, 0);
     int TO = -1;
     switch (OUT) {
-      case CONSOLE::CAPTURED: TO = ::open(OUTFILE.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600); break;
+      case CONSOLE::CAPTURED:
+        TO = ::open(OUTFILE.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
       case CONSOLE::FULLDEVICE: TO = ::open("/dev/full", O_WRONLY); break;
       case CONSOLE::PIPEWITHOUTREADER: TO = PIPE[1]; break;
       case CONSOLE::CLOSED: break;
@@ -145,7 +147,8 @@ std::string HINTEDUNIT() {
   std::string U = "unit Loud;\ninterface\n";
   for (int O = 1; O <= 3; ++O) {
     U += "{O\n}\nT" + std::to_string(O) + "=object\n";
-    for (int M = 1; M <= 50; ++M) U += "{M does something}\n  procedure P" + std::to_string(M) + ";\n";
+    for (int M = 1; M <= 50; ++M)
+      U += "{M does something}\n  procedure P" + std::to_string(M) + ";\n";
     U += "end;\n";
   }
   return U + "implementation\nend.\n";
@@ -296,16 +299,24 @@ struct INTERRUPTEDPLATFORM final : POSIXPLATFORM {
   int OPENPLAIN(const std::string& N, int& H, long long& S) override {
     return TICK(), POSIXPLATFORM::OPENPLAIN(N, H, S);
   }
-  int READ(int H, char* B, int S, int& G) override { return TICK(), POSIXPLATFORM::READ(H, B, S, G); }
-  int CREATENEW(const std::string& N, int& H) override { return TICK(), POSIXPLATFORM::CREATENEW(N, H); }
+  int READ(int H, char* B, int S, int& G) override {
+    return TICK(), POSIXPLATFORM::READ(H, B, S, G);
+  }
+  int CREATENEW(const std::string& N, int& H) override {
+    return TICK(), POSIXPLATFORM::CREATENEW(N, H);
+  }
   int WRITE(int H, std::string_view B) override { return TICK(), POSIXPLATFORM::WRITE(H, B); }
   int CLOSE(int H) override { return TICK(), POSIXPLATFORM::CLOSE(H); }
   int EXAMINE(const std::string& N, NAMEKIND& K, long long& S) override {
     return TICK(), POSIXPLATFORM::EXAMINE(N, K, S);
   }
-  int RENAME(const std::string& F, const std::string& T) override { return TICK(), POSIXPLATFORM::RENAME(F, T); }
+  int RENAME(const std::string& F, const std::string& T) override {
+    return TICK(), POSIXPLATFORM::RENAME(F, T);
+  }
   int REMOVE(const std::string& N) override { return TICK(), POSIXPLATFORM::REMOVE(N); }
-  int LISTNAMES(std::vector<std::string>& N) override { return TICK(), POSIXPLATFORM::LISTNAMES(N); }
+  int LISTNAMES(std::vector<std::string>& N) override {
+    return TICK(), POSIXPLATFORM::LISTNAMES(N);
+  }
 };
 
 // Runs the program in a child process on "site.pas" in S.SITE, interrupted by SIG before
@@ -359,9 +370,11 @@ TEST(HOSTILESIGNAL, AnInterruptionLeavesNoTemporaryFileAndNoMixedPage) {
       ++INTERRUPTED;
       EXPECT_EQ(128 + SIG, STATUS) << SIG << " at " << AT;
       // Signals wait while pages are put in place, so no page is ever missing.
-      for (const auto& [NAME, BYTES] : NEW) EXPECT_TRUE(S.FILES().count(NAME)) << SIG << " at " << AT << ": " << NAME;
+      for (const auto& [NAME, BYTES] : NEW)
+        EXPECT_TRUE(S.FILES().count(NAME)) << SIG << " at " << AT << ": " << NAME;
       for (const auto& [NAME, BYTES] : S.FILES()) {
-        EXPECT_EQ(std::string::npos, NAME.find(".kavrin2a-")) << SIG << " at " << AT << ": " << NAME;
+        EXPECT_EQ(std::string::npos, NAME.find(".kavrin2a-"))
+            << SIG << " at " << AT << ": " << NAME;
         const bool WHOLE = (OLD.count(NAME) && OLD.at(NAME) == BYTES) ||
                            (NEW.count(NAME) && NEW.at(NAME) == BYTES) || NAME == "site.pas";
         EXPECT_TRUE(WHOLE) << SIG << " at " << AT << ": " << NAME;
