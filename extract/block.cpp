@@ -2,6 +2,7 @@
 
 #include "extract/block.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "model/useful.h"
@@ -9,14 +10,11 @@
 
 namespace {
 
-// Whether S holds nothing but blanks and tabs.
-bool BLANK(STRING S) {
-  DELALLZEROS(S);
-  return S.LEN == 0;
-}
-
 // The text before the first "}" of S.
-STRING BEFOREBRACE(const STRING& S) { return COPY(S, 1, POS('}', S) - 1); }
+std::string_view BEFOREBRACE(const STRING& S) {
+  const int BRACE = POS('}', S);
+  return VIEW(S).substr(0, BRACE > 0 ? static_cast<std::size_t>(BRACE - 1) : 0);
+}
 
 }  // namespace
 
@@ -82,10 +80,8 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
 void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
   const STRING& TAGLINE = FLINE[J];
   const int AT = UPOS(KIND.TAG, TAGLINE);
-  const STRING REST = COPY(TAGLINE, AT + 2, MAXSTRING);
-  STRING WHOLE = USTRING(TAGLINE);
-  DELALLZEROS(WHOLE);
-  const bool PASSED = KIND.OPEN == OPENWHOLELINE ? WHOLE == KIND.TAG : BLANK(REST);
+  const std::string_view REST = VIEW(TAGLINE).substr(std::min<std::size_t>(AT + 1, TAGLINE.LEN));
+  const bool PASSED = KIND.OPEN == OPENWHOLELINE ? ISONLY(KIND.TAG, VIEW(TAGLINE)) : BLANKONLY(REST);
   if (PASSED) return;
   TAGHINT(KIND.TAG, J);
   LINES = 1;
@@ -94,9 +90,8 @@ void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES,
 
 void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
   const STRING& CLOSING = FLINE[C];
-  STRING WHOLE = CLOSING;
-  DELALLZEROS(WHOLE);
-  const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANK(BEFOREBRACE(CLOSING)) : WHOLE == "}";
+  const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANKONLY(BEFOREBRACE(CLOSING))
+                                                     : ISONLY("}", VIEW(CLOSING));
   if (PASSED) return;
   TAGHINT(KIND.TAG, C);
   ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING)), C);

@@ -20,12 +20,6 @@ bool ISRECORD(STRING T) {
 // The text of S from FROM up to, not including, its first "}".
 STRING UPTOBRACE(const STRING& S, int FROM) { return COPY(S, FROM, POS('}', S) - FROM); }
 
-// Whether S is TEXT once every blank and tab is gone and the letters are in capitals.
-bool ISONLY(std::string_view TEXT, const STRING& S) {
-  STRING W = USTRING(S);
-  DELALLZEROS(W);
-  return W == TEXT;
-}
 
 // The types pass: the block rule with the steps of normal and record types.
 struct TYPEREADER : BLOCKREADER {
@@ -93,13 +87,13 @@ void TYPEREADER::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
       ADDRECFIELD(R, COPY(S, 2, MAXSTRING), I);
     else if (I != J)
       ADDDESCLINE(R.LINES, R.LINE, S, I);
-    else if (!ISONLY("{T", S))
+    else if (!ISONLY("{T", VIEW(S)))
       ADDDESCLINE(R.LINES, R.LINE, COPY(S, UPOS("{T", S) + 2, MAXSTRING), I);
   }
   const STRING& CLOSING = FLINE[C];
   if (POS('>', CLOSING) == 1)
     ADDRECFIELD(R, UPTOBRACE(CLOSING, 2), C);
-  else if (!ISONLY("}", CLOSING))
+  else if (!ISONLY("}", VIEW(CLOSING)))
     ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(CLOSING, 1), C);
 }
 

@@ -63,6 +63,22 @@ int UPOS(std::string_view UPPER, const STRING& S) {
   return 0;
 }
 
+bool BLANKONLY(std::string_view S) {
+  for (const char C : S)
+    if (C != ' ' && C != '\t') return false;
+  return true;
+}
+
+bool ISONLY(std::string_view UPPER, std::string_view S) {
+  std::size_t K = 0;
+  for (const char C : S) {
+    if (C == ' ' || C == '\t') continue;
+    if (K == UPPER.size() || UPPERCASE(C) != UPPER[K]) return false;
+    ++K;
+  }
+  return K == UPPER.size();
+}
+
 STRING CSTR(std::int32_t N) {
   STRING R;
   const auto RESULT = std::to_chars(R.CH, R.CH + MAXSTRING, N);

@@ -14,6 +14,12 @@ STRING USTRING(const STRING& S);
 // found without making the copy.
 int UPOS(std::string_view UPPER, const STRING& S);
 
+// Whether S holds nothing but blanks and tabs.
+bool BLANKONLY(std::string_view S);
+// Whether S, with every blank and tab taken out and in capitals, is UPPER (a text in capitals):
+// USTRING of S after DELALLZEROS equals UPPER, found without the copies.
+bool ISONLY(std::string_view UPPER, std::string_view S);
+
 // The decimal text of N: a minus sign when negative, no leading blanks or zeros.
 STRING CSTR(std::int32_t N);
 
