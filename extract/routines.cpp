@@ -15,8 +15,9 @@ METHODDESC& METHOD(OBJECT_RECORD& O, int K) { return O.M[K]; }
 
 // The position of the first C in S at or after FROM (1 or more); 0 when there is none.
 int POSFROM(char C, const STRING& S, int FROM) {
-  const int AT = POS(C, COPY(S, FROM, MAXSTRING));
-  return AT == 0 ? 0 : AT + FROM - 1;
+  if (FROM > S.LEN) return 0;
+  const std::size_t AT = VIEW(S).find(C, static_cast<std::size_t>(FROM - 1));
+  return AT == std::string_view::npos ? 0 : static_cast<int>(AT) + 1;
 }
 
 // Gives every name of a group its group's type: "a, b: T; c: U" becomes "a: T; b: T; c: U". A
