@@ -2,6 +2,8 @@
 
 #include "model/lines.h"
 
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -100,29 +102,84 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   ADDLINE(LINE, LINE + LEN + 1);
 }
 
-const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
+namespace {
+
+constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
+constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+
+// Whether a byte of W is below a blank: a line end or a tab may stand there.
+inline bool HASLOW(std::uint64_t W) { return ((W - ONES * 0x20) & ~W & HIGH) != 0; }
+
+// The number of blanks that W starts with, 0 to 8.
+inline int LEADINGBLANKS(std::uint64_t W) {
+  return std::countr_zero(~MATCHBYTES(W, ' ') & HIGH) / 8;
+}
+
+// What the words of a line tell on the way: tabs and pairs of blanks (not yet tidy) and, while
+// marking, braces (a tag may stand there). A mark too many costs only a second look, so the cheap
+// tests that may mark a byte too many will do.
+struct LOOKOUT {
+  bool MARKING;
+  std::uint64_t UNTIDY = 0, MARKED = 0;
+  std::uint64_t BLANKBEFORE = 0;  // the last byte of the word before, as a high bit
+
+  // Takes in the bytes of W that KEEP keeps, and TABS, the tabs among them.
+  void TAKE(std::uint64_t W, std::uint64_t KEEP, std::uint64_t TABS) {
+    const std::uint64_t BLANKS = ABOUTBYTES(W, ' ') & KEEP;
+    UNTIDY |= TABS | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
+    BLANKBEFORE = BLANKS >> 56;
+    if (MARKING) MARKED |= ABOUTBYTES(W, '{') & KEEP;
+  }
+};
+
+// Where "IMPLEMENTATION" in any letter case first stands in FROM to STOP, or STOP: a search that
+// looks at the byte under the word's last letter and skips ahead by what that byte allows.
+constexpr char ENDWORD[] = "implementation";
+constexpr int ENDWORDLEN = sizeof ENDWORD - 1;
+constexpr auto ENDWORDSKIPS = [] {
+  std::array<std::uint8_t, 256> SKIP{};
+  SKIP.fill(ENDWORDLEN);
+  for (int K = 0; K < ENDWORDLEN - 1; ++K) {
+    const auto SMALLLETTER = static_cast<unsigned char>(ENDWORD[K]);
+    SKIP[SMALLLETTER] = SKIP[SMALLLETTER - 0x20] = static_cast<std::uint8_t>(ENDWORDLEN - 1 - K);
+  }
+  return SKIP;
+}();
+
+const char* FINDENDWORD(const char* FROM, const char* STOP) {
+  for (const char* P = FROM; STOP - P >= ENDWORDLEN;
+       P += ENDWORDSKIPS[static_cast<unsigned char>(P[ENDWORDLEN - 1])])
+    if (IMPLEMENTATIONAT(P, STOP)) return P;
+  return STOP;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline const char* SOURCELINES::TAKELINE(const char* P, const char* STOP,
+                                                                 const char*& ENDS) {
   // The first MAXSTRING characters of the line are kept; leading blanks, then tabs, go.
   const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
   const char* R = P;
-  while (R < LIMIT && *R == ' ') ++R;
+  for (int BLANKS = 8; BLANKS == 8 && R < LIMIT; R += BLANKS) BLANKS = LEADINGBLANKS(WORDAT(R));
+  if (R > LIMIT) R = LIMIT;
   while (R < LIMIT && *R == '\t') ++R;
   // The rest goes into the table a word at a time, up to the line end, the cut or the end of the
-  // bytes, and each word is looked at on the way: tabs and pairs of blanks (not yet tidy) and,
-  // while no line has ended the interface, braces and an I followed by an M (a tag or the
-  // interface's end may stand there). Most words hold no byte below a blank, so no line end and
-  // no tab: one test tells.
+  // bytes, and each word is looked at on the way. Most words hold no byte below a blank, so no
+  // line end and no tab, and are taken whole; the word with the line end is taken in part.
   STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
-  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
-  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
-  const bool MARKING = FIRSTEND == 0;
-  std::uint64_t UNTIDY = 0, MARKED = 0;
-  std::uint64_t BLANKBEFORE = 0, IBEFORE = 0;  // the last byte of the word before, as a high bit
-  int N = 0;
+  char* TO = S.CH;
+  LOOKOUT SEEN{FIRSTEND == 0};
   for (;;) {
-    const std::uint64_t W = WORDAT(R);
-    const std::uint64_t LOW = (W - ONES * 0x20) & ~W & HIGH;  // bytes below 0x20, and some above
+    std::uint64_t W = WORDAT(R);
+    while (LIMIT - R >= 8 && !HASLOW(W)) {
+      std::memcpy(TO, &W, 8);  // the table has a word to spare behind every text
+      SEEN.TAKE(W, ~0ULL, 0);
+      TO += 8;
+      R += 8;
+      W = WORDAT(R);
+    }
     std::uint64_t ENDS = 0, TABS = 0;
-    if (LOW != 0) {
+    if (HASLOW(W)) {
       ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r');
       TABS = ABOUTBYTES(W, '\t');
     }
@@ -130,36 +187,42 @@ const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
     int K = ENDS != 0 ? FIRSTMARKED(ENDS) : 8;
     if (K > ROOM) K = static_cast<int>(ROOM);
     const std::uint64_t KEEP = K == 8 ? ~0ULL : (1ULL << (8 * K)) - 1;
-    std::memcpy(S.CH + N, &W, 8);  // the table has a word to spare behind every text
-    // A mark too many costs only a second look; a blank too many would make a pair.
-    const std::uint64_t BLANKS = MATCHBYTES(W, ' ') & KEEP;
-    UNTIDY |= (TABS & KEEP) | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
-    BLANKBEFORE = BLANKS >> 56;
-    if (MARKING) {
-      const std::uint64_t IS = ABOUTBYTES(W | SMALL, 'i') & KEEP;
-      MARKED |= (ABOUTBYTES(W, '{') | (ABOUTBYTES(W | SMALL, 'm') & ((IS << 8) | IBEFORE))) & KEEP;
-      IBEFORE = IS >> 56;
-    }
-    N += K;
+    std::memcpy(TO, &W, 8);
+    SEEN.TAKE(W, KEEP, TABS & KEEP);
+    TO += K;
     R += K;
     if (K < 8) break;
   }
   // Past a cut the rest of the line is passed over.
   const char* END = R < STOP && (*R == '\n' || *R == '\r') ? R : FIRSTLINEEND(R, STOP);
   if (END == STOP || (*END == '\r' && END + 1 == STOP)) return nullptr;
-  S.LEN = static_cast<std::uint8_t>(N);
-  if (UNTIDY != 0) {
-    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
-    MARKED = 1;     // looked at again below, on the tidy text
+  S.LEN = static_cast<std::uint8_t>(TO - S.CH);
+  // The interface's end stands in the line when the word does within what is kept of it; past
+  // the cut it is looked for again in the lines after.
+  if (SEEN.MARKING && ENDS < END) {
+    if (ENDS + ENDWORDLEN <= R)
+      SEEN.MARKED = 1;
+    else
+      ENDS = FINDENDWORD(END, STOP);
   }
-  ENTER(MARKING && MARKED != 0 ? SCAN(S) : 0, S);
+  if (SEEN.UNTIDY != 0) {
+    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
+    SEEN.MARKED = 1;  // looked at again below, on the tidy text
+  }
+  ENTER(SEEN.MARKING && SEEN.MARKED != 0 ? SCAN(S) : 0, S);
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+}
+
+const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
+  const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(P, STOP) : STOP;
+  return TAKELINE(P, STOP, ENDS);
 }
 
 int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
   const char* P = FROM;
+  const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(FROM, STOP) : STOP;
   while (P < STOP && COUNT < MAXLINES) {
-    const char* NEXT = ADDLINE(P, STOP);
+    const char* NEXT = TAKELINE(P, STOP, ENDS);
     if (NEXT == nullptr) break;
     P = NEXT;
   }

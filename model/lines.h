@@ -82,6 +82,9 @@ struct SOURCELINES {
  private:
   // MARKSAT of a line after FIRSTEND, found in its text.
   std::uint32_t LOOKAT(int I) const;
+  // ADDLINE, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
+  // interface first stands at or after P, or STOP; it is moved on when that place is cut off.
+  const char* TAKELINE(const char* P, const char* STOP, const char*& ENDS);
   // Enters the line just added with its marks.
   void ENTER(std::uint32_t MARKS, const STRING& S);
 };

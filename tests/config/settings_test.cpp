@@ -124,6 +124,8 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     for (const char* END : {"\n", "\r\n", "\r"})
       FILES.push_back("  " + std::string(static_cast<std::size_t>(AT - 2), 'p') + END + "\tq" +
                       END + "r");
+  // The word that ends the interface cut off at the end of a long line, then whole.
+  FILES.push_back(std::string(250, 'x') + "implementation\r\n  implementation\r\n");
   FILES.push_back(std::string(4900, '\n') + std::string(TEXTBUFFER, 's') + "\nt");
   FILES.push_back(std::string(TEXTBUFFER - 100, '\n') + std::string(400, 's') + "\nt");
   std::string MANY;
