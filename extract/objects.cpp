@@ -29,7 +29,8 @@ bool OBJECTREADER::RUN() {
   DOC.UOBJECTS = 0;
   const int LAST = FLINES;  // the bound is taken once, before the pass
   // Each handler leaves I on the line it read last; the next tag is looked for on that line.
-  for (int I = 1; I <= LAST; ++I) {
+  // A line without a mark holds no tag and does not end the interface: it is passed over.
+  for (int I = FLINE.NEXTMARKED(1, LAST); I <= LAST; I = FLINE.NEXTMARKED(I + 1, LAST)) {
     if (ENDSINTERFACE(I)) break;  // tested only where a step starts
     if (TAGGED(I, "{O")) {
       FOUND = true;

@@ -157,6 +157,7 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
 
 [[gnu::always_inline]] inline const char* SOURCELINES::TAKELINE(const char* P, const char* STOP,
                                                                  const char*& ENDS) {
+  if (FIRSTEND != 0) return TAKERAW(P, STOP);
   // The first MAXSTRING characters of the line are kept; leading blanks, then tabs, go.
   const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
   const char* R = P;
@@ -213,6 +214,35 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
 }
 
+const char* SOURCELINES::TAKERAW(const char* P, const char* STOP) {
+  // Words with no byte below a blank go in whole, then the word with the line end.
+  char* TO = TEXT + USED + 1;
+  const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
+  const char* R = P;
+  std::uint64_t W = WORDAT(R);
+  for (; LIMIT - R >= 8 && !HASLOW(W); R += 8, W = WORDAT(R)) std::memcpy(TO + (R - P), &W, 8);
+  std::memcpy(TO + (R - P), &W, 8);  // the table has a word to spare behind every text
+  const std::uint64_t ENDS = HASLOW(W) ? ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r') : 0;
+  const char* END = ENDS != 0 && R + FIRSTMARKED(ENDS) < STOP ? R + FIRSTMARKED(ENDS)
+                                                               : FIRSTLINEEND(R, STOP);
+  if (END == STOP || (*END == '\r' && END + 1 == STOP)) return nullptr;
+  const auto LEN = static_cast<std::uint8_t>(END - P > MAXSTRING ? MAXSTRING : END - P);
+  if (P + LEN > R + 8) std::memcpy(TO + (R - P), R, static_cast<std::size_t>(P + LEN - R));
+  TEXT[USED] = static_cast<char>(LEN);
+  TAGS[COUNT] = UNKNOWN | RAW;
+  AT[COUNT++] = USED;
+  USED += LEN + 1u;
+  return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+}
+
+void SOURCELINES::TIDYRAW(int I) const {
+  TAGS[I - 1] &= ~RAW;
+  STRING& S = *reinterpret_cast<STRING*>(TEXT + AT[I - 1]);
+  const std::uint8_t WAS = S.LEN;
+  DELETEZEROS(S);
+  if (S.LEN > WAS) std::abort();  // a longer text would overwrite the next line
+}
+
 const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
   const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(P, STOP) : STOP;
   return TAKELINE(P, STOP, ENDS);
@@ -231,6 +261,7 @@ int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
 
 void SOURCELINES::NORMALISE(int I) {
   assert(I >= 1 && I <= COUNT);
+  if ((TAGS[I - 1] & RAW) != 0) TIDYRAW(I);
   char* LINE = TEXT + AT[I - 1];
   STRING S = *reinterpret_cast<const STRING*>(LINE);  // a copy: only its length is touched
   const std::uint8_t WAS = S.LEN;

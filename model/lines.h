@@ -18,19 +18,21 @@ bool ENDOFINTERFACE(const STRING& S);
 
 // The loaded source lines, 1 to MAXLINES, added in order. Each line takes the room of its length
 // and text and no more, so that a file of short lines touches little of the table; lines are read
-// through const views, and the one change made in place, NORMALISE, can only shorten a line. The
-// tags and the end-of-interface test of every line up to the first that ends the interface are
-// found when it is added; the lines after it are seldom asked about, and are looked at when they
-// are.
+// through const views, and the only changes made in place, the normalising of a line, can only
+// shorten it. The tags and the end-of-interface test of every line up to the first that ends the
+// interface are found when it is added; the lines after it are seldom asked about: they are kept
+// as they stand, cut to MAXSTRING characters, and normalised and looked at when they are.
 struct SOURCELINES {
   std::uint16_t COUNT;
   std::uint16_t FIRSTEND;  // the first line that ends the interface; 0 while none has
   static constexpr std::uint32_t ENDBIT = 1u << 31;
   static constexpr std::uint32_t UNKNOWN = 1u << 30;  // the marks of a line after FIRSTEND
-  std::uint32_t AT[MAXLINES];    // where line I starts in TEXT
-  std::uint32_t TAGS[MAXLINES];  // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN
+  static constexpr std::uint32_t RAW = 1u << 29;      // a line after FIRSTEND not yet normalised
+  std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
+  // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN, and RAW until it is normalised.
+  mutable std::uint32_t TAGS[MAXLINES];
   std::uint32_t USED;
-  char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines are written by words
+  mutable char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines go in by words
 
   // Empties the table.
   void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0; }
@@ -50,6 +52,7 @@ struct SOURCELINES {
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= COUNT);
+    if ((TAGS[I - 1] & RAW) != 0) TIDYRAW(I);
     return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
   }
   // Line I, or the empty string past the last line.
@@ -68,18 +71,31 @@ struct SOURCELINES {
   // interface: the scan of the extractors that look for one tag.
   int NEXTTAGGED(int I, const char* TAG, int LAST) const {
     const std::uint32_t BIT = 1u << (TAG[1] - 'A');
-    for (; I <= LAST; ++I) {
+    const std::uint32_t WANTED = BIT | ENDBIT;
+    for (I = NEXTMARKED(I, LAST, WANTED); I <= LAST; I = NEXTMARKED(I + 1, LAST, WANTED)) {
       const std::uint32_t MARKS = MARKSAT(I);
       if ((MARKS & ENDBIT) != 0) return 0;
       if ((MARKS & BIT) != 0) return I;
     }
     return 0;
   }
+  // The first line from I to LAST whose marks may hold one of MARKS (any mark by default), or
+  // LAST + 1: the lines passed over hold none of them.
+  int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
+    const int STOPAT = LAST < COUNT ? LAST : COUNT;
+    MARKS |= UNKNOWN;
+    while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
+    return I <= STOPAT ? I : LAST + 1;
+  }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
   // tags and end-of-interface test stay as they are.
   void NORMALISE(int I);
 
  private:
+  // Normalises the RAW line I in place, as it would have been when it was added.
+  void TIDYRAW(int I) const;
+  // ADDLINE for a line after FIRSTEND: kept as it stands, cut to MAXSTRING characters.
+  const char* TAKERAW(const char* P, const char* STOP);
   // MARKSAT of a line after FIRSTEND, found in its text.
   std::uint32_t LOOKAT(int I) const;
   // ADDLINE, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the

@@ -153,3 +153,21 @@ TEST(NORMALISE, ClosesUpTheLineAndKeepsItsTagsAndEnd) {
   }
   EXPECT_EQ(N, T->COUNT);
 }
+
+// Lines after the one that ends the interface are kept as they stand until asked for: then they
+// read as if normalised on adding, and NORMALISE normalises them once more.
+TEST(ADDLINES, LinesAfterTheInterfaceReadAsNormalised) {
+  const auto T = std::make_unique<SOURCELINES>();
+  T->CLEAR();
+  const std::string LINES = "implementation\n\t x\r\n  {S  a\t\tb\r" + std::string(300, 'y') + "\n";
+  const std::string BYTES = LINES + std::string(8, '\0');  // a word past the end is read
+  ASSERT_EQ(static_cast<int>(LINES.size()), T->ADDLINES(BYTES.data(), BYTES.data() + LINES.size()));
+  ASSERT_EQ(4, T->COUNT);
+  EXPECT_TRUE(T->ENDSAT(1));
+  T->NORMALISE(2);  // " x" on adding, then without its leading blank
+  EXPECT_EQ("x", STDSTR((*T)[2]));
+  EXPECT_TRUE(T->TAGGED(3, "{S"));
+  EXPECT_FALSE(T->ENDSAT(3));
+  EXPECT_EQ("{S a b", STDSTR((*T)[3]));
+  EXPECT_EQ(std::string(MAXSTRING, 'y'), STDSTR((*T)[4]));
+}
