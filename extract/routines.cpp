@@ -38,14 +38,17 @@ void EXPANDGROUPS(STRING& P) {
 
 // Pairs the parameters of the expanded list P with the ARGS parameter descriptions by position.
 // The last description takes the rest of the list as its type.
-void TAKEPARAMETERS(STRING P, METHODDESC& R) {
+void TAKEPARAMETERS(const STRING& LIST, METHODDESC& R) {
+  std::string_view P = VIEW(LIST);
+  STRING SPARE;
   for (int K = 1; K <= R.ARGS; ++K) {
-    const int COLON = POS(':', P);
-    const int SEMICOLON = POS(';', P);
-    R.ARG_EX[K] = NEWSTRING(NORMALISED(COPY(P, 1, COLON - 1)));
-    R.ARG_TYP[K] = NEWSTRING(NORMALISED(K == R.ARGS ? COPY(P, COLON + 1, MAXSTRING)
-                                                    : COPY(P, COLON + 1, SEMICOLON - COLON - 1)));
-    DELETE(P, 1, SEMICOLON);
+    const int COLON = static_cast<int>(P.find(':') + 1);  // 0 when there is none
+    const int SEMICOLON = static_cast<int>(P.find(';') + 1);
+    R.ARG_EX[K] = NEWSTRING(NORMALISED(COPYVIEW(P, 1, COLON - 1), SPARE));
+    R.ARG_TYP[K] = NEWSTRING(NORMALISED(K == R.ARGS ? COPYVIEW(P, COLON + 1, MAXSTRING)
+                                                    : COPYVIEW(P, COLON + 1, SEMICOLON - COLON - 1),
+                                        SPARE));
+    P.remove_prefix(static_cast<std::size_t>(SEMICOLON));  // the first ";" and what is before it
   }
 }
 

@@ -90,29 +90,37 @@ std::uint64_t MATCH(std::uint64_t W, char C) {
 
 // The index of the first tab, or of the second blank of the first pair, from FROM on; LEN when
 // the text holds neither.
-int FIRSTUNTIDY(const STRING& S, int FROM) {
+int FIRSTUNTIDY(std::string_view S, int FROM) {
+  const int LEN = static_cast<int>(S.size());
   int I = FROM;
   bool AFTERBLANK = false;
-  for (; I + 8 <= S.LEN; I += 8) {
+  for (; I + 8 <= LEN; I += 8) {
     std::uint64_t W;
-    std::memcpy(&W, S.CH + I, 8);
+    std::memcpy(&W, S.data() + I, 8);
     const std::uint64_t BLANKS = MATCH(W, ' ');
     if ((MATCH(W, '\t') | (BLANKS & (BLANKS << 8)) | (AFTERBLANK ? BLANKS & 0x80 : 0)) != 0) break;
     AFTERBLANK = (BLANKS >> 63) != 0;
   }
-  for (char PREVIOUS = AFTERBLANK ? ' ' : 0; I < S.LEN; PREVIOUS = S.CH[I++])
-    if (S.CH[I] == '\t' || (S.CH[I] == ' ' && PREVIOUS == ' ')) break;
+  for (char PREVIOUS = AFTERBLANK ? ' ' : 0; I < LEN; PREVIOUS = S[I++])
+    if (S[I] == '\t' || (S[I] == ' ' && PREVIOUS == ' ')) break;
   return I;
+}
+
+// Where DELETEZEROS starts to keep the text of S: past its leading blanks, then its leading tabs.
+int INDENTOF(std::string_view S) {
+  const int LEN = static_cast<int>(S.size());
+  int FROM = 0;
+  while (FROM < LEN && S[FROM] == ' ') ++FROM;
+  while (FROM < LEN && S[FROM] == '\t') ++FROM;
+  return FROM;
 }
 
 }  // namespace
 
 void DELETEZEROS(STRING& S) {
-  int FROM = 0;
-  while (FROM < S.LEN && S.CH[FROM] == ' ') ++FROM;
-  while (FROM < S.LEN && S.CH[FROM] == '\t') ++FROM;
+  const int FROM = INDENTOF(VIEW(S));
   // Most lines hold neither a tab nor two blanks in a row after their indentation.
-  const int UNTIDY = FIRSTUNTIDY(S, FROM);
+  const int UNTIDY = FIRSTUNTIDY(VIEW(S), FROM);
   if (UNTIDY == S.LEN) {
     std::memmove(S.CH, S.CH + FROM, static_cast<std::size_t>(S.LEN - FROM));
     S.LEN = static_cast<std::uint8_t>(S.LEN - FROM);
@@ -130,6 +138,21 @@ void TIDYBLANKS(STRING& S, int FROM) {
     S.CH[TO++] = C;
   }
   S.LEN = static_cast<std::uint8_t>(TO);
+}
+
+std::string_view NORMALISED(std::string_view S, STRING& SPARE) {
+  const int FROM = INDENTOF(S);
+  if (FIRSTUNTIDY(S, FROM) == static_cast<int>(S.size()))
+    return S.substr(static_cast<std::size_t>(FROM));
+  SPARE = STR(S);
+  TIDYBLANKS(SPARE, FROM);
+  return VIEW(SPARE);
+}
+
+std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT) {
+  if (INDEX < 1) INDEX = 1;
+  if (COUNT < 0 || INDEX > static_cast<int>(S.size())) return {};
+  return S.substr(static_cast<std::size_t>(INDEX - 1), static_cast<std::size_t>(COUNT));
 }
 
 STRING RENORMALISED(const STRING& S) {

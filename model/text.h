@@ -74,6 +74,13 @@ inline STRING NORMALISED(STRING S) {
   return S;
 }
 
+// NORMALISED of S, at most MAXSTRING characters, as a view: of S's own bytes when DELETEZEROS
+// would only take its indentation away, otherwise of SPARE, which then holds the result.
+std::string_view NORMALISED(std::string_view S, STRING& SPARE);
+
+// COPY of the bytes of S, as a view of them.
+std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT);
+
 // NORMALISED of a text taken from a normalised line, which holds no tab and no two blanks in a
 // row: DELETEZEROS then only takes away a leading blank, and so does this, faster.
 STRING RENORMALISED(const STRING& S);

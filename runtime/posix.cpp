@@ -111,7 +111,10 @@ void KEEPTEMPORARY(const std::string& NAME) {
 void FORGETTEMPORARY(const std::string& NAME) {
   if (!ISTEMPORARYNAME(NAME)) return;
   for (SLOT& S : TEMPORARIES)
-    if (S.USED && NAME == S.NAME) S.USED = 0;
+    if (S.USED && NAME == S.NAME) {
+      S.USED = 0;
+      return;  // a name is kept once
+    }
 }
 
 extern "C" void ONSIGNAL(int SIG) {

@@ -35,8 +35,10 @@ TEST(COPY, IndexAndCountRules) {
       {1, 3, "abc"}, {0, 2, "ab"},  {-5, 2, "ab"}, {2, -1, ""}, {4, 10, "de"},
       {5, 1, "e"},   {6, 1, ""},    {99, 1, ""},   {3, 0, ""},
   };
-  for (const auto& C : CASES)
+  for (const auto& C : CASES) {
     EXPECT_EQ(C.OUT, STDSTR(COPY(STR("abcde"), C.INDEX, C.COUNT))) << C.INDEX << "," << C.COUNT;
+    EXPECT_EQ(C.OUT, COPYVIEW("abcde", C.INDEX, C.COUNT)) << C.INDEX << "," << C.COUNT;
+  }
 }
 
 TEST(DELETE, IndexAndCountRules) {
@@ -123,6 +125,8 @@ TEST(DELETEZEROS, TabsAndBlankPairsAtEveryPosition) {
       STRING S = STR(IN);
       DELETEZEROS(S);
       EXPECT_EQ(DELETEZEROSBYSTEPS(IN), STDSTR(S)) << "input \"" << IN << "\"";
+      STRING SPARE;
+      EXPECT_EQ(DELETEZEROSBYSTEPS(IN), NORMALISED(IN, SPARE)) << "view of \"" << IN << "\"";
     }
   }
 }
