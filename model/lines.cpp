@@ -235,6 +235,55 @@ const char* SOURCELINES::TAKERAW(const char* P, const char* STOP) {
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
 }
 
+namespace {
+
+// FIRSTLINEEND, for the lines that go in unread.
+const char* NEXTLINEEND(const char* P, const char* STOP) {
+  for (; STOP - P >= 8; P += 8) {
+    const std::uint64_t W = WORDAT(P);
+    if (!HASLOW(W)) continue;
+    if (const std::uint64_t ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r'))
+      return P + FIRSTMARKED(ENDS);
+  }
+  while (P < STOP && *P != '\n' && *P != '\r') ++P;
+  return P;
+}
+
+}  // namespace
+
+const char* SOURCELINES::TAKERAWLINES(const char* FROM, const char* STOP) {
+  // The bytes of a run of lines go in with one copy, line ends and all; the length of each line
+  // then takes the place of the last byte before its text, the line end of the line before. A
+  // line longer than a text ends a run, and what is past its cut stays out.
+  const int FIRST = COUNT;
+  const char* RUN = FROM;          // the bytes from RUN on are not yet in the table
+  std::uint32_t RUNAT = USED + 1;  // where they go
+  const char* P = FROM;
+  while (COUNT < MAXLINES) {
+    const char* END = NEXTLINEEND(P, STOP);
+    if (END == STOP || (*END == '\r' && END + 1 == STOP)) break;
+    const char* NEXT = END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
+    const auto LINEAT = static_cast<std::uint32_t>(RUNAT - 1 + (P - RUN));
+    AT[COUNT] = LINEAT;
+    if (END - P > MAXSTRING) {
+      std::memcpy(TEXT + RUNAT, RUN, static_cast<std::size_t>(P + MAXSTRING - RUN));
+      TAGS[COUNT++] = UNKNOWN | RAW | MAXSTRING;  // the length, until it is written
+      RUN = NEXT;
+      RUNAT = LINEAT + 1 + MAXSTRING + 1;
+    } else {
+      TAGS[COUNT++] = UNKNOWN | RAW | static_cast<std::uint32_t>(END - P);
+    }
+    P = NEXT;
+  }
+  std::memcpy(TEXT + RUNAT, RUN, static_cast<std::size_t>(P - RUN));
+  USED = static_cast<std::uint32_t>(RUNAT - 1 + (P - RUN));
+  for (int I = FIRST; I < COUNT; ++I) {
+    TEXT[AT[I]] = static_cast<char>(TAGS[I] & 0xFF);
+    TAGS[I] = UNKNOWN | RAW;
+  }
+  return P;
+}
+
 void SOURCELINES::TIDYRAW(int I) const {
   TAGS[I - 1] &= ~RAW;
   STRING& S = *reinterpret_cast<STRING*>(TEXT + AT[I - 1]);
@@ -252,6 +301,10 @@ int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
   const char* P = FROM;
   const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(FROM, STOP) : STOP;
   while (P < STOP && COUNT < MAXLINES) {
+    if (FIRSTEND != 0) {
+      P = TAKERAWLINES(P, STOP);
+      break;
+    }
     const char* NEXT = TAKELINE(P, STOP, ENDS);
     if (NEXT == nullptr) break;
     P = NEXT;

@@ -32,7 +32,9 @@ struct SOURCELINES {
   // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN, and RAW until it is normalised.
   mutable std::uint32_t TAGS[MAXLINES];
   std::uint32_t USED;
-  mutable char TEXT[MAXLINES * (MAXSTRING + 1) + 8];  // and a word to spare: lines go in by words
+  // A line takes at most MAXSTRING + 2 bytes: a line after FIRSTEND may keep its CR LF. And a
+  // word to spare: lines go in by words.
+  mutable char TEXT[MAXLINES * (MAXSTRING + 2) + 8];
 
   // Empties the table.
   void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0; }
@@ -96,6 +98,8 @@ struct SOURCELINES {
   void TIDYRAW(int I) const;
   // ADDLINE for a line after FIRSTEND: kept as it stands, cut to MAXSTRING characters.
   const char* TAKERAW(const char* P, const char* STOP);
+  // ADDLINES for the lines after FIRSTEND, TAKERAW for each: the start of the first line not taken.
+  const char* TAKERAWLINES(const char* FROM, const char* STOP);
   // MARKSAT of a line after FIRSTEND, found in its text.
   std::uint32_t LOOKAT(int I) const;
   // ADDLINE, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
