@@ -10,9 +10,8 @@
 
 namespace {
 
-// The text before the first "}" of S.
-std::string_view BEFOREBRACE(const STRING& S) {
-  const int BRACE = POS('}', S);
+// The text of S before its first "}", which stands at BRACE (POS of it).
+std::string_view BEFOREBRACE(const STRING& S, int BRACE) {
   return VIEW(S).substr(0, BRACE > 0 ? static_cast<std::size_t>(BRACE - 1) : 0);
 }
 
@@ -65,21 +64,24 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
     return J;
   }
   LINES = 0;
+  // Each line is searched for its "}" once; the tests of the tag line and the closing line take
+  // the places already found.
   int I = J;
-  for (; I <= FLINES && POS('}', FLINE[I]) == 0; ++I) {
+  int CLOSE = BRACE;
+  for (; I <= FLINES && CLOSE == 0; CLOSE = POS('}', LINEAT(++I))) {
     if (I == J)
-      OPENINGTEST(J, KIND, LINES, LINE);
+      OPENINGTEST(J, KIND, LINES, LINE, AT);
     else if (ROUTINE == nullptr || !TAKEROUTINELINE(I, KIND, *ROUTINE))
       ADDDESCLINE(LINES, LINE, RENORMALISED(VIEW(FLINE[I])), I, KIND.MIDDLEOVERFLOW);
   }
   if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
-  if (I != J) CLOSINGTEST(I, KIND, LINES, LINE);
+  if (I != J) CLOSINGTEST(I, KIND, LINES, LINE, CLOSE);
   return I;
 }
 
-void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                              int AT) {
   const STRING& TAGLINE = FLINE[J];
-  const int AT = UPOS(KIND.TAG, TAGLINE);
   const std::string_view REST = VIEW(TAGLINE).substr(std::min<std::size_t>(AT + 1, TAGLINE.LEN));
   const bool PASSED = KIND.OPEN == OPENWHOLELINE ? ISONLY(KIND.TAG, VIEW(TAGLINE)) : BLANKONLY(REST);
   if (PASSED) return;
@@ -88,13 +90,14 @@ void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES,
   PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(REST));
 }
 
-void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE) {
+void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                              int BRACE) {
   const STRING& CLOSING = FLINE[C];
-  const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANKONLY(BEFOREBRACE(CLOSING))
+  const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANKONLY(BEFOREBRACE(CLOSING, BRACE))
                                                      : ISONLY("}", VIEW(CLOSING));
   if (PASSED) return;
   TAGHINT(KIND.TAG, C);
-  ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING)), C);
+  ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING, BRACE)), C);
 }
 
 bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {

@@ -99,10 +99,10 @@ struct BLOCKREADER {
  private:
   // Takes the place of line LINES (just counted) of LINE in the shared table of lines.
   PSTRING& PLACEOF(std::uint8_t LINES, LINETABLE& LINE);
-  // The tests of a block's tag line and closing line; a failed test writes the hint and keeps
-  // the text as a description line.
-  void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
-  void CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE);
+  // The tests of a block's tag line, whose tag stands at AT, and of its closing line, whose first
+  // "}" stands at BRACE; a failed test writes the hint and keeps the text as a description line.
+  void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE, int AT);
+  void CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE, int BRACE);
   // Takes a middle line of a routine block that holds ">" (a parameter) or "<" (the result)
   // into R; false for an ordinary description line.
   bool TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R);

@@ -157,11 +157,8 @@ void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
 }
 
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T) {
-  PUT(P, "<TABLE width=\"100%\" bgcolor=\"");
-  PUT(P, D.MAINBACK);
-  PUT(P, "\"><TR><TD><FONT size=\"+3\">");
-  PUT(P, T);
-  ENDLINE(P, "</FONT></TD></TR></TABLE>");
+  PUT(P, {"<TABLE width=\"100%\" bgcolor=\"", VIEW(D.MAINBACK), "\"><TR><TD><FONT size=\"+3\">", T,
+          "</FONT></TD></TR></TABLE>\r\n"});
 }
 
 void PAGEFOOT(PAGE& P) {
@@ -184,20 +181,10 @@ void ENDPAGE(PAGE& P) {
 }
 
 void MARKERLINE(const DOCUMENT& D, PAGE& P, std::string_view L, const STRING& C) {
-  PUT(P, "\t");
-  if (!L.empty() && L[0] == '-') {
-    PUT(P, "<FONT color=\"");
-    PUT(P, C);
-    PUT(P, "\"><B>\xD7</B></FONT><FONT color=\"");
-    PUT(P, D.DESCFORE);
-    PUT(P, "\">");
-    PUT(P, L.substr(1));
-  } else {
-    PUT(P, "<B> </B> <FONT color=\"");
-    PUT(P, D.DESCFORE);
-    PUT(P, "\">");
-    PUT(P, L);
-  }
-  ENDLINE(P, "</FONT>");
+  if (!L.empty() && L[0] == '-')
+    PUT(P, {"\t<FONT color=\"", VIEW(C), "\"><B>\xD7</B></FONT><FONT color=\"", VIEW(D.DESCFORE),
+            "\">", L.substr(1), "</FONT>\r\n"});
+  else
+    PUT(P, {"\t<B> </B> <FONT color=\"", VIEW(D.DESCFORE), "\">", L, "</FONT>\r\n"});
 }
 

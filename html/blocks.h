@@ -4,6 +4,7 @@
 #define KAVRIN2A_HTML_BLOCKS_H_
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,18 @@ struct PAGEBUFFER {
     if (S.size() > ROOM - FILL) GROW(S.size());
     std::memcpy(STORE.get() + FILL, S.data(), S.size());
     FILL += S.size();
+  }
+  // Adds the pieces one after the other, with one look at the room for all of them.
+  void ADDALL(std::initializer_list<std::string_view> PIECES) {
+    std::size_t N = 0;
+    for (const std::string_view S : PIECES) N += S.size();
+    if (N > ROOM - FILL) GROW(N);
+    char* AT = STORE.get() + FILL;
+    for (const std::string_view S : PIECES) {
+      if (!S.empty()) std::memcpy(AT, S.data(), S.size());
+      AT += S.size();
+    }
+    FILL += N;
   }
   std::string_view VIEW() const { return {STORE.get(), FILL}; }
   void CLEAR() { FILL = 0; }
@@ -44,6 +57,7 @@ void OPENPAGE(PAGE& P, const std::string& NAME);
 // Writes a piece of a line; ENDLINE writes the piece, if any, and CR LF.
 inline void PUT(PAGE& P, std::string_view S) { P.TEXT.ADD(S); }
 inline void PUT(PAGE& P, const STRING& S) { PUT(P, VIEW(S)); }
+inline void PUT(PAGE& P, std::initializer_list<std::string_view> PIECES) { P.TEXT.ADDALL(PIECES); }
 inline void ENDLINE(PAGE& P, std::string_view S = {}) {
   P.TEXT.ADD(S);
   P.TEXT.ADD("\r\n");

@@ -19,19 +19,9 @@ void TABLEHEAD(PAGE& P, std::string_view ATTRIBUTES) {
 // One table row: NAME in NAMECOLOUR, TYPE in TYPECOLOUR, DESCRIPTION in DESCFORE.
 void TABLEROW(const DOCUMENT& D, PAGE& P, std::string_view NAMECOLOUR, std::string_view NAME,
               std::string_view TYPECOLOUR, std::string_view TYPE, std::string_view DESCRIPTION) {
-  PUT(P, "<TR><TD><FONT color=\"");
-  PUT(P, NAMECOLOUR);
-  PUT(P, "\">");
-  PUT(P, NAME);
-  PUT(P, "</FONT></TD><TD><FONT color=\"");
-  PUT(P, TYPECOLOUR);
-  PUT(P, "\">");
-  PUT(P, TYPE);
-  PUT(P, "</FONT></TD><TD><FONT color=\"");
-  PUT(P, D.DESCFORE);
-  PUT(P, "\">");
-  PUT(P, DESCRIPTION);
-  ENDLINE(P, "</FONT></TD></TR>");
+  PUT(P, {"<TR><TD><FONT color=\"", NAMECOLOUR, "\">", NAME, "</FONT></TD><TD><FONT color=\"",
+          TYPECOLOUR, "\">", TYPE, "</FONT></TD><TD><FONT color=\"", VIEW(D.DESCFORE), "\">",
+          DESCRIPTION, "</FONT></TD></TR>\r\n"});
 }
 
 // How the routine blocks of one kind are shown.
@@ -43,9 +33,7 @@ struct ROUTINESHOWN {
 
 // The declaration, the table of parameters and result, and the description lines of R.
 void ROUTINEBLOCK(const DOCUMENT& D, PAGE& P, const METHODDESC& R, const ROUTINESHOWN& SHOWN) {
-  PUT(P, "<BR><CODE><FONT size=\"+1\">");
-  PUT(P, R.EXPRESSION);
-  ENDLINE(P, "</FONT></CODE><BR>");
+  PUT(P, {"<BR><CODE><FONT size=\"+1\">", VIEW(R.EXPRESSION), "</FONT></CODE><BR>\r\n"});
   if (R.ARGS > 0 || !R.RETURN_TYP.EMPTY()) {
     TABLEHEAD(P, "width=\"100%\" border=\"1\"");
     for (int K = 1; K <= R.ARGS; ++K)
