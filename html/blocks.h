@@ -58,10 +58,7 @@ void OPENPAGE(PAGE& P, const std::string& NAME);
 inline void PUT(PAGE& P, std::string_view S) { P.TEXT.ADD(S); }
 inline void PUT(PAGE& P, const STRING& S) { PUT(P, VIEW(S)); }
 inline void PUT(PAGE& P, std::initializer_list<std::string_view> PIECES) { P.TEXT.ADDALL(PIECES); }
-inline void ENDLINE(PAGE& P, std::string_view S = {}) {
-  P.TEXT.ADD(S);
-  P.TEXT.ADD("\r\n");
-}
+inline void ENDLINE(PAGE& P, std::string_view S = {}) { P.TEXT.ADDALL({S, "\r\n"}); }
 // Stages the finished page; a page that cannot be created or written ends the run with the failed
 // operation on standard error.
 void CLOSEPAGE(PAGE& P);

@@ -49,10 +49,24 @@ struct PSTRING {
 
 // A new buffer holding S. Every buffer is taken from the one allocator whose free figure the
 // memory report shows.
-PSTRING NEWSTRING(std::string_view S);  // at most MAXSTRING characters
+inline PSTRING NEWSTRING(std::string_view S) {  // at most MAXSTRING characters
+  static_assert(sizeof(STRING) == STRINGBUFFER);
+  assert(S.size() <= MAXSTRING);
+  // The buffer holds the length and the text; no stored text is ever lengthened in place.
+  PSTRING P;
+  P.HANDLE = GETBUFFER(static_cast<int>(S.size()) + 1);
+  char* TEXT = static_cast<char*>(BUFFERAT(P.HANDLE));
+  TEXT[0] = static_cast<char>(S.size());
+  if (!S.empty()) std::memcpy(TEXT + 1, S.data(), S.size());
+  return P;
+}
 inline PSTRING NEWSTRING(const STRING& S) { return NEWSTRING(VIEW(S)); }
 // Gives the buffer back and sets P to null; a null P is left alone.
-void DISPOSESTRING(PSTRING& P);
+inline void DISPOSESTRING(PSTRING& P) {
+  if (P == nullptr) return;
+  FREEBUFFER(P.HANDLE);
+  P = nullptr;
+}
 // The text of P, empty for a null pointer.
 inline std::string_view TEXTOF(const PSTRING P) {
   return P == nullptr ? std::string_view() : VIEW(*P);
