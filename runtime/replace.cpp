@@ -23,9 +23,31 @@ struct STAGED {
 std::vector<STAGED> FILES;
 unsigned NEXTNUMBER = 1;
 
+// What the names checked for new files held when they were checked, in the order checked: files
+// are staged and put in place in that order, so each is looked up where the last one was found.
+// A name that changes meanwhile costs at most a file written again.
+struct CHECKED {
+  std::string NAME;
+  NAMEKIND KIND;
+  long long SIZE;
+};
+std::vector<CHECKED> KNOWN;
+std::size_t LASTFOUND = 0;
+
+const CHECKED* KNOWNAS(const std::string& NAME) {
+  for (std::size_t K = 0; K < KNOWN.size(); ++K) {
+    const std::size_t AT = (LASTFOUND + K) % KNOWN.size();
+    if (KNOWN[AT].NAME == NAME) return &KNOWN[(LASTFOUND = AT)];
+  }
+  return nullptr;
+}
+
 // Whether the regular file NAME holds exactly BYTES. Anything that cannot be read counts as
-// different, so that it is replaced.
+// different, so that it is replaced, and so does a name known to hold no such file.
 bool HOLDS(const std::string& NAME, std::string_view BYTES) {
+  if (const CHECKED* WAS = KNOWNAS(NAME))
+    if (WAS->KIND != NAMEKIND::REGULAR || WAS->SIZE != static_cast<long long>(BYTES.size()))
+      return false;
   PLATFORM& P = THEPLATFORM();
   int H = -1;
   long long SIZE = 0;
@@ -71,17 +93,24 @@ int PUTINPLACE(STAGED& F) {
   const std::string OLD = TEMPORARYNAME(F.N, true);
   NAMEKIND KIND;
   long long SIZE = 0;
-  if (int ERR = P.EXAMINE(F.NAME, KIND, SIZE)) return ERR;
+  if (const CHECKED* WAS = KNOWNAS(F.NAME))
+    KIND = WAS->KIND;
+  else if (int ERR = P.EXAMINE(F.NAME, KIND, SIZE))
+    return ERR;
   if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
   // A name is never replaced by renaming onto it: on some file systems that forces the new
-  // file's data out to the disk at once, which costs more than the whole run.
+  // file's data out to the disk at once, which costs more than the whole run. An old file that
+  // is gone by now leaves the name free.
+  bool ASIDE = false;
   if (KIND != NAMEKIND::NONE) {
-    if (int ERR = P.RENAME(F.NAME, OLD)) return ERR;
-    F.AT = OLDASIDE;
+    const int ERR = P.RENAME(F.NAME, OLD);
+    if (ERR != 0 && ERR != ENOENT) return ERR;
+    ASIDE = ERR == 0;
+    if (ASIDE) F.AT = OLDASIDE;
   }
   if (int ERR = P.RENAME(NEW, F.NAME)) return ERR;  // the old file gets its name back on discard
   F.AT = INPLACE;
-  if (KIND != NAMEKIND::NONE)
+  if (ASIDE)
     if (int ERR = P.REMOVE(OLD)) return ERR;
   F.AT = DONE;
   return 0;
@@ -93,7 +122,9 @@ int CHECKNEWNAME(const std::string& NAME) {
   NAMEKIND KIND;
   long long SIZE = 0;
   if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
-  return KIND == NAMEKIND::DIRECTORY ? EISDIR : 0;
+  if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
+  KNOWN.push_back(CHECKED{NAME, KIND, SIZE});
+  return 0;
 }
 
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
@@ -127,11 +158,13 @@ int PUTSTAGEDINPLACE(std::string& FAILED) {
     }
   }
   FILES.clear();
+  FORGETCHECKED();
   THEPLATFORM().HOLDSIGNALS(false);
   return 0;
 }
 
 void DISCARDSTAGED() {
+  FORGETCHECKED();
   PLATFORM& P = THEPLATFORM();
   for (STAGED& F : FILES) {
     switch (F.AT) {
@@ -153,7 +186,13 @@ void DISCARDSTAGED() {
 
 void FORGETSTAGED() {
   FILES.clear();
+  FORGETCHECKED();
   NEXTNUMBER = 1;
+}
+
+void FORGETCHECKED() {
+  KNOWN.clear();
+  LASTFOUND = 0;
 }
 
 void REMOVELEFTOVERS() {

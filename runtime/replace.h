@@ -9,8 +9,11 @@
 #include <string_view>
 
 // Whether NAME can take a new file: 0, EISDIR when it names a directory, or the system's error
-// for a name it refuses. Nothing is created.
+// for a name it refuses. Nothing is created. What a name held when it was checked is kept until
+// everything staged is in place (or FORGETCHECKED), and a file staged for it is compared and put
+// in place by that: no other look at the name is needed.
 int CHECKNEWNAME(const std::string& NAME);
+void FORGETCHECKED();
 
 // Writes BYTES as the coming contents of NAME, under a temporary name. When the regular file at
 // NAME (looked at without following a link) already holds exactly BYTES, nothing is written and

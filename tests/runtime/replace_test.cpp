@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/toolbox.h"
 
@@ -35,5 +37,37 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
     EXPECT_FALSE(P.FILES.count(".kavrin2a-12.old")) << SOURCE;
     EXPECT_TRUE(P.FILES.count(".kavrin2a-x.tmp")) << SOURCE;
     EXPECT_TRUE(P.DIRECTORIES.count(".kavrin2a-4.tmp")) << SOURCE;
+  }
+}
+
+// What a name held when it was checked decides how its new file is compared and put in place;
+// a name that changes in between still ends up holding the new file, and nothing else is lost.
+TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
+  static const struct {
+    const char* WAS;   // the file at the name when it is checked, or null for none
+    const char* THEN;  // the file there when the new one is staged and put in place, or null
+    bool WRITTEN;      // whether the new file is written and put in place
+  } CASES[] = {
+      {"old page", nullptr, true},      // removed meanwhile
+      {nullptr, "someone's", true},     // created meanwhile: replaced
+      {"new page", "new pagE", true},   // the same size when checked, other bytes when compared
+      {"new page", "new page", false},  // unchanged: not written again
+      {"old", "new page", true},        // another size when checked: written again, harmless
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    INSTALLPLATFORM(P);
+    if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
+    ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
+    P.FILES.erase("p.htm");
+    if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
+    std::string_view OPERATION;
+    ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
+    std::string FAILED;
+    ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
+    const char* WAS = C.WAS != nullptr ? C.WAS : "none";
+    EXPECT_EQ("new page", P.FILES.at("p.htm")) << WAS;
+    EXPECT_EQ(1u, P.FILES.size()) << "no temporary file is left after " << WAS;
+    EXPECT_EQ(C.WRITTEN, P.WRITTEN == std::vector<std::string>{"p.htm"}) << WAS;
   }
 }
