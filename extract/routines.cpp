@@ -40,14 +40,18 @@ void EXPANDGROUPS(STRING& P) {
 // The last description takes the rest of the list as its type.
 void TAKEPARAMETERS(const STRING& LIST, METHODDESC& R) {
   std::string_view P = VIEW(LIST);
+  // A list taken from a normalised line is mostly still tidy, and so is every part of it.
+  const bool TIDY = ISTIDY(P);
   STRING SPARE;
+  const auto NORMALISEDPART = [&](std::string_view PART) {
+    return TIDY ? RENORMALISED(PART) : NORMALISED(PART, SPARE);
+  };
   for (int K = 1; K <= R.ARGS; ++K) {
     const int COLON = static_cast<int>(P.find(':') + 1);  // 0 when there is none
     const int SEMICOLON = static_cast<int>(P.find(';') + 1);
-    R.ARG_EX[K] = NEWSTRING(NORMALISED(COPYVIEW(P, 1, COLON - 1), SPARE));
-    R.ARG_TYP[K] = NEWSTRING(NORMALISED(K == R.ARGS ? COPYVIEW(P, COLON + 1, MAXSTRING)
-                                                    : COPYVIEW(P, COLON + 1, SEMICOLON - COLON - 1),
-                                        SPARE));
+    R.ARG_EX[K] = NEWSTRING(NORMALISEDPART(COPYVIEW(P, 1, COLON - 1)));
+    const int TYPELEN = K == R.ARGS ? MAXSTRING : SEMICOLON - COLON - 1;
+    R.ARG_TYP[K] = NEWSTRING(NORMALISEDPART(COPYVIEW(P, COLON + 1, TYPELEN)));
     P.remove_prefix(static_cast<std::size_t>(SEMICOLON));  // the first ";" and what is before it
   }
 }

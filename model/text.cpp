@@ -140,6 +140,8 @@ void TIDYBLANKS(STRING& S, int FROM) {
   S.LEN = static_cast<std::uint8_t>(TO);
 }
 
+bool ISTIDY(std::string_view S) { return FIRSTUNTIDY(S, 0) == static_cast<int>(S.size()); }
+
 std::string_view NORMALISED(std::string_view S, STRING& SPARE) {
   const int FROM = INDENTOF(S);
   if (FIRSTUNTIDY(S, FROM) == static_cast<int>(S.size()))

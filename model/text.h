@@ -78,6 +78,10 @@ inline STRING NORMALISED(STRING S) {
 // would only take its indentation away, otherwise of SPARE, which then holds the result.
 std::string_view NORMALISED(std::string_view S, STRING& SPARE);
 
+// Whether S holds no tab and no two blanks in a row: DELETEZEROS then only takes away a leading
+// blank, of S and of any part of it, and RENORMALISED does the same.
+bool ISTIDY(std::string_view S);
+
 // COPY of the bytes of S, as a view of them.
 std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT);
 

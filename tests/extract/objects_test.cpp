@@ -73,6 +73,8 @@ TEST(GETOBJECTS, ParameterNamesTypesAndResultType) {
       {"{M", 1, {"function Scale(a: real;", "b: real): real;"}, {}, {}, "real"},
       // commas without a type are dropped
       {"{M", 2, {"procedure Raw(a, b, c);"}, {"", ""}, {"", "a b c"}, ""},
+      // a dropped comma leaves two blanks, which close up
+      {"{M", 1, {"procedure Gap(a , b);"}, {""}, {"a b"}, ""},
       // a constructor's result type needs a ")"
       {"{C", 0, {"constructor Init: boolean;"}, {}, {}, ""},
       {"{C", 1, {"constructor Load(f: text): boolean;"}, {"f"}, {"text"}, "boolean"},
