@@ -162,7 +162,8 @@ async function main() {
     await BROWSER.close();
   }
   for (const LINE of BROKEN) console.log(LINE);
-  console.log(`${STARTS.length} start pages, ${FOLLOWED} links to ${DONE.size} targets: ` +
+  console.log(`${STARTS.length} start page${STARTS.length === 1 ? '' : 's'}, ` +
+      `${FOLLOWED} links to ${DONE.size} targets: ` +
       (BROKEN.length === 0 ? 'every one loaded' : `${BROKEN.length} broken`));
   process.exit(BROKEN.length === 0 ? 0 : 1);
 }
