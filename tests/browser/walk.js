@@ -12,7 +12,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { fileURLToPath, pathToFileURL } = require('url');
+const { pathToFileURL } = require('url');
 
 const SKIP = 77;
 
@@ -29,23 +29,50 @@ function readArguments() {
     process.exit(2);
   }
   const DIR = fs.realpathSync(path.resolve(ARGS[0]));
-  return { DIR, STARTS: ARGS.slice(1).map((P) => pathToFileURL(path.join(DIR, P)).href) };
+  return {
+    DIR: Buffer.from(DIR),
+    STARTS: ARGS.slice(1).map((P) => pathToFileURL(path.join(DIR, P)).href),
+  };
 }
 
-// The file that a file: URL names, or null for any other scheme.
+// The file that a file: URL names, as the bytes of its path (a link percent-encodes them, and they
+// need not be UTF-8), or null for any other scheme.
 function fileOf(HREF) {
   const U = new URL(HREF);
   if (U.protocol !== 'file:') return null;
-  U.hash = '';
-  return fileURLToPath(U);
+  const P = U.pathname;
+  const BYTES = [];
+  for (let I = 0; I < P.length; ++I) {
+    if (P[I] === '%' && /^[0-9A-Fa-f]{2}$/.test(P.slice(I + 1, I + 3))) {
+      BYTES.push(parseInt(P.slice(I + 1, I + 3), 16));
+      I += 2;
+    } else {
+      BYTES.push(P.charCodeAt(I));  // the URL parser leaves only ASCII unescaped
+    }
+  }
+  return Buffer.from(BYTES);
+}
+
+// Whether two URLs name the same file.
+function sameFile(A, B) {
+  const FA = fileOf(A);
+  const FB = fileOf(B);
+  return FA !== null && FB !== null && FA.equals(FB);
+}
+
+// The path of FILE under the folder DIR (both as bytes), or null when it is not under it. The URL
+// parser has already taken out every "." and ".." segment.
+function under(DIR, FILE) {
+  const PREFIX = Buffer.concat([DIR, Buffer.from('/')]);
+  if (FILE.length <= PREFIX.length || !FILE.subarray(0, PREFIX.length).equals(PREFIX)) return null;
+  return FILE.subarray(PREFIX.length);
 }
 
 // Why the file behind HREF is no page of the site in DIR, or '' when it is one.
 function fileFault(DIR, HREF) {
   const FILE = fileOf(HREF);
   if (FILE === null) return 'not a file of the site';
-  const REL = path.relative(DIR, FILE);
-  if (REL.startsWith('..') || path.isAbsolute(REL)) return 'outside the site';
+  if (under(DIR, FILE) === null) return 'outside the site';
   let STAT;
   try {
     STAT = fs.lstatSync(FILE);
@@ -70,7 +97,7 @@ function rendering(FRAME) {
 async function loadFault(DIR, FRAME, HREF) {
   const SHOWN = FRAME.url();
   if (SHOWN.startsWith('chrome-error:')) return 'an error page';
-  if (fileOf(SHOWN) !== fileOf(HREF)) return `shows ${SHOWN}`;
+  if (!sameFile(SHOWN, HREF)) return `shows ${SHOWN}`;
   const R = await rendering(FRAME);
   if (R.FRAMESET && R.SIZE === 0) return 'a frameset without frames';
   if (!R.FRAMESET && R.SIZE <= 0) return 'renders nothing';
@@ -134,7 +161,8 @@ async function main() {
   const PROBE = await BROWSER.newPage();
   const SHORT = (HREF) => {
     const FILE = fileOf(HREF);
-    return FILE === null ? HREF : path.relative(DIR, FILE) + new URL(HREF).hash;
+    const REL = FILE === null ? null : under(DIR, FILE);
+    return REL === null ? HREF : REL.toString() + new URL(HREF).hash;
   };
   const BROKEN = [];
   const DONE = new Map();
