@@ -1,8 +1,9 @@
 // Opens pages of a generated site in headless chromium and follows every link of them: of each
 // start page, of every frame that it holds, and of the frames' own documents. Each target must be
 // a file under the site's folder that exists and that the browser loads and renders (a frameset
-// whose frames load in turn, or a page with a body), not an error page; a link's target frame must
-// be a frame of the page, and a "#name" must name an element of the target.
+// whose frames load in turn, or a page with a body), not an error page, with no request of it
+// failing (an image, a style sheet); a link's target frame must be a frame of the page, and a
+// "#name" must name an element of the target.
 //
 // usage: node walk.js DIR PAGE...
 //   PAGE is a start page, relative to DIR. Exit status 0 when every link resolves, 1 when one does
@@ -120,16 +121,31 @@ async function loadFault(DIR, FRAME, HREF) {
   return '';
 }
 
+// The requests of each page that failed since it was last opened: frames, images, style sheets.
+const FAILED = new WeakMap();
+
+function watch(PAGE) {
+  FAILED.set(PAGE, []);
+  PAGE.on('requestfailed', (R) => {
+    FAILED.get(PAGE).push(`${R.url()} (${R.failure() ? R.failure().errorText : 'failed'})`);
+  });
+  return PAGE;
+}
+
 // Opens HREF in PAGE; why it did not load, or '' when it did.
 async function openFault(DIR, PAGE, HREF) {
   const FAULT = fileFault(DIR, HREF);
   if (FAULT !== '') return FAULT;
+  FAILED.get(PAGE).length = 0;
   try {
     await PAGE.goto(HREF, { waitUntil: 'load', timeout: 15000 });
   } catch (E) {
     return E.message.split('\n')[0];
   }
-  return loadFault(DIR, PAGE.mainFrame(), HREF);
+  const SHOWN = await loadFault(DIR, PAGE.mainFrame(), HREF);
+  if (SHOWN !== '') return SHOWN;
+  if (FAILED.get(PAGE).length > 0) return `could not load ${FAILED.get(PAGE).join(', ')}`;
+  return '';
 }
 
 // Every link of a frame and of the frames below it, with the frame that holds it.
@@ -157,8 +173,8 @@ async function main() {
   const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
   const BROWSER = await chromium.launch({
     executablePath: EXECUTABLE, headless: true, args: ROOT ? ['--no-sandbox'] : [] });
-  const SITE = await BROWSER.newPage();
-  const PROBE = await BROWSER.newPage();
+  const SITE = watch(await BROWSER.newPage());
+  const PROBE = watch(await BROWSER.newPage());
   const SHORT = (HREF) => {
     const FILE = fileOf(HREF);
     const REL = FILE === null ? null : under(DIR, FILE);
