@@ -168,7 +168,9 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   }
   for (int I = 1; I <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS); ++I)
     R.NAMES.push_back(DECLARED{KINDVARIABLE, NAMEBEFORE(VIEW(DOC.GLOBALVAR[I].EXPRESSION), ':'), VARS});
-  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I) TAKEOBJECT(R, DOC.UOBJECT[I]);
+  // An object whose declaration a fatal diagnostic cut short has no name and is no declaration.
+  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I)
+    if (PAGES || !DOC.UOBJECT[I].OBJECTNAME.EMPTY()) TAKEOBJECT(R, DOC.UOBJECT[I]);
   R.FILES.push_back("kavrin.ini");
   if (!PAGES) return;
   for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
