@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
 
 #include "runtime/process.h"
 
@@ -79,20 +78,15 @@ void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector
 std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
   std::vector<UNIT> UNITS;
   for (const std::string& PATH : PATHS) {
-    // A path of the command line is taken for what it leads to.
-    const int FD = ::open(PATH.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (FD < 0) IOFAILURE("open", PATH, errno);
+    // A path of the command line is taken for what it leads to; a file is read by its run only.
     struct stat ST;
-    if (::fstat(FD, &ST) != 0) {
-      const int ERR = errno;
-      ::close(FD);
-      IOFAILURE("open", PATH, ERR);
-    }
+    if (::stat(PATH.c_str(), &ST) != 0) IOFAILURE("open", PATH, errno);
     if (S_ISDIR(ST.st_mode)) {
+      const int FD = ::open(PATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (FD < 0) IOFAILURE("open", PATH, errno);
       SEARCH(FD, PATH, "", UNITS);
       continue;
     }
-    ::close(FD);
     std::string NAME = PATH;
     while (NAME.size() > 1 && NAME.back() == '/') NAME.pop_back();
     const std::size_t SLASH = NAME.rfind('/');
@@ -105,15 +99,27 @@ std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
 }
 
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
-  std::map<std::string, std::size_t> TAKEN;
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const UNIT& U = UNITS[I];
+  for (const UNIT& U : UNITS)
     if (U.REL == MANIFESTNAME)
       return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
-    const auto [AT, NEW] = TAKEN.emplace(U.REL, I);
-    if (!NEW)
-      return "\"" + SHOWNNAME(UNITS[AT->second].PATH) + "\" and \"" + SHOWNNAME(U.PATH) +
-             "\" would share the folder \"" + SHOWNNAME(U.REL) + "\"";
+  // The places of the units by folder, the first unit of a folder first; no text is copied.
+  std::vector<std::size_t> BYFOLDER(UNITS.size());
+  for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;
+  std::sort(BYFOLDER.begin(), BYFOLDER.end(), [&](std::size_t A, std::size_t B) {
+    return UNITS[A].REL != UNITS[B].REL ? UNITS[A].REL < UNITS[B].REL : A < B;
+  });
+  // Of the units that share a folder, the first and the second; of all such pairs, the one whose
+  // second unit comes first.
+  std::size_t FIRST = 0, SECOND = UNITS.size();
+  for (std::size_t K = 1, GROUP = 0; K < BYFOLDER.size(); ++K) {
+    if (UNITS[BYFOLDER[K]].REL != UNITS[BYFOLDER[K - 1]].REL) {
+      GROUP = K;
+    } else if (K == GROUP + 1 && BYFOLDER[K] < SECOND) {
+      FIRST = BYFOLDER[GROUP];
+      SECOND = BYFOLDER[K];
+    }
   }
-  return {};
+  if (SECOND == UNITS.size()) return {};
+  return "\"" + SHOWNNAME(UNITS[FIRST].PATH) + "\" and \"" + SHOWNNAME(UNITS[SECOND].PATH) +
+         "\" would share the folder \"" + SHOWNNAME(UNITS[SECOND].REL) + "\"";
 }

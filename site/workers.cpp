@@ -143,7 +143,6 @@ UNITRESULT WORKERLOST() {
 void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                 std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                 const std::function<void(std::size_t)>& ARRIVED) {
-  RESULTS.assign(UNITS.size(), UNITRESULT{});
   const std::size_t COUNT = std::min<std::size_t>({UNITS.size(), static_cast<std::size_t>(JOBS),
                                                     MAXWORKERS});
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
@@ -163,6 +162,8 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   for (const int SIG : CAUGHT) sigaddset(&SA.sa_mask, SIG);
   for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &SA, &FORMER[K]);
   HOLD(false);
+  // The results take room only in this process, not in the workers.
+  RESULTS.assign(UNITS.size(), UNITRESULT{});
 
   std::size_t NEXT = 0;
   for (WORKER& W : WORKERS) GIVE(W, NEXT, UNITS.size());
