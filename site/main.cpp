@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <new>
 #include <set>
 #include <string>
@@ -94,6 +96,61 @@ void PUTINPLACE(const std::string& DIR) {
   if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
 }
 
+// Documents the units with JOBS workers, showing each unit's lines in unit order as the results
+// come in, and on a terminal (PROGRESS) the progress line.
+std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
+                                      const SITEFOLDER& S, const std::string& DIR,
+                                      const std::string& SETTINGS) {
+  std::vector<UNITRESULT> RESULTS;
+  std::vector<bool> ARRIVED(UNITS.size(), false);
+  std::size_t SHOWN = 0, FINISHED = 0;
+  RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
+    ARRIVED[I] = true;
+    ++FINISHED;
+    if (PROGRESS) WRITE("\r\x1b[K");
+    for (; SHOWN < UNITS.size() && ARRIVED[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
+    if (PROGRESS) {
+      TEXTCOLOR(7);
+      WRITE("[" + std::to_string(FINISHED) + "/" + std::to_string(UNITS.size()) + "] " +
+            SHOWNNAME(UNITS[I].PATH));
+      FLUSHCONSOLE();
+    }
+  });
+  if (PROGRESS) WRITE("\r\x1b[K");
+  return RESULTS;
+}
+
+// Writes the project pages and the list of every file of the run, then removes the files of the
+// earlier list that this run did not write.
+void WRITESITE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+               const PAGECOLOURS& COLOURS, const SITEFOLDER& S, const std::string& DIR) {
+  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
+  std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    for (const std::string& F : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + F);
+  STAGE(DIR, "index.htm", PAGES.INDEX);
+  STAGE(DIR, "names.htm", PAGES.NAMES);
+  STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
+  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
+  PUTINPLACE(DIR);
+  REMOVEUNLISTED(S, std::set<std::string>(FILES.begin(), FILES.end()), DIR);
+}
+
+// The summary line; the exit status: 0 when every unit was documented, else 1.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
+  std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
+  for (const UNITRESULT& R : RESULTS) {
+    DOCUMENTED += R.AT == OUTCOME::COMPLETED;
+    HINTS += R.HINTS;
+    WARNINGS += R.WARNINGS;
+  }
+  TEXTCOLOR(15);
+  WRITELN(std::to_string(RESULTS.size()) + " units: " + std::to_string(DOCUMENTED) +
+          " documented, " + std::to_string(RESULTS.size() - DOCUMENTED) + " failed; " +
+          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings");
+  return DOCUMENTED == RESULTS.size() ? 0 : 1;
+}
+
 [[noreturn]] void SITE() {
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
@@ -125,48 +182,12 @@ void PUTINPLACE(const std::string& DIR) {
     STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT({}));
     PUTINPLACE(O.DIR);
   }
-
-  const bool PROGRESS = MACHINE.OUTISTERMINAL() && !O.QUIET;
-  const int JOBS = O.JOBS > 0 ? O.JOBS : std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
-  std::vector<UNITRESULT> RESULTS;
-  std::vector<bool> ARRIVEDAT(UNITS.size(), false);
-  std::size_t SHOWN = 0, FINISHED = 0;
-  RUNWORKERS(UNITS, JOBS, S.FD, O.DIR, SETTINGS, RESULTS, [&](std::size_t I) {
-    ARRIVEDAT[I] = true;
-    ++FINISHED;
-    if (PROGRESS) WRITE("\r\x1b[K");
-    // The units' lines come in the order of the units, whichever worker finishes first.
-    for (; SHOWN < UNITS.size() && ARRIVEDAT[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
-    if (PROGRESS) {
-      TEXTCOLOR(7);
-      WRITE("[" + std::to_string(FINISHED) + "/" + std::to_string(UNITS.size()) + "] " +
-            SHOWNNAME(UNITS[I].PATH));
-      FLUSHCONSOLE();
-    }
-  });
-  if (PROGRESS) WRITE("\r\x1b[K");
-
-  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
-  std::vector<std::string> FILES = {"index.htm", "names.htm", "hierarchy.htm"};
-  std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    for (const std::string& F : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + F);
-    DOCUMENTED += RESULTS[I].AT == OUTCOME::COMPLETED;
-    HINTS += RESULTS[I].HINTS;
-    WARNINGS += RESULTS[I].WARNINGS;
-  }
-  STAGE(O.DIR, "index.htm", PAGES.INDEX);
-  STAGE(O.DIR, "names.htm", PAGES.NAMES);
-  STAGE(O.DIR, "hierarchy.htm", PAGES.HIERARCHY);
-  STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
-  PUTINPLACE(O.DIR);
-  REMOVEUNLISTED(S, std::set<std::string>(FILES.begin(), FILES.end()), O.DIR);
-
-  TEXTCOLOR(15);
-  WRITELN(std::to_string(UNITS.size()) + " units: " + std::to_string(DOCUMENTED) +
-          " documented, " + std::to_string(UNITS.size() - DOCUMENTED) + " failed; " +
-          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings");
-  HALT(DOCUMENTED == UNITS.size() ? 0 : 1);
+  const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
+  const std::vector<UNITRESULT> RESULTS =
+      DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
+                    MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
+  WRITESITE(UNITS, RESULTS, COLOURS, S, O.DIR);
+  HALT(SUMMARY(RESULTS));
 }
 
 }  // namespace

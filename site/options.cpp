@@ -70,6 +70,7 @@ std::string READOPTIONS(OPTIONS& O) {
     if (OPTION == "-o") {
       if (VALUE.empty()) return "\"-o\" wants a folder";
       O.DIR = VALUE;
+      while (O.DIR.size() > 1 && O.DIR.back() == '/') O.DIR.pop_back();  // names join with "/"
     } else if (OPTION == "--ini") {
       if (VALUE.empty()) return "\"--ini\" wants a file";
       O.INI = VALUE;

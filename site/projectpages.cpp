@@ -81,7 +81,6 @@ std::string LINKED(std::string_view TEXT, const std::string& PATH) {
   return "<a href=\"" + LINKTARGET(PATH) + "\">" + SHOWN(TEXT) + "</a>";
 }
 
-constexpr const char* PAGEFILES[] = {"index.htm", "names.htm", "hierarchy.htm"};
 constexpr const char* PAGETITLES[] = {"Units", "Names", "Object types"};
 
 // The head of the page THIS (0 to 2), its navigation bar and its heading.
@@ -94,7 +93,7 @@ std::string HEAD(int THIS, const PAGECOLOURS& C) {
     if (I == THIS)
       S += "<td bgcolor=\"" + SHOWN(C.BARSELECT) + "\"><b>" + PAGETITLES[I] + "</b></td>";
     else
-      S += "<td><a href=\"" + std::string(PAGEFILES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
+      S += "<td><a href=\"" + std::string(PROJECTPAGENAMES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
   }
   S += "</tr></table>\n<h1>";
   S += PAGETITLES[THIS];

@@ -11,6 +11,9 @@
 // The name of the site's list of the files it wrote, in the site's folder.
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 
+// The project pages in the site's folder.
+inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
+
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
 struct UNIT {

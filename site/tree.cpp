@@ -99,9 +99,13 @@ std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
 }
 
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
-  for (const UNIT& U : UNITS)
+  for (const UNIT& U : UNITS) {
     if (U.REL == MANIFESTNAME)
       return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
+    for (const char* PAGE : PROJECTPAGENAMES)
+      if (U.REL == PAGE)
+        return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the project page " + PAGE;
+  }
   // The places of the units by folder, the first unit of a folder first; no text is copied.
   std::vector<std::size_t> BYFOLDER(UNITS.size());
   for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;

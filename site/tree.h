@@ -14,8 +14,9 @@
 // ends the run with the failed operation on standard error.
 std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS);
 
-// The first two units (by position in UNITS) whose folders would be the same, or whose folder
-// is the name of the site's list; empty when there are none. The message names both units.
+// What keeps UNITS from their folders, as a message that names the units: a unit whose folder
+// would be the name of the site's list or of a project page, or else the first two units (by
+// position in UNITS) whose folders would be the same. Empty when nothing does.
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS);
 
 #endif  // KAVRIN2A_SITE_TREE_H_

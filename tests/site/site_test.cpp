@@ -331,16 +331,29 @@ TEST(SITE, AFolderThatIsNotTheSitesIsRefused) {
             FILESOF(F.AT / "site"));
 }
 
-TEST(SITE, TwoUnitsForOneFolderEndTheRunBeforeAnythingIsWritten) {
-  SCRATCH S;
-  fs::copy(KAVRIN2A_SITECLASH, S.AT / "clash", fs::copy_options::recursive);
-  const RAN R = RUN(S.AT, {"-o", "site", "clash/two", "clash/one"});
-  EXPECT_EQ(2, R.STATUS);
-  EXPECT_EQ("", R.OUT);
-  EXPECT_EQ("kavrin2a-site: \"clash/one/x.pas\" and \"clash/two/x.pp\" would share the folder "
-            "\"x\"\n",
-            R.ERR);
-  EXPECT_FALSE(fs::exists(S.AT / "site"));
+TEST(SITE, UnitsThatWouldShareAFolderEndTheRunBeforeAnythingIsWritten) {
+  static const struct {
+    std::vector<std::string> PATHS;
+    const char* ERR;
+  } CASES[] = {
+      {{"clash/two", "clash/one"},
+       "\"clash/one/x.pas\" and \"clash/two/x.pp\" would share the folder \"x\""},
+      {{"clash/pages/index.htm.pas"},
+       "\"clash/pages/index.htm.pas\" would take the name of the project page index.htm"},
+      {{"clash/pages/.kavrin2a-site.pp"},
+       "\"clash/pages/.kavrin2a-site.pp\" would take the name of the site's list"},
+  };
+  for (const auto& C : CASES) {
+    SCRATCH S;
+    fs::copy(KAVRIN2A_SITECLASH, S.AT / "clash", fs::copy_options::recursive);
+    std::vector<std::string> ARGS = {"-o", "site"};
+    ARGS.insert(ARGS.end(), C.PATHS.begin(), C.PATHS.end());
+    const RAN R = RUN(S.AT, ARGS);
+    EXPECT_EQ(2, R.STATUS) << C.ERR;
+    EXPECT_EQ("", R.OUT) << C.ERR;
+    EXPECT_EQ("kavrin2a-site: " + std::string(C.ERR) + "\n", R.ERR);
+    EXPECT_FALSE(fs::exists(S.AT / "site")) << C.ERR;
+  }
 }
 
 TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
