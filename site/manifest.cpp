@@ -88,7 +88,8 @@ int REMOVEFILE(int FD, const std::string& PATH) {
   if (P.empty()) return 0;
   std::vector<int> AT{FD};  // the folder of each name of PATH
   for (std::size_t I = 0; I + 1 < P.size(); ++I) {
-    const int NEXT = ::openat(AT.back(), P[I].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int NEXT =
+        ::openat(AT.back(), P[I].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (NEXT < 0) break;
     AT.push_back(NEXT);
   }

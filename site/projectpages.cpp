@@ -17,10 +17,14 @@ std::size_t UTF8LENGTH(std::string_view S) {
   std::size_t N = 0;
   unsigned char LOW = 0x80, HIGH = 0xBF;  // the range of the second byte
   if (C < 0x80) return 1;
-  if (C >= 0xC2 && C <= 0xDF) N = 2;
-  else if (C >= 0xE0 && C <= 0xEF) N = 3;
-  else if (C >= 0xF0 && C <= 0xF4) N = 4;
-  else return 0;
+  if (C >= 0xC2 && C <= 0xDF)
+    N = 2;
+  else if (C >= 0xE0 && C <= 0xEF)
+    N = 3;
+  else if (C >= 0xF0 && C <= 0xF4)
+    N = 4;
+  else
+    return 0;
   if (C == 0xE0) LOW = 0xA0;
   if (C == 0xED) HIGH = 0x9F;
   if (C == 0xF0) LOW = 0x90;
@@ -63,8 +67,8 @@ std::string LINKTARGET(std::string_view PATH) {
   std::string S;
   for (const char CH : PATH) {
     const auto C = static_cast<unsigned char>(CH);
-    if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') ||
-        C == '-' || C == '.' || C == '_' || C == '~' || C == '/') {
+    if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '-' ||
+        C == '.' || C == '_' || C == '~' || C == '/') {
       S += CH;
     } else {
       S += '%';
@@ -93,7 +97,8 @@ std::string HEAD(int THIS, const PAGECOLOURS& C) {
     if (I == THIS)
       S += "<td bgcolor=\"" + SHOWN(C.BARSELECT) + "\"><b>" + PAGETITLES[I] + "</b></td>";
     else
-      S += "<td><a href=\"" + std::string(PROJECTPAGENAMES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
+      S +=
+          "<td><a href=\"" + std::string(PROJECTPAGENAMES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
   }
   S += "</tr></table>\n<h1>";
   S += PAGETITLES[THIS];
@@ -140,8 +145,8 @@ std::string INDEXPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
   return S;
 }
 
-constexpr const char* KINDNAMES[] = {"constant",    "type",       "variable", "object type",
-                                     "field",       "constructor", "destructor", "method"};
+constexpr const char* KINDNAMES[] = {"constant", "type",        "variable",   "object type",
+                                     "field",    "constructor", "destructor", "method"};
 
 std::string FOLDED(std::string_view S) {
   std::string F(S);
@@ -190,7 +195,7 @@ struct FOREST {
     std::vector<std::size_t> CHILDREN;
     bool SHOWN = false;
   };
-  std::vector<NODE> NODES;  // the object types in unit order, then the unknown ancestors
+  std::vector<NODE> NODES;          // the object types in unit order, then the unknown ancestors
   std::vector<std::size_t> PARENT;  // of each object type, or NONE
   std::vector<std::size_t> ROOTS;
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);

@@ -34,7 +34,13 @@ struct DIAGNOSTIC {
 
 // The kinds of documented names, in the order in which names of the same spelling are listed.
 enum DECLKIND : std::uint8_t {
-  KINDCONSTANT, KINDTYPE, KINDVARIABLE, KINDOBJECT, KINDFIELD, KINDCONSTRUCTOR, KINDDESTRUCTOR,
+  KINDCONSTANT,
+  KINDTYPE,
+  KINDVARIABLE,
+  KINDOBJECT,
+  KINDFIELD,
+  KINDCONSTRUCTOR,
+  KINDDESTRUCTOR,
   KINDMETHOD
 };
 
@@ -59,7 +65,7 @@ struct UNITRESULT {
   std::string UNITNAME;
   std::uint32_t CONSTS = 0, TYPES = 0, VARS = 0, OBJECTS = 0, HINTS = 0, WARNINGS = 0;
   std::vector<DIAGNOSTIC> DIAGNOSTICS;  // in the order shown; a fatal one is last
-  std::string FAILURE;  // for a failed run: "cannot OPERATION "NAME": REASON" or the like
+  std::string FAILURE;          // for a failed run: "cannot OPERATION "NAME": REASON" or the like
   std::vector<DECLARED> NAMES;  // in source order
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder

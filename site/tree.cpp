@@ -18,7 +18,8 @@ bool ISUNITNAME(const std::string& NAME) {
   std::string LOWER = NAME;
   for (char& C : LOWER) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
   const auto ENDS = [&](std::string_view TAIL) {
-    return LOWER.size() > TAIL.size() && LOWER.compare(LOWER.size() - TAIL.size(), TAIL.size(), TAIL) == 0;
+    return LOWER.size() > TAIL.size() &&
+           LOWER.compare(LOWER.size() - TAIL.size(), TAIL.size(), TAIL) == 0;
   };
   return ENDS(".pas") || ENDS(".pp");
 }
@@ -55,7 +56,8 @@ void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector
     struct stat ST;
     if (::fstatat(::dirfd(D), NAME.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(ST.st_mode)) {
-      const int SUB = ::openat(::dirfd(D), NAME.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int SUB =
+          ::openat(::dirfd(D), NAME.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (SUB < 0) {
         const int ERR = errno;
         ::closedir(D);

@@ -105,9 +105,8 @@ std::string ROUTINENAME(std::string_view DECL) {
   const std::size_t BLANK = REST.find_first_of(" \t");
   std::string KEYWORD(REST.substr(0, BLANK));
   for (char& C : KEYWORD) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
-  if (BLANK == std::string_view::npos ||
-      (KEYWORD != "constructor" && KEYWORD != "destructor" && KEYWORD != "procedure" &&
-       KEYWORD != "function"))
+  if (BLANK == std::string_view::npos || (KEYWORD != "constructor" && KEYWORD != "destructor" &&
+                                          KEYWORD != "procedure" && KEYWORD != "function"))
     return std::string(DECL);
   REST = TRIMMED(REST.substr(BLANK));
   const std::string_view NAME = REST.substr(0, REST.find_first_of("(;: \t"));
@@ -158,16 +157,19 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
   const std::string VARS = HASVARS(D) ? "vars.htm" : "";
   for (int I = 1; I <= std::min<int>(DOC.GLOBALCONSTS, MAXGLOBALCONSTS); ++I)
-    R.NAMES.push_back(DECLARED{KINDCONSTANT, NAMEBEFORE(VIEW(DOC.GLOBALCONST[I].EXPRESSION), '='), CONSTS});
+    R.NAMES.push_back(
+        DECLARED{KINDCONSTANT, NAMEBEFORE(VIEW(DOC.GLOBALCONST[I].EXPRESSION), '='), CONSTS});
   for (int I = 1; I <= std::min<int>(DOC.NORMALTYPES, MAXNORMALTYPES); ++I)
-    R.NAMES.push_back(DECLARED{KINDTYPE, NAMEBEFORE(VIEW(DOC.NORMALTYPE[I].EXPRESSION), '='), TYPES});
+    R.NAMES.push_back(
+        DECLARED{KINDTYPE, NAMEBEFORE(VIEW(DOC.NORMALTYPE[I].EXPRESSION), '='), TYPES});
   for (int I = 1; I <= std::min<int>(DOC.RECORDTYPES, MAXRECORDTYPES); ++I) {
     const RECORDDESC& T = DOC.RECORDTYPE[I];
     const std::string_view DECL = T.SLINES > 0 ? TEXTOF(T.SLINE[1]) : std::string_view();
     R.NAMES.push_back(DECLARED{KINDTYPE, NAMEBEFORE(DECL, '='), TYPES});
   }
   for (int I = 1; I <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS); ++I)
-    R.NAMES.push_back(DECLARED{KINDVARIABLE, NAMEBEFORE(VIEW(DOC.GLOBALVAR[I].EXPRESSION), ':'), VARS});
+    R.NAMES.push_back(
+        DECLARED{KINDVARIABLE, NAMEBEFORE(VIEW(DOC.GLOBALVAR[I].EXPRESSION), ':'), VARS});
   // An object whose declaration a fatal diagnostic cut short has no name and is no declaration.
   for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I)
     if (PAGES || !DOC.UOBJECT[I].OBJECTNAME.EMPTY()) TAKEOBJECT(R, DOC.UOBJECT[I]);
@@ -201,7 +203,8 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
 int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
   try {
     std::string_view OPERATION;
-    if (int ERR = STAGEFILE("kavrin.ini", SETTINGS, OPERATION)) IOFAILURE(OPERATION, "kavrin.ini", ERR);
+    if (int ERR = STAGEFILE("kavrin.ini", SETTINGS, OPERATION))
+      IOFAILURE(OPERATION, "kavrin.ini", ERR);
     std::string FAILED;
     if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
     D.REPORT = COLLECT;
@@ -209,6 +212,8 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
     D.RUN();
     return -1;
   } catch (const UNITENDED& E) {
+    // A run that fails while putting its files in place ends with interruptions held.
+    MACHINE.HOLDSIGNALS(false);
     return E.STATUS;
   }
 }

@@ -15,7 +15,6 @@ void STARTUNITRUNS();
 // needed without following a link: the folder gets "kavrin.ini" holding SETTINGS, then the
 // unit's pages from a fresh document, exactly as a run of kavrin2a in that folder leaves them.
 // Answers what the run gave back; a folder that cannot be made or entered fails the unit.
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
-                   std::string_view SETTINGS);
+UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS);
 
 #endif  // KAVRIN2A_SITE_UNITRUN_H_

@@ -65,8 +65,8 @@ bool WRITEALL(int FD, const void* BUF, std::size_t N) {
 
 struct WORKER {
   pid_t PID;
-  int ORDERS;   // the site writes the place of the next unit here
-  int RESULTS;  // and reads each result from here
+  int ORDERS;         // the site writes the place of the next unit here
+  int RESULTS;        // and reads each result from here
   std::int64_t BUSY;  // the place of the unit it documents, or -1
 };
 
@@ -85,8 +85,8 @@ struct WORKER {
 }
 
 // Starts a worker; its pipes are kept in W.
-bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS,
-           int SITEFD, const std::string& DIR, std::string_view SETTINGS) {
+bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
+           const std::string& DIR, std::string_view SETTINGS) {
   int ORDERS[2], RESULTS[2];
   if (::pipe(ORDERS) != 0) return false;
   if (::pipe(RESULTS) != 0) {
@@ -143,8 +143,8 @@ UNITRESULT WORKERLOST() {
 void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                 std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                 const std::function<void(std::size_t)>& ARRIVED) {
-  const std::size_t COUNT = std::min<std::size_t>({UNITS.size(), static_cast<std::size_t>(JOBS),
-                                                    MAXWORKERS});
+  const std::size_t COUNT =
+      std::min<std::size_t>({UNITS.size(), static_cast<std::size_t>(JOBS), MAXWORKERS});
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
   HOLD(true);
   std::vector<WORKER> WORKERS;

@@ -4,10 +4,9 @@
 // drop a unit, a folder that is not the site's, two units for one folder, an unreadable unit and
 // an interrupted run.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,7 +38,8 @@ struct SCRATCH {
   ~SCRATCH() {
     std::error_code E;
     for (const auto& F : fs::recursive_directory_iterator(AT, E))
-      if (!F.is_symlink()) fs::permissions(F.path(), fs::perms::owner_all, fs::perm_options::add, E);
+      if (!F.is_symlink())
+        fs::permissions(F.path(), fs::perms::owner_all, fs::perm_options::add, E);
     fs::remove_all(AT, E);
   }
 };
@@ -167,10 +167,8 @@ const struct {
   const char* SOURCE;
   const char* FOLDER;
 } UNITS[] = {
-    {"a & b/c d.pas", "a & b/c d"},
-    {"base.pas", "base"},
-    {"sub/Shapes.PP", "sub/Shapes"},
-    {"sub/deeper/broken.pas", "sub/deeper/broken"},
+    {"a & b/c d.pas", "a & b/c d"},  {"base.pas", "base"},
+    {"sub/Shapes.PP", "sub/Shapes"}, {"sub/deeper/broken.pas", "sub/deeper/broken"},
     {"sub/slash.pas", "sub/slash"},
 };
 
@@ -217,13 +215,14 @@ std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std:
 }
 
 const std::string NAMESPAGE =
-    std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Names</title>\n"
-                "</head>\n<body bgcolor=\"#FFFFF0\">\n"
-                "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a>"
-                "</td><td bgcolor=\"#A0B0C0\"><b>Names</b></td><td><a href=\"hierarchy.htm\">"
-                "Object types</a></td></tr></table>\n"
-                "<h1>Names</h1>\n"
-                "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n") +
+    std::string(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Names</title>\n"
+        "</head>\n<body bgcolor=\"#FFFFF0\">\n"
+        "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a>"
+        "</td><td bgcolor=\"#A0B0C0\"><b>Names</b></td><td><a href=\"hierarchy.htm\">"
+        "Object types</a></td></tr></table>\n"
+        "<h1>Names</h1>\n"
+        "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n") +
     NAMEROW("BaseCount", "", "variable", "Base", "base/index.htm") +  // its page is switched off
     NAMEROW("Done", "sub/Shapes/TOrphan.htm", "destructor", "Shapes", "sub/Shapes/index.htm") +
     NAMEROW("Draw", "base/TBase.htm", "method", "Base", "base/index.htm") +
@@ -236,11 +235,9 @@ const std::string NAMESPAGE =
     NAMEROW("TBack\\Slash", "", "object type", "Slash", "") +  // a unit without pages
     NAMEROW("TBase", "base/TBase.htm", "object type", "Base", "base/index.htm") +
     NAMEROW("TColour", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("TOrphan", "sub/Shapes/TOrphan.htm", "object type", "Shapes",
-            "sub/Shapes/index.htm") +
+    NAMEROW("TOrphan", "sub/Shapes/TOrphan.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
     NAMEROW("TPoint", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("TShape", "sub/Shapes/TShape%20.htm", "object type", "Shapes",
-            "sub/Shapes/index.htm") +
+    NAMEROW("TShape", "sub/Shapes/TShape%20.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
     "</table>\n</body>\n</html>\n";
 
 const std::string HIERARCHYPAGE =
@@ -364,12 +361,13 @@ TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
   if (std::ifstream(LOCKED).good()) GTEST_SKIP() << "the unreadable file can be read (root)";
   const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/locked.pas"});
   EXPECT_EQ(1, R.STATUS);
-  EXPECT_EQ("tree/locked.pas:0: fatal: cannot open \"tree/locked.pas\": Permission denied\n"
-            "2 units: 1 documented, 1 failed; 0 hints, 0 warnings\n",
-            R.OUT);
+  EXPECT_EQ(
+      "tree/locked.pas:0: fatal: cannot open \"tree/locked.pas\": Permission denied\n"
+      "2 units: 1 documented, 1 failed; 0 hints, 0 warnings\n",
+      R.OUT);
   EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "locked", LOCKED, F.AT / "kavrin.ini"));
-  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas",
-                             F.AT / "kavrin.ini"));
+  EXPECT_TRUE(
+      SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", F.AT / "kavrin.ini"));
 }
 
 TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
@@ -390,12 +388,19 @@ TEST(SITE, CommandLines) {
       {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
       {{"--help"}, 0, "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n", ""},
       {{}, 2, "", "kavrin2a-site: no unit or folder given\n"},
-      {{"-j", "0", "tree"}, 2, "", "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"0\"\n"},
+      {{"-j", "0", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"0\"\n"},
       {{"-x", "tree"}, 2, "", "kavrin2a-site: unknown option \"-x\"\n"},
       {{"tree", "-o"}, 2, "", "kavrin2a-site: \"-o\" wants a value\n"},
-      {{"-o", "site", "nowhere"}, 2, "",
+      {{"-o", "site", "nowhere"},
+       2,
+       "",
        "kavrin2a-site: cannot open \"nowhere\": No such file or directory\n"},
-      {{"--ini", "none.ini", "tree"}, 2, "",
+      {{"--ini", "none.ini", "tree"},
+       2,
+       "",
        "kavrin2a-site: cannot open \"none.ini\": No such file or directory\n"},
   };
   for (const auto& C : CASES) {
@@ -408,7 +413,8 @@ TEST(SITE, CommandLines) {
     // A wrong command line is followed by the usage line.
     const std::string USAGELINE =
         "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n";
-    const bool WRONG = C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
+    const bool WRONG =
+        C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
     EXPECT_EQ(std::string(C.ERR) + (WRONG ? USAGELINE : ""), R.ERR) << ARGS;
     EXPECT_FALSE(fs::exists(F.AT / "docs")) << ARGS;
   }
