@@ -7,9 +7,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -284,6 +286,63 @@ TEST(SITE, UnitFoldersAreSingleRunsAndProjectPagesAsWorkedOut) {
   EXPECT_EQ(1, R4.STATUS);
   EXPECT_EQ(CONSOLE, R4.OUT);
   EXPECT_EQ(FILESOF(SITE), FILESOF(F.AT / "site4"));
+}
+
+// Runs the program with ARGS in AT with standard output on a terminal of its own that passes the
+// bytes through as they are; what the terminal got.
+std::string RUNONTERMINAL(const fs::path& AT, const std::vector<std::string>& ARGS) {
+  const int MASTER = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (MASTER < 0 || ::grantpt(MASTER) != 0 || ::unlockpt(MASTER) != 0) return "(no terminal)";
+  const int SLAVE = ::open(::ptsname(MASTER), O_RDWR | O_NOCTTY);
+  termios T;
+  ::tcgetattr(SLAVE, &T);
+  T.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no CR before each LF
+  ::tcsetattr(SLAVE, TCSANOW, &T);
+  const pid_t PID = ::fork();
+  if (PID == 0) {
+    ::close(MASTER);
+    ::dup2(SLAVE, 1);
+    std::vector<char*> ARGV{const_cast<char*>(KAVRIN2A_SITEPROGRAM)};
+    for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
+    ARGV.push_back(nullptr);
+    if (::chdir(AT.c_str()) != 0) ::_exit(127);
+    ::execv(KAVRIN2A_SITEPROGRAM, ARGV.data());
+    ::_exit(127);
+  }
+  ::close(SLAVE);
+  std::string GOT;
+  char BUF[4096];
+  for (;;) {  // the terminal is read as it is written, up to its end
+    const ssize_t N = ::read(MASTER, BUF, sizeof BUF);
+    if (N <= 0) break;
+    GOT.append(BUF, static_cast<std::size_t>(N));
+  }
+  WAIT(PID);
+  ::close(MASTER);
+  return GOT;
+}
+
+TEST(SITE, OnATerminalTheLinesAreColouredAndTheProgressLineIsRedrawn) {
+  FIXTURE F;
+  const std::string CLEAR = "\r\x1b[K";
+  const std::string LINES[] = {
+      "\x1b[94mtree/sub/Shapes.PP:27: \x1b[92mhint: \x1b[97m\"{M\",comment and \"}\" should be on "
+      "seperated lines\n",
+      "\x1b[94mtree/sub/deeper/broken.pas:9: \x1b[91mfatal: \x1b[97m\"=object\"-statement has to "
+      "follow \"{O...} [{I..}]\" on the next line\n",
+      "\x1b[94mtree/sub/slash.pas:0: \x1b[91mfatal: \x1b[97mcannot create \"TBack\\Slash.htm\": "
+      "Invalid argument\n",
+  };
+  const std::string SUMMARY =
+      "\x1b[97m5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n\x1b[0m";
+  // One worker finishes the units in their order; after each, its lines and the progress line.
+  EXPECT_EQ(CLEAR + "\x1b[37m[1/5] tree/a & b/c d.pas" + CLEAR + "\x1b[37m[2/5] tree/base.pas" +
+                CLEAR + LINES[0] + "\x1b[37m[3/5] tree/sub/Shapes.PP" + CLEAR + LINES[1] +
+                "\x1b[37m[4/5] tree/sub/deeper/broken.pas" + CLEAR + LINES[2] +
+                "\x1b[37m[5/5] tree/sub/slash.pas" + CLEAR + SUMMARY,
+            RUNONTERMINAL(F.AT, {"-j", "1", "-o", "site", "tree"}));
+  EXPECT_EQ(LINES[0] + LINES[1] + LINES[2] + SUMMARY,
+            RUNONTERMINAL(F.AT, {"-q", "-o", "site", "tree"}));
 }
 
 TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
