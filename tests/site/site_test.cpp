@@ -345,6 +345,31 @@ TEST(SITE, OnATerminalTheLinesAreColouredAndTheProgressLineIsRedrawn) {
             RUNONTERMINAL(F.AT, {"-q", "-o", "site", "tree"}));
 }
 
+TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
+  SCRATCH S;
+  fs::copy(KAVRIN2A_SITECYCLE, S.AT / "cycle", fs::copy_options::recursive);
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "cycle"}).STATUS);
+  // TA of unit A and TB stand in a cycle that no root reaches: it is shown from TA, where the
+  // climb from TA comes round, and TB's "TA" is not shown again below TB. TC's ancestor is the
+  // first TA in unit order; the second TA is a root of its own.
+  EXPECT_EQ(
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
+      "</head>\n<body bgcolor=\"\">\n"
+      "<table width=\"100%\" bgcolor=\"\"><tr><td><a href=\"index.htm\">Units</a></td>"
+      "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"\"><b>Object types</b></td>"
+      "</tr></table>\n"
+      "<h1>Object types</h1>\n"
+      "<ul>\n"
+      "<li><a href=\"c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+      "<li><a href=\"a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
+      "<ul>\n"
+      "<li><a href=\"b/TB.htm\">TB</a> (<a href=\"b/index.htm\">B</a>)</li>\n"
+      "<li><a href=\"c/TC.htm\">TC</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+      "</ul></li>\n"
+      "</ul>\n</body>\n</html>\n",
+      READWHOLE(S.AT / "site" / "hierarchy.htm"));
+}
+
 TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site";
