@@ -33,7 +33,7 @@ bool HOLDSANY(int FD, const std::string& FOLDERNAME) {
 }
 
 // The whole of the list in the folder FD, when there is one as a regular file.
-bool READLIST(int FD, const std::string& DIR, std::string& BYTES) {
+bool READLIST(int FD, const std::string& SITEDIR, std::string& BYTES) {
   const std::string NAME(MANIFESTNAME);
   const int F = ::openat(FD, NAME.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (F < 0) return false;
@@ -44,7 +44,7 @@ bool READLIST(int FD, const std::string& DIR, std::string& BYTES) {
   }
   const int ERR = READREST(F, BYTES);
   ::close(F);
-  if (ERR != 0) IOFAILURE("read", DIR + "/" + NAME, ERR);
+  if (ERR != 0) IOFAILURE("read", SITEDIR + "/" + NAME, ERR);
   return true;
 }
 
@@ -117,17 +117,18 @@ int READREST(int FD, std::string& BYTES) {
   }
 }
 
-std::string OPENSITE(const std::string& DIR, SITEFOLDER& S) {
-  S.FD = ::open(DIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S) {
+  S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (S.FD < 0 && errno == ENOENT) {
-    if (::mkdir(DIR.c_str(), 0777) != 0 && errno != EEXIST) IOFAILURE("create", DIR, errno);
-    S.FD = ::open(DIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (::mkdir(SITEDIR.c_str(), 0777) != 0 && errno != EEXIST) IOFAILURE("create", SITEDIR, errno);
+    S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  if (S.FD < 0) IOFAILURE("open", DIR, errno);
+  if (S.FD < 0) IOFAILURE("open", SITEDIR, errno);
   std::string BYTES;
-  S.LISTED = READLIST(S.FD, DIR, BYTES) && PARSELIST(BYTES, S.OLD);
-  if (!S.LISTED && HOLDSANY(S.FD, DIR))
-    return "\"" + SHOWNNAME(DIR) + "\" is not empty and holds no list of a site's files: refused";
+  S.LISTED = READLIST(S.FD, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD);
+  if (!S.LISTED && HOLDSANY(S.FD, SITEDIR))
+    return "\"" + SHOWNNAME(SITEDIR) +
+           "\" is not empty and holds no list of a site's files: refused";
   return {};
 }
 
@@ -143,9 +144,10 @@ std::string LISTTEXT(const std::vector<std::string>& FILES) {
   return S;
 }
 
-void REMOVEUNLISTED(const SITEFOLDER& S, const std::set<std::string>& NOW, const std::string& DIR) {
+void REMOVEUNLISTED(const SITEFOLDER& S, const std::set<std::string>& NOW,
+                    const std::string& SITEDIR) {
   for (const std::string& F : S.OLD) {
     if (NOW.count(F) != 0) continue;
-    if (int ERR = REMOVEFILE(S.FD, F)) IOFAILURE("remove", DIR + "/" + F, ERR);
+    if (int ERR = REMOVEFILE(S.FD, F)) IOFAILURE("remove", SITEDIR + "/" + F, ERR);
   }
 }
