@@ -178,8 +178,10 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
   for (const std::string* PAGE : {&CONSTS, &TYPES, &VARS})
     if (!PAGE->empty()) R.FILES.push_back(*PAGE);
+  // A page written twice (two objects of one name, an object named "unit") is one file.
   for (const OBJECTTYPE& O : R.OBJECTTYPES)
-    if (!O.PAGE.empty()) R.FILES.push_back(O.PAGE);
+    if (!O.PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), O.PAGE) == R.FILES.end())
+      R.FILES.push_back(O.PAGE);
 }
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
