@@ -128,12 +128,21 @@ void WRITESITE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& F : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + F);
+  const std::set<std::string> NOW(FILES.begin(), FILES.end());
+  // Until the old files are gone the list names them too, so that none is left unnamed by a run
+  // cut short in between.
+  std::vector<std::string> BOTH = FILES;
+  for (const std::string& F : S.OLD)
+    if (NOW.count(F) == 0) BOTH.push_back(F);
   STAGE(DIR, "index.htm", PAGES.INDEX);
   STAGE(DIR, "names.htm", PAGES.NAMES);
   STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
+  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
+  PUTINPLACE(DIR);
+  if (BOTH.size() == FILES.size()) return;
+  REMOVEUNLISTED(S, NOW, DIR);
   STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
   PUTINPLACE(DIR);
-  REMOVEUNLISTED(S, std::set<std::string>(FILES.begin(), FILES.end()), DIR);
 }
 
 // The summary line; the exit status: 0 when every unit was documented, else 1.

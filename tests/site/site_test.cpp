@@ -383,6 +383,8 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
   EXPECT_EQ(1, R.STATUS);
   EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings", SPLITLINES(R.OUT).back());
   EXPECT_FALSE(fs::exists(SITE / "base"));  // its files are gone, and so is its empty folder
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nbase/"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"));
   const auto AFTER = FILESOF(SITE);
   for (const auto& [NAME, BYTES] : BEFORE) {
     if (NAME.rfind("base/", 0) == 0) continue;
