@@ -51,9 +51,15 @@ STRING KEYOF(STRING S) {
 }  // namespace
 
 void READSETTINGS(DOCUMENT& D) {
+  READSETTINGSFROM(D, "kavrin.ini");
+  // Temporary files of a run that was interrupted go now, whatever becomes of this one.
+  REMOVELEFTOVERS();
+}
+
+void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
-  INI.INIT("kavrin.ini");
+  INI.INIT(NAME);
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const STRING SECTION = KEYOF(INI.GETPARAGRAPH(static_cast<std::uint8_t>(I)));
     const bool COMMON = SECTION == "COMMON";
@@ -74,8 +80,6 @@ void READSETTINGS(DOCUMENT& D) {
     }
   }
   INI.DONE();
-  // Temporary files of a run that was interrupted go now, whatever becomes of this one.
-  REMOVELEFTOVERS();
 }
 
 void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {

@@ -12,6 +12,9 @@
 // left. A file that cannot be opened, created or read ends the run with the failed operation on
 // standard error.
 void READSETTINGS(DOCUMENT& D);
+// Reads the switches and colours of the settings file NAME into D, as READSETTINGS does, and
+// nothing more: no temporary file is looked for.
+void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME);
 
 // Loads FILENAME into D.FLINE, each line cut to 255 characters and normalised, at most MAXLINES of
 // them (LINESCUT tells that there were more). A file that cannot be opened or read ends the run

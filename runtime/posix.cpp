@@ -197,10 +197,16 @@ int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
 
 int POSIXPLATFORM::CREATENEW(const std::string& NAME, int& HANDLE) {
   if (HASNUL(NAME)) return EINVAL;
+  // The name is kept before the file exists: a signal is taken as the creating call returns,
+  // and must find it. A temporary name that is taken already is a file that a killed run left.
+  KEEPTEMPORARY(NAME);
   // With O_EXCL nothing that exists is opened, not even through a link.
   const int FD = OPENAT(FOLDER, NAME, O_WRONLY | O_CREAT | O_EXCL);
-  if (FD < 0) return errno;
-  KEEPTEMPORARY(NAME);
+  if (FD < 0) {
+    const int ERR = errno;
+    FORGETTEMPORARY(NAME);
+    return ERR;
+  }
   HANDLE = FD;
   return 0;
 }

@@ -3,7 +3,9 @@
 #include "runtime/process.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/console.h"
@@ -12,6 +14,7 @@
 namespace {
 bool LEAVING = false;     // a way out is under way
 bool OUTOFROOM = false;   // the run has been found out of memory
+std::string_view PROGRAM = "kavrin2a";
 }  // namespace
 
 void INSTALLPLATFORM(PLATFORM& P) {
@@ -35,7 +38,8 @@ void HALT(int STATUS) {
   DISCARDSTAGED();
   const int ERR = CONSOLEFAILURE();
   if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
-    std::string LINE = "kavrin2a: cannot write \"standard output\": ";
+    std::string LINE(PROGRAM);
+    LINE += ": cannot write \"standard output\": ";
     LINE += THEPLATFORM().ERRORTEXT(ERR);
     LINE += '\n';
     THEPLATFORM().WRITEERR(LINE);
@@ -46,21 +50,32 @@ void HALT(int STATUS) {
   std::abort();  // a platform's EXIT does not come back
 }
 
-void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
+void SETPROGRAMNAME(std::string_view NAME) { PROGRAM = NAME; }
+
+std::string_view PROGRAMNAME() { return PROGRAM; }
+
+std::string SHOWNNAME(std::string_view NAME) {
   static constexpr char HEX[] = "0123456789abcdef";
-  std::string LINE = "kavrin2a: cannot ";
-  LINE += OPERATION;
-  LINE += " \"";
+  std::string S;
   for (const char CH : NAME) {
     const auto C = static_cast<unsigned char>(CH);
     if (C <= 0x1F || (C >= 0x7F && C <= 0x9F)) {
-      LINE += "\\x";
-      LINE += HEX[C >> 4];
-      LINE += HEX[C & 15];
+      S += "\\x";
+      S += HEX[C >> 4];
+      S += HEX[C & 15];
     } else {
-      LINE += CH;
+      S += CH;
     }
   }
+  return S;
+}
+
+void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
+  std::string LINE(PROGRAM);
+  LINE += ": cannot ";
+  LINE += OPERATION;
+  LINE += " \"";
+  LINE += SHOWNNAME(NAME);
   LINE += "\": ";
   LINE += THEPLATFORM().ERRORTEXT(ERR);
   LINE += '\n';
@@ -72,6 +87,12 @@ void OUTOFMEMORY() {
   // Out of memory again on the way out: nothing more can be said.
   if (LEAVING || OUTOFROOM) THEPLATFORM().EXIT(ENOMEM);
   OUTOFROOM = true;
-  WRITEERRORLINE("kavrin2a: cannot allocate memory\n");
+  // The line is put together in place: there is no memory to be had.
+  constexpr std::string_view TAIL = ": cannot allocate memory\n";
+  char LINE[64];
+  const std::size_t HEAD = std::min(PROGRAM.size(), sizeof LINE - TAIL.size());
+  std::memcpy(LINE, PROGRAM.data(), HEAD);
+  std::memcpy(LINE + HEAD, TAIL.data(), TAIL.size());
+  WRITEERRORLINE(std::string_view(LINE, HEAD + TAIL.size()));
   HALT(ENOMEM);
 }

@@ -22,13 +22,21 @@ std::string PARAMSTR(int I);
 // number of that failure.
 [[noreturn]] void HALT(int STATUS);
 
+// Names the program in the lines it writes on standard error: "kavrin2a" unless set. NAME is kept
+// as a view, so it is a text that lasts (a literal).
+void SETPROGRAMNAME(std::string_view NAME);
+std::string_view PROGRAMNAME();
+
+// NAME as it is shown in a message: control bytes (0x00 to 0x1F and 0x7F to 0x9F) are written as
+// "\x" and two lower-case hex digits, every other byte as it is.
+std::string SHOWNNAME(std::string_view NAME);
+
 // Reports a failed file operation on standard error as
-// kavrin2a: cannot OPERATION "NAME": REASON
-// and halts with the error number as exit status. Control bytes of NAME (0x00 to 0x1F and 0x7F
-// to 0x9F) are written as "\x" and two lower-case hex digits.
+// PROGRAM: cannot OPERATION "NAME": REASON
+// with NAME as SHOWNNAME writes it, and halts with the error number as exit status.
 [[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
-// Ends the run for want of memory: "kavrin2a: cannot allocate memory" on standard error and
+// Ends the run for want of memory: "PROGRAM: cannot allocate memory" on standard error and
 // exit status ENOMEM. It is also the handler of a failed allocation of the free store.
 [[noreturn]] void OUTOFMEMORY();
 

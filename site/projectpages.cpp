@@ -1,0 +1,282 @@
+// The units, names and hierarchy pages.
+
+#include "site/projectpages.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "model/records.h"
+
+namespace {
+
+// The length of the UTF-8 sequence at the front of S, or 0 when it is none.
+std::size_t UTF8LENGTH(std::string_view S) {
+  const auto B = [&](std::size_t I) { return static_cast<unsigned char>(S[I]); };
+  const unsigned char C = B(0);
+  std::size_t N = 0;
+  unsigned char LOW = 0x80, HIGH = 0xBF;  // the range of the second byte
+  if (C < 0x80) return 1;
+  if (C >= 0xC2 && C <= 0xDF)
+    N = 2;
+  else if (C >= 0xE0 && C <= 0xEF)
+    N = 3;
+  else if (C >= 0xF0 && C <= 0xF4)
+    N = 4;
+  else
+    return 0;
+  if (C == 0xE0) LOW = 0xA0;
+  if (C == 0xED) HIGH = 0x9F;
+  if (C == 0xF0) LOW = 0x90;
+  if (C == 0xF4) HIGH = 0x8F;
+  if (S.size() < N || B(1) < LOW || B(1) > HIGH) return 0;
+  for (std::size_t I = 2; I < N; ++I)
+    if (B(I) < 0x80 || B(I) > 0xBF) return 0;
+  return N;
+}
+
+// TEXT as page text.
+std::string SHOWN(std::string_view TEXT) {
+  std::string S;
+  while (!TEXT.empty()) {
+    const std::size_t N = UTF8LENGTH(TEXT);
+    const auto C = static_cast<unsigned char>(TEXT[0]);
+    const bool CONTROL = C < 0x20 || C == 0x7F ||
+                         (N == 2 && C == 0xC2 && static_cast<unsigned char>(TEXT[1]) < 0xA0);
+    if (N == 0 || CONTROL) {
+      S += "\xEF\xBF\xBD";
+    } else if (C == '&') {
+      S += "&amp;";
+    } else if (C == '<') {
+      S += "&lt;";
+    } else if (C == '>') {
+      S += "&gt;";
+    } else if (C == '"') {
+      S += "&quot;";
+    } else {
+      S += TEXT.substr(0, N);
+    }
+    TEXT.remove_prefix(N == 0 ? 1 : N);
+  }
+  return S;
+}
+
+// PATH as the target of a link.
+std::string LINKTARGET(std::string_view PATH) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string S;
+  for (const char CH : PATH) {
+    const auto C = static_cast<unsigned char>(CH);
+    if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '-' ||
+        C == '.' || C == '_' || C == '~' || C == '/') {
+      S += CH;
+    } else {
+      S += '%';
+      S += HEX[C >> 4];
+      S += HEX[C & 15];
+    }
+  }
+  return S;
+}
+
+// TEXT, linked to PATH when there is one.
+std::string LINKED(std::string_view TEXT, const std::string& PATH) {
+  if (PATH.empty()) return SHOWN(TEXT);
+  return "<a href=\"" + LINKTARGET(PATH) + "\">" + SHOWN(TEXT) + "</a>";
+}
+
+constexpr const char* PAGETITLES[] = {"Units", "Names", "Object types"};
+
+// The head of the page THIS (0 to 2), its navigation bar and its heading.
+std::string HEAD(int THIS, const PAGECOLOURS& C) {
+  std::string S = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  S += PAGETITLES[THIS];
+  S += "</title>\n</head>\n<body bgcolor=\"" + SHOWN(C.MAINBACK) + "\">\n";
+  S += "<table width=\"100%\" bgcolor=\"" + SHOWN(C.BARBACK) + "\"><tr>";
+  for (int I = 0; I < 3; ++I) {
+    if (I == THIS)
+      S += "<td bgcolor=\"" + SHOWN(C.BARSELECT) + "\"><b>" + PAGETITLES[I] + "</b></td>";
+    else
+      S +=
+          "<td><a href=\"" + std::string(PROJECTPAGENAMES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
+  }
+  S += "</tr></table>\n<h1>";
+  S += PAGETITLES[THIS];
+  S += "</h1>\n";
+  return S;
+}
+
+constexpr std::string_view FOOT = "</body>\n</html>\n";
+
+std::string UNITNAMEOF(const UNIT& U, const UNITRESULT& R) {
+  return R.UNITNAME.empty() ? U.REL : R.UNITNAME;
+}
+
+// Where a page of the unit is, when the unit's pages are written.
+std::string PAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& PAGE) {
+  return R.AT == OUTCOME::COMPLETED && !PAGE.empty() ? U.REL + "/" + PAGE : std::string();
+}
+
+std::string CELL(const std::string& S) { return "<td>" + S + "</td>"; }
+
+std::string INDEXPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                      const PAGECOLOURS& C) {
+  std::string S = HEAD(0, C);
+  S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
+       "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th></tr>\n";
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNIT& U = UNITS[I];
+    const UNITRESULT& R = RESULTS[I];
+    S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + CELL(SHOWN(U.PATH));
+    if (R.AT == OUTCOME::COMPLETED) {
+      for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
+        S += CELL(std::to_string(N));
+    } else {
+      std::string WHY = "failed: " + R.FAILURE;
+      if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
+        WHY = "fatal: " + R.DIAGNOSTICS.back().TEXT + " at line " +
+              std::to_string(R.DIAGNOSTICS.back().LINE);
+      S += "<td colspan=\"6\">" + SHOWN(WHY) + "</td>";
+    }
+    S += "</tr>\n";
+  }
+  S += "</table>\n";
+  S += FOOT;
+  return S;
+}
+
+constexpr const char* KINDNAMES[] = {"constant", "type",        "variable",   "object type",
+                                     "field",    "constructor", "destructor", "method"};
+
+std::string FOLDED(std::string_view S) {
+  std::string F(S);
+  for (char& C : F) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  return F;
+}
+
+std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                      const PAGECOLOURS& C) {
+  struct ENTRY {
+    std::string KEY;
+    const DECLARED* NAME;
+    std::size_t UNIT;
+    std::size_t ORDER;
+  };
+  std::vector<ENTRY> ALL;
+  for (std::size_t I = 0; I < RESULTS.size(); ++I)
+    for (std::size_t J = 0; J < RESULTS[I].NAMES.size(); ++J)
+      ALL.push_back(ENTRY{FOLDED(RESULTS[I].NAMES[J].NAME), &RESULTS[I].NAMES[J], I, J});
+  // The units stand in byte order of their paths already.
+  std::sort(ALL.begin(), ALL.end(), [](const ENTRY& A, const ENTRY& B) {
+    if (A.KEY != B.KEY) return A.KEY < B.KEY;
+    if (A.NAME->KIND != B.NAME->KIND) return A.NAME->KIND < B.NAME->KIND;
+    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.ORDER < B.ORDER;
+  });
+  std::string S = HEAD(1, C);
+  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
+  for (const ENTRY& E : ALL) {
+    const UNIT& U = UNITS[E.UNIT];
+    const UNITRESULT& R = RESULTS[E.UNIT];
+    const std::uint8_t KIND = std::min<std::uint8_t>(E.NAME->KIND, KINDMETHOD);
+    S += "<tr>" + CELL(LINKED(E.NAME->NAME, PAGEOF(U, R, E.NAME->PAGE))) + CELL(KINDNAMES[KIND]) +
+         CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
+  }
+  S += "</table>\n";
+  S += FOOT;
+  return S;
+}
+
+// The object types of the project as a forest: each type under the first type of its ancestor's
+// name in unit order, a type without ancestor a root, and an ancestor documented nowhere an
+// unlinked root of the types that name it.
+struct FOREST {
+  struct NODE {
+    std::string LABEL;  // as page text
+    std::vector<std::size_t> CHILDREN;
+    bool SHOWN = false;
+  };
+  std::vector<NODE> NODES;          // the object types in unit order, then the unknown ancestors
+  std::vector<std::size_t> PARENT;  // of each object type, or NONE
+  std::vector<std::size_t> ROOTS;
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+  std::string TEXT;
+
+  void SHOW(std::size_t I) {
+    NODE& N = NODES[I];
+    N.SHOWN = true;
+    TEXT += "<li>" + N.LABEL;
+    bool OPEN = false;
+    for (const std::size_t K : N.CHILDREN) {
+      if (NODES[K].SHOWN) continue;  // a cycle is cut where it comes round
+      if (!OPEN) TEXT += "\n<ul>\n";
+      OPEN = true;
+      SHOW(K);
+    }
+    TEXT += OPEN ? "</ul></li>\n" : "</li>\n";
+  }
+};
+
+std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                          const PAGECOLOURS& C) {
+  FOREST F;
+  std::vector<const OBJECTTYPE*> TYPES;
+  std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
+  for (std::size_t I = 0; I < RESULTS.size(); ++I) {
+    const UNIT& U = UNITS[I];
+    const UNITRESULT& R = RESULTS[I];
+    for (const OBJECTTYPE& O : R.OBJECTTYPES) {
+      FIRST.emplace(FOLDED(O.NAME), TYPES.size());
+      TYPES.push_back(&O);
+      F.NODES.push_back({LINKED(O.NAME, PAGEOF(U, R, O.PAGE)) + " (" +
+                             LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm")) + ")",
+                         {}});
+    }
+  }
+  std::map<std::string, std::size_t> UNKNOWN;  // folded ancestor: its root
+  F.PARENT.assign(TYPES.size(), FOREST::NONE);
+  for (std::size_t I = 0; I < TYPES.size(); ++I) {
+    const std::string& ANCESTOR = TYPES[I]->ANCESTOR;
+    if (ANCESTOR.empty()) {
+      F.ROOTS.push_back(I);
+      continue;
+    }
+    const std::string KEY = FOLDED(ANCESTOR);
+    auto AT = FIRST.find(KEY);
+    if (AT != FIRST.end()) {
+      F.NODES[AT->second].CHILDREN.push_back(I);
+      F.PARENT[I] = AT->second;
+      continue;
+    }
+    auto [ROOT, NEW] = UNKNOWN.emplace(KEY, F.NODES.size());
+    if (NEW) {
+      F.NODES.push_back({SHOWN(ANCESTOR), {}});
+      F.ROOTS.push_back(ROOT->second);
+    }
+    F.NODES[ROOT->second].CHILDREN.push_back(I);
+  }
+  F.TEXT = HEAD(2, C) + "<ul>\n";
+  for (const std::size_t R : F.ROOTS) F.SHOW(R);
+  // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
+  // type where the climb from the first of them comes round.
+  for (std::size_t I = 0; I < TYPES.size(); ++I) {
+    if (F.NODES[I].SHOWN) continue;
+    std::vector<bool> CLIMBED(TYPES.size(), false);
+    std::size_t J = I;
+    while (!CLIMBED[J] && F.PARENT[J] != FOREST::NONE) {
+      CLIMBED[J] = true;
+      J = F.PARENT[J];
+    }
+    F.SHOW(J);
+  }
+  F.TEXT += "</ul>\n";
+  F.TEXT += FOOT;
+  return F.TEXT;
+}
+
+}  // namespace
+
+PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
+                              const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
+  return PROJECTPAGES{INDEXPAGE(UNITS, RESULTS, C), NAMESPAGE(UNITS, RESULTS, C),
+                      HIERARCHYPAGE(UNITS, RESULTS, C)};
+}

@@ -1,0 +1,29 @@
+// The project pages of the site: the units, every documented name, and the object types by
+// ancestor. They declare UTF-8: every text is shown with each byte that is not part of UTF-8,
+// and each control character, as U+FFFD, and escaped for HTML; links percent-encode every byte
+// of a path but letters, digits, "-", ".", "_", "~" and "/".
+#ifndef KAVRIN2A_SITE_PROJECTPAGES_H_
+#define KAVRIN2A_SITE_PROJECTPAGES_H_
+
+#include <string>
+#include <vector>
+
+#include "site/site.h"
+
+// The colours of the settings that the project pages take.
+struct PAGECOLOURS {
+  std::string MAINBACK;   // the page
+  std::string BARBACK;    // the navigation bar
+  std::string BARSELECT;  // the bar's entry of the page itself
+};
+
+// The three pages for UNITS and their RESULTS (at the same places), as bytes.
+struct PROJECTPAGES {
+  std::string INDEX;      // "index.htm": one row per unit
+  std::string NAMES;      // "names.htm": every documented name, sorted case-blind
+  std::string HIERARCHY;  // "hierarchy.htm": the object types as a tree by ancestor
+};
+PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
+                              const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
+
+#endif  // KAVRIN2A_SITE_PROJECTPAGES_H_

@@ -1,0 +1,109 @@
+// A unit's result as bytes: numbers as four bytes, lowest first; texts as their length and bytes.
+
+#include <cstring>
+
+#include "site/site.h"
+
+namespace {
+
+void PUTNUMBER(std::string& S, std::uint32_t N) {
+  for (int I = 0; I < 4; ++I) S += static_cast<char>((N >> (8 * I)) & 0xFF);
+}
+
+void PUTTEXT(std::string& S, std::string_view T) {
+  PUTNUMBER(S, static_cast<std::uint32_t>(T.size()));
+  S += T;
+}
+
+// Takes from the front of the bytes; once something is missing every later take fails too.
+struct READER {
+  std::string_view REST;
+  bool GOOD = true;
+
+  std::uint32_t NUMBER() {
+    if (REST.size() < 4) GOOD = false;
+    if (!GOOD) return 0;
+    std::uint32_t N = 0;
+    for (int I = 0; I < 4; ++I) N |= std::uint32_t{static_cast<unsigned char>(REST[I])} << (8 * I);
+    REST.remove_prefix(4);
+    return N;
+  }
+  std::string TEXT() {
+    const std::uint32_t N = NUMBER();
+    if (REST.size() < N) GOOD = false;
+    if (!GOOD) return {};
+    std::string T(REST.substr(0, N));
+    REST.remove_prefix(N);
+    return T;
+  }
+  // A count of entries, each at least four bytes long.
+  std::uint32_t COUNT() {
+    const std::uint32_t N = NUMBER();
+    if (N > REST.size() / 4) GOOD = false;
+    return GOOD ? N : 0;
+  }
+};
+
+}  // namespace
+
+std::string ENCODE(const UNITRESULT& R) {
+  std::string S;
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.AT));
+  PUTTEXT(S, R.UNITNAME);
+  for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
+    PUTNUMBER(S, N);
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.DIAGNOSTICS.size()));
+  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) {
+    PUTNUMBER(S, D.KIND);
+    PUTNUMBER(S, D.LINE);
+    PUTTEXT(S, D.TEXT);
+  }
+  PUTTEXT(S, R.FAILURE);
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.NAMES.size()));
+  for (const DECLARED& N : R.NAMES) {
+    PUTNUMBER(S, N.KIND);
+    PUTTEXT(S, N.NAME);
+    PUTTEXT(S, N.PAGE);
+  }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.OBJECTTYPES.size()));
+  for (const OBJECTTYPE& O : R.OBJECTTYPES) {
+    PUTTEXT(S, O.NAME);
+    PUTTEXT(S, O.ANCESTOR);
+    PUTTEXT(S, O.PAGE);
+  }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.FILES.size()));
+  for (const std::string& F : R.FILES) PUTTEXT(S, F);
+  return S;
+}
+
+bool DECODE(std::string_view BYTES, UNITRESULT& R) {
+  READER IN{BYTES};
+  const std::uint32_t AT = IN.NUMBER();
+  if (AT > static_cast<std::uint32_t>(OUTCOME::FAILED)) return false;
+  R.AT = static_cast<OUTCOME>(AT);
+  R.UNITNAME = IN.TEXT();
+  for (std::uint32_t* N : {&R.CONSTS, &R.TYPES, &R.VARS, &R.OBJECTS, &R.HINTS, &R.WARNINGS})
+    *N = IN.NUMBER();
+  R.DIAGNOSTICS.resize(IN.COUNT());
+  for (DIAGNOSTIC& D : R.DIAGNOSTICS) {
+    D.KIND = static_cast<std::uint8_t>(IN.NUMBER());
+    D.LINE = static_cast<std::uint16_t>(IN.NUMBER());
+    D.TEXT = IN.TEXT();
+  }
+  R.FAILURE = IN.TEXT();
+  R.NAMES.resize(IN.COUNT());
+  for (DECLARED& N : R.NAMES) {
+    N.KIND = static_cast<std::uint8_t>(IN.NUMBER());
+    N.NAME = IN.TEXT();
+    N.PAGE = IN.TEXT();
+  }
+  R.OBJECTTYPES.resize(IN.COUNT());
+  for (OBJECTTYPE& O : R.OBJECTTYPES) {
+    O.NAME = IN.TEXT();
+    O.ANCESTOR = IN.TEXT();
+    O.PAGE = IN.TEXT();
+  }
+  R.FILES.resize(IN.COUNT());
+  for (std::string& F : R.FILES) F = IN.TEXT();
+  return IN.GOOD && IN.REST.empty();
+}

@@ -1,0 +1,79 @@
+// What the site knows of its units: where each was found, where its pages go, and what a run on
+// it gave back.
+#ifndef KAVRIN2A_SITE_SITE_H_
+#define KAVRIN2A_SITE_SITE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The name of the site's list of the files it wrote, in the site's folder.
+inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
+
+// The project pages in the site's folder.
+inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
+
+// A unit source as found from the command line (PATH), and the folder of its pages relative to
+// the site's folder (REL): its path below the argument it was found under, without extension.
+struct UNIT {
+  std::string PATH;
+  std::string REL;
+};
+
+// How a unit's run ended: pages written, stopped by a fatal diagnostic, or failed (a file
+// operation or memory).
+enum class OUTCOME : std::uint8_t { COMPLETED, FATAL, FAILED };
+
+// A diagnostic of a unit: ERRHINT, ERRWARNING or ERRFATAL, its text and its 1-based line.
+struct DIAGNOSTIC {
+  std::uint8_t KIND;
+  std::uint16_t LINE;
+  std::string TEXT;
+};
+
+// The kinds of documented names, in the order in which names of the same spelling are listed.
+enum DECLKIND : std::uint8_t {
+  KINDCONSTANT,
+  KINDTYPE,
+  KINDVARIABLE,
+  KINDOBJECT,
+  KINDFIELD,
+  KINDCONSTRUCTOR,
+  KINDDESTRUCTOR,
+  KINDMETHOD
+};
+
+// A documented name with its kind and the unit page that documents it, empty when that page is
+// not written (its switch is off).
+struct DECLARED {
+  std::uint8_t KIND;
+  std::string NAME;
+  std::string PAGE;
+};
+
+// A documented object type: its declared name, its ancestor as written (trimmed) and its page.
+struct OBJECTTYPE {
+  std::string NAME;
+  std::string ANCESTOR;
+  std::string PAGE;
+};
+
+// What the run on one unit gave back.
+struct UNITRESULT {
+  OUTCOME AT = OUTCOME::FAILED;
+  std::string UNITNAME;
+  std::uint32_t CONSTS = 0, TYPES = 0, VARS = 0, OBJECTS = 0, HINTS = 0, WARNINGS = 0;
+  std::vector<DIAGNOSTIC> DIAGNOSTICS;  // in the order shown; a fatal one is last
+  std::string FAILURE;          // for a failed run: "cannot OPERATION "NAME": REASON" or the like
+  std::vector<DECLARED> NAMES;  // in source order
+  std::vector<OBJECTTYPE> OBJECTTYPES;
+  std::vector<std::string> FILES;  // the files of the run in the unit's folder
+};
+
+// A result as bytes for the pipe between a worker and the site, and back. DECODE answers false
+// for bytes that are no whole result.
+std::string ENCODE(const UNITRESULT& R);
+bool DECODE(std::string_view BYTES, UNITRESULT& R);
+
+#endif  // KAVRIN2A_SITE_SITE_H_

@@ -1,0 +1,131 @@
+// Finding the units below the command line's paths, and the folders they take.
+
+#include "site/tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "runtime/process.h"
+
+namespace {
+
+bool ISUNITNAME(const std::string& NAME) {
+  std::string LOWER = NAME;
+  for (char& C : LOWER) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  const auto ENDS = [&](std::string_view TAIL) {
+    return LOWER.size() > TAIL.size() &&
+           LOWER.compare(LOWER.size() - TAIL.size(), TAIL.size(), TAIL) == 0;
+  };
+  return ENDS(".pas") || ENDS(".pp");
+}
+
+// NAME without its extension: the part from its last "." on, unless that is its first byte.
+std::string WITHOUTEXTENSION(const std::string& NAME) {
+  const std::size_t SLASH = NAME.rfind('/');
+  const std::size_t BASE = SLASH == std::string::npos ? 0 : SLASH + 1;
+  const std::size_t DOT = NAME.rfind('.');
+  return DOT == std::string::npos || DOT <= BASE ? NAME : NAME.substr(0, DOT);
+}
+
+// Adds the units of the open folder FD, found as PATH, below REL.
+void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector<UNIT>& UNITS) {
+  DIR* D = ::fdopendir(FD);
+  if (D == nullptr) {
+    const int ERR = errno;
+    ::close(FD);
+    IOFAILURE("open", PATH, ERR);
+  }
+  std::vector<std::string> NAMES;
+  errno = 0;
+  while (const dirent* E = ::readdir(D)) {
+    const std::string NAME = E->d_name;
+    if (NAME != "." && NAME != "..") NAMES.push_back(NAME);
+  }
+  if (errno != 0) {
+    const int ERR = errno;
+    ::closedir(D);
+    IOFAILURE("read", PATH, ERR);
+  }
+  const std::string HEAD = PATH.empty() || PATH.back() == '/' ? PATH : PATH + "/";
+  for (const std::string& NAME : NAMES) {
+    struct stat ST;
+    if (::fstatat(::dirfd(D), NAME.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(ST.st_mode)) {
+      const int SUB =
+          ::openat(::dirfd(D), NAME.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (SUB < 0) {
+        const int ERR = errno;
+        ::closedir(D);
+        IOFAILURE("open", HEAD + NAME, ERR);
+      }
+      SEARCH(SUB, HEAD + NAME, REL + NAME + "/", UNITS);
+    } else if (ISUNITNAME(NAME)) {
+      // A link is taken for the file it leads to; a link to a folder is passed over.
+      if (S_ISLNK(ST.st_mode) &&
+          (::fstatat(::dirfd(D), NAME.c_str(), &ST, 0) != 0 || S_ISDIR(ST.st_mode)))
+        continue;
+      UNITS.push_back(UNIT{HEAD + NAME, REL + WITHOUTEXTENSION(NAME)});
+    }
+  }
+  ::closedir(D);
+}
+
+}  // namespace
+
+std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
+  std::vector<UNIT> UNITS;
+  for (const std::string& PATH : PATHS) {
+    // A path of the command line is taken for what it leads to; a file is read by its run only.
+    struct stat ST;
+    if (::stat(PATH.c_str(), &ST) != 0) IOFAILURE("open", PATH, errno);
+    if (S_ISDIR(ST.st_mode)) {
+      const int FD = ::open(PATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (FD < 0) IOFAILURE("open", PATH, errno);
+      SEARCH(FD, PATH, "", UNITS);
+      continue;
+    }
+    std::string NAME = PATH;
+    while (NAME.size() > 1 && NAME.back() == '/') NAME.pop_back();
+    const std::size_t SLASH = NAME.rfind('/');
+    if (SLASH != std::string::npos) NAME.erase(0, SLASH + 1);
+    UNITS.push_back(UNIT{PATH, WITHOUTEXTENSION(NAME)});
+  }
+  std::stable_sort(UNITS.begin(), UNITS.end(),
+                   [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });
+  return UNITS;
+}
+
+std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
+  for (const UNIT& U : UNITS) {
+    if (U.REL == MANIFESTNAME)
+      return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
+    for (const char* PAGE : PROJECTPAGENAMES)
+      if (U.REL == PAGE)
+        return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the project page " + PAGE;
+  }
+  // The places of the units by folder, the first unit of a folder first; no text is copied.
+  std::vector<std::size_t> BYFOLDER(UNITS.size());
+  for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;
+  std::sort(BYFOLDER.begin(), BYFOLDER.end(), [&](std::size_t A, std::size_t B) {
+    return UNITS[A].REL != UNITS[B].REL ? UNITS[A].REL < UNITS[B].REL : A < B;
+  });
+  // Of the units that share a folder, the first and the second; of all such pairs, the one whose
+  // second unit comes first.
+  std::size_t FIRST = 0, SECOND = UNITS.size();
+  for (std::size_t K = 1, GROUP = 0; K < BYFOLDER.size(); ++K) {
+    if (UNITS[BYFOLDER[K]].REL != UNITS[BYFOLDER[K - 1]].REL) {
+      GROUP = K;
+    } else if (K == GROUP + 1 && BYFOLDER[K] < SECOND) {
+      FIRST = BYFOLDER[GROUP];
+      SECOND = BYFOLDER[K];
+    }
+  }
+  if (SECOND == UNITS.size()) return {};
+  return "\"" + SHOWNNAME(UNITS[FIRST].PATH) + "\" and \"" + SHOWNNAME(UNITS[SECOND].PATH) +
+         "\" would share the folder \"" + SHOWNNAME(UNITS[SECOND].REL) + "\"";
+}

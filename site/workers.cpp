@@ -1,0 +1,220 @@
+// Worker processes: the site sends each the place of a unit through a pipe and reads back the
+// unit's result through another, one unit at a time.
+
+#include "site/workers.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/console.h"
+#include "site/unitrun.h"
+
+namespace {
+
+constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The running workers, for the signal handler, and the handler it hands over to.
+constexpr int MAXWORKERS = 1024;
+pid_t RUNNING[MAXWORKERS];
+volatile std::sig_atomic_t RUNNINGCOUNT = 0;
+struct sigaction FORMER[3];
+
+extern "C" void ENDWORKERS(int SIG) {
+  for (int I = 0; I < RUNNINGCOUNT; ++I) ::kill(RUNNING[I], SIGTERM);
+  for (int I = 0; I < RUNNINGCOUNT; ++I) ::waitpid(RUNNING[I], nullptr, 0);
+  for (int K = 0; K < 3; ++K)
+    if (CAUGHT[K] == SIG && FORMER[K].sa_handler != SIG_DFL && FORMER[K].sa_handler != SIG_IGN)
+      FORMER[K].sa_handler(SIG);
+  ::_exit(128 + SIG);
+}
+
+void HOLD(bool ON) {
+  sigset_t SET;
+  sigemptyset(&SET);
+  for (const int SIG : CAUGHT) sigaddset(&SET, SIG);
+  ::sigprocmask(ON ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
+}
+
+// Reads (or, WRITING, writes) all N bytes, going on after interruptions; false at the end or on a
+// failure.
+bool TRANSFER(int FD, char* P, std::size_t N, bool WRITING) {
+  while (N > 0) {
+    const ssize_t DONE = WRITING ? ::write(FD, P, N) : ::read(FD, P, N);
+    if (DONE < 0 && errno == EINTR) continue;
+    if (DONE <= 0) return false;
+    P += DONE;
+    N -= static_cast<std::size_t>(DONE);
+  }
+  return true;
+}
+
+bool READALL(int FD, void* BUF, std::size_t N) {
+  return TRANSFER(FD, static_cast<char*>(BUF), N, false);
+}
+
+bool WRITEALL(int FD, const void* BUF, std::size_t N) {
+  return TRANSFER(FD, static_cast<char*>(const_cast<void*>(BUF)), N, true);
+}
+
+struct WORKER {
+  pid_t PID;
+  int ORDERS;         // the site writes the place of the next unit here
+  int RESULTS;        // and reads each result from here
+  std::int64_t BUSY;  // the place of the unit it documents, or -1
+};
+
+// The life of a worker: units in turn until the site closes its orders.
+[[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
+                       const std::string& DIR, std::string_view SETTINGS) {
+  STARTUNITRUNS();
+  HOLD(false);
+  std::uint32_t I;
+  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size()) {
+    const std::string BYTES = ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS));
+    const auto N = static_cast<std::uint32_t>(BYTES.size());
+    if (!WRITEALL(RESULTS, &N, sizeof N) || !WRITEALL(RESULTS, BYTES.data(), N)) ::_exit(1);
+  }
+  ::_exit(0);
+}
+
+// Starts a worker; its pipes are kept in W.
+bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
+           const std::string& DIR, std::string_view SETTINGS) {
+  int ORDERS[2], RESULTS[2];
+  if (::pipe(ORDERS) != 0) return false;
+  if (::pipe(RESULTS) != 0) {
+    ::close(ORDERS[0]);
+    ::close(ORDERS[1]);
+    return false;
+  }
+  W.PID = ::fork();
+  if (W.PID == 0) {
+    // Only its own pipes stay open, so that each worker sees the end of its orders.
+    for (const WORKER& O : OTHERS) {
+      ::close(O.ORDERS);
+      ::close(O.RESULTS);
+    }
+    ::close(ORDERS[1]);
+    ::close(RESULTS[0]);
+    WORK(UNITS, ORDERS[0], RESULTS[1], SITEFD, DIR, SETTINGS);
+  }
+  ::close(ORDERS[0]);
+  ::close(RESULTS[1]);
+  W.ORDERS = ORDERS[1];
+  W.RESULTS = RESULTS[0];
+  W.BUSY = -1;
+  if (W.PID < 0) {
+    ::close(W.ORDERS);
+    ::close(W.RESULTS);
+    return false;
+  }
+  return true;
+}
+
+// Gives W the next unit, or closes its orders when there is none.
+void GIVE(WORKER& W, std::size_t& NEXT, std::size_t COUNT) {
+  if (NEXT < COUNT) {
+    const auto I = static_cast<std::uint32_t>(NEXT);
+    if (WRITEALL(W.ORDERS, &I, sizeof I)) {
+      W.BUSY = static_cast<std::int64_t>(NEXT++);
+      return;
+    }
+  }
+  ::close(W.ORDERS);
+  W.ORDERS = -1;
+  W.BUSY = -1;
+}
+
+UNITRESULT WORKERLOST() {
+  UNITRESULT R;
+  R.FAILURE = "the worker documenting it ended before it was done";
+  return R;
+}
+
+}  // namespace
+
+void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+                const std::function<void(std::size_t)>& ARRIVED) {
+  const std::size_t COUNT =
+      std::min<std::size_t>({UNITS.size(), static_cast<std::size_t>(JOBS), MAXWORKERS});
+  FLUSHCONSOLE();  // a worker must not inherit console text still to be written
+  HOLD(true);
+  std::vector<WORKER> WORKERS;
+  for (std::size_t K = 0; K < COUNT; ++K) {
+    WORKER W{};
+    if (!START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS)) break;
+    WORKERS.push_back(W);
+    RUNNING[RUNNINGCOUNT] = W.PID;
+    RUNNINGCOUNT = RUNNINGCOUNT + 1;
+  }
+  struct sigaction SA;
+  std::memset(&SA, 0, sizeof SA);
+  SA.sa_handler = ENDWORKERS;
+  sigemptyset(&SA.sa_mask);
+  for (const int SIG : CAUGHT) sigaddset(&SA.sa_mask, SIG);
+  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &SA, &FORMER[K]);
+  HOLD(false);
+  // The results take room only in this process, not in the workers.
+  RESULTS.assign(UNITS.size(), UNITRESULT{});
+
+  std::size_t NEXT = 0;
+  for (WORKER& W : WORKERS) GIVE(W, NEXT, UNITS.size());
+  std::size_t DONE = 0;
+  while (DONE < UNITS.size()) {
+    std::vector<pollfd> WAITING;
+    std::vector<WORKER*> OF;
+    for (WORKER& W : WORKERS)
+      if (W.BUSY >= 0) {
+        WAITING.push_back(pollfd{W.RESULTS, POLLIN, 0});
+        OF.push_back(&W);
+      }
+    if (WAITING.empty()) {
+      // No worker is left to take the rest: they fail.
+      for (; NEXT < UNITS.size(); ++NEXT, ++DONE) {
+        RESULTS[NEXT] = WORKERLOST();
+        ARRIVED(NEXT);
+      }
+      break;
+    }
+    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) continue;
+    for (std::size_t K = 0; K < WAITING.size(); ++K) {
+      if (WAITING[K].revents == 0) continue;
+      WORKER& W = *OF[K];
+      const auto I = static_cast<std::size_t>(W.BUSY);
+      std::uint32_t N = 0;
+      std::string BYTES;
+      bool GOT = READALL(W.RESULTS, &N, sizeof N);
+      if (GOT) {
+        BYTES.resize(N);
+        GOT = READALL(W.RESULTS, BYTES.data(), N) && DECODE(BYTES, RESULTS[I]);
+      }
+      ++DONE;
+      if (!GOT) {
+        RESULTS[I] = WORKERLOST();
+        if (W.ORDERS >= 0) ::close(W.ORDERS);
+        W.ORDERS = -1;
+        W.BUSY = -1;
+      } else {
+        GIVE(W, NEXT, UNITS.size());
+      }
+      ARRIVED(I);
+    }
+  }
+  for (WORKER& W : WORKERS) {
+    if (W.ORDERS >= 0) ::close(W.ORDERS);
+    ::close(W.RESULTS);
+  }
+  HOLD(true);
+  for (const WORKER& W : WORKERS) ::waitpid(W.PID, nullptr, 0);
+  RUNNINGCOUNT = 0;
+  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
+  HOLD(false);
+}

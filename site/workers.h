@@ -1,0 +1,22 @@
+// The units documented by worker processes, each taking unit after unit.
+#ifndef KAVRIN2A_SITE_WORKERS_H_
+#define KAVRIN2A_SITE_WORKERS_H_
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/site.h"
+
+// Documents every unit of UNITS with JOBS worker processes (fewer when there are fewer units),
+// each a fork of this process that runs the units given to it in turn (site/unitrun.h) and sends
+// back their results. RESULTS gets the result of each unit at the unit's place; ARRIVED is
+// called with that place as each result comes in, in whatever order the workers finish. A worker
+// that ends before its unit is done fails that unit. While workers run, an interruption ends
+// every one of them before the process ends.
+void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+                const std::function<void(std::size_t)>& ARRIVED);
+
+#endif  // KAVRIN2A_SITE_WORKERS_H_

@@ -1,0 +1,7 @@
+unit X;
+
+interface
+
+implementation
+
+end.

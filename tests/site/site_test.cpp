@@ -1,0 +1,557 @@
+// kavrin2a-site run as a child process on the fixture in tests/site/fixture, copied into scratch
+// folders: the unit folders against single runs of kavrin2a, the project pages against pages
+// worked out by hand, the console lines and exit statuses, any number of workers, reruns that
+// drop a unit, a folder that is not the site's, two units for one folder, an unreadable unit and
+// an interrupted run.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/platform.h"
+#include "tests/toolbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own below the system's temporary folder, removed with all it holds.
+struct SCRATCH {
+  fs::path AT;
+  SCRATCH() {
+    std::string NAME = (fs::temp_directory_path() / "kavrin2a-site-XXXXXX").string();
+    AT = ::mkdtemp(NAME.data());
+  }
+  ~SCRATCH() {
+    std::error_code E;
+    for (const auto& F : fs::recursive_directory_iterator(AT, E))
+      if (!F.is_symlink())
+        fs::permissions(F.path(), fs::perms::owner_all, fs::perm_options::add, E);
+    fs::remove_all(AT, E);
+  }
+};
+
+struct RAN {
+  int STATUS;
+  std::string OUT;
+  std::string ERR;
+};
+
+// The user that the programs run as: this one, or, where a test needs a user that file
+// permissions bind and this is root, the unprivileged user 65534 ("nobody").
+uid_t RUNAS = static_cast<uid_t>(-1);
+
+// Starts PROGRAM with ARGS in the folder AT, standard output and error going to OUT and ERR.
+pid_t START(const fs::path& AT, const std::string& PROGRAM, const std::vector<std::string>& ARGS,
+            const fs::path& OUT, const fs::path& ERR) {
+  const pid_t PID = ::fork();
+  if (PID != 0) return PID;
+  std::vector<char*> ARGV{const_cast<char*>(PROGRAM.c_str())};
+  for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
+  ARGV.push_back(nullptr);
+  const int O = ::open(OUT.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int E = ::open(ERR.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (O < 0 || E < 0 || ::dup2(O, 1) < 0 || ::dup2(E, 2) < 0 || ::chdir(AT.c_str()) != 0)
+    ::_exit(127);
+  // The folder is entered first: the user need not be able to reach it from the root.
+  if (RUNAS != static_cast<uid_t>(-1) && (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
+    ::_exit(127);
+  ::execv(PROGRAM.c_str(), ARGV.data());
+  ::_exit(127);
+}
+
+// Gives the folder DIR and everything in it to the user the programs run as.
+void HANDOVER(const fs::path& DIR) {
+  if (RUNAS == static_cast<uid_t>(-1)) return;
+  ASSERT_EQ(0, ::lchown(DIR.c_str(), RUNAS, RUNAS));
+  for (const auto& F : fs::recursive_directory_iterator(DIR))
+    ASSERT_EQ(0, ::lchown(F.path().c_str(), RUNAS, RUNAS)) << F.path();
+}
+
+// The exit status of PID, or 128 + the signal that ended it.
+int WAIT(pid_t PID) {
+  int STATUS = 0;
+  ::waitpid(PID, &STATUS, 0);
+  return WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : 128 + WTERMSIG(STATUS);
+}
+
+// Runs PROGRAM in AT to its end; its console text is kept beside AT.
+RAN RUN(const fs::path& AT, const std::vector<std::string>& ARGS,
+        const std::string& PROGRAM = KAVRIN2A_SITEPROGRAM) {
+  const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
+  const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
+  const int STATUS = WAIT(START(AT, PROGRAM, ARGS, OUT, ERR));
+  RAN R{STATUS, READWHOLE(OUT), READWHOLE(ERR)};
+  fs::remove(OUT);
+  fs::remove(ERR);
+  return R;
+}
+
+// Every regular file below DIR, by its path below DIR, with its bytes; a link as its target.
+std::map<std::string, std::string> FILESOF(const fs::path& DIR) {
+  std::map<std::string, std::string> FILES;
+  for (const auto& F : fs::recursive_directory_iterator(DIR)) {
+    const std::string REL = fs::relative(F.path(), DIR).string();
+    if (F.is_symlink())
+      FILES[REL] = "link to " + fs::read_symlink(F.path()).string();
+    else if (F.is_regular_file())
+      FILES[REL] = READWHOLE(F.path());
+  }
+  return FILES;
+}
+
+// A copy of the fixture in a scratch folder, with a link to a folder that must not be followed.
+struct FIXTURE : SCRATCH {
+  FIXTURE() {
+    fs::copy(KAVRIN2A_SITEFIXTURE, AT, fs::copy_options::recursive);
+    fs::create_directory_symlink("sub", AT / "tree" / "link");
+  }
+};
+
+// Whether the folder UNIT holds exactly what a run of kavrin2a on SOURCE leaves in a fresh folder
+// that holds the settings file INI (none when empty).
+testing::AssertionResult SAMEASKAVRIN2A(const fs::path& UNIT, const fs::path& SOURCE,
+                                        const fs::path& INI) {
+  SCRATCH FRESH;
+  const fs::path SINGLE = FRESH.AT / "single";
+  fs::create_directory(SINGLE);
+  if (!INI.empty()) fs::copy_file(INI, SINGLE / "kavrin.ini");
+  HANDOVER(SINGLE);
+  RUN(SINGLE, {fs::absolute(SOURCE).string()}, KAVRIN2A_PROGRAM);
+  if (FILESOF(SINGLE) == FILESOF(UNIT)) return testing::AssertionSuccess();
+  testing::AssertionResult R = testing::AssertionFailure();
+  R << UNIT << " differs from a single run on " << SOURCE << ":";
+  for (const auto& [NAME, BYTES] : FILESOF(SINGLE)) R << " " << NAME;
+  R << " against";
+  for (const auto& [NAME, BYTES] : FILESOF(UNIT)) R << " " << NAME;
+  return R;
+}
+
+// Percent-decoded TARGET.
+std::string DECODED(const std::string& TARGET) {
+  std::string S;
+  for (std::size_t I = 0; I < TARGET.size(); ++I) {
+    if (TARGET[I] == '%' && I + 2 < TARGET.size()) {
+      S += static_cast<char>(std::stoi(TARGET.substr(I + 1, 2), nullptr, 16));
+      I += 2;
+    } else {
+      S += TARGET[I];
+    }
+  }
+  return S;
+}
+
+// Every href and src of the pages below DIR that names no file, as "page: target"; links out of
+// the site and to places on the same page are not looked at.
+std::vector<std::string> BROKENLINKS(const fs::path& DIR) {
+  std::vector<std::string> BROKEN;
+  for (const auto& F : fs::recursive_directory_iterator(DIR)) {
+    if (F.path().extension() != ".htm") continue;
+    const std::string TEXT = READWHOLE(F.path());
+    std::string LOWER = TEXT;
+    for (char& C : LOWER) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+    for (const std::string ATTR : {"href=\"", "src=\""}) {
+      for (auto AT = LOWER.find(ATTR); AT != std::string::npos; AT = LOWER.find(ATTR, AT + 1)) {
+        const auto FROM = AT + ATTR.size();
+        std::string TARGET = TEXT.substr(FROM, TEXT.find('"', FROM) - FROM);
+        if (TARGET.find("://") != std::string::npos || TARGET.rfind("mailto:", 0) == 0) continue;
+        TARGET = TARGET.substr(0, TARGET.find('#'));
+        if (TARGET.empty()) continue;
+        if (!fs::is_regular_file(F.path().parent_path() / DECODED(TARGET)))
+          BROKEN.push_back(fs::relative(F.path(), DIR).string() + ": " + TARGET);
+      }
+    }
+  }
+  return BROKEN;
+}
+
+// The units of the fixture tree, by source below the tree and folder below the site.
+const struct {
+  const char* SOURCE;
+  const char* FOLDER;
+} UNITS[] = {
+    {"a & b/c d.pas", "a & b/c d"},  {"base.pas", "base"},
+    {"sub/Shapes.PP", "sub/Shapes"}, {"sub/deeper/broken.pas", "sub/deeper/broken"},
+    {"sub/slash.pas", "sub/slash"},
+};
+
+const char* const CONSOLE =
+    "tree/sub/Shapes.PP:27: hint: \"{M\",comment and \"}\" should be on seperated lines\n"
+    "tree/sub/deeper/broken.pas:9: fatal: \"=object\"-statement has to follow \"{O...} [{I..}]\" "
+    "on the next line\n"
+    "tree/sub/slash.pas:0: fatal: cannot create \"TBack\\Slash.htm\": Invalid argument\n"
+    "5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n";
+
+const std::string INDEXPAGE =
+    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Units</title>\n</head>\n"
+    "<body bgcolor=\"#FFFFF0\">\n"
+    "<table width=\"100%\" bgcolor=\"#102030\"><tr><td bgcolor=\"#A0B0C0\"><b>Units</b></td>"
+    "<td><a href=\"names.htm\">Names</a></td><td><a href=\"hierarchy.htm\">Object types</a>"
+    "</td></tr></table>\n"
+    "<h1>Units</h1>\n"
+    "<table border=\"1\">\n"
+    "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
+    "<th>object types</th><th>hints</th><th>warnings</th></tr>\n"
+    "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
+    "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
+    "<td>0</td></tr>\n"
+    "<tr><td><a href=\"base/index.htm\">Base</a></td><td>tree/base.pas</td><td>1</td><td>0</td>"
+    "<td>1</td><td>1</td><td>0</td><td>0</td></tr>\n"
+    "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td><td>tree/sub/Shapes.PP</td>"
+    "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td></tr>\n"
+    "<tr><td>Broken</td><td>tree/sub/deeper/broken.pas</td><td colspan=\"6\">fatal: "
+    "&quot;=object&quot;-statement has to follow &quot;{O...} [{I..}]&quot; on the next line "
+    "at line 9</td></tr>\n"
+    "<tr><td>Slash</td><td>tree/sub/slash.pas</td><td colspan=\"6\">failed: cannot create "
+    "&quot;TBack\\Slash.htm&quot;: Invalid argument</td></tr>\n"
+    "</table>\n</body>\n</html>\n";
+
+// A row of the names page: the name as page text and where it links (none: ""), its kind, and
+// the unit's name and site.
+std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
+                    const std::string& UNIT, const std::string& SITE) {
+  const auto LINKED = [](const std::string& TEXT, const std::string& TO) {
+    return TO.empty() ? TEXT : "<a href=\"" + TO + "\">" + TEXT + "</a>";
+  };
+  return "<tr><td>" + LINKED(NAME, PAGE) + "</td><td>" + KIND + "</td><td>" + LINKED(UNIT, SITE) +
+         "</td></tr>\n";
+}
+
+const std::string NAMESPAGE =
+    std::string(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Names</title>\n"
+        "</head>\n<body bgcolor=\"#FFFFF0\">\n"
+        "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a>"
+        "</td><td bgcolor=\"#A0B0C0\"><b>Names</b></td><td><a href=\"hierarchy.htm\">"
+        "Object types</a></td></tr></table>\n"
+        "<h1>Names</h1>\n"
+        "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n") +
+    NAMEROW("BaseCount", "", "variable", "Base", "base/index.htm") +  // its page is switched off
+    NAMEROW("Done", "sub/Shapes/TOrphan.htm", "destructor", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("Draw", "base/TBase.htm", "method", "Base", "base/index.htm") +
+    NAMEROW("Draw", "sub/Shapes/TShape%20.htm", "method", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("Init", "base/TBase.htm", "constructor", "Base", "base/index.htm") +
+    NAMEROW("MaxSize", "base/consts.htm", "constant", "Base", "base/index.htm") +
+    NAMEROW("Place", "base/TBase.htm", "field", "Base", "base/index.htm") +
+    NAMEROW("Pr\uFFFDis", "a%20%26%20b/c%20d/consts.htm", "constant", "Caf\uFFFD",
+            "a%20%26%20b/c%20d/index.htm") +
+    NAMEROW("TBack\\Slash", "", "object type", "Slash", "") +  // a unit without pages
+    NAMEROW("TBase", "base/TBase.htm", "object type", "Base", "base/index.htm") +
+    NAMEROW("TColour", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("TOrphan", "sub/Shapes/TOrphan.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("TPoint", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("TShape", "sub/Shapes/TShape%20.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
+    "</table>\n</body>\n</html>\n";
+
+const std::string HIERARCHYPAGE =
+    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
+    "</head>\n<body bgcolor=\"#FFFFF0\">\n"
+    "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a></td>"
+    "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"#A0B0C0\"><b>Object types</b></td>"
+    "</tr></table>\n"
+    "<h1>Object types</h1>\n"
+    "<ul>\n"
+    "<li><a href=\"base/TBase.htm\">TBase</a> (<a href=\"base/index.htm\">Base</a>)\n"
+    "<ul>\n"
+    "<li><a href=\"sub/Shapes/TShape%20.htm\">TShape</a> (<a href=\"sub/Shapes/index.htm\">"
+    "Shapes</a>)</li>\n"
+    "</ul></li>\n"
+    "<li>TNowhere\n"
+    "<ul>\n"
+    "<li><a href=\"sub/Shapes/TOrphan.htm\">TOrphan</a> (<a href=\"sub/Shapes/index.htm\">"
+    "Shapes</a>)</li>\n"
+    "</ul></li>\n"
+    "<li>TBack\\Slash (Slash)</li>\n"
+    "</ul>\n</body>\n</html>\n";
+
+}  // namespace
+
+TEST(SITE, UnitFoldersAreSingleRunsAndProjectPagesAsWorkedOut) {
+  FIXTURE F;
+  const RAN R = RUN(F.AT, {"-o", "site", "-j", "1", "tree"});
+  EXPECT_EQ(1, R.STATUS);  // two units failed
+  EXPECT_EQ(CONSOLE, R.OUT);
+  EXPECT_EQ("", R.ERR);
+  const fs::path SITE = F.AT / "site";
+  for (const auto& U : UNITS)
+    EXPECT_TRUE(SAMEASKAVRIN2A(SITE / U.FOLDER, F.AT / "tree" / U.SOURCE, F.AT / "kavrin.ini"));
+  EXPECT_EQ(INDEXPAGE, READWHOLE(SITE / "index.htm"));
+  EXPECT_EQ(NAMESPAGE, READWHOLE(SITE / "names.htm"));
+  EXPECT_EQ(HIERARCHYPAGE, READWHOLE(SITE / "hierarchy.htm"));
+  EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
+  // The link to a folder was not followed: no unit was found twice, and no folder was made for it.
+  EXPECT_FALSE(fs::exists(SITE / "link"));
+
+  // Four workers write the same bytes and the same lines.
+  const RAN R4 = RUN(F.AT, {"-q", "-j", "4", "-o", "site4", "tree"});
+  EXPECT_EQ(1, R4.STATUS);
+  EXPECT_EQ(CONSOLE, R4.OUT);
+  EXPECT_EQ(FILESOF(SITE), FILESOF(F.AT / "site4"));
+}
+
+// Runs the program with ARGS in AT with standard output on a terminal of its own that passes the
+// bytes through as they are; what the terminal got.
+std::string RUNONTERMINAL(const fs::path& AT, const std::vector<std::string>& ARGS) {
+  const int MASTER = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (MASTER < 0 || ::grantpt(MASTER) != 0 || ::unlockpt(MASTER) != 0) return "(no terminal)";
+  const int SLAVE = ::open(::ptsname(MASTER), O_RDWR | O_NOCTTY);
+  termios T;
+  ::tcgetattr(SLAVE, &T);
+  T.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no CR before each LF
+  ::tcsetattr(SLAVE, TCSANOW, &T);
+  const pid_t PID = ::fork();
+  if (PID == 0) {
+    ::close(MASTER);
+    ::dup2(SLAVE, 1);
+    std::vector<char*> ARGV{const_cast<char*>(KAVRIN2A_SITEPROGRAM)};
+    for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
+    ARGV.push_back(nullptr);
+    if (::chdir(AT.c_str()) != 0) ::_exit(127);
+    ::execv(KAVRIN2A_SITEPROGRAM, ARGV.data());
+    ::_exit(127);
+  }
+  ::close(SLAVE);
+  std::string GOT;
+  char BUF[4096];
+  for (;;) {  // the terminal is read as it is written, up to its end
+    const ssize_t N = ::read(MASTER, BUF, sizeof BUF);
+    if (N <= 0) break;
+    GOT.append(BUF, static_cast<std::size_t>(N));
+  }
+  WAIT(PID);
+  ::close(MASTER);
+  return GOT;
+}
+
+TEST(SITE, OnATerminalTheLinesAreColouredAndTheProgressLineIsRedrawn) {
+  FIXTURE F;
+  const std::string CLEAR = "\r\x1b[K";
+  const std::string LINES[] = {
+      "\x1b[94mtree/sub/Shapes.PP:27: \x1b[92mhint: \x1b[97m\"{M\",comment and \"}\" should be on "
+      "seperated lines\n",
+      "\x1b[94mtree/sub/deeper/broken.pas:9: \x1b[91mfatal: \x1b[97m\"=object\"-statement has to "
+      "follow \"{O...} [{I..}]\" on the next line\n",
+      "\x1b[94mtree/sub/slash.pas:0: \x1b[91mfatal: \x1b[97mcannot create \"TBack\\Slash.htm\": "
+      "Invalid argument\n",
+  };
+  const std::string SUMMARY =
+      "\x1b[97m5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n\x1b[0m";
+  // One worker finishes the units in their order; after each, its lines and the progress line.
+  EXPECT_EQ(CLEAR + "\x1b[37m[1/5] tree/a & b/c d.pas" + CLEAR + "\x1b[37m[2/5] tree/base.pas" +
+                CLEAR + LINES[0] + "\x1b[37m[3/5] tree/sub/Shapes.PP" + CLEAR + LINES[1] +
+                "\x1b[37m[4/5] tree/sub/deeper/broken.pas" + CLEAR + LINES[2] +
+                "\x1b[37m[5/5] tree/sub/slash.pas" + CLEAR + SUMMARY,
+            RUNONTERMINAL(F.AT, {"-j", "1", "-o", "site", "tree"}));
+  EXPECT_EQ(LINES[0] + LINES[1] + LINES[2] + SUMMARY,
+            RUNONTERMINAL(F.AT, {"-q", "-o", "site", "tree"}));
+}
+
+TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
+  SCRATCH S;
+  fs::copy(KAVRIN2A_SITECYCLE, S.AT / "cycle", fs::copy_options::recursive);
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "cycle"}).STATUS);
+  // TA of unit A and TB stand in a cycle that no root reaches: it is shown from TA, where the
+  // climb from TA comes round, and TB's "TA" is not shown again below TB. TC's ancestor is the
+  // first TA in unit order; the second TA is a root of its own.
+  EXPECT_EQ(
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
+      "</head>\n<body bgcolor=\"\">\n"
+      "<table width=\"100%\" bgcolor=\"\"><tr><td><a href=\"index.htm\">Units</a></td>"
+      "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"\"><b>Object types</b></td>"
+      "</tr></table>\n"
+      "<h1>Object types</h1>\n"
+      "<ul>\n"
+      "<li><a href=\"c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+      "<li><a href=\"a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
+      "<ul>\n"
+      "<li><a href=\"b/TB.htm\">TB</a> (<a href=\"b/index.htm\">B</a>)</li>\n"
+      "<li><a href=\"c/TC.htm\">TC</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+      "</ul></li>\n"
+      "</ul>\n</body>\n</html>\n",
+      READWHOLE(S.AT / "site" / "hierarchy.htm"));
+}
+
+TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  ASSERT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
+  std::ofstream(SITE / "mine.txt") << "the user's own file\n";
+  std::ofstream(SITE / "sub" / "Shapes" / "mine.txt") << "and one in a unit's folder\n";
+  const auto BEFORE = FILESOF(SITE);
+  fs::remove(F.AT / "tree" / "base.pas");
+
+  const RAN R = RUN(F.AT, {"-o", "site", "tree"});
+  EXPECT_EQ(1, R.STATUS);
+  EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings", SPLITLINES(R.OUT).back());
+  EXPECT_FALSE(fs::exists(SITE / "base"));  // its files are gone, and so is its empty folder
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nbase/"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"));
+  const auto AFTER = FILESOF(SITE);
+  for (const auto& [NAME, BYTES] : BEFORE) {
+    if (NAME.rfind("base/", 0) == 0) continue;
+    // The project pages and the list change; every other file stays as it was.
+    if (NAME == "index.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
+        NAME == ".kavrin2a-site")
+      EXPECT_EQ(1u, AFTER.count(NAME)) << NAME;
+    else
+      EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << NAME;
+  }
+  EXPECT_EQ(BEFORE.size() - 6, AFTER.size());  // the six files of base
+  // The ancestor of TShape is now documented nowhere.
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"));
+  EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
+}
+
+TEST(SITE, AFolderThatIsNotTheSitesIsRefused) {
+  FIXTURE F;
+  fs::create_directory(F.AT / "site");
+  std::ofstream(F.AT / "site" / "mine.txt") << "keep me\n";
+  const RAN R = RUN(F.AT, {"-o", "site", "tree"});
+  EXPECT_EQ(2, R.STATUS);
+  EXPECT_EQ("", R.OUT);
+  EXPECT_EQ("kavrin2a-site: \"site\" is not empty and holds no list of a site's files: refused\n",
+            R.ERR);
+  EXPECT_EQ((std::map<std::string, std::string>{{"mine.txt", "keep me\n"}}),
+            FILESOF(F.AT / "site"));
+}
+
+TEST(SITE, UnitsThatWouldShareAFolderEndTheRunBeforeAnythingIsWritten) {
+  static const struct {
+    std::vector<std::string> PATHS;
+    const char* ERR;
+  } CASES[] = {
+      {{"clash/two", "clash/one"},
+       "\"clash/one/x.pas\" and \"clash/two/x.pp\" would share the folder \"x\""},
+      {{"clash/pages/index.htm.pas"},
+       "\"clash/pages/index.htm.pas\" would take the name of the project page index.htm"},
+      {{"clash/pages/.kavrin2a-site.pp"},
+       "\"clash/pages/.kavrin2a-site.pp\" would take the name of the site's list"},
+  };
+  for (const auto& C : CASES) {
+    SCRATCH S;
+    fs::copy(KAVRIN2A_SITECLASH, S.AT / "clash", fs::copy_options::recursive);
+    std::vector<std::string> ARGS = {"-o", "site"};
+    ARGS.insert(ARGS.end(), C.PATHS.begin(), C.PATHS.end());
+    const RAN R = RUN(S.AT, ARGS);
+    EXPECT_EQ(2, R.STATUS) << C.ERR;
+    EXPECT_EQ("", R.OUT) << C.ERR;
+    EXPECT_EQ("kavrin2a-site: " + std::string(C.ERR) + "\n", R.ERR);
+    EXPECT_FALSE(fs::exists(S.AT / "site")) << C.ERR;
+  }
+}
+
+TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
+  FIXTURE F;
+  const fs::path LOCKED = F.AT / "tree" / "locked.pas";
+  fs::copy_file(F.AT / "tree" / "base.pas", LOCKED);
+  // Root reads any file: the programs then run as a user that the permissions bind.
+  struct USER {
+    USER() { RUNAS = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1); }
+    ~USER() { RUNAS = static_cast<uid_t>(-1); }
+  } AS;
+  HANDOVER(F.AT);
+  fs::permissions(LOCKED, fs::perms::none);
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/locked.pas"});
+  EXPECT_EQ(1, R.STATUS);
+  EXPECT_EQ(
+      "tree/locked.pas:0: fatal: cannot open \"tree/locked.pas\": Permission denied\n"
+      "2 units: 1 documented, 1 failed; 0 hints, 0 warnings\n",
+      R.OUT);
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "locked", LOCKED, F.AT / "kavrin.ini"));
+  EXPECT_TRUE(
+      SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", F.AT / "kavrin.ini"));
+}
+
+TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
+  FIXTURE F;
+  fs::remove(F.AT / "kavrin.ini");
+  EXPECT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", ""));
+  EXPECT_NE(std::string::npos, READWHOLE(F.AT / "site" / "index.htm").find("<body bgcolor=\"\">"));
+}
+
+TEST(SITE, CommandLines) {
+  static const struct {
+    std::vector<std::string> ARGS;
+    int STATUS;
+    const char* OUT;  // the start of standard output
+    const char* ERR;  // standard error whole
+  } CASES[] = {
+      {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
+      {{"--help"}, 0, "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n", ""},
+      {{}, 2, "", "kavrin2a-site: no unit or folder given\n"},
+      {{"-j", "0", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"0\"\n"},
+      {{"-x", "tree"}, 2, "", "kavrin2a-site: unknown option \"-x\"\n"},
+      {{"tree", "-o"}, 2, "", "kavrin2a-site: \"-o\" wants a value\n"},
+      {{"-o", "site", "nowhere"},
+       2,
+       "",
+       "kavrin2a-site: cannot open \"nowhere\": No such file or directory\n"},
+      {{"--ini", "none.ini", "tree"},
+       2,
+       "",
+       "kavrin2a-site: cannot open \"none.ini\": No such file or directory\n"},
+  };
+  for (const auto& C : CASES) {
+    FIXTURE F;
+    const RAN R = RUN(F.AT, C.ARGS);
+    std::string ARGS;
+    for (const std::string& A : C.ARGS) ARGS += " " + A;
+    EXPECT_EQ(C.STATUS, R.STATUS) << ARGS;
+    EXPECT_EQ(C.OUT, R.OUT.substr(0, std::string_view(C.OUT).size())) << ARGS;
+    // A wrong command line is followed by the usage line.
+    const std::string USAGELINE =
+        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n";
+    const bool WRONG =
+        C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
+    EXPECT_EQ(std::string(C.ERR) + (WRONG ? USAGELINE : ""), R.ERR) << ARGS;
+    EXPECT_FALSE(fs::exists(F.AT / "docs")) << ARGS;
+  }
+}
+
+TEST(SITE, AnInterruptedRunEndsEveryWorkerAndLeavesNoTemporaryFile) {
+  SCRATCH S;
+  const std::string BASE = READWHOLE(fs::path(KAVRIN2A_SITEFIXTURE) / "tree" / "base.pas");
+  for (int I = 0; I < 4000; ++I) {
+    const fs::path DIR = S.AT / "big" / std::to_string(I % 40);
+    fs::create_directories(DIR);
+    std::ofstream(DIR / ("u" + std::to_string(I) + ".pas")) << BASE;
+  }
+  const fs::path SITE = S.AT / "site";
+  const pid_t PID = START(S.AT, KAVRIN2A_SITEPROGRAM, {"-j", "4", "-o", "site", "big"},
+                          S.AT / "out", S.AT / "err");
+  // Interrupted once the workers are under way.
+  for (int WAITED = 0; WAITED < 2000 && !fs::exists(SITE / "0" / "u0"); ++WAITED)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::kill(PID, SIGTERM);
+  const int STATUS = WAIT(PID);
+  if (STATUS != 128 + SIGTERM) GTEST_SKIP() << "the run was over first: " << STATUS;
+  // No process is left in the scratch folder: a worker works in it or in a unit's folder.
+  for (const auto& P : fs::directory_iterator("/proc")) {
+    std::error_code E;
+    const fs::path CWD = fs::read_symlink(P.path() / "cwd", E);
+    if (!E) {
+      EXPECT_NE(0u, CWD.string().rfind(S.AT.string(), 0)) << "process " << P.path();
+    }
+  }
+  for (const auto& F : fs::recursive_directory_iterator(SITE))
+    EXPECT_FALSE(ISTEMPORARYNAME(F.path().filename().string())) << F.path();
+}
