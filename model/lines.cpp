@@ -105,7 +105,6 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
 namespace {
 
 constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
-constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
 
 // Whether a byte of W is below a blank: a line end or a tab may stand there.
 inline bool HASLOW(std::uint64_t W) { return ((W - ONES * 0x20) & ~W & HIGH) != 0; }
