@@ -12,7 +12,6 @@
 #   of each (default 3). SETTINGS names the kavrin.ini of every unit (default examples/kavrin.ini,
 #   every switch on); BUILD the build folder (default build-bench), configured as a release;
 #   KAVRIN2A_SITE a kavrin2a-site to time in place of the build's own.
-# Without a kavrin2a-site, only the loop is timed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build-bench}"
@@ -38,13 +37,9 @@ fi
 FOLDER="$(realpath "$FOLDER")"
 
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKAVRIN2A_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target kavrin2a >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target kavrin2a kavrin2a-site >/dev/null
 PROGRAM="$BUILD/kavrin2a"
-SITE="${KAVRIN2A_SITE:-}"
-if [ -z "$SITE" ] && cmake --build "$BUILD" --target help | grep -q 'kavrin2a-site'; then
-  cmake --build "$BUILD" -j"$(nproc)" --target kavrin2a-site >/dev/null
-  SITE="$BUILD/kavrin2a-site"
-fi
+SITE="${KAVRIN2A_SITE:-$BUILD/kavrin2a-site}"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -137,11 +132,6 @@ cp "$SETTINGS" "$WORK/one/kavrin.ini"
 ONERSS=$(cd "$WORK/one" && peak "$PROGRAM" "$LARGEST")
 echo "peak RSS of kavrin2a on the largest unit, ${LARGEST#"$FOLDER"/}: $(mib "$ONERSS")"
 
-if [ -z "$SITE" ]; then
-  echo "no kavrin2a-site target in $BUILD: only the loop was timed"
-  exit 0
-fi
-
 # Every unit folder of the site holds what the loop's run of that unit left; the site's own files
 # are the project pages and the list of what it wrote.
 loop "$WORK/loop"
@@ -171,6 +161,23 @@ for J in "${JOBS[@]}"; do
     row "kavrin2a-site -j $J" "$BEST" "${SITEUS[1]}" "-j 1"
   fi
 done
+# The worker's own peak: its high-water mark of resident memory (VmHWM), read from /proc while it
+# runs, until it ends; the site's process, which gathers every unit's names for the project pages,
+# is measured apart, as the maximum resident set size of the whole run.
+workerpeak() {
+  "$@" >/dev/null &
+  local SITEPID=$! HWM=0 KB
+  while kill -0 "$SITEPID" 2>/dev/null; do
+    for CHILD in $(pgrep -P "$SITEPID" || true); do
+      KB=$(awk '/^VmHWM:/ { print $2 }' /proc/"$CHILD"/status 2>/dev/null || true)
+      if [ -n "$KB" ] && [ "$KB" -gt "$HWM" ]; then HWM=$KB; fi
+    done
+    sleep 0.01
+  done
+  wait "$SITEPID" || true
+  echo "$HWM"
+}
+WORKERRSS=$(workerpeak "$SITE" -q -j 1 -o "$WORK/rss-worker" --ini "$SETTINGS" "$FOLDER")
 SITERSS=$(peak "$SITE" -q -j 1 -o "$WORK/rss" --ini "$SETTINGS" "$FOLDER")
-echo "peak RSS of -j 1, the largest of the site's process and its worker: $(mib "$SITERSS")" \
-  "(target for a worker: 4 MiB)"
+echo "peak RSS of the worker of -j 1: $(mib "$WORKERRSS") (target 4 MiB);" \
+  "of the whole run, the site's process included: $(mib "$SITERSS")"
