@@ -45,6 +45,19 @@ PSTRING& BLOCKREADER::PLACEOF(std::uint8_t LINES, LINETABLE& LINE) {
   return LINE[LINES];
 }
 
+void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
+  auto& P = DOC.PARAMETERS;
+  if (R.ARGS == 1) {
+    R.ARG.AT = P.ARG.AT + P.USED;
+    R.ARG_TYP.AT = P.ARG_TYP.AT + P.USED;
+    R.ARG_EX.AT = P.ARG_EX.AT + P.USED;
+  }
+  // The parameters of a routine stand together: anything else is a fault of the program.
+  if (R.ARG.AT + R.ARGS - 1 != P.ARG.AT + P.USED) std::abort();
+  if (P.USED == sizeof P.ARG.AT / sizeof P.ARG.AT[0]) OUTOFMEMORY();
+  ++P.USED;
+}
+
 int BLOCKREADER::FINDCLOSE(int J) {
   for (int I = J; I <= FLINES; ++I)
     if (POS('}', FLINE[I]) > 0) return I;
@@ -105,6 +118,7 @@ bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
   if (const int GT = POS('>', S); GT > 0) {
     if (++R.ARGS > MAXPARAMETER)
       ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), I);
+    ADDPARAMETER(R);
     R.ARG[R.ARGS] = NEWSTRING(RENORMALISED(VIEW(S).substr(GT)));
     return true;
   }

@@ -99,6 +99,9 @@ struct BLOCKREADER {
  private:
   // Takes the place of line LINES (just counted) of LINE in the shared table of lines.
   PSTRING& PLACEOF(std::uint8_t LINES, LINETABLE& LINE);
+  // Takes the places of parameter ARGS (just counted) of R in the shared tables of parameters;
+  // its description, type and name are null until they are set.
+  void ADDPARAMETER(METHODDESC& R);
   // The tests of a block's tag line, whose tag stands at AT, and of its closing line, whose first
   // "}" stands at BRACE; a failed test writes the hint and keeps the text as a description line.
   void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE, int AT);

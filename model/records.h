@@ -156,15 +156,23 @@ struct FIELDDESC {
   LINETABLE LINE;
 };
 
+// The parameters of one routine, 1 to MAXARGS, in a table that the whole document shares: a
+// routine's parameters are added one after the other, so they stand together. AT is set when the
+// first one is added.
+using ARGTABLE = SLICE<PSTRING, MAXARGS>;
+
 // A documented constructor, destructor or method.
 struct METHODDESC {
   STOREDSTRING EXPRESSION;
   std::uint8_t LINES;
   LINETABLE LINE;
   std::uint8_t ARGS;
-  TABLE<PSTRING, MAXARGS> ARG;
-  TABLE<PSTRING, MAXARGS> ARG_TYP;
-  TABLE<PSTRING, MAXARGS> ARG_EX;
+  // Parameter K, 1 to ARGS: its description, type and name, in the tables of parameters that the
+  // document shares (DOC_RECORD::PARAMETERS); a parameter without a declared name and type has
+  // null ones.
+  ARGTABLE ARG;
+  ARGTABLE ARG_TYP;
+  ARGTABLE ARG_EX;
   STOREDSTRING RETURN;
   STOREDSTRING RETURN_TYP;
 };
@@ -215,6 +223,12 @@ struct DOC_RECORD {
     std::uint32_t USED;
     TABLE<PSTRING, 6 * (MAXLINES + 2)> LINE;
   } POOL;
+  // The shared tables of the routines' parameters, one entry of each for every parameter
+  // description line: no source line describes two parameters.
+  struct {
+    std::uint32_t USED;
+    TABLE<PSTRING, MAXLINES> ARG, ARG_TYP, ARG_EX;
+  } PARAMETERS;
   // The shared tables of the objects' constructors, destructors, methods and fields.
   TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
   TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;

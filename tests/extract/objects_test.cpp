@@ -35,7 +35,7 @@ LINES ROUTINE(const std::string& TAG, int PARAMS, const LINES& DECL) {
   return JOINED(R, DECL);
 }
 
-std::vector<bool> NULLSOF(const TABLE<PSTRING, MAXARGS>& T, int COUNT) {
+std::vector<bool> NULLSOF(const ARGTABLE& T, int COUNT) {
   std::vector<bool> R;
   for (int K = 1; K <= COUNT; ++K) R.push_back(T[K] == nullptr);
   return R;
@@ -130,6 +130,23 @@ TEST(GETOBJECTS, MiddleLinesWithArrowsArePartsOfTheSignatureTagAndClosingLinesNe
   EXPECT_EQ(LINES({"word", "word"}), LINESOF(R.ARG_TYP, R.ARGS));
   EXPECT_EQ("the second result", STDSTR(R.RETURN));
   EXPECT_EQ(HINTOUT("{M", 4) + HINTOUT("{M", 10), P.PLATFORM.OUT);
+}
+
+// The routines of every object keep their own parameters, though all of them share one table.
+TEST(GETOBJECTS, EachRoutineKeepsItsOwnParameters) {
+  DOCUMENTATIONPROBE P;
+  P.LOAD(JOINED(JOINED(JOINED(OBJECTT, ROUTINE("{C", 1, {"constructor Init(a: word);"})),
+                       ROUTINE("{M", 2, {"procedure Move(x, y: integer);"})),
+                {"{O", "}", "U=object(T)", "{M", ">p1", "}", "procedure Put(s: string);"}));
+  EXPECT_EQ(-1, P.CALL(P.GETOBJECTS));
+  const OBJECT_RECORD& T = P.D.DOC.UOBJECT[1];
+  const OBJECT_RECORD& U = P.D.DOC.UOBJECT[2];
+  EXPECT_EQ(LINES({"a"}), LINESOF(T.C[1].ARG_EX, T.C[1].ARGS));
+  EXPECT_EQ(LINES({"x", "y"}), LINESOF(T.M[1].ARG_EX, T.M[1].ARGS));
+  EXPECT_EQ(LINES({"integer", "integer"}), LINESOF(T.M[1].ARG_TYP, T.M[1].ARGS));
+  EXPECT_EQ(LINES({"p1", "p2"}), LINESOF(T.M[1].ARG, T.M[1].ARGS));
+  EXPECT_EQ(LINES({"s"}), LINESOF(U.M[1].ARG_EX, U.M[1].ARGS));
+  EXPECT_EQ(LINES({"string"}), LINESOF(U.M[1].ARG_TYP, U.M[1].ARGS));
 }
 
 TEST(GETOBJECTS, EachTagIsLookedForOnTheLineThePreviousHandlerLeft) {
