@@ -104,21 +104,18 @@ void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
 
 namespace {
 
-constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
+constexpr std::uint64_t HIGH = 0x8080808080808080ULL;
 
-// Whether a byte of W is below a blank: a line end or a tab may stand there.
-inline bool HASLOW(std::uint64_t W) { return ((W - ONES * 0x20) & ~W & HIGH) != 0; }
 
 // The number of blanks that W starts with, 0 to 8.
 inline int LEADINGBLANKS(std::uint64_t W) {
   return std::countr_zero(~MATCHBYTES(W, ' ') & HIGH) / 8;
 }
 
-// What the words of a line tell on the way: tabs and pairs of blanks (not yet tidy) and, while
-// marking, braces (a tag may stand there). A mark too many costs only a second look, so the cheap
-// tests that may mark a byte too many will do.
+// What the words of a line of the interface tell on the way: tabs and pairs of blanks (not yet
+// tidy) and braces (a tag may stand there). A mark too many costs only a second look, so the
+// cheap tests that may mark a byte too many will do.
 struct LOOKOUT {
-  bool MARKING;
   std::uint64_t UNTIDY = 0, MARKED = 0;
   std::uint64_t BLANKBEFORE = 0;  // the last byte of the word before, as a high bit
 
@@ -127,7 +124,7 @@ struct LOOKOUT {
     const std::uint64_t BLANKS = ABOUTBYTES(W, ' ') & KEEP;
     UNTIDY |= TABS | (BLANKS & ((BLANKS << 8) | BLANKBEFORE));
     BLANKBEFORE = BLANKS >> 56;
-    if (MARKING) MARKED |= ABOUTBYTES(W, '{') & KEEP;
+    MARKED |= ABOUTBYTES(W, '{') & KEEP;
   }
 };
 
@@ -152,11 +149,16 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
   return STOP;
 }
 
+// FIRSTLINEEND for the rest of a line past its cut, which is seldom looked for: kept out of the
+// word loop of the lines that are taken whole.
+[[gnu::noinline]] const char* PASTCUT(const char* P, const char* STOP) {
+  return FIRSTLINEEND(P, STOP);
+}
+
 }  // namespace
 
 [[gnu::always_inline]] inline const char* SOURCELINES::TAKELINE(const char* P, const char* STOP,
                                                                  const char*& ENDS) {
-  if (FIRSTEND != 0) return TAKERAW(P, STOP);
   // The first MAXSTRING characters of the line are kept; leading blanks, then tabs, go.
   const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
   const char* R = P;
@@ -168,7 +170,7 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
   // line end and no tab, and are taken whole; the word with the line end is taken in part.
   STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
   char* TO = S.CH;
-  LOOKOUT SEEN{FIRSTEND == 0};
+  LOOKOUT SEEN;
   for (;;) {
     std::uint64_t W = WORDAT(R);
     while (LIMIT - R >= 8 && !HASLOW(W)) {
@@ -194,12 +196,12 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
     if (K < 8) break;
   }
   // Past a cut the rest of the line is passed over.
-  const char* END = R < STOP && (*R == '\n' || *R == '\r') ? R : FIRSTLINEEND(R, STOP);
+  const char* END = R < STOP && (*R == '\n' || *R == '\r') ? R : PASTCUT(R, STOP);
   if (END == STOP || (*END == '\r' && END + 1 == STOP)) return nullptr;
   S.LEN = static_cast<std::uint8_t>(TO - S.CH);
   // The interface's end stands in the line when the word does within what is kept of it; past
   // the cut it is looked for again in the lines after.
-  if (SEEN.MARKING && ENDS < END) {
+  if (ENDS < END) {
     if (ENDS + ENDWORDLEN <= R)
       SEEN.MARKED = 1;
     else
@@ -209,57 +211,21 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     SEEN.MARKED = 1;  // looked at again below, on the tidy text
   }
-  ENTER(SEEN.MARKING && SEEN.MARKED != 0 ? SCAN(S) : 0, S);
+  ENTER(SEEN.MARKED != 0 ? SCAN(S) : 0, S);
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
 }
 
-const char* SOURCELINES::TAKERAW(const char* P, const char* STOP) {
-  // Words with no byte below a blank go in whole, then the word with the line end.
-  char* TO = TEXT + USED + 1;
-  const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
-  const char* R = P;
-  std::uint64_t W = WORDAT(R);
-  for (; LIMIT - R >= 8 && !HASLOW(W); R += 8, W = WORDAT(R)) std::memcpy(TO + (R - P), &W, 8);
-  std::memcpy(TO + (R - P), &W, 8);  // the table has a word to spare behind every text
-  const std::uint64_t ENDS = HASLOW(W) ? ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r') : 0;
-  const char* END = ENDS != 0 && R + FIRSTMARKED(ENDS) < STOP ? R + FIRSTMARKED(ENDS)
-                                                               : FIRSTLINEEND(R, STOP);
-  if (END == STOP || (*END == '\r' && END + 1 == STOP)) return nullptr;
-  const auto LEN = static_cast<std::uint8_t>(END - P > MAXSTRING ? MAXSTRING : END - P);
-  if (P + LEN > R + 8) std::memcpy(TO + (R - P), R, static_cast<std::size_t>(P + LEN - R));
-  TEXT[USED] = static_cast<char>(LEN);
-  TAGS[COUNT] = UNKNOWN | RAW;
-  AT[COUNT++] = USED;
-  USED += LEN + 1u;
-  return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
-}
-
-namespace {
-
-// FIRSTLINEEND, for the lines that go in unread.
-const char* NEXTLINEEND(const char* P, const char* STOP) {
-  for (; STOP - P >= 8; P += 8) {
-    const std::uint64_t W = WORDAT(P);
-    if (!HASLOW(W)) continue;
-    if (const std::uint64_t ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r'))
-      return P + FIRSTMARKED(ENDS);
-  }
-  while (P < STOP && *P != '\n' && *P != '\r') ++P;
-  return P;
-}
-
-}  // namespace
-
-const char* SOURCELINES::TAKERAWLINES(const char* FROM, const char* STOP) {
+const char* SOURCELINES::TAKERAWLINES(const char* FROM, const char* STOP, int MOST) {
   // The bytes of a run of lines go in with one copy, line ends and all; the length of each line
   // then takes the place of the last byte before its text, the line end of the line before. A
   // line longer than a text ends a run, and what is past its cut stays out.
   const int FIRST = COUNT;
+  const int LAST = MOST < MAXLINES - COUNT ? COUNT + MOST : MAXLINES;
   const char* RUN = FROM;          // the bytes from RUN on are not yet in the table
   std::uint32_t RUNAT = USED + 1;  // where they go
   const char* P = FROM;
-  while (COUNT < MAXLINES) {
-    const char* END = NEXTLINEEND(P, STOP);
+  while (COUNT < LAST) {
+    const char* END = FIRSTLINEEND(P, STOP);
     if (END == STOP || (*END == '\r' && END + 1 == STOP)) break;
     const char* NEXT = END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
     const auto LINEAT = static_cast<std::uint32_t>(RUNAT - 1 + (P - RUN));
@@ -292,7 +258,11 @@ void SOURCELINES::TIDYRAW(int I) const {
 }
 
 const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
-  const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(P, STOP) : STOP;
+  if (FIRSTEND != 0) {
+    const char* NEXT = TAKERAWLINES(P, STOP, 1);
+    return NEXT != P ? NEXT : nullptr;
+  }
+  const char* ENDS = FINDENDWORD(P, STOP);
   return TAKELINE(P, STOP, ENDS);
 }
 
@@ -301,7 +271,7 @@ int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
   const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(FROM, STOP) : STOP;
   while (P < STOP && COUNT < MAXLINES) {
     if (FIRSTEND != 0) {
-      P = TAKERAWLINES(P, STOP);
+      P = TAKERAWLINES(P, STOP, MAXLINES);
       break;
     }
     const char* NEXT = TAKELINE(P, STOP, ENDS);

@@ -96,13 +96,12 @@ struct SOURCELINES {
  private:
   // Normalises the RAW line I in place, as it would have been when it was added.
   void TIDYRAW(int I) const;
-  // ADDLINE for a line after FIRSTEND: kept as it stands, cut to MAXSTRING characters.
-  const char* TAKERAW(const char* P, const char* STOP);
-  // ADDLINES for the lines after FIRSTEND, TAKERAW for each: the start of the first line not taken.
-  const char* TAKERAWLINES(const char* FROM, const char* STOP);
+  // ADDLINES for at most MOST lines after FIRSTEND, each kept as it stands, cut to MAXSTRING
+  // characters: the start of the first line not taken.
+  const char* TAKERAWLINES(const char* FROM, const char* STOP, int MOST);
   // MARKSAT of a line after FIRSTEND, found in its text.
   std::uint32_t LOOKAT(int I) const;
-  // ADDLINE, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
+  // ADDLINE for a line up to FIRSTEND, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
   // interface first stands at or after P, or STOP; it is moved on when that place is cut off.
   const char* TAKELINE(const char* P, const char* STOP, const char*& ENDS);
   // Enters the line just added with its marks.

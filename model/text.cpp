@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "runtime/bytes.h"
+
 STRING STR(std::string_view S) {
   STRING R;
   R.LEN = static_cast<std::uint8_t>(std::min<std::size_t>(S.size(), MAXSTRING));
@@ -80,14 +82,6 @@ void INSERT(const STRING& T, STRING& S, int INDEX) {
 
 namespace {
 
-// Whether the eight bytes of W hold a tab, or two blanks in a row with PREVIOUS (the byte before
-// them) counted as their first. Each byte of a word that equals C gets its high bit in MATCH.
-std::uint64_t MATCH(std::uint64_t W, char C) {
-  const std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t X = W ^ (0x0101010101010101ULL * static_cast<unsigned char>(C));
-  return ~(((X & LOW7) + LOW7) | X | LOW7);
-}
-
 // The index of the first tab, or of the second blank of the first pair, from FROM on; LEN when
 // the text holds neither.
 int FIRSTUNTIDY(std::string_view S, int FROM) {
@@ -95,10 +89,10 @@ int FIRSTUNTIDY(std::string_view S, int FROM) {
   int I = FROM;
   bool AFTERBLANK = false;
   for (; I + 8 <= LEN; I += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, S.data() + I, 8);
-    const std::uint64_t BLANKS = MATCH(W, ' ');
-    if ((MATCH(W, '\t') | (BLANKS & (BLANKS << 8)) | (AFTERBLANK ? BLANKS & 0x80 : 0)) != 0) break;
+    const std::uint64_t W = WORDAT(S.data() + I);
+    const std::uint64_t BLANKS = MATCHBYTES(W, ' ');
+    const std::uint64_t PAIRS = (BLANKS & (BLANKS << 8)) | (AFTERBLANK ? BLANKS & 0x80 : 0);
+    if ((MATCHBYTES(W, '\t') | PAIRS) != 0) break;
     AFTERBLANK = (BLANKS >> 63) != 0;
   }
   for (char PREVIOUS = AFTERBLANK ? ' ' : 0; I < LEN; PREVIOUS = S[I++])

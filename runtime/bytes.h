@@ -29,6 +29,12 @@ inline std::uint64_t ABOUTBYTES(std::uint64_t W, unsigned char C) {
   return (X - 0x0101010101010101ULL) & ~X & 0x8080808080808080ULL;
 }
 
+// Whether a byte of W is below a blank: a line end or a tab may stand there.
+inline bool HASLOW(std::uint64_t W) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
+  return ((W - ONES * 0x20) & ~W & 0x8080808080808080ULL) != 0;
+}
+
 // The index (0 to 7) of the first byte that a MATCHBYTES mask, not 0, marks.
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
 

@@ -21,17 +21,6 @@ int FILLUP(TEXTFILE& F) {
 
 }  // namespace
 
-// Lines are short, so a word at a time beats a search.
-const char* FIRSTLINEEND(const char* P, const char* STOP) {
-  for (; STOP - P >= 8; P += 8) {
-    const std::uint64_t W = WORDAT(P);
-    if (const std::uint64_t ENDS = MATCHBYTES(W, '\n') | MATCHBYTES(W, '\r'))
-      return P + FIRSTMARKED(ENDS);
-  }
-  while (P < STOP && *P != '\n' && *P != '\r') ++P;
-  return P;
-}
-
 int OPENREAD(const std::string& NAME, TEXTFILE& F) {
   F.NEXT = F.FILL = 0;
   F.ATEND = false;

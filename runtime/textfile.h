@@ -3,8 +3,11 @@
 #ifndef KAVRIN2A_RUNTIME_TEXTFILE_H_
 #define KAVRIN2A_RUNTIME_TEXTFILE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "runtime/bytes.h"
 
 constexpr int TEXTBUFFER = 16384;
 // The most characters of a line that are kept.
@@ -20,8 +23,18 @@ struct TEXTFILE {
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 
-// The first LF or CR from P on, or STOP.
-const char* FIRSTLINEEND(const char* P, const char* STOP);
+// The first LF or CR from P on, or STOP. Lines are short, so a word at a time beats a search;
+// most words hold no byte below a blank, and one test tells.
+inline const char* FIRSTLINEEND(const char* P, const char* STOP) {
+  for (; STOP - P >= 8; P += 8) {
+    const std::uint64_t W = WORDAT(P);
+    if (!HASLOW(W)) continue;
+    if (const std::uint64_t ENDS = ABOUTBYTES(W, '\n') | ABOUTBYTES(W, '\r'))
+      return P + FIRSTMARKED(ENDS);
+  }
+  while (P < STOP && *P != '\n' && *P != '\r') ++P;
+  return P;
+}
 
 // Every operation answers 0 or the system's error number.
 // Opens NAME for reading; a directory is refused.
