@@ -67,6 +67,15 @@ struct SCRATCHPLATFORM final : POSIXPLATFORM {
     CONFINED(TO);
     return POSIXPLATFORM::RENAME(FROM, TO);
   }
+  int NAMEFILE(int HANDLE, const std::string& NAME) override {
+    CONFINED(NAME);
+    return POSIXPLATFORM::NAMEFILE(HANDLE, NAME);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    CONFINED(ONE);
+    CONFINED(OTHER);
+    return POSIXPLATFORM::EXCHANGE(ONE, OTHER);
+  }
   int REMOVE(const std::string& NAME) override {
     CONFINED(NAME);
     return POSIXPLATFORM::REMOVE(NAME);

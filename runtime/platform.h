@@ -42,11 +42,20 @@ struct PLATFORM {
   virtual int CREATENEW(const std::string& NAME, int& HANDLE) = 0;
   virtual int WRITE(int HANDLE, std::string_view BYTES) = 0;
   virtual int CLOSE(int HANDLE) = 0;
+  // Creates a new, empty file of the folder that has no name yet, for writing: it is gone when
+  // closed, unless NAMEFILE gives it a name first. Refused where the system cannot make one.
+  virtual int CREATEUNNAMED(int& HANDLE) = 0;
+  // Gives the file of HANDLE, made by CREATEUNNAMED, the free name NAME; any existing name, a
+  // dangling link included, is refused (EEXIST).
+  virtual int NAMEFILE(int HANDLE, const std::string& NAME) = 0;
   // What NAME holds and, for a regular file, its size. A name that does not exist is NONE, not an
   // error.
   virtual int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) = 0;
   // Gives FROM the name TO, replacing what TO names (a file or a link, never followed).
   virtual int RENAME(const std::string& FROM, const std::string& TO) = 0;
+  // Swaps what the existing names ONE and OTHER hold, whatever they hold, in one step: neither
+  // name is ever free. Refused (EINVAL and the like) where the file system cannot.
+  virtual int EXCHANGE(const std::string& ONE, const std::string& OTHER) = 0;
   // Removes the name of a file or a link (never what a link points to).
   virtual int REMOVE(const std::string& NAME) = 0;
   // The names of the folder, in no particular order.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -211,6 +212,33 @@ int POSIXPLATFORM::CREATENEW(const std::string& NAME, int& HANDLE) {
   return 0;
 }
 
+int POSIXPLATFORM::CREATEUNNAMED(int& HANDLE) {
+  // Read and write, and without O_EXCL: so the file can be given a name later.
+  const int FD = OPENAT(FOLDER, ".", O_RDWR | O_TMPFILE);
+  if (FD < 0) return errno;
+  HANDLE = FD;
+  return 0;
+}
+
+int POSIXPLATFORM::NAMEFILE(int HANDLE, const std::string& NAME) {
+  if (HASNUL(NAME)) return EINVAL;
+  KEEPTEMPORARY(NAME);  // a temporary name, as CREATENEW keeps it
+  // The descriptor itself is linked where the system lets the file's opener do so; elsewhere
+  // the file is reached through the process's table of descriptors.
+  int ERR = 0;
+  if (::linkat(HANDLE, "", AT(FOLDER), NAME.c_str(), AT_EMPTY_PATH) != 0) {
+    ERR = errno;
+    if (ERR == ENOENT || ERR == EPERM) {
+      const std::string THROUGH = "/proc/self/fd/" + std::to_string(HANDLE);
+      ERR = ::linkat(AT_FDCWD, THROUGH.c_str(), AT(FOLDER), NAME.c_str(), AT_SYMLINK_FOLLOW) != 0
+                ? errno
+                : 0;
+    }
+  }
+  if (ERR != 0) FORGETTEMPORARY(NAME);
+  return ERR;
+}
+
 int POSIXPLATFORM::WRITE(int HANDLE, std::string_view BYTES) { return WRITEALL(HANDLE, BYTES); }
 
 int POSIXPLATFORM::CLOSE(int HANDLE) { return ::close(HANDLE) != 0 ? errno : 0; }
@@ -243,6 +271,14 @@ int POSIXPLATFORM::RENAME(const std::string& FROM, const std::string& TO) {
   FORGETTEMPORARY(FROM);
   KEEPTEMPORARY(TO);
   return 0;
+}
+
+int POSIXPLATFORM::EXCHANGE(const std::string& ONE, const std::string& OTHER) {
+  if (HASNUL(ONE) || HASNUL(OTHER)) return EINVAL;
+  // Both names stay taken, so what the signal handler keeps is right as it stands.
+  return ::renameat2(AT(FOLDER), ONE.c_str(), AT(FOLDER), OTHER.c_str(), RENAME_EXCHANGE) != 0
+             ? errno
+             : 0;
 }
 
 int POSIXPLATFORM::REMOVE(const std::string& NAME) {

@@ -40,8 +40,11 @@ struct POSIXPLATFORM : PLATFORM {
   int CREATENEW(const std::string& NAME, int& HANDLE) override;
   int WRITE(int HANDLE, std::string_view BYTES) override;
   int CLOSE(int HANDLE) override;
+  int CREATEUNNAMED(int& HANDLE) override;
+  int NAMEFILE(int HANDLE, const std::string& NAME) override;
   int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override;
   int RENAME(const std::string& FROM, const std::string& TO) override;
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override;
   int REMOVE(const std::string& NAME) override;
   int LISTNAMES(std::vector<std::string>& NAMES) override;
   void HOLDSIGNALS(bool HOLD) override;

@@ -11,17 +11,27 @@
 
 namespace {
 
-// A new file on its way: staged under TEMPORARYNAME(N, false); while it is put in place, the old
-// file waits under TEMPORARYNAME(N, true).
-enum STAGE { WRITTEN, OLDASIDE, INPLACE, DONE };
+// A new file on its way. One whose name was free when it was checked is made without a name
+// where the system can, and kept open until it takes its name; any other is written under
+// TEMPORARYNAME(N, false) and closed. While a named one is put in place the old file waits under
+// a temporary name: the new file's own once the two are exchanged (SWAPPED), or
+// TEMPORARYNAME(N, true) where they cannot be (OLDASIDE, then INPLACE).
+enum STAGE { WRITTEN, OLDASIDE, INPLACE, SWAPPED, DONE };
 struct STAGED {
   std::string NAME;
   unsigned N;
   STAGE AT;
+  int HANDLE;  // the open file that has no name yet, or -1
 };
 
 std::vector<STAGED> FILES;
 unsigned NEXTNUMBER = 1;
+
+// What the system has shown it can do, found out once: files made without a name and given one
+// later, and two names exchanged in one step.
+enum class CAN { UNKNOWN, YES, NO };
+CAN UNNAMED = CAN::UNKNOWN;
+bool EXCHANGES = true;
 
 // What the names checked for new files held when they were checked, in the order checked: files
 // are staged and put in place in that order, so each is looked up where the last one was found.
@@ -76,31 +86,106 @@ int CREATETEMPORARY(unsigned& N, int& H) {
   return EEXIST;
 }
 
-// Forgets an earlier staged file of NAME, removing its temporary file.
+// Gives the file without a name of handle H a temporary name, passing over names that are taken;
+// its number.
+int NAMETEMPORARY(int H, unsigned& N) {
+  for (int TRY = 0; TRY < 1000; ++TRY) {
+    N = NEXTNUMBER++;
+    const int ERR = THEPLATFORM().NAMEFILE(H, TEMPORARYNAME(N, false));
+    if (ERR != EEXIST) return ERR;
+  }
+  return EEXIST;
+}
+
+// Lets go of the new file of F that is not in place: closed when it has no name, else removed.
+void THROWAWAY(const STAGED& F) {
+  if (F.HANDLE >= 0)
+    THEPLATFORM().CLOSE(F.HANDLE);
+  else
+    THEPLATFORM().REMOVE(TEMPORARYNAME(F.N, false));
+}
+
+// Forgets an earlier staged file of NAME, throwing its new file away.
 void UNSTAGE(const std::string& NAME) {
   for (auto IT = FILES.begin(); IT != FILES.end(); ++IT) {
     if (IT->NAME != NAME || IT->AT != WRITTEN) continue;
-    THEPLATFORM().REMOVE(TEMPORARYNAME(IT->N, false));
+    THROWAWAY(*IT);
     FILES.erase(IT);
     return;
   }
 }
 
+// Makes the new file that BYTES are written to: for a name that was free when checked, one
+// without a name where the system makes such files and names them. The first such file is given
+// a temporary name at once, to learn whether it can be named at all; then it is staged as a
+// named one.
+int CREATESTAGED(const std::string& NAME, STAGED& F, int& H) {
+  PLATFORM& P = THEPLATFORM();
+  const CHECKED* WAS = KNOWNAS(NAME);
+  if (WAS != nullptr && WAS->KIND == NAMEKIND::NONE && UNNAMED != CAN::NO) {
+    if (P.CREATEUNNAMED(H) == 0) {
+      if (UNNAMED == CAN::YES) {
+        F.HANDLE = H;
+        return 0;
+      }
+      if (NAMETEMPORARY(H, F.N) == 0) {
+        UNNAMED = CAN::YES;
+        return 0;
+      }
+      P.CLOSE(H);
+    }
+    UNNAMED = CAN::NO;
+  }
+  return CREATETEMPORARY(F.N, H);
+}
+
 // Puts one staged file in place.
 int PUTINPLACE(STAGED& F) {
   PLATFORM& P = THEPLATFORM();
-  const std::string NEW = TEMPORARYNAME(F.N, false);
-  const std::string OLD = TEMPORARYNAME(F.N, true);
   NAMEKIND KIND;
   long long SIZE = 0;
-  if (const CHECKED* WAS = KNOWNAS(F.NAME))
+  if (F.HANDLE >= 0) {
+    int ERR = P.NAMEFILE(F.HANDLE, F.NAME);
+    if (ERR == 0) {
+      P.CLOSE(F.HANDLE);  // the file is whole and has its name: nothing is left to fail
+      F.HANDLE = -1;
+      F.AT = DONE;
+      return 0;
+    }
+    // Taken since it was checked: the new file takes a temporary name and replaces what took it.
+    if (ERR != EEXIST) return ERR;
+    if ((ERR = NAMETEMPORARY(F.HANDLE, F.N)) != 0) return ERR;
+    P.CLOSE(F.HANDLE);
+    F.HANDLE = -1;
+    if ((ERR = P.EXAMINE(F.NAME, KIND, SIZE)) != 0) return ERR;
+  } else if (const CHECKED* WAS = KNOWNAS(F.NAME)) {
     KIND = WAS->KIND;
-  else if (int ERR = P.EXAMINE(F.NAME, KIND, SIZE))
+  } else if (int ERR = P.EXAMINE(F.NAME, KIND, SIZE)) {
     return ERR;
+  }
   if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
+  const std::string NEW = TEMPORARYNAME(F.N, false);
+  // An old file is exchanged with the new one, so that the name is never free, and then removed.
   // A name is never replaced by renaming onto it: on some file systems that forces the new
-  // file's data out to the disk at once, which costs more than the whole run. An old file that
-  // is gone by now leaves the name free.
+  // file's data out to the disk at once, which costs more than the whole run.
+  if (KIND != NAMEKIND::NONE && EXCHANGES) {
+    const int ERR = P.EXCHANGE(NEW, F.NAME);
+    if (ERR == 0) {
+      F.AT = SWAPPED;
+      if (int GONE = P.REMOVE(NEW)) return GONE;
+      F.AT = DONE;
+      return 0;
+    }
+    if (ERR == EINVAL || ERR == ENOSYS || ERR == EOPNOTSUPP)
+      EXCHANGES = false;  // the old file is set aside below
+    else if (ERR == ENOENT)
+      KIND = NAMEKIND::NONE;  // gone by now: the name is free
+    else
+      return ERR;
+  }
+  // Where names cannot be exchanged, the old file is set aside first. One that is gone by now
+  // leaves the name free.
+  const std::string OLD = TEMPORARYNAME(F.N, true);
   bool ASIDE = false;
   if (KIND != NAMEKIND::NONE) {
     const int ERR = P.RENAME(F.NAME, OLD);
@@ -132,18 +217,20 @@ int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view&
   UNSTAGE(NAME);
   if (HOLDS(NAME, BYTES)) return 0;
   OPERATION = "create";
-  unsigned N = 0;
+  STAGED F{NAME, 0, WRITTEN, -1};
   int H = -1;
-  if (int ERR = CREATETEMPORARY(N, H)) return ERR;
+  if (int ERR = CREATESTAGED(NAME, F, H)) return ERR;
   OPERATION = "write";
   int ERR = BYTES.empty() ? 0 : P.WRITE(H, BYTES);
-  const int CLOSEERR = P.CLOSE(H);
-  if (ERR == 0) ERR = CLOSEERR;
+  if (F.HANDLE < 0) {  // a named file is closed now; one without a name stays open until named
+    const int CLOSEERR = P.CLOSE(H);
+    if (ERR == 0) ERR = CLOSEERR;
+  }
   if (ERR != 0) {
-    P.REMOVE(TEMPORARYNAME(N, false));
+    THROWAWAY(F);
     return ERR;
   }
-  FILES.push_back(STAGED{NAME, N, WRITTEN});
+  FILES.push_back(std::move(F));
   return 0;
 }
 
@@ -172,10 +259,13 @@ void DISCARDSTAGED() {
         P.RENAME(TEMPORARYNAME(F.N, true), F.NAME);
         [[fallthrough]];
       case WRITTEN:
-        P.REMOVE(TEMPORARYNAME(F.N, false));
+        THROWAWAY(F);
         break;
       case INPLACE:  // the new file has the name; the old one only waits to be removed
         P.REMOVE(TEMPORARYNAME(F.N, true));
+        break;
+      case SWAPPED:  // likewise, under the new file's temporary name
+        P.REMOVE(TEMPORARYNAME(F.N, false));
         break;
       case DONE:
         break;
@@ -188,6 +278,8 @@ void FORGETSTAGED() {
   FILES.clear();
   FORGETCHECKED();
   NEXTNUMBER = 1;
+  UNNAMED = CAN::UNKNOWN;
+  EXCHANGES = true;
 }
 
 void FORGETCHECKED() {

@@ -1,7 +1,8 @@
-// Files replaced whole. Each new file is written under a temporary name of its own; only when all
-// are written are they put in place, one after the other in the order they were written. So a file
-// is never a mix of old and new bytes, nothing is ever written into an old file or through a link,
-// and a run that fails before putting them in place leaves every file as it was.
+// Files replaced whole. Each new file is written whole, under a temporary name of its own or, for
+// a name that is free, with no name at all where the system allows; only when all are written are
+// they put in place, one after the other in the order they were written. So a file is never a mix
+// of old and new bytes, nothing is ever written into an old file or through a link, and a run that
+// fails before putting them in place leaves every file as it was.
 #ifndef KAVRIN2A_RUNTIME_REPLACE_H_
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
@@ -15,21 +16,23 @@
 int CHECKNEWNAME(const std::string& NAME);
 void FORGETCHECKED();
 
-// Writes BYTES as the coming contents of NAME, under a temporary name. When the regular file at
+// Writes BYTES as the coming contents of NAME, as a new file. When the regular file at
 // NAME (looked at without following a link) already holds exactly BYTES, nothing is written and
 // it is left alone. A later file of the same name takes the place of an earlier one. Answers 0 or
 // the error number, with OPERATION "create" or "write"; a failed file is not kept.
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
 
 // Puts every file staged so far in place, in the order staged, each replacing the file or link of
-// its name. The old file is first set aside under a temporary name and removed once the new one
-// has its name. Answers 0, or the error number with FAILED naming the file that could not be put
-// in place; DISCARDSTAGED then gives an old file set aside its name back.
+// its name. The old file is exchanged with the new one in one step, so that the name always holds
+// one of them, and then removed; where the file system cannot exchange names, it is set aside
+// under a temporary name first. Answers 0, or the error number with FAILED naming the file that
+// could not be put in place; DISCARDSTAGED then gives an old file set aside its name back.
 int PUTSTAGEDINPLACE(std::string& FAILED);
 
-// Removes the temporary files of everything staged and not yet in place; safe to repeat.
+// Throws away the new files of everything staged and not yet in place; safe to repeat.
 void DISCARDSTAGED();
-// Forgets what is staged without touching a file; for a fresh start of the program.
+// Forgets what is staged, and what the system was found to allow, without touching a file; for a
+// fresh start of the program.
 void FORGETSTAGED();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run

@@ -35,8 +35,12 @@ struct FAKEPLATFORM : PLATFORM {
   std::set<std::string> UNREADABLE;          // names whose reading fails (EIO)
   long long SPACE = -1;                      // bytes the device still takes (-1: no end)
   // Names given new contents, in order: files created under their own name and files put in
-  // place by a rename (temporary names are left out).
+  // place by a rename, a name given or an exchange (temporary names are left out).
   std::vector<std::string> WRITTEN;
+  // Whether the file system makes files without a name and exchanges two names; refused with
+  // EOPNOTSUPP and EINVAL when not.
+  bool MAKESUNNAMED = true;
+  bool EXCHANGES = true;
   int STATUS = -1;
 
   // Faults, by the number of the file operation (1 for the first one since the fake was made):
@@ -49,8 +53,9 @@ struct FAKEPLATFORM : PLATFORM {
   bool DEAD = false;
 
   struct OPENED {
-    std::string NAME;
+    std::string NAME;  // empty for a file without a name
     std::size_t AT = 0;
+    std::string UNNAMED;  // the bytes of a file without a name
   };
   std::map<int, OPENED> HANDLES;
   int NEXTHANDLE = 3;
@@ -83,7 +88,7 @@ struct FAKEPLATFORM : PLATFORM {
     if (DIRECTORIES.count(NAME)) return EISDIR;
     if (!FILES.count(NAME)) return ENOENT;
     H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{NAME, 0};
+    HANDLES[H] = OPENED{NAME, 0, {}};
     return 0;
   }
   int OPENPLAIN(const std::string& NAME, int& H, long long& SIZE) override {
@@ -109,14 +114,33 @@ struct FAKEPLATFORM : PLATFORM {
     FILES[NAME].clear();
     if (!ISTEMPORARYNAME(NAME)) WRITTEN.push_back(NAME);
     H = NEXTHANDLE++;
-    HANDLES[H] = OPENED{NAME, 0};
+    HANDLES[H] = OPENED{NAME, 0, {}};
+    return 0;
+  }
+  int CREATEUNNAMED(int& H) override {
+    if (int E = FAULT()) return E;
+    if (!MAKESUNNAMED) return EOPNOTSUPP;
+    H = NEXTHANDLE++;
+    HANDLES[H] = OPENED{};
+    return 0;
+  }
+  int NAMEFILE(int H, const std::string& NAME) override {
+    if (int E = FAULT()) return E;
+    OPENED& O = HANDLES.at(H);
+    if (EXISTS(NAME)) return EEXIST;
+    if (READONLY.count(NAME)) return EACCES;
+    // Once it has a name, the file is that name's: the fake keeps no second copy.
+    FILES[NAME] = O.NAME.empty() ? O.UNNAMED : FILES.at(O.NAME);
+    if (O.NAME.empty()) O.NAME = NAME;
+    if (!ISTEMPORARYNAME(NAME)) WRITTEN.push_back(NAME);
     return 0;
   }
   int WRITE(int H, std::string_view B) override {
     if (int E = FAULT()) return E;
     if (SPACE >= 0 && static_cast<long long>(B.size()) > SPACE) return ENOSPC;
     if (SPACE >= 0) SPACE -= static_cast<long long>(B.size());
-    FILES.at(HANDLES.at(H).NAME) += B;
+    OPENED& O = HANDLES.at(H);
+    (O.NAME.empty() ? O.UNNAMED : FILES.at(O.NAME)) += B;
     return 0;
   }
   int CLOSE(int H) override {
@@ -142,6 +166,27 @@ struct FAKEPLATFORM : PLATFORM {
     FILES.erase(FROM);
     FILES[TO] = std::move(BYTES);
     if (!ISTEMPORARYNAME(TO)) WRITTEN.push_back(TO);
+    return 0;
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    if (int E = FAULT()) return E;
+    if (!EXCHANGES) return EINVAL;
+    if (!EXISTS(ONE) || !EXISTS(OTHER)) return ENOENT;
+    if (READONLY.count(ONE) || READONLY.count(OTHER)) return EACCES;
+    const bool ONEDIR = DIRECTORIES.erase(ONE) != 0, OTHERDIR = DIRECTORIES.erase(OTHER) != 0;
+    std::string ONEBYTES = std::move(FILES[ONE]), OTHERBYTES = std::move(FILES[OTHER]);
+    FILES.erase(ONE);
+    FILES.erase(OTHER);
+    if (ONEDIR)
+      DIRECTORIES.insert(OTHER);
+    else
+      FILES[OTHER] = std::move(ONEBYTES);
+    if (OTHERDIR)
+      DIRECTORIES.insert(ONE);
+    else
+      FILES[ONE] = std::move(OTHERBYTES);
+    for (const std::string* NAME : {&ONE, &OTHER})
+      if (!ISTEMPORARYNAME(*NAME)) WRITTEN.push_back(*NAME);
     return 0;
   }
   int REMOVE(const std::string& NAME) override {

@@ -78,12 +78,19 @@ std::vector<std::string> MIXED(const FOLDER& OLD, const FOLDER& NEW, const FOLDE
   return BAD;
 }
 
+// Each change, on a file system that makes files without a name and exchanges names and on one
+// that does neither.
 struct SCENARIO {
   const char* NAME;
   const char* SOURCE;
+  bool HELPS;
 };
-const SCENARIO SCENARIOS[] = {{"some pages change", SOMECHANGED},
-                              {"every page changes", ALLCHANGED}};
+const SCENARIO SCENARIOS[] = {{"some pages change", SOMECHANGED, true},
+                              {"every page changes", ALLCHANGED, true},
+                              {"some pages change, no help", SOMECHANGED, false},
+                              {"every page changes, no help", ALLCHANGED, false}};
+
+void HELPSOR(FAKEPLATFORM& P, const SCENARIO& S) { P.MAKESUNNAMED = P.EXCHANGES = S.HELPS; }
 
 }  // namespace
 
@@ -101,12 +108,14 @@ TEST(CREATEHTML, AFailureAtAnyFileOperationLeavesEveryPageOldOrNew) {
   const FOLDER OLD = OLDSITE();
   for (const SCENARIO& S : SCENARIOS) {
     int STATUS = -1;
-    FAKEPLATFORM REFERENCE = RUNOVER(OLD, S.SOURCE, [](FAKEPLATFORM&) {}, STATUS);
+    FAKEPLATFORM REFERENCE =
+        RUNOVER(OLD, S.SOURCE, [&](FAKEPLATFORM& F) { HELPSOR(F, S); }, STATUS);
     ASSERT_EQ(0, STATUS) << S.NAME;
     const FOLDER NEW = REFERENCE.FILES;
     int ENDED = 0;
     for (int K = 1; K <= REFERENCE.OPERATIONS; ++K) {
-      FAKEPLATFORM P = RUNOVER(OLD, S.SOURCE, [&](FAKEPLATFORM& F) { F.FAILAT = K; }, STATUS);
+      FAKEPLATFORM P = RUNOVER(
+          OLD, S.SOURCE, [&](FAKEPLATFORM& F) { HELPSOR(F, S), F.FAILAT = K; }, STATUS);
       const std::string ROW = std::string(S.NAME) + ", failure at operation " + std::to_string(K);
       // The run either reports the failure in one line and ends with its error, or the
       // operation was one it can do without and the run completes.
@@ -135,11 +144,13 @@ TEST(CREATEHTML, AKillAtAnyFileOperationLeavesNoMixedPage) {
   const FOLDER OLD = OLDSITE();
   for (const SCENARIO& S : SCENARIOS) {
     int STATUS = -1;
-    FAKEPLATFORM REFERENCE = RUNOVER(OLD, S.SOURCE, [](FAKEPLATFORM&) {}, STATUS);
+    FAKEPLATFORM REFERENCE =
+        RUNOVER(OLD, S.SOURCE, [&](FAKEPLATFORM& F) { HELPSOR(F, S); }, STATUS);
     ASSERT_EQ(0, STATUS) << S.NAME;
     const FOLDER NEW = REFERENCE.FILES;
     for (int K = 1; K <= REFERENCE.OPERATIONS; ++K) {
-      FAKEPLATFORM P = RUNOVER(OLD, S.SOURCE, [&](FAKEPLATFORM& F) { F.KILLAT = K; }, STATUS);
+      FAKEPLATFORM P = RUNOVER(
+          OLD, S.SOURCE, [&](FAKEPLATFORM& F) { HELPSOR(F, S), F.KILLAT = K; }, STATUS);
       const std::string ROW = std::string(S.NAME) + ", killed at operation " + std::to_string(K);
       EXPECT_EQ(FAKEPLATFORM::KILLEDSTATUS, STATUS) << ROW;
       // Only the page being put in place at that instant may be missing.

@@ -141,6 +141,52 @@ TEST(POSIXPLATFORM, RenamingAndRemovingTakeTheLinkNotItsTarget) {
   EXPECT_EQ("target", S.GET("target"));
 }
 
+TEST(POSIXPLATFORM, AFileWithoutANameTakesOnlyAFreeOne) {
+  SCRATCH S;
+  S.PUT("old.htm", "old");
+  S.PUT("target", "target");
+  fs::create_symlink("nowhere", S.DIR / "dangling.htm");
+  POSIXPLATFORM P;
+  P.FOLDER = S.FD;
+  int H = -1;
+  ASSERT_EQ(0, P.CREATEUNNAMED(H));
+  ASSERT_EQ(0, P.WRITE(H, "new page\r\n"));
+  EXPECT_EQ(3u, std::distance(fs::directory_iterator(S.DIR), fs::directory_iterator()));
+  for (const char* NAME : {"old.htm", "dangling.htm"}) EXPECT_EQ(EEXIST, P.NAMEFILE(H, NAME)) << NAME;
+  EXPECT_EQ(0, P.NAMEFILE(H, "new.htm"));
+  EXPECT_EQ(0, P.CLOSE(H));
+  EXPECT_EQ("new page\r\n", S.GET("new.htm"));
+  EXPECT_EQ("old", S.GET("old.htm"));
+  EXPECT_FALSE(fs::exists(S.DIR / "nowhere"));
+  // Its mode is that of any new file.
+  struct stat NEW, MADE;
+  ASSERT_EQ(0, WRITEFILE(P, "made.htm", ""));
+  ASSERT_EQ(0, ::stat((S.DIR / "new.htm").c_str(), &NEW));
+  ASSERT_EQ(0, ::stat((S.DIR / "made.htm").c_str(), &MADE));
+  EXPECT_EQ(MADE.st_mode, NEW.st_mode);
+  // One that is closed without a name leaves nothing.
+  ASSERT_EQ(0, P.CREATEUNNAMED(H));
+  ASSERT_EQ(0, P.WRITE(H, "dropped"));
+  EXPECT_EQ(0, P.CLOSE(H));
+  EXPECT_EQ(5u, std::distance(fs::directory_iterator(S.DIR), fs::directory_iterator()));
+}
+
+TEST(POSIXPLATFORM, ExchangingSwapsTheNamesAndFollowsNoLink) {
+  SCRATCH S;
+  S.PUT("target", "target");
+  S.PUT("new", "new");
+  fs::create_symlink("target", S.DIR / "page.htm");
+  POSIXPLATFORM P;
+  P.FOLDER = S.FD;
+  EXPECT_EQ(0, P.EXCHANGE("new", "page.htm"));
+  EXPECT_FALSE(fs::is_symlink(S.DIR / "page.htm"));
+  EXPECT_EQ("new", S.GET("page.htm"));
+  EXPECT_TRUE(fs::is_symlink(S.DIR / "new"));
+  EXPECT_EQ("target", S.GET("target"));
+  EXPECT_EQ(ENOENT, P.EXCHANGE("page.htm", "missing.htm"));
+  EXPECT_EQ("new", S.GET("page.htm"));
+}
+
 TEST(POSIXPLATFORM, NamesAreTakenInTheFolderGiven) {
   SCRATCH S;
   POSIXPLATFORM P;

@@ -41,7 +41,8 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
 }
 
 // What a name held when it was checked decides how its new file is compared and put in place;
-// a name that changes in between still ends up holding the new file, and nothing else is lost.
+// a name that changes in between still ends up holding the new file, and nothing else is lost,
+// whether or not the file system makes files without a name and exchanges names.
 TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
   static const struct {
     const char* WAS;   // the file at the name when it is checked, or null for none
@@ -54,20 +55,32 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
       {"new page", "new page", false},  // unchanged: not written again
       {"old", "new page", true},        // another size when checked: written again, harmless
   };
-  for (const auto& C : CASES) {
-    FAKEPLATFORM P;
-    INSTALLPLATFORM(P);
-    if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
-    ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
-    P.FILES.erase("p.htm");
-    if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
-    std::string_view OPERATION;
-    ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
-    std::string FAILED;
-    ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
-    const char* WAS = C.WAS != nullptr ? C.WAS : "none";
-    EXPECT_EQ("new page", P.FILES.at("p.htm")) << WAS;
-    EXPECT_EQ(1u, P.FILES.size()) << "no temporary file is left after " << WAS;
-    EXPECT_EQ(C.WRITTEN, P.WRITTEN == std::vector<std::string>{"p.htm"}) << WAS;
+  for (const bool HELPS : {true, false}) {
+    for (const auto& C : CASES) {
+      FAKEPLATFORM P;
+      INSTALLPLATFORM(P);
+      P.MAKESUNNAMED = P.EXCHANGES = HELPS;
+      if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
+      // The first new file on a free name is named at once, to learn that it can be: so the one
+      // of p.htm, when its name was free, waits without a name.
+      ASSERT_EQ(0, CHECKNEWNAME("first.htm"));
+      ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
+      P.FILES.erase("p.htm");
+      if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
+      std::string_view OPERATION;
+      ASSERT_EQ(0, STAGEFILE("first.htm", "first page", OPERATION));
+      ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
+      std::string FAILED;
+      ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
+      const std::string ROW = std::string(C.WAS != nullptr ? C.WAS : "none") +
+                              (HELPS ? "" : ", on a file system that does not help");
+      EXPECT_EQ("first page", P.FILES.at("first.htm")) << ROW;
+      EXPECT_EQ("new page", P.FILES.at("p.htm")) << ROW;
+      EXPECT_EQ(2u, P.FILES.size()) << "no temporary file is left after " << ROW;
+      const std::vector<std::string> WRITTEN =
+          C.WRITTEN ? std::vector<std::string>{"first.htm", "p.htm"}
+                    : std::vector<std::string>{"first.htm"};
+      EXPECT_EQ(WRITTEN, P.WRITTEN) << ROW;
+    }
   }
 }
