@@ -94,11 +94,11 @@ void SOURCELINES::ADD(const STRING& S) {
 
 void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
   assert(COUNT < MAXLINES && LEN >= 0 && LEN <= MAXSTRING);
-  // The line with a line end after it, and a word to spare, is a line of ADDLINE.
-  char LINE[MAXSTRING + 1 + 8];
+  // The line with a line end after it, and room to spare, is a line of ADDLINE.
+  char LINE[MAXSTRING + 1 + SPARE];
   std::memcpy(LINE, RAW, static_cast<std::size_t>(LEN));
   LINE[LEN] = '\n';
-  std::memset(LINE + LEN + 1, 0, 8);
+  std::memset(LINE + LEN + 1, 0, SPARE);
   ADDLINE(LINE, LINE + LEN + 1);
 }
 
@@ -157,8 +157,39 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline const char* SOURCELINES::TAKESHORTLINE(const char* P,
+                                                                      const char* STOP,
+                                                                      const char* ENDS) {
+  const BYTECLASSES C = CLASSESAT(P);
+  const auto HAVE = STOP - P;
+  const std::uint32_t ENDBITS = C.ENDS & (HAVE >= 32 ? ~0u : (1u << HAVE) - 1);
+  if (ENDBITS == 0) return nullptr;
+  const int END = std::countr_zero(ENDBITS);
+  // A CR is followed by the LF that ends the line with it, or not: the byte after must be there.
+  const bool CR = P[END] == '\r';
+  if (CR && END + 1 == HAVE) return nullptr;
+  // Leading blanks, then tabs, go; no line end is either. The rest is kept: it is shorter than
+  // a text may be, and 32 bytes go in at once.
+  const int LEAD = std::countr_zero(~C.BLANKS);
+  const int FROM = LEAD + std::countr_zero(~(C.TABS >> LEAD));
+  const std::uint32_t KEPT = ((1u << END) - 1) & ~((1u << FROM) - 1);
+  STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
+  std::memcpy(S.CH, P + FROM, 32);
+  S.LEN = static_cast<std::uint8_t>(END - FROM);
+  // A tab or a pair of blanks is untidy; a brace may be a tag; the word that ends the interface,
+  // all letters, lies wholly within the line if it starts there.
+  bool MARKED = (C.BRACES & KEPT) != 0 || ENDS < P + END;
+  if (((C.TABS | (C.BLANKS & C.BLANKS >> 1 & KEPT >> 1)) & KEPT) != 0) {
+    TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
+    MARKED = true;  // looked at again below, on the tidy text
+  }
+  ENTER(MARKED ? SCAN(S) : 0, S);
+  return P + END + (CR && P[END + 1] == '\n' ? 2 : 1);
+}
+
 [[gnu::always_inline]] inline const char* SOURCELINES::TAKELINE(const char* P, const char* STOP,
                                                                  const char*& ENDS) {
+  if (const char* NEXT = TAKESHORTLINE(P, STOP, ENDS)) return NEXT;
   // The first MAXSTRING characters of the line are kept; leading blanks, then tabs, go.
   const char* LIMIT = STOP - P > MAXSTRING ? P + MAXSTRING : STOP;
   const char* R = P;

@@ -32,9 +32,11 @@ struct SOURCELINES {
   // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN, and RAW until it is normalised.
   mutable std::uint32_t TAGS[MAXLINES];
   std::uint32_t USED;
-  // A line takes at most MAXSTRING + 2 bytes: a line after FIRSTEND may keep its CR LF. And a
-  // word to spare: lines go in by words.
-  mutable char TEXT[MAXLINES * (MAXSTRING + 2) + 8];
+  // A line takes at most MAXSTRING + 2 bytes: a line after FIRSTEND may keep its CR LF. And
+  // room to spare: lines go in by words, and short ones 32 bytes at once. As many bytes must be
+  // readable past the bytes that lines are added from.
+  static constexpr int SPARE = 64;
+  mutable char TEXT[MAXLINES * (MAXSTRING + 2) + SPARE];
 
   // Empties the table.
   void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0; }
@@ -48,8 +50,8 @@ struct SOURCELINES {
   // the bytes (or whose CR may be followed by an LF past STOP) is left for the caller.
   int ADDLINES(const char* FROM, const char* STOP);
   // ADDLINES for the one line that starts at P: the start of the line after it, or null, with
-  // nothing added, when its end is not among the bytes. The bytes are looked at a word at a time:
-  // a word past STOP must be readable.
+  // nothing added, when its end is not among the bytes. The bytes are looked at in stretches of
+  // up to 32: SPARE bytes past STOP must be readable.
   const char* ADDLINE(const char* P, const char* STOP);
   // Line I, 1 to COUNT.
   const STRING& operator[](int I) const {
@@ -104,6 +106,10 @@ struct SOURCELINES {
   // ADDLINE for a line up to FIRSTEND, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
   // interface first stands at or after P, or STOP; it is moved on when that place is cut off.
   const char* TAKELINE(const char* P, const char* STOP, const char*& ENDS);
+  // TAKELINE for a line that ends, with all of its line end, within the 32 bytes from P and
+  // before STOP: its text and marks come from the classes of those bytes. Null, with nothing
+  // added, for any other line.
+  const char* TAKESHORTLINE(const char* P, const char* STOP, const char* ENDS);
   // Enters the line just added with its marks.
   void ENTER(std::uint32_t MARKS, const STRING& S);
 };

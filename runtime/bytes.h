@@ -1,10 +1,15 @@
-// Eight bytes at a time: the word of a text at a place, and the bytes of a word that equal one.
+// Eight bytes at a time: the word of a text at a place, and the bytes of a word that equal one;
+// and thirty-two at a time, the bytes of a stretch that are line ends, blanks, tabs or braces.
 #ifndef KAVRIN2A_RUNTIME_BYTES_H_
 #define KAVRIN2A_RUNTIME_BYTES_H_
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
 
@@ -37,5 +42,60 @@ inline bool HASLOW(std::uint64_t W) {
 
 // The index (0 to 7) of the first byte that a MATCHBYTES mask, not 0, marks.
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
+
+// The bytes of the 32 from P on that are line ends (LF or CR), blanks, tabs and braces, one bit
+// for each byte: bit K for P[K].
+struct BYTECLASSES {
+  std::uint32_t ENDS, BLANKS, TABS, BRACES;
+};
+
+// BYTECLASSES of the 32 bytes from P, a word at a time.
+inline BYTECLASSES CLASSESBYWORDS(const char* P) {
+  BYTECLASSES C{0, 0, 0, 0};
+  for (int K = 0; K < 4; ++K) {
+    const std::uint64_t W = WORDAT(P + 8 * K);
+    // The high bits of a MATCHBYTES mask, one to a byte, gathered into the top byte.
+    const auto BITS = [K](std::uint64_t MASK) {
+      return static_cast<std::uint32_t>(((MASK >> 7) * 0x0102040810204080ULL) >> 56) << (8 * K);
+    };
+    C.ENDS |= BITS(MATCHBYTES(W, '\n') | MATCHBYTES(W, '\r'));
+    C.BLANKS |= BITS(MATCHBYTES(W, ' '));
+    C.TABS |= BITS(MATCHBYTES(W, '\t'));
+    C.BRACES |= BITS(MATCHBYTES(W, '{'));
+  }
+  return C;
+}
+
+#if defined(__SSE2__)
+// The bytes of the 32 from P on that equal C1 or C2, one bit for each, by vector compares.
+inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
+  const __m128i X1 = _mm_set1_epi8(C1), X2 = _mm_set1_epi8(C2);
+  const auto HALF = [&](const char* AT) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AT));
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(V, X1), _mm_cmpeq_epi8(V, X2))));
+  };
+  return HALF(P) | HALF(P + 16) << 16;
+}
+#endif
+
+// BYTECLASSES of the 32 bytes from P, with the vector compares of the machine where it has them.
+inline BYTECLASSES CLASSESAT(const char* P) {
+#if defined(__SSE2__)
+  return {EITHERAT(P, '\n', '\r'), EITHERAT(P, ' ', ' '), EITHERAT(P, '\t', '\t'),
+          EITHERAT(P, '{', '{')};
+#else
+  return CLASSESBYWORDS(P);
+#endif
+}
+
+// The line ends (LF or CR) of the 32 bytes from P, as BYTECLASSES has them.
+inline std::uint32_t LINEENDSAT(const char* P) {
+#if defined(__SSE2__)
+  return EITHERAT(P, '\n', '\r');
+#else
+  return CLASSESBYWORDS(P).ENDS;
+#endif
+}
 
 #endif  // KAVRIN2A_RUNTIME_BYTES_H_

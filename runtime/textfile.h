@@ -3,6 +3,7 @@
 #ifndef KAVRIN2A_RUNTIME_TEXTFILE_H_
 #define KAVRIN2A_RUNTIME_TEXTFILE_H_
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,13 +20,16 @@ struct TEXTFILE {
   int NEXT;  // the next unread byte of BUF
   int FILL;  // bytes in BUF
   bool ATEND;
-  char BUF[TEXTBUFFER + 8];  // and a word to spare: lines are looked at by words
+  char BUF[TEXTBUFFER + 64];  // and room to spare: lines are looked at in stretches of 32
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 
-// The first LF or CR from P on, or STOP. Lines are short, so a word at a time beats a search;
-// most words hold no byte below a blank, and one test tells.
+// The first LF or CR from P on, or STOP; no byte past STOP is read. Lines are short, so looking
+// 32 bytes at a time, then a word at a time, beats a search: most words hold no byte below a
+// blank, and one test tells.
 inline const char* FIRSTLINEEND(const char* P, const char* STOP) {
+  for (; STOP - P >= 32; P += 32)
+    if (const std::uint32_t ENDS = LINEENDSAT(P)) return P + std::countr_zero(ENDS);
   for (; STOP - P >= 8; P += 8) {
     const std::uint64_t W = WORDAT(P);
     if (!HASLOW(W)) continue;

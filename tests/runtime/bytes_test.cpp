@@ -1,0 +1,60 @@
+// The classes of 32 bytes at a time: the machine's vector compares and the word-at-a-time
+// version mark the same bytes, and the line-end search finds the first end wherever it stands.
+
+#include "runtime/bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/textfile.h"
+
+namespace {
+
+// The classes of the 32 bytes at P, one byte at a time.
+BYTECLASSES CLASSESBYBYTES(const char* P) {
+  BYTECLASSES C{0, 0, 0, 0};
+  for (int K = 0; K < 32; ++K) {
+    const std::uint32_t BIT = 1u << K;
+    if (P[K] == '\n' || P[K] == '\r') C.ENDS |= BIT;
+    if (P[K] == ' ') C.BLANKS |= BIT;
+    if (P[K] == '\t') C.TABS |= BIT;
+    if (P[K] == '{') C.BRACES |= BIT;
+  }
+  return C;
+}
+
+}  // namespace
+
+TEST(CLASSESAT, MarksWhatEachByteIs) {
+  // The bytes that are classed, their neighbours and bytes with the high bit set.
+  static const char ALPHABET[] = "\n\r \t{\x0b\x0c\x1f!z\x8a\x8d\xa0\xfb\x7f\x00";
+  std::mt19937 RANDOM(32);
+  std::string BYTES(32, ' ');
+  for (int N = 0; N < 20000; ++N) {
+    for (char& C : BYTES) C = ALPHABET[RANDOM() % (sizeof ALPHABET)];
+    const BYTECLASSES WANT = CLASSESBYBYTES(BYTES.data());
+    for (const BYTECLASSES GOT : {CLASSESAT(BYTES.data()), CLASSESBYWORDS(BYTES.data())}) {
+      ASSERT_EQ(WANT.ENDS, GOT.ENDS) << N;
+      ASSERT_EQ(WANT.BLANKS, GOT.BLANKS) << N;
+      ASSERT_EQ(WANT.TABS, GOT.TABS) << N;
+      ASSERT_EQ(WANT.BRACES, GOT.BRACES) << N;
+    }
+    ASSERT_EQ(WANT.ENDS, LINEENDSAT(BYTES.data())) << N;
+  }
+}
+
+TEST(FIRSTLINEEND, FindsTheFirstEndAndReadsNothingPastTheStop) {
+  for (int LENGTH = 0; LENGTH <= 80; ++LENGTH)
+    for (int AT = 0; AT <= LENGTH; ++AT) {
+      // The bytes end exactly at the stop, so that the sanitizer sees a read past it.
+      const auto BYTES = std::make_unique<char[]>(static_cast<std::size_t>(LENGTH > 0 ? LENGTH : 1));
+      std::fill(BYTES.get(), BYTES.get() + LENGTH, 'x');
+      if (AT < LENGTH) BYTES[static_cast<std::size_t>(AT)] = AT % 2 != 0 ? '\r' : '\n';
+      EXPECT_EQ(BYTES.get() + AT, FIRSTLINEEND(BYTES.get(), BYTES.get() + LENGTH))
+          << LENGTH << " " << AT;
+    }
+}
