@@ -44,8 +44,8 @@ int POS(std::string_view SUB, const STRING& S) {
 }
 
 int POS(char C, const STRING& S) {
-  const void* AT = std::memchr(S.CH, C, S.LEN);
-  return AT == nullptr ? 0 : static_cast<int>(static_cast<const char*>(AT) - S.CH) + 1;
+  const int AT = FINDBYTE(S.CH, S.LEN, C);
+  return AT < S.LEN ? AT + 1 : 0;
 }
 
 STRING COPY(const STRING& S, int INDEX, int COUNT) {

@@ -1,5 +1,6 @@
 // Eight bytes at a time: the word of a text at a place, and the bytes of a word that equal one;
-// and thirty-two at a time, the bytes of a stretch that are line ends, blanks, tabs or braces.
+// thirty-two at a time, the bytes of a stretch that are line ends, blanks, tabs or braces; and
+// the first byte of a text that equals one.
 #ifndef KAVRIN2A_RUNTIME_BYTES_H_
 #define KAVRIN2A_RUNTIME_BYTES_H_
 
@@ -96,6 +97,34 @@ inline std::uint32_t LINEENDSAT(const char* P) {
 #else
   return CLASSESBYWORDS(P).ENDS;
 #endif
+}
+
+// The index of the first of the N bytes from P on that equals C, or N; no other byte is read.
+// Texts are short: looking at them 16 bytes at a time, the last 16 again where they overlap,
+// costs less than the call of a search.
+inline int FINDBYTE(const char* P, int N, char C) {
+  int K = 0;
+#if defined(__SSE2__)
+  if (N >= 16) {
+    const __m128i X = _mm_set1_epi8(C);
+    const auto MATCHES = [&](int AT) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + AT));
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, X)));
+    };
+    for (; N - K >= 16; K += 16)
+      if (const unsigned M = MATCHES(K)) return K + std::countr_zero(M);
+    // The bytes of the overlap before K hold no C: the first match is at K or after.
+    if (K < N)
+      if (const unsigned M = MATCHES(N - 16)) return N - 16 + std::countr_zero(M);
+    return N;
+  }
+#endif
+  for (; N - K >= 8; K += 8)
+    if (const std::uint64_t M = MATCHBYTES(WORDAT(P + K), static_cast<unsigned char>(C)))
+      return K + FIRSTMARKED(M);
+  for (; K < N; ++K)
+    if (P[K] == C) return K;
+  return N;
 }
 
 #endif  // KAVRIN2A_RUNTIME_BYTES_H_

@@ -33,9 +33,10 @@ struct PLATFORM {
   // File operations on the names of one folder answer 0 or the system's error number.
   // Opens NAME for reading, through a link or not; a directory is refused.
   virtual int OPENIN(const std::string& NAME, int& HANDLE) = 0;
-  // Opens the regular file NAME for reading without following a link, and tells its size;
-  // anything else is refused.
-  virtual int OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) = 0;
+  // Opens NAME for reading as whatever it is by now, without following a link and without
+  // waiting should it be a pipe: the caller looked at it before (EXAMINE), and reads it as
+  // bytes that may not be what it expects.
+  virtual int OPENPLAIN(const std::string& NAME, int& HANDLE) = 0;
   virtual int READ(int HANDLE, char* BUF, int SIZE, int& GOT) = 0;  // GOT 0 at the end
   // Creates NAME as a new, empty file for writing; any existing name, a dangling link included,
   // is refused (EEXIST).

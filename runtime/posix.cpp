@@ -165,7 +165,10 @@ int POSIXPLATFORM::WRITEOUT(std::string_view BYTES) {
 
 void POSIXPLATFORM::WRITEERR(std::string_view BYTES) { WRITEALL(STDERR_FILENO, BYTES); }
 
-bool POSIXPLATFORM::OUTISTERMINAL() { return ::isatty(STDOUT_FILENO) == 1; }
+bool POSIXPLATFORM::OUTISTERMINAL() {
+  if (TERMINAL < 0) TERMINAL = ::isatty(STDOUT_FILENO) == 1 ? 1 : 0;
+  return TERMINAL == 1;
+}
 
 bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
 
@@ -182,9 +185,14 @@ int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
   return OPENCHECKED(FOLDER, NAME, O_RDONLY, false, HANDLE, SIZE);
 }
 
-int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) {
-  // No link is followed, and a pipe of that name cannot keep the open waiting.
-  return OPENCHECKED(FOLDER, NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, true, HANDLE, SIZE);
+int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE) {
+  if (HASNUL(NAME)) return EINVAL;
+  // No link is followed, a pipe of that name cannot keep the open waiting, and a terminal does
+  // not become the process's.
+  const int FD = OPENAT(FOLDER, NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (FD < 0) return errno;
+  HANDLE = FD;
+  return 0;
 }
 
 int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {

@@ -35,7 +35,7 @@ struct POSIXPLATFORM : PLATFORM {
   int ARGCOUNT() override;
   std::string ARG(int I) override;
   int OPENIN(const std::string& NAME, int& HANDLE) override;
-  int OPENPLAIN(const std::string& NAME, int& HANDLE, long long& SIZE) override;
+  int OPENPLAIN(const std::string& NAME, int& HANDLE) override;
   int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override;
   int CREATENEW(const std::string& NAME, int& HANDLE) override;
   int WRITE(int HANDLE, std::string_view BYTES) override;
@@ -54,6 +54,7 @@ struct POSIXPLATFORM : PLATFORM {
  private:
   std::string OUTBUF;
   int OUTFAILED = 0;
+  int TERMINAL = -1;  // whether standard output is a terminal, once asked
 };
 
 #endif  // KAVRIN2A_RUNTIME_POSIX_H_

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -55,25 +56,33 @@ const CHECKED* KNOWNAS(const std::string& NAME) {
 // Whether the regular file NAME holds exactly BYTES. Anything that cannot be read counts as
 // different, so that it is replaced, and so does a name known to hold no such file.
 bool HOLDS(const std::string& NAME, std::string_view BYTES) {
-  if (const CHECKED* WAS = KNOWNAS(NAME))
-    if (WAS->KIND != NAMEKIND::REGULAR || WAS->SIZE != static_cast<long long>(BYTES.size()))
-      return false;
   PLATFORM& P = THEPLATFORM();
-  int H = -1;
+  NAMEKIND KIND;
   long long SIZE = 0;
-  if (P.OPENPLAIN(NAME, H, SIZE) != 0) return false;
-  bool SAME = SIZE == static_cast<long long>(BYTES.size());
-  // The old bytes are read in as few pieces as the file gives them.
-  static std::string OLD;
-  if (SAME) OLD.resize(BYTES.size());
-  for (std::size_t AT = 0; SAME && AT < OLD.size();) {
-    int GOT = 0;
-    const int WANT = static_cast<int>(std::min<std::size_t>(OLD.size() - AT, 1u << 30));
-    SAME = P.READ(H, OLD.data() + AT, WANT, GOT) == 0 && GOT > 0;
-    AT += static_cast<std::size_t>(GOT);
+  if (const CHECKED* WAS = KNOWNAS(NAME))
+    KIND = WAS->KIND, SIZE = WAS->SIZE;
+  else if (P.EXAMINE(NAME, KIND, SIZE) != 0)
+    return false;
+  if (KIND != NAMEKIND::REGULAR || SIZE != static_cast<long long>(BYTES.size()) ||
+      BYTES.size() >= (1u << 30))
+    return false;
+  int H = -1;
+  if (P.OPENPLAIN(NAME, H) != 0) return false;
+  // One byte more is asked for than the file should hold: a regular file gives fewer only at
+  // its end, so one read tells both its bytes and that no more follow. Whatever else has taken
+  // the name meanwhile is read the same way and will differ.
+  static std::unique_ptr<char[]> OLD;
+  static std::size_t ROOM = 0;
+  if (ROOM < BYTES.size() + 1) {
+    ROOM = std::max(BYTES.size() + 1, 2 * ROOM);
+    OLD = std::make_unique_for_overwrite<char[]>(ROOM);
   }
+  int GOT = 0;
+  const bool SAME = P.READ(H, OLD.get(), static_cast<int>(BYTES.size()) + 1, GOT) == 0 &&
+                    GOT == static_cast<int>(BYTES.size()) &&
+                    (BYTES.empty() || std::memcmp(OLD.get(), BYTES.data(), BYTES.size()) == 0);
   P.CLOSE(H);
-  return SAME && (BYTES.empty() || std::memcmp(OLD.data(), BYTES.data(), BYTES.size()) == 0);
+  return SAME;
 }
 
 // Creates a new temporary file, passing over names that are taken; its number and handle.

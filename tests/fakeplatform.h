@@ -91,11 +91,7 @@ struct FAKEPLATFORM : PLATFORM {
     HANDLES[H] = OPENED{NAME, 0, {}};
     return 0;
   }
-  int OPENPLAIN(const std::string& NAME, int& H, long long& SIZE) override {
-    const int E = OPENIN(NAME, H);
-    if (E == 0) SIZE = static_cast<long long>(FILES.at(NAME).size());
-    return E;
-  }
+  int OPENPLAIN(const std::string& NAME, int& H) override { return OPENIN(NAME, H); }
   int READ(int H, char* BUF, int SIZE, int& GOT) override {
     if (int E = FAULT()) return E;
     OPENED& O = HANDLES.at(H);

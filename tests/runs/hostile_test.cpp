@@ -296,8 +296,8 @@ struct INTERRUPTEDPLATFORM final : POSIXPLATFORM {
   int WRITEOUT(std::string_view) override { return 0; }
   int FLUSHOUT() override { return 0; }
   int OPENIN(const std::string& N, int& H) override { return TICK(), POSIXPLATFORM::OPENIN(N, H); }
-  int OPENPLAIN(const std::string& N, int& H, long long& S) override {
-    return TICK(), POSIXPLATFORM::OPENPLAIN(N, H, S);
+  int OPENPLAIN(const std::string& N, int& H) override {
+    return TICK(), POSIXPLATFORM::OPENPLAIN(N, H);
   }
   int READ(int H, char* B, int S, int& G) override {
     return TICK(), POSIXPLATFORM::READ(H, B, S, G);

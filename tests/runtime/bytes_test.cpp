@@ -58,3 +58,16 @@ TEST(FIRSTLINEEND, FindsTheFirstEndAndReadsNothingPastTheStop) {
           << LENGTH << " " << AT;
     }
 }
+
+TEST(FINDBYTE, FindsTheFirstMatchAndReadsNothingOutsideTheText) {
+  for (int LENGTH = 0; LENGTH <= 70; ++LENGTH)
+    for (int AT = 0; AT <= LENGTH; ++AT) {
+      // The text is exactly its bytes, so that the sanitizer sees a read outside them; a second
+      // match after the first changes nothing.
+      const auto BYTES = std::make_unique<char[]>(static_cast<std::size_t>(LENGTH > 0 ? LENGTH : 1));
+      std::fill(BYTES.get(), BYTES.get() + LENGTH, '}' + 1);
+      if (AT < LENGTH) BYTES[static_cast<std::size_t>(AT)] = '}';
+      if (AT + 3 < LENGTH) BYTES[static_cast<std::size_t>(AT + 3)] = '}';
+      EXPECT_EQ(AT, FINDBYTE(BYTES.get(), LENGTH, '}')) << LENGTH << " " << AT;
+    }
+}

@@ -56,8 +56,7 @@ int WRITEFILE(POSIXPLATFORM& P, const std::string& NAME, const std::string& TEXT
 
 std::string READFILE(POSIXPLATFORM& P, const std::string& NAME, bool PLAIN = false) {
   int H = -1;
-  long long SIZE = -1;
-  EXPECT_EQ(0, PLAIN ? P.OPENPLAIN(NAME, H, SIZE) : P.OPENIN(NAME, H));
+  EXPECT_EQ(0, PLAIN ? P.OPENPLAIN(NAME, H) : P.OPENIN(NAME, H));
   std::string S;
   char BUF[4];
   for (int GOT = 1; GOT > 0;) {
@@ -110,13 +109,13 @@ TEST(POSIXPLATFORM, NamesAreExaminedWithoutFollowingLinks) {
     EXPECT_EQ(C.KIND, KIND) << C.NAME;
     EXPECT_EQ(C.SIZE, SIZE) << C.NAME;
   }
-  // Only a regular file is opened plainly; a pipe does not keep the open waiting.
+  // A plain open follows no link; a pipe does not keep it waiting, and reads as nothing.
   EXPECT_EQ("12345", READFILE(P, "page.htm", true));
-  for (const char* NAME : {"link.htm", "dangling.htm", "pipe.htm", "folder.htm"}) {
+  for (const char* NAME : {"link.htm", "dangling.htm"}) {
     int H = -1;
-    long long SIZE = -1;
-    EXPECT_NE(0, P.OPENPLAIN(NAME, H, SIZE)) << NAME;
+    EXPECT_EQ(ELOOP, P.OPENPLAIN(NAME, H)) << NAME;
   }
+  EXPECT_EQ("", READFILE(P, "pipe.htm", true));
   EXPECT_EQ("12345", READFILE(P, "link.htm"));  // a source or settings file is read through a link
   std::vector<std::string> NAMES;
   EXPECT_EQ(0, P.LISTNAMES(NAMES));
