@@ -38,6 +38,8 @@ struct PLATFORM {
   // bytes that may not be what it expects.
   virtual int OPENPLAIN(const std::string& NAME, int& HANDLE) = 0;
   virtual int READ(int HANDLE, char* BUF, int SIZE, int& GOT) = 0;  // GOT 0 at the end
+  // READ from the byte AT of the file on, whatever has been read before.
+  virtual int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) = 0;
   // Creates NAME as a new, empty file for writing; any existing name, a dangling link included,
   // is refused (EEXIST).
   virtual int CREATENEW(const std::string& NAME, int& HANDLE) = 0;
@@ -72,7 +74,8 @@ struct PLATFORM {
 
 // The names of the program's temporary files: ".kavrin2a-" N ".tmp" for a page being written and
 // ".kavrin2a-" N ".old" for an old page set aside while the new one is put in place. No page can
-// have such a name: every page name ends in ".htm".
+// have such a name: every page name ends in ".htm". N is 1 or more; TEMPORARYNAME(0, false),
+// the mark, stands in the folder for as long as any other may.
 std::string TEMPORARYNAME(unsigned N, bool OLD);
 bool ISTEMPORARYNAME(std::string_view NAME);
 

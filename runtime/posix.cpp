@@ -118,9 +118,14 @@ void FORGETTEMPORARY(const std::string& NAME) {
     }
 }
 
+// The mark of temporary names (TEMPORARYNAME(0, false)): it is removed after all of them.
+char MARKNAME[SLOTNAME];
+
 extern "C" void ONSIGNAL(int SIG) {
-  for (SLOT& S : TEMPORARIES)
-    if (S.USED) ::unlinkat(SIGNALFOLDER, S.NAME, 0);
+  for (const bool MARK : {false, true})
+    for (SLOT& S : TEMPORARIES)
+      if (S.USED && (std::strcmp(S.NAME, MARKNAME) == 0) == MARK)
+        ::unlinkat(SIGNALFOLDER, S.NAME, 0);
   if (COLOURED) {
     const ssize_t IGNORED = ::write(STDOUT_FILENO, "\x1b[0m", 4);
     (void)IGNORED;
@@ -143,6 +148,8 @@ void POSIXPLATFORM::TAKEPROCESS() {
   }
   std::signal(SIGPIPE, SIG_IGN);
   SIGNALFOLDER = AT(FOLDER);
+  const std::string MARK = TEMPORARYNAME(0, false);
+  MARK.copy(MARKNAME, sizeof MARKNAME - 1);
   struct sigaction SA;
   std::memset(&SA, 0, sizeof SA);
   SA.sa_handler = ONSIGNAL;
@@ -204,6 +211,15 @@ int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
   return 0;
 }
 
+int POSIXPLATFORM::READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) {
+  ssize_t N;
+  do N = ::pread(HANDLE, BUF, static_cast<std::size_t>(SIZE), static_cast<off_t>(AT));
+  while (N < 0 && errno == EINTR);
+  if (N < 0) return errno;
+  GOT = static_cast<int>(N);
+  return 0;
+}
+
 int POSIXPLATFORM::CREATENEW(const std::string& NAME, int& HANDLE) {
   if (HASNUL(NAME)) return EINVAL;
   // The name is kept before the file exists: a signal is taken as the creating call returns,
@@ -221,11 +237,16 @@ int POSIXPLATFORM::CREATENEW(const std::string& NAME, int& HANDLE) {
 }
 
 int POSIXPLATFORM::CREATEUNNAMED(int& HANDLE) {
+#if defined(O_TMPFILE)
   // Read and write, and without O_EXCL: so the file can be given a name later.
   const int FD = OPENAT(FOLDER, ".", O_RDWR | O_TMPFILE);
   if (FD < 0) return errno;
   HANDLE = FD;
   return 0;
+#else
+  (void)HANDLE;
+  return EOPNOTSUPP;
+#endif
 }
 
 int POSIXPLATFORM::NAMEFILE(int HANDLE, const std::string& NAME) {
@@ -233,15 +254,15 @@ int POSIXPLATFORM::NAMEFILE(int HANDLE, const std::string& NAME) {
   KEEPTEMPORARY(NAME);  // a temporary name, as CREATENEW keeps it
   // The descriptor itself is linked where the system lets the file's opener do so; elsewhere
   // the file is reached through the process's table of descriptors.
-  int ERR = 0;
-  if (::linkat(HANDLE, "", AT(FOLDER), NAME.c_str(), AT_EMPTY_PATH) != 0) {
-    ERR = errno;
-    if (ERR == ENOENT || ERR == EPERM) {
-      const std::string THROUGH = "/proc/self/fd/" + std::to_string(HANDLE);
-      ERR = ::linkat(AT_FDCWD, THROUGH.c_str(), AT(FOLDER), NAME.c_str(), AT_SYMLINK_FOLLOW) != 0
-                ? errno
-                : 0;
-    }
+  int ERR = ENOENT;
+#if defined(AT_EMPTY_PATH)
+  ERR = ::linkat(HANDLE, "", AT(FOLDER), NAME.c_str(), AT_EMPTY_PATH) != 0 ? errno : 0;
+#endif
+  if (ERR == ENOENT || ERR == EPERM) {
+    const std::string THROUGH = "/proc/self/fd/" + std::to_string(HANDLE);
+    ERR = ::linkat(AT_FDCWD, THROUGH.c_str(), AT(FOLDER), NAME.c_str(), AT_SYMLINK_FOLLOW) != 0
+              ? errno
+              : 0;
   }
   if (ERR != 0) FORGETTEMPORARY(NAME);
   return ERR;
@@ -283,10 +304,14 @@ int POSIXPLATFORM::RENAME(const std::string& FROM, const std::string& TO) {
 
 int POSIXPLATFORM::EXCHANGE(const std::string& ONE, const std::string& OTHER) {
   if (HASNUL(ONE) || HASNUL(OTHER)) return EINVAL;
+#if defined(RENAME_EXCHANGE)
   // Both names stay taken, so what the signal handler keeps is right as it stands.
   return ::renameat2(AT(FOLDER), ONE.c_str(), AT(FOLDER), OTHER.c_str(), RENAME_EXCHANGE) != 0
              ? errno
              : 0;
+#else
+  return ENOSYS;
+#endif
 }
 
 int POSIXPLATFORM::REMOVE(const std::string& NAME) {

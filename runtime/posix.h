@@ -37,6 +37,7 @@ struct POSIXPLATFORM : PLATFORM {
   int OPENIN(const std::string& NAME, int& HANDLE) override;
   int OPENPLAIN(const std::string& NAME, int& HANDLE) override;
   int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override;
+  int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) override;
   int CREATENEW(const std::string& NAME, int& HANDLE) override;
   int WRITE(int HANDLE, std::string_view BYTES) override;
   int CLOSE(int HANDLE) override;

@@ -28,11 +28,34 @@ struct STAGED {
 std::vector<STAGED> FILES;
 unsigned NEXTNUMBER = 1;
 
-// What the system has shown it can do, found out once: files made without a name and given one
-// later, and two names exchanged in one step.
-enum class CAN { UNKNOWN, YES, NO };
-CAN UNNAMED = CAN::UNKNOWN;
+// What the system can do, until it shows otherwise: make files without a name and give them one
+// later, and exchange two names in one step.
+bool UNNAMED = true;
 bool EXCHANGES = true;
+
+// The mark stands in the folder from before the first temporary name of a run is taken until
+// the last is gone, so a later run finds what a killed one left by looking for the mark alone.
+const std::string& MARK() {
+  static const std::string NAME = TEMPORARYNAME(0, false);
+  return NAME;
+}
+bool MARKED = false;
+
+int MAKEMARK() {
+  if (MARKED) return 0;
+  PLATFORM& P = THEPLATFORM();
+  int H = -1;
+  int ERR = P.CREATENEW(MARK(), H);
+  if (ERR == 0) ERR = P.CLOSE(H);
+  if (ERR == EEXIST) ERR = 0;  // whatever stands there is looked for all the same
+  MARKED = ERR == 0;
+  return ERR;
+}
+
+void DROPMARK() {
+  if (MARKED) THEPLATFORM().REMOVE(MARK());
+  MARKED = false;
+}
 
 // What the names checked for new files held when they were checked, in the order checked: files
 // are staged and put in place in that order, so each is looked up where the last one was found.
@@ -87,6 +110,7 @@ bool HOLDS(const std::string& NAME, std::string_view BYTES) {
 
 // Creates a new temporary file, passing over names that are taken; its number and handle.
 int CREATETEMPORARY(unsigned& N, int& H) {
+  if (int ERR = MAKEMARK()) return ERR;
   for (int TRY = 0; TRY < 1000; ++TRY) {
     N = NEXTNUMBER++;
     const int ERR = THEPLATFORM().CREATENEW(TEMPORARYNAME(N, false), H);
@@ -98,6 +122,7 @@ int CREATETEMPORARY(unsigned& N, int& H) {
 // Gives the file without a name of handle H a temporary name, passing over names that are taken;
 // its number.
 int NAMETEMPORARY(int H, unsigned& N) {
+  if (int ERR = MAKEMARK()) return ERR;
   for (int TRY = 0; TRY < 1000; ++TRY) {
     N = NEXTNUMBER++;
     const int ERR = THEPLATFORM().NAMEFILE(H, TEMPORARYNAME(N, false));
@@ -125,27 +150,39 @@ void UNSTAGE(const std::string& NAME) {
 }
 
 // Makes the new file that BYTES are written to: for a name that was free when checked, one
-// without a name where the system makes such files and names them. The first such file is given
-// a temporary name at once, to learn whether it can be named at all; then it is staged as a
-// named one.
+// without a name where the system makes such files.
 int CREATESTAGED(const std::string& NAME, STAGED& F, int& H) {
-  PLATFORM& P = THEPLATFORM();
   const CHECKED* WAS = KNOWNAS(NAME);
-  if (WAS != nullptr && WAS->KIND == NAMEKIND::NONE && UNNAMED != CAN::NO) {
-    if (P.CREATEUNNAMED(H) == 0) {
-      if (UNNAMED == CAN::YES) {
-        F.HANDLE = H;
-        return 0;
-      }
-      if (NAMETEMPORARY(H, F.N) == 0) {
-        UNNAMED = CAN::YES;
-        return 0;
-      }
-      P.CLOSE(H);
+  if (WAS != nullptr && WAS->KIND == NAMEKIND::NONE && UNNAMED) {
+    if (THEPLATFORM().CREATEUNNAMED(H) == 0) {
+      F.HANDLE = H;
+      return 0;
     }
-    UNNAMED = CAN::NO;
+    UNNAMED = false;
   }
   return CREATETEMPORARY(F.N, H);
+}
+
+// For a system that makes files without a name but cannot name them: the bytes of F's file are
+// read back into a new temporary file, which F then stands for.
+int RENAMED(STAGED& F) {
+  PLATFORM& P = THEPLATFORM();
+  unsigned N = 0;
+  int H = -1;
+  if (int ERR = CREATETEMPORARY(N, H)) return ERR;
+  char BUF[16384];
+  int ERR = 0;
+  for (long long AT = 0;;) {
+    int GOT = 0;
+    if ((ERR = P.READAT(F.HANDLE, AT, BUF, sizeof BUF, GOT)) != 0 || GOT == 0) break;
+    if ((ERR = P.WRITE(H, std::string_view(BUF, static_cast<std::size_t>(GOT)))) != 0) break;
+    AT += GOT;
+  }
+  const int CLOSEERR = P.CLOSE(H);
+  P.CLOSE(F.HANDLE);
+  F.HANDLE = -1;
+  F.N = N;  // the temporary file goes when F is thrown away
+  return ERR != 0 ? ERR : CLOSEERR;
 }
 
 // Puts one staged file in place.
@@ -161,11 +198,18 @@ int PUTINPLACE(STAGED& F) {
       F.AT = DONE;
       return 0;
     }
-    // Taken since it was checked: the new file takes a temporary name and replaces what took it.
-    if (ERR != EEXIST) return ERR;
-    if ((ERR = NAMETEMPORARY(F.HANDLE, F.N)) != 0) return ERR;
-    P.CLOSE(F.HANDLE);
-    F.HANDLE = -1;
+    if (ERR == EEXIST) {
+      // Taken since it was checked: the new file takes a temporary name and replaces what took
+      // it, as any other.
+      if ((ERR = NAMETEMPORARY(F.HANDLE, F.N)) != 0) return ERR;
+      P.CLOSE(F.HANDLE);
+      F.HANDLE = -1;
+    } else if (ERR == ENOENT || ERR == EPERM) {
+      UNNAMED = false;  // no file without a name can be named here
+      if ((ERR = RENAMED(F)) != 0) return ERR;
+    } else {
+      return ERR;
+    }
     if ((ERR = P.EXAMINE(F.NAME, KIND, SIZE)) != 0) return ERR;
   } else if (const CHECKED* WAS = KNOWNAS(F.NAME)) {
     KIND = WAS->KIND;
@@ -255,6 +299,7 @@ int PUTSTAGEDINPLACE(std::string& FAILED) {
   }
   FILES.clear();
   FORGETCHECKED();
+  DROPMARK();
   THEPLATFORM().HOLDSIGNALS(false);
   return 0;
 }
@@ -281,14 +326,16 @@ void DISCARDSTAGED() {
     }
   }
   FILES.clear();
+  DROPMARK();
 }
 
 void FORGETSTAGED() {
   FILES.clear();
   FORGETCHECKED();
   NEXTNUMBER = 1;
-  UNNAMED = CAN::UNKNOWN;
+  UNNAMED = true;
   EXCHANGES = true;
+  MARKED = false;
 }
 
 void FORGETCHECKED() {
@@ -298,12 +345,16 @@ void FORGETCHECKED() {
 
 void REMOVELEFTOVERS() {
   PLATFORM& P = THEPLATFORM();
+  NAMEKIND KIND;
+  long long SIZE = 0;
+  // Without the mark no run was killed here: the folder need not be listed.
+  if (P.EXAMINE(MARK(), KIND, SIZE) != 0 || KIND == NAMEKIND::NONE) return;
   std::vector<std::string> NAMES;
   if (P.LISTNAMES(NAMES) != 0) return;
+  // The mark goes last, so that a run killed now still leaves it for the next.
+  std::stable_partition(NAMES.begin(), NAMES.end(), [](const std::string& N) { return N != MARK(); });
   for (const std::string& NAME : NAMES) {
     if (!ISTEMPORARYNAME(NAME)) continue;
-    NAMEKIND KIND;
-    long long SIZE = 0;
     if (P.EXAMINE(NAME, KIND, SIZE) == 0 && (KIND == NAMEKIND::REGULAR || KIND == NAMEKIND::LINK))
       P.REMOVE(NAME);
   }

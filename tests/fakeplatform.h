@@ -37,9 +37,10 @@ struct FAKEPLATFORM : PLATFORM {
   // Names given new contents, in order: files created under their own name and files put in
   // place by a rename, a name given or an exchange (temporary names are left out).
   std::vector<std::string> WRITTEN;
-  // Whether the file system makes files without a name and exchanges two names; refused with
-  // EOPNOTSUPP and EINVAL when not.
+  // Whether the file system makes files without a name, whether it can name them, and whether it
+  // exchanges two names; refused with EOPNOTSUPP, ENOENT and EINVAL when not.
   bool MAKESUNNAMED = true;
+  bool NAMESUNNAMED = true;
   bool EXCHANGES = true;
   int STATUS = -1;
 
@@ -103,6 +104,14 @@ struct FAKEPLATFORM : PLATFORM {
     GOT = static_cast<int>(N);
     return 0;
   }
+  int READAT(int H, long long AT, char* BUF, int SIZE, int& GOT) override {
+    if (int E = FAULT()) return E;
+    const OPENED& O = HANDLES.at(H);
+    const std::string& S = O.NAME.empty() ? O.UNNAMED : FILES.at(O.NAME);
+    const std::size_t FROM = std::min(S.size(), static_cast<std::size_t>(AT));
+    GOT = static_cast<int>(S.copy(BUF, static_cast<std::size_t>(SIZE), FROM));
+    return 0;
+  }
   int CREATENEW(const std::string& NAME, int& H) override {
     if (int E = FAULT()) return E;
     if (EXISTS(NAME)) return EEXIST;
@@ -123,6 +132,7 @@ struct FAKEPLATFORM : PLATFORM {
   int NAMEFILE(int H, const std::string& NAME) override {
     if (int E = FAULT()) return E;
     OPENED& O = HANDLES.at(H);
+    if (!NAMESUNNAMED) return ENOENT;
     if (EXISTS(NAME)) return EEXIST;
     if (READONLY.count(NAME)) return EACCES;
     // Once it has a name, the file is that name's: the fake keeps no second copy.

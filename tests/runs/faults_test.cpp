@@ -78,19 +78,32 @@ std::vector<std::string> MIXED(const FOLDER& OLD, const FOLDER& NEW, const FOLDE
   return BAD;
 }
 
-// Each change, on a file system that makes files without a name and exchanges names and on one
-// that does neither.
+// FOLDER without the mark of temporary files, which stays where removing it failed: the next
+// run removes it.
+FOLDER UNMARKED(FOLDER F) {
+  F.erase(TEMPORARYNAME(0, false));
+  return F;
+}
+
+// Each change, on a file system that makes files without a name, names them and exchanges
+// names, on one that does none of it, and on one that cannot name files made without a name.
 struct SCENARIO {
   const char* NAME;
   const char* SOURCE;
-  bool HELPS;
+  bool MAKES, NAMES, EXCHANGES;
 };
-const SCENARIO SCENARIOS[] = {{"some pages change", SOMECHANGED, true},
-                              {"every page changes", ALLCHANGED, true},
-                              {"some pages change, no help", SOMECHANGED, false},
-                              {"every page changes, no help", ALLCHANGED, false}};
+const SCENARIO SCENARIOS[] = {
+    {"some pages change", SOMECHANGED, true, true, true},
+    {"every page changes", ALLCHANGED, true, true, true},
+    {"some pages change, no help", SOMECHANGED, false, false, false},
+    {"every page changes, no help", ALLCHANGED, false, false, false},
+    {"every page changes, no names for files without one", ALLCHANGED, true, false, true}};
 
-void HELPSOR(FAKEPLATFORM& P, const SCENARIO& S) { P.MAKESUNNAMED = P.EXCHANGES = S.HELPS; }
+void HELPSOR(FAKEPLATFORM& P, const SCENARIO& S) {
+  P.MAKESUNNAMED = S.MAKES;
+  P.NAMESUNNAMED = S.NAMES;
+  P.EXCHANGES = S.EXCHANGES;
+}
 
 }  // namespace
 
@@ -126,12 +139,14 @@ TEST(CREATEHTML, AFailureAtAnyFileOperationLeavesEveryPageOldOrNew) {
         EXPECT_EQ(1, std::count(P.ERR.begin(), P.ERR.end(), '\n')) << ROW << ": " << P.ERR;
       } else {
         EXPECT_EQ("", P.ERR) << ROW;
-        EXPECT_EQ(NEW, P.FILES) << ROW;
+        EXPECT_EQ(NEW, UNMARKED(P.FILES)) << ROW;
       }
       std::vector<std::string> MISSING;
       EXPECT_EQ(std::vector<std::string>{}, MIXED(OLD, NEW, P.FILES, MISSING)) << ROW;
       EXPECT_EQ(std::vector<std::string>{}, MISSING) << ROW;
-      EXPECT_EQ(std::vector<std::string>{}, P.TEMPORARIES()) << ROW;
+      FAKEPLATFORM LEFT;
+      LEFT.FILES = UNMARKED(P.FILES);
+      EXPECT_EQ(std::vector<std::string>{}, LEFT.TEMPORARIES()) << ROW;
       FAKEPLATFORM AGAIN = RUNOVER(P.FILES, S.SOURCE, [](FAKEPLATFORM&) {}, STATUS);
       EXPECT_EQ(0, STATUS) << ROW;
       EXPECT_EQ(NEW, AGAIN.FILES) << ROW << ", then a run without a fault";
