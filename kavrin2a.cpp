@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "config/settings.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
@@ -98,6 +99,7 @@ void WRITEBANNER() {
 // buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
+    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
     std::free(D);

@@ -280,6 +280,18 @@ const char* SOURCELINES::TAKERAWLINES(const char* FROM, const char* STOP, int MO
   return P;
 }
 
+void SOURCELINES::TAKEWAITING() const {
+  auto& TABLE = const_cast<SOURCELINES&>(*this);
+  const int LAST = LINES();
+  TABLE.WAITING = 0;
+  if (FETCH != nullptr) FETCH(TABLE, LAST, FETCHFROM);
+  TABLE.FETCH = nullptr;
+  // A source that has fewer lines by now reads as though its last ones were empty; one that has
+  // more is read no further.
+  while (COUNT < LAST) TABLE.ADDRAW("", 0);
+  if (COUNT > LAST) TABLE.COUNT = static_cast<std::uint16_t>(LAST);
+}
+
 void SOURCELINES::TIDYRAW(int I) const {
   TAGS[I - 1] &= ~RAW;
   STRING& S = *reinterpret_cast<STRING*>(TEXT + AT[I - 1]);
@@ -297,12 +309,12 @@ const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
   return TAKELINE(P, STOP, ENDS);
 }
 
-int SOURCELINES::ADDLINES(const char* FROM, const char* STOP) {
+int SOURCELINES::ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY) {
   const char* P = FROM;
   const char* ENDS = FIRSTEND == 0 ? FINDENDWORD(FROM, STOP) : STOP;
   while (P < STOP && COUNT < MAXLINES) {
     if (FIRSTEND != 0) {
-      P = TAKERAWLINES(P, STOP, MAXLINES);
+      if (!INTERFACEONLY) P = TAKERAWLINES(P, STOP, MAXLINES);
       break;
     }
     const char* NEXT = TAKELINE(P, STOP, ENDS);

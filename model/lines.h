@@ -25,6 +25,15 @@ bool ENDOFINTERFACE(const STRING& S);
 struct SOURCELINES {
   std::uint16_t COUNT;
   std::uint16_t FIRSTEND;  // the first line that ends the interface; 0 while none has
+  // The lines after COUNT that the source has and the table does not hold yet: all of them lie
+  // past the line that ends the interface, and FETCH (with FETCHFROM) adds them, up to line
+  // UPTO, when one of them is first asked for; without FETCH they read as empty lines.
+  // WAITINGAT is where the first of them starts in the source.
+  std::uint16_t WAITING;
+  long long WAITINGAT;
+  using FETCHER = void (*)(SOURCELINES& LINES, int UPTO, void* FROM);
+  FETCHER FETCH;
+  void* FETCHFROM;
   static constexpr std::uint32_t ENDBIT = 1u << 31;
   static constexpr std::uint32_t UNKNOWN = 1u << 30;  // the marks of a line after FIRSTEND
   static constexpr std::uint32_t RAW = 1u << 29;      // a line after FIRSTEND not yet normalised
@@ -39,31 +48,36 @@ struct SOURCELINES {
   mutable char TEXT[MAXLINES * (MAXSTRING + 2) + SPARE];
 
   // Empties the table.
-  void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0; }
+  void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0, WAITING = 0, FETCH = nullptr; }
+  // The lines of the source, those waiting included: 0 to MAXLINES.
+  int LINES() const { return COUNT + WAITING; }
   // Adds S as the next line, as it stands.
   void ADD(const STRING& S);
   // Adds the line RAW[0 .. LEN), LEN at most MAXSTRING, as the next line normalised with
   // DELETEZEROS, its tags and end-of-interface test taken on the way.
   void ADDRAW(const char* RAW, int LEN);
   // Adds the lines of the bytes FROM to STOP, each cut to MAXSTRING characters, as ADDRAW does,
-  // while the table has room; gives back how many bytes they took. A line whose end is not among
+  // while the table has room, and with INTERFACEONLY up to the line that ends the interface;
+  // gives back how many bytes they took. A line whose end is not among
   // the bytes (or whose CR may be followed by an LF past STOP) is left for the caller.
-  int ADDLINES(const char* FROM, const char* STOP);
+  int ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY = false);
   // ADDLINES for the one line that starts at P: the start of the line after it, or null, with
   // nothing added, when its end is not among the bytes. The bytes are looked at in stretches of
   // up to 32: SPARE bytes past STOP must be readable.
   const char* ADDLINE(const char* P, const char* STOP);
-  // Line I, 1 to COUNT.
+  // Line I, 1 to LINES().
   const STRING& operator[](int I) const {
-    assert(I >= 1 && I <= COUNT);
+    assert(I >= 1 && I <= LINES());
+    if (I > COUNT) TAKEWAITING();
     if ((TAGS[I - 1] & RAW) != 0) TIDYRAW(I);
     return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
   }
   // Line I, or the empty string past the last line.
-  const STRING& LINEAT(int I) const { return I >= 1 && I <= COUNT ? (*this)[I] : NOSTRING; }
+  const STRING& LINEAT(int I) const { return I >= 1 && I <= LINES() ? (*this)[I] : NOSTRING; }
   // TAGSOF line I, and ENDBIT when ENDOFINTERFACE line I; 0 past the last line.
   std::uint32_t MARKSAT(int I) const {
-    if (I < 1 || I > COUNT) return 0;
+    if (I < 1 || I > LINES()) return 0;
+    if (I > COUNT) TAKEWAITING();
     const std::uint32_t MARKS = TAGS[I - 1];
     return (MARKS & UNKNOWN) == 0 ? MARKS : LOOKAT(I);
   }
@@ -86,9 +100,13 @@ struct SOURCELINES {
   // The first line from I to LAST whose marks may hold one of MARKS (any mark by default), or
   // LAST + 1: the lines passed over hold none of them.
   int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
-    const int STOPAT = LAST < COUNT ? LAST : COUNT;
     MARKS |= UNKNOWN;
+    int STOPAT = LAST < COUNT ? LAST : COUNT;
     while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
+    if (I > STOPAT && I <= LAST && I <= LINES()) {  // the waiting lines are marked UNKNOWN
+      TAKEWAITING();
+      return I;
+    }
     return I <= STOPAT ? I : LAST + 1;
   }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
@@ -98,6 +116,8 @@ struct SOURCELINES {
  private:
   // Normalises the RAW line I in place, as it would have been when it was added.
   void TIDYRAW(int I) const;
+  // Adds the waiting lines: they were the table's lines all along, only not yet read.
+  void TAKEWAITING() const;
   // ADDLINES for at most MOST lines after FIRSTEND, each kept as it stands, cut to MAXSTRING
   // characters: the start of the first line not taken.
   const char* TAKERAWLINES(const char* FROM, const char* STOP, int MOST);

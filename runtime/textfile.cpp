@@ -12,7 +12,11 @@ namespace {
 int FILLUP(TEXTFILE& F) {
   if (F.NEXT < F.FILL || F.ATEND) return 0;
   int GOT = 0;
-  if (int ERR = THEPLATFORM().READ(F.HANDLE, F.BUF, TEXTBUFFER, GOT)) return ERR;
+  PLATFORM& P = THEPLATFORM();
+  F.AT += F.FILL;
+  if (int ERR = F.POSITIONED ? P.READAT(F.HANDLE, F.AT, F.BUF, TEXTBUFFER, GOT)
+                             : P.READ(F.HANDLE, F.BUF, TEXTBUFFER, GOT))
+    return ERR;
   F.NEXT = 0;
   F.FILL = GOT;
   if (GOT == 0) F.ATEND = true;
@@ -23,8 +27,26 @@ int FILLUP(TEXTFILE& F) {
 
 int OPENREAD(const std::string& NAME, TEXTFILE& F) {
   F.NEXT = F.FILL = 0;
-  F.ATEND = false;
+  F.ATEND = F.POSITIONED = false;
+  F.AT = 0;
   return THEPLATFORM().OPENIN(NAME, F.HANDLE);
+}
+
+bool REREADABLE(const TEXTFILE& F) {
+  int GOT = 0;
+  char NONE[1];
+  return THEPLATFORM().READAT(F.HANDLE, 0, NONE, 0, GOT) == 0;
+}
+
+int READFROM(TEXTFILE& F, long long AT) {
+  int GOT = 0;
+  char NONE[1];
+  if (int ERR = THEPLATFORM().READAT(F.HANDLE, AT, NONE, 0, GOT)) return ERR;
+  F.NEXT = F.FILL = 0;
+  F.ATEND = false;
+  F.POSITIONED = true;
+  F.AT = AT;
+  return 0;
 }
 
 bool ENDOFFILE(TEXTFILE& F, int& ERR) {
@@ -55,13 +77,13 @@ int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
   for (;;) {
     if (int ERR = FILLUP(F)) return ERR;
     if (F.ATEND) return 0;
-    // Take the run up to the next line end in one piece.
+    // Take the run up to the next line end in one piece; without TEXT, only pass over it.
     const char* FROM = F.BUF + F.NEXT;
     const char* STOP = F.BUF + F.FILL;
     const char* END = FIRSTLINEEND(FROM, STOP);
     const int RUN = static_cast<int>(END - FROM);
     const int KEEP = RUN < LINECHARS - LEN ? RUN : LINECHARS - LEN;
-    std::memcpy(TEXT + LEN, FROM, static_cast<std::size_t>(KEEP));
+    if (TEXT != nullptr) std::memcpy(TEXT + LEN, FROM, static_cast<std::size_t>(KEEP));
     LEN += KEEP;
     F.NEXT += RUN;
     if (END == STOP) continue;
@@ -73,6 +95,11 @@ int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
     }
     return 0;
   }
+}
+
+int SKIPLN(TEXTFILE& F) {
+  int LEN = 0;
+  return READLN(F, nullptr, LEN);
 }
 
 int CLOSEFILE(TEXTFILE& F) {

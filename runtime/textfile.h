@@ -20,6 +20,8 @@ struct TEXTFILE {
   int NEXT;  // the next unread byte of BUF
   int FILL;  // bytes in BUF
   bool ATEND;
+  bool POSITIONED;  // read from AT on, whatever was read before (READFROM)
+  long long AT;     // where BUF starts in the file
   char BUF[TEXTBUFFER + 64];  // and room to spare: lines are looked at in stretches of 32
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
@@ -46,6 +48,15 @@ int OPENREAD(const std::string& NAME, TEXTFILE& F);
 // Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
 // their number into LEN; the rest of the line is skipped.
 int READLN(TEXTFILE& F, char* TEXT, int& LEN);
+// Passes over the next line, as READLN reads it.
+int SKIPLN(TEXTFILE& F);
+// Where the next unread byte stands in the file.
+inline long long NEXTAT(const TEXTFILE& F) { return F.AT + F.NEXT; }
+// Whether F can be read again from anywhere: a regular file can, a pipe cannot.
+bool REREADABLE(const TEXTFILE& F);
+// Reads on from the byte AT of a file that can be read anywhere: 0, or the error of a file that
+// cannot.
+int READFROM(TEXTFILE& F, long long AT);
 // The same, but the line is only shown: LINE points at its first LEN characters, in the file's
 // buffer (no copy) or, for a line that runs past the end of the buffer, in SPILL. It stays valid
 // until the next operation on F.

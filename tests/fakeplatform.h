@@ -42,6 +42,9 @@ struct FAKEPLATFORM : PLATFORM {
   bool MAKESUNNAMED = true;
   bool NAMESUNNAMED = true;
   bool EXCHANGES = true;
+  // Whether a file can be read from anywhere, as a regular file can; when not, as with a pipe,
+  // READAT is refused (ESPIPE).
+  bool READSANYWHERE = true;
   int STATUS = -1;
 
   // Faults, by the number of the file operation (1 for the first one since the fake was made):
@@ -106,7 +109,9 @@ struct FAKEPLATFORM : PLATFORM {
   }
   int READAT(int H, long long AT, char* BUF, int SIZE, int& GOT) override {
     if (int E = FAULT()) return E;
+    if (!READSANYWHERE) return ESPIPE;
     const OPENED& O = HANDLES.at(H);
+    if (UNREADABLE.count(O.NAME)) return EIO;
     const std::string& S = O.NAME.empty() ? O.UNNAMED : FILES.at(O.NAME);
     const std::size_t FROM = std::min(S.size(), static_cast<std::size_t>(AT));
     GOT = static_cast<int>(S.copy(BUF, static_cast<std::size_t>(SIZE), FROM));

@@ -147,6 +147,8 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     if (N % 2 == 1) BYTES.pop_back();  // a last line without its end, or a CR without its LF
     FILES.push_back(BYTES);
   }
+  // From a file that can be read again from anywhere, and from one read once, like a pipe.
+  for (const bool ANYWHERE : {true, false})
   for (const std::string& BYTES : FILES) {
     FAKEPLATFORM P;
     P.FILES["u.pas"] = BYTES;
@@ -167,6 +169,7 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     if (CUT) WANT.resize(MAXLINES);  // the table holds the first lines of a longer file
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = BYTES;
+    D.PLATFORM.READSANYWHERE = ANYWHERE;
     LOADSOURCE(D.D, "u.pas");
     std::vector<std::string> GOT;
     for (int I = 1; I <= D.D.FLINES; ++I) GOT.push_back(STDSTR(D.D.FLINE[I]));
@@ -180,5 +183,51 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
       for (const char* TAG : {"{U", "{S", "{T", "{V", "{O", "{I", "{F", "{C", "{D", "{M"})
         ASSERT_EQ(UPOS(TAG, LINE) > 0, D.D.FLINE.TAGGED(I, TAG)) << TAG << " in line " << I;
     }
+  }
+}
+
+// The lines after the interface are only counted where the file can be read again: they are read
+// from it, and it is closed, when one of them is first asked for. A file that has lost lines by
+// then gives empty ones; one that cannot be read then ends the run as a failed read.
+TEST(LOADSOURCE, LinesAfterTheInterfaceAreReadWhenFirstAskedFor) {
+  const std::string SOURCE = "unit U;\ninterface\nimplementation\n  a {S\r\n\tb\nlast";
+  {
+    DOCUMENTATIONPROBE D;
+    D.PLATFORM.FILES["u.pas"] = SOURCE;
+    LOADSOURCE(D.D, "u.pas");
+    EXPECT_EQ(6, D.D.FLINES);
+    EXPECT_EQ(3, D.D.FLINE.COUNT);
+    EXPECT_EQ(1u, D.PLATFORM.HANDLES.size());
+    EXPECT_TRUE(D.D.FLINE.TAGGED(4, "{S"));  // the first line asked for brings all of them
+    EXPECT_EQ(6, D.D.FLINE.COUNT);
+    EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
+    EXPECT_EQ("a {S", STDSTR(D.D.FLINE[4]));
+    EXPECT_EQ("b", STDSTR(D.D.FLINE[5]));
+    EXPECT_EQ("last", STDSTR(D.D.FLINE[6]));
+  }
+  {
+    DOCUMENTATIONPROBE D;
+    D.PLATFORM.FILES["u.pas"] = SOURCE;
+    LOADSOURCE(D.D, "u.pas");
+    D.PLATFORM.FILES["u.pas"] = "unit U;\ninterface\nimplementation\nonly this";
+    EXPECT_EQ("", STDSTR(D.D.FLINE.LINEAT(6)));
+    EXPECT_EQ("only this", STDSTR(D.D.FLINE[4]));
+    EXPECT_EQ(6, D.D.FLINE.COUNT);
+  }
+  {
+    DOCUMENTATIONPROBE D;
+    D.PLATFORM.FILES["u.pas"] = SOURCE;
+    LOADSOURCE(D.D, "u.pas");
+    D.PLATFORM.UNREADABLE.insert("u.pas");
+    EXPECT_EQ(EIO, D.CALL([](DOCUMENTATION& X) { X.FLINE.MARKSAT(5); }));
+    EXPECT_EQ("kavrin2a: cannot read \"u.pas\": Input/output error\n", D.PLATFORM.ERR);
+  }
+  {
+    // Never asked for, the lines leave the file to be closed with the document.
+    DOCUMENTATIONPROBE D;
+    D.PLATFORM.FILES["u.pas"] = SOURCE;
+    LOADSOURCE(D.D, "u.pas");
+    CLOSESOURCE(D.D);
+    EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
   }
 }
