@@ -133,9 +133,7 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   if (WAITS) {
     T.WAITINGAT = NEXTAT(F);
     int WAITING = 0;
-    while (T.COUNT + WAITING < MAXLINES && !ENDOFFILE(F, ERR) && ERR == 0 &&
-           (ERR = SKIPLN(F)) == 0)
-      ++WAITING;
+    ERR = SKIPLINES(F, MAXLINES - T.COUNT, WAITING);
     T.WAITING = static_cast<std::uint16_t>(WAITING);
     T.FETCH = FETCHWAITING;
     T.FETCHFROM = &D;

@@ -9,8 +9,22 @@
 #include "html/objectpages.h"
 #include "html/pages.h"
 #include "html/site.h"
+#include "runtime/replace.h"
 
-void CREATEHTML(const DOCUMENT& D) {
+void CREATEHTML(const DOCUMENT& D, std::span<char> COMPOSEROOM, std::span<char> COMPAREROOM) {
+  // The bar takes the last quarter of the room for composing, the pages the rest; both are given
+  // back however the writing ends.
+  const std::size_t BARROOM = COMPOSEROOM.size() / 4;
+  struct LENT {
+    LENT(std::span<char> PAGES, std::span<char> OLD) {
+      LENDPAGEROOM(PAGES);
+      LENDCOMPAREROOM(OLD);
+    }
+    ~LENT() {
+      LENDPAGEROOM({});
+      LENDCOMPAREROOM({});
+    }
+  } ROOMS(COMPOSEROOM.first(COMPOSEROOM.size() - BARROOM), COMPAREROOM);
   // Every page name is checked before the first page is composed.
   CHECKPAGENAME("index.htm");
   CHECKPAGENAME("all.htm");
@@ -22,9 +36,9 @@ void CREATEHTML(const DOCUMENT& D) {
     CHECKPAGENAME(std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
   // The bar is the same on every content page but for the page's own entry.
   struct BARFORTHISRUN {
-    explicit BARFORTHISRUN(const DOCUMENT& D) { PREPARENAVBAR(D); }
+    BARFORTHISRUN(const DOCUMENT& D, std::span<char> ROOM) { PREPARENAVBAR(D, ROOM); }
     ~BARFORTHISRUN() { FORGETNAVBAR(); }
-  } BAR(D);
+  } BAR(D, COMPOSEROOM.last(BARROOM));
   WRITEINDEX(D);
   WRITEOVERVIEW(D);
   WRITEUNITPAGE(D);

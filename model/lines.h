@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <span>
 
 #include "model/records.h"
 #include "model/text.h"
@@ -51,6 +52,14 @@ struct SOURCELINES {
   void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0, WAITING = 0, FETCH = nullptr; }
   // The lines of the source, those waiting included: 0 to MAXLINES.
   int LINES() const { return COUNT + WAITING; }
+  // Empties the table and gives back the bytes its lines took, which are touched already, for
+  // other use once no line is read again; none may be waiting.
+  std::span<char> RETIRE() {
+    assert(WAITING == 0 || FETCH == nullptr);
+    const std::span<char> SPENT(TEXT, USED);
+    CLEAR();
+    return SPENT;
+  }
   // Adds S as the next line, as it stands.
   void ADD(const STRING& S);
   // Adds the line RAW[0 .. LEN), LEN at most MAXSTRING, as the next line normalised with

@@ -50,15 +50,17 @@ struct BYTECLASSES {
   std::uint32_t ENDS, BLANKS, TABS, BRACES;
 };
 
+// The marks of a MATCHBYTES mask as eight bits, bit K for byte K.
+inline std::uint32_t GATHERED(std::uint64_t MASK) {
+  return static_cast<std::uint32_t>(((MASK >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
 // BYTECLASSES of the 32 bytes from P, a word at a time.
 inline BYTECLASSES CLASSESBYWORDS(const char* P) {
   BYTECLASSES C{0, 0, 0, 0};
   for (int K = 0; K < 4; ++K) {
     const std::uint64_t W = WORDAT(P + 8 * K);
-    // The high bits of a MATCHBYTES mask, one to a byte, gathered into the top byte.
-    const auto BITS = [K](std::uint64_t MASK) {
-      return static_cast<std::uint32_t>(((MASK >> 7) * 0x0102040810204080ULL) >> 56) << (8 * K);
-    };
+    const auto BITS = [K](std::uint64_t MASK) { return GATHERED(MASK) << (8 * K); };
     C.ENDS |= BITS(MATCHBYTES(W, '\n') | MATCHBYTES(W, '\r'));
     C.BLANKS |= BITS(MATCHBYTES(W, ' '));
     C.TABS |= BITS(MATCHBYTES(W, '\t'));
@@ -67,9 +69,10 @@ inline BYTECLASSES CLASSESBYWORDS(const char* P) {
   return C;
 }
 
-#if defined(__SSE2__)
-// The bytes of the 32 from P on that equal C1 or C2, one bit for each, by vector compares.
+// The bytes of the 32 from P on that equal C1 or C2, one bit for each, by vector compares where
+// the machine has them.
 inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
+#if defined(__SSE2__)
   const __m128i X1 = _mm_set1_epi8(C1), X2 = _mm_set1_epi8(C2);
   const auto HALF = [&](const char* AT) {
     const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AT));
@@ -77,8 +80,17 @@ inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(V, X1), _mm_cmpeq_epi8(V, X2))));
   };
   return HALF(P) | HALF(P + 16) << 16;
-}
+#else
+  std::uint32_t BITS = 0;
+  for (int K = 0; K < 4; ++K) {
+    const std::uint64_t W = WORDAT(P + 8 * K);
+    const std::uint64_t MASK = MATCHBYTES(W, static_cast<unsigned char>(C1)) |
+                               MATCHBYTES(W, static_cast<unsigned char>(C2));
+    BITS |= GATHERED(MASK) << (8 * K);
+  }
+  return BITS;
 #endif
+}
 
 // BYTECLASSES of the 32 bytes from P, with the vector compares of the machine where it has them.
 inline BYTECLASSES CLASSESAT(const char* P) {
@@ -91,13 +103,7 @@ inline BYTECLASSES CLASSESAT(const char* P) {
 }
 
 // The line ends (LF or CR) of the 32 bytes from P, as BYTECLASSES has them.
-inline std::uint32_t LINEENDSAT(const char* P) {
-#if defined(__SSE2__)
-  return EITHERAT(P, '\n', '\r');
-#else
-  return CLASSESBYWORDS(P).ENDS;
-#endif
-}
+inline std::uint32_t LINEENDSAT(const char* P) { return EITHERAT(P, '\n', '\r'); }
 
 // The index of the first of the N bytes from P on that equals C, or N; no other byte is read.
 // Texts are short: looking at them 16 bytes at a time, the last 16 again where they overlap,

@@ -76,6 +76,9 @@ const CHECKED* KNOWNAS(const std::string& NAME) {
   return nullptr;
 }
 
+// Lent bytes to read old files into (LENDCOMPAREROOM).
+std::span<char> LENTROOM;
+
 // Whether the regular file NAME holds exactly BYTES. Anything that cannot be read counts as
 // different, so that it is replaced, and so does a name known to hold no such file.
 bool HOLDS(const std::string& NAME, std::string_view BYTES) {
@@ -94,16 +97,20 @@ bool HOLDS(const std::string& NAME, std::string_view BYTES) {
   // One byte more is asked for than the file should hold: a regular file gives fewer only at
   // its end, so one read tells both its bytes and that no more follow. Whatever else has taken
   // the name meanwhile is read the same way and will differ.
-  static std::unique_ptr<char[]> OLD;
-  static std::size_t ROOM = 0;
-  if (ROOM < BYTES.size() + 1) {
-    ROOM = std::max(BYTES.size() + 1, 2 * ROOM);
-    OLD = std::make_unique_for_overwrite<char[]>(ROOM);
+  static std::unique_ptr<char[]> OWN;
+  static std::size_t OWNROOM = 0;
+  char* OLD = LENTROOM.data();
+  if (LENTROOM.size() < BYTES.size() + 1) {
+    if (OWNROOM < BYTES.size() + 1) {
+      OWNROOM = std::max(BYTES.size() + 1, 2 * OWNROOM);
+      OWN = std::make_unique_for_overwrite<char[]>(OWNROOM);
+    }
+    OLD = OWN.get();
   }
   int GOT = 0;
-  const bool SAME = P.READ(H, OLD.get(), static_cast<int>(BYTES.size()) + 1, GOT) == 0 &&
+  const bool SAME = P.READ(H, OLD, static_cast<int>(BYTES.size()) + 1, GOT) == 0 &&
                     GOT == static_cast<int>(BYTES.size()) &&
-                    (BYTES.empty() || std::memcmp(OLD.get(), BYTES.data(), BYTES.size()) == 0);
+                    (BYTES.empty() || std::memcmp(OLD, BYTES.data(), BYTES.size()) == 0);
   P.CLOSE(H);
   return SAME;
 }
@@ -337,6 +344,8 @@ void FORGETSTAGED() {
   EXCHANGES = true;
   MARKED = false;
 }
+
+void LENDCOMPAREROOM(std::span<char> ROOM) { LENTROOM = ROOM; }
 
 void FORGETCHECKED() {
   KNOWN.clear();

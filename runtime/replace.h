@@ -6,6 +6,7 @@
 #ifndef KAVRIN2A_RUNTIME_REPLACE_H_
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view&
 // under a temporary name first. Answers 0, or the error number with FAILED naming the file that
 // could not be put in place; DISCARDSTAGED then gives an old file set aside its name back.
 int PUTSTAGEDINPLACE(std::string& FAILED);
+
+// Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
+// ones that fit; an empty ROOM gives them back.
+void LENDCOMPAREROOM(std::span<char> ROOM);
 
 // Throws away the new files of everything staged and not yet in place; safe to repeat.
 void DISCARDSTAGED();

@@ -2,6 +2,7 @@
 
 #include "runtime/textfile.h"
 
+#include <bit>
 #include <cstring>
 
 #include "runtime/bytes.h"
@@ -97,9 +98,45 @@ int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
   }
 }
 
-int SKIPLN(TEXTFILE& F) {
-  int LEN = 0;
-  return READLN(F, nullptr, LEN);
+int SKIPLINES(TEXTFILE& F, int MOST, int& SKIPPED) {
+  SKIPPED = 0;
+  bool OPEN = false;     // bytes of a line are passed over, but not yet its end
+  bool AFTERCR = false;  // the last byte passed over is a CR that ended a line
+  for (;;) {
+    if (int ERR = FILLUP(F)) return ERR;
+    if (F.ATEND) {
+      if (OPEN) ++SKIPPED;  // a last line without its end
+      return 0;
+    }
+    const char* P = F.BUF + F.NEXT;
+    const char* STOP = F.BUF + F.FILL;
+    // 32 bytes at a time while their ends leave MOST unreached: a CR ends a line, and so does an
+    // LF that no CR stands before.
+    for (; STOP - P >= 32; P += 32) {
+      const std::uint32_t CRS = EITHERAT(P, '\r', '\r'), LFS = EITHERAT(P, '\n', '\n');
+      const std::uint32_t LONELFS = LFS & ~(CRS << 1 | (AFTERCR ? 1u : 0u));
+      const int ENDS = std::popcount(CRS) + std::popcount(LONELFS);
+      if (SKIPPED + ENDS >= MOST) break;  // the last lines are found a byte at a time
+      SKIPPED += ENDS;
+      OPEN = ((CRS | LFS) >> 31) == 0;
+      AFTERCR = (CRS >> 31) != 0;
+    }
+    for (; P < STOP; ++P) {
+      if (AFTERCR) {
+        AFTERCR = false;
+        if (*P == '\n') continue;  // the LF of a CR LF
+      }
+      if (SKIPPED == MOST) {  // a byte of a line past MOST: it stays unread
+        F.NEXT = static_cast<int>(P - F.BUF);
+        return 0;
+      }
+      const bool END = *P == '\n' || *P == '\r';
+      SKIPPED += END ? 1 : 0;
+      OPEN = !END;
+      AFTERCR = *P == '\r';
+    }
+    F.NEXT = F.FILL;
+  }
 }
 
 int CLOSEFILE(TEXTFILE& F) {

@@ -48,8 +48,9 @@ int OPENREAD(const std::string& NAME, TEXTFILE& F);
 // Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
 // their number into LEN; the rest of the line is skipped.
 int READLN(TEXTFILE& F, char* TEXT, int& LEN);
-// Passes over the next line, as READLN reads it.
-int SKIPLN(TEXTFILE& F);
+// Passes over the lines that READLN would read, up to MOST of them, and tells how many: the
+// bytes are only counted, 32 at a time while the count stays short of MOST.
+int SKIPLINES(TEXTFILE& F, int MOST, int& SKIPPED);
 // Where the next unread byte stands in the file.
 inline long long NEXTAT(const TEXTFILE& F) { return F.AT + F.NEXT; }
 // Whether F can be read again from anywhere: a regular file can, a pipe cannot.
