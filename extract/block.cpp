@@ -47,14 +47,15 @@ PSTRING& BLOCKREADER::PLACEOF(std::uint8_t LINES, LINETABLE& LINE) {
 
 void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
   auto& P = DOC.PARAMETERS;
+  PSTRING* const NEXT = P.TEXT.AT + PARAMETERTEXTS * P.USED;
   if (R.ARGS == 1) {
-    R.ARG.AT = P.ARG.AT + P.USED;
-    R.ARG_TYP.AT = P.ARG_TYP.AT + P.USED;
-    R.ARG_EX.AT = P.ARG_EX.AT + P.USED;
+    R.ARG.AT = NEXT;
+    R.ARG_TYP.AT = NEXT + 1;
+    R.ARG_EX.AT = NEXT + 2;
   }
   // The parameters of a routine stand together: anything else is a fault of the program.
-  if (R.ARG.AT + R.ARGS - 1 != P.ARG.AT + P.USED) std::abort();
-  if (P.USED == sizeof P.ARG.AT / sizeof P.ARG.AT[0]) OUTOFMEMORY();
+  if (R.ARG.AT + PARAMETERTEXTS * (R.ARGS - 1) != NEXT) std::abort();
+  if (P.USED == sizeof P.TEXT.AT / sizeof P.TEXT.AT[0] / PARAMETERTEXTS) OUTOFMEMORY();
   ++P.USED;
 }
 

@@ -156,18 +156,35 @@ struct FIELDDESC {
   LINETABLE LINE;
 };
 
+// Entries 1 to N of a table that the document shares, every STRIDE-th of it: the entries of
+// STRIDE such slices stand woven together, so that a run touches only as much of the table as it
+// fills. AT is set when the first entry is placed.
+template <typename T, int N, int STRIDE>
+struct STRIDEDSLICE {
+  T* AT;
+  T& operator[](int I) {
+    assert(AT != nullptr && I >= 1 && I <= N);
+    return AT[STRIDE * (I - 1)];
+  }
+  const T& operator[](int I) const {
+    assert(AT != nullptr && I >= 1 && I <= N);
+    return AT[STRIDE * (I - 1)];
+  }
+};
+
 // The parameters of one routine, 1 to MAXARGS, in a table that the whole document shares: a
-// routine's parameters are added one after the other, so they stand together. AT is set when the
+// routine's parameters are added one after the other, so they stand together, and the three
+// texts of a parameter (its description, type and name) stand side by side. AT is set when the
 // first one is added.
-using ARGTABLE = SLICE<PSTRING, MAXARGS>;
+constexpr int PARAMETERTEXTS = 3;
+using ARGTABLE = STRIDEDSLICE<PSTRING, MAXARGS, PARAMETERTEXTS>;
 
 // A documented constructor, destructor or method.
+// The two counts stand together, after the pointers, so that no room goes between fields.
 struct METHODDESC {
   STOREDSTRING EXPRESSION;
-  std::uint8_t LINES;
   LINETABLE LINE;
-  std::uint8_t ARGS;
-  // Parameter K, 1 to ARGS: its description, type and name, in the tables of parameters that the
+  // Parameter K, 1 to ARGS: its description, type and name, in the table of parameters that the
   // document shares (DOC_RECORD::PARAMETERS); a parameter without a declared name and type has
   // null ones.
   ARGTABLE ARG;
@@ -175,6 +192,8 @@ struct METHODDESC {
   ARGTABLE ARG_EX;
   STOREDSTRING RETURN;
   STOREDSTRING RETURN_TYP;
+  std::uint8_t LINES;
+  std::uint8_t ARGS;
 };
 
 // A documented object type. Its members stand in the document's shared tables.
@@ -223,11 +242,11 @@ struct DOC_RECORD {
     std::uint32_t USED;
     TABLE<PSTRING, 6 * (MAXLINES + 2)> LINE;
   } POOL;
-  // The shared tables of the routines' parameters, one entry of each for every parameter
-  // description line: no source line describes two parameters.
+  // The shared table of the routines' parameters, room for one parameter (its three texts) for
+  // every parameter description line: no source line describes two parameters.
   struct {
-    std::uint32_t USED;
-    TABLE<PSTRING, MAXLINES> ARG, ARG_TYP, ARG_EX;
+    std::uint32_t USED;  // parameters
+    TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> TEXT;
   } PARAMETERS;
   // The shared tables of the objects' constructors, destructors, methods and fields.
   TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
