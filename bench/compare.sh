@@ -8,11 +8,11 @@
 #   rerun, pages unchanged     over the same site: the program reads the old pages and writes none,
 #                              the naive floor writes the same bytes into them;
 #   rerun, every page changes  two settings files with other colours, taken in turn, against the
-#                              replacing floor, which writes each page as a new file, removes the
-#                              old page and renames the new file onto the free name; there is one
-#                              such floor for each settings file, taken in turn as well, and it
-#                              leaves out the pages that hold no colour (the frameset), which the
-#                              program does not write either.
+#                              replacing floor, which writes each page as a new file under a
+#                              temporary name, exchanges it with the old page in one step and
+#                              removes the old page; there is one such floor for each settings
+#                              file, taken in turn as well, and it leaves out the pages that hold
+#                              no colour (the frameset), which the program does not write either.
 # `cat` of the unit is timed beside them. Then one run of each in every situation is measured for
 # figures that do not drift: instructions (callgrind's total), minor page faults and peak resident
 # memory. Before any timing, each floor is run in a scratch folder and must write exactly the pages

@@ -160,26 +160,40 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
 [[gnu::always_inline]] inline const char* SOURCELINES::TAKESHORTLINE(const char* P,
                                                                       const char* STOP,
                                                                       const char* ENDS) {
-  const BYTECLASSES C = CLASSESAT(P);
+  // The classes of the first 32 bytes, and of the next 32 for a line that runs on.
   const auto HAVE = STOP - P;
-  const std::uint32_t ENDBITS = C.ENDS & (HAVE >= 32 ? ~0u : (1u << HAVE) - 1);
+  const std::uint64_t AVAILABLE = HAVE >= 64 ? ~0ULL : (1ULL << HAVE) - 1;
+  const BYTECLASSES FIRST = CLASSESAT(P);
+  std::uint64_t LINEENDS = FIRST.ENDS, BLANKS = FIRST.BLANKS, TABS = FIRST.TABS;
+  std::uint64_t BRACES = FIRST.BRACES;
+  if ((LINEENDS & AVAILABLE) == 0) {
+    const BYTECLASSES NEXT = CLASSESAT(P + 32);
+    LINEENDS |= std::uint64_t{NEXT.ENDS} << 32;
+    BLANKS |= std::uint64_t{NEXT.BLANKS} << 32;
+    TABS |= std::uint64_t{NEXT.TABS} << 32;
+    BRACES |= std::uint64_t{NEXT.BRACES} << 32;
+  }
+  const std::uint64_t ENDBITS = LINEENDS & AVAILABLE;
   if (ENDBITS == 0) return nullptr;
   const int END = std::countr_zero(ENDBITS);
   // A CR is followed by the LF that ends the line with it, or not: the byte after must be there.
   const bool CR = P[END] == '\r';
   if (CR && END + 1 == HAVE) return nullptr;
   // Leading blanks, then tabs, go; no line end is either. The rest is kept: it is shorter than
-  // a text may be, and 32 bytes go in at once.
-  const int LEAD = std::countr_zero(~C.BLANKS);
-  const int FROM = LEAD + std::countr_zero(~(C.TABS >> LEAD));
-  const std::uint32_t KEPT = ((1u << END) - 1) & ~((1u << FROM) - 1);
+  // a text may be, and goes in 32 or 64 bytes at once.
+  const int LEAD = std::countr_zero(~BLANKS);
+  const int FROM = LEAD + std::countr_zero(~(TABS >> LEAD));
+  const std::uint64_t KEPT = ((1ULL << END) - 1) & ~((1ULL << FROM) - 1);
   STRING& S = *reinterpret_cast<STRING*>(TEXT + USED);
-  std::memcpy(S.CH, P + FROM, 32);
   S.LEN = static_cast<std::uint8_t>(END - FROM);
+  if (S.LEN <= 32)
+    std::memcpy(S.CH, P + FROM, 32);
+  else
+    std::memcpy(S.CH, P + FROM, 64);
   // A tab or a pair of blanks is untidy; a brace may be a tag; the word that ends the interface,
   // all letters, lies wholly within the line if it starts there.
-  bool MARKED = (C.BRACES & KEPT) != 0 || ENDS < P + END;
-  if (((C.TABS | (C.BLANKS & C.BLANKS >> 1 & KEPT >> 1)) & KEPT) != 0) {
+  bool MARKED = (BRACES & KEPT) != 0 || ENDS < P + END;
+  if (((TABS | (BLANKS & BLANKS >> 1 & KEPT >> 1)) & KEPT) != 0) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     MARKED = true;  // looked at again below, on the tidy text
   }

@@ -43,9 +43,9 @@ struct SOURCELINES {
   mutable std::uint32_t TAGS[MAXLINES];
   std::uint32_t USED;
   // A line takes at most MAXSTRING + 2 bytes: a line after FIRSTEND may keep its CR LF. And
-  // room to spare: lines go in by words, and short ones 32 bytes at once. As many bytes must be
-  // readable past the bytes that lines are added from.
-  static constexpr int SPARE = 64;
+  // room to spare: lines go in by words, and short ones 32 or 64 bytes at once. As many bytes
+  // must be readable past the bytes that lines are added from.
+  static constexpr int SPARE = 128;
   mutable char TEXT[MAXLINES * (MAXSTRING + 2) + SPARE];
 
   // Empties the table.
@@ -72,7 +72,7 @@ struct SOURCELINES {
   int ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY = false);
   // ADDLINES for the one line that starts at P: the start of the line after it, or null, with
   // nothing added, when its end is not among the bytes. The bytes are looked at in stretches of
-  // up to 32: SPARE bytes past STOP must be readable.
+  // 32: SPARE bytes past STOP must be readable.
   const char* ADDLINE(const char* P, const char* STOP);
   // Line I, 1 to LINES().
   const STRING& operator[](int I) const {
@@ -132,10 +132,11 @@ struct SOURCELINES {
   const char* TAKERAWLINES(const char* FROM, const char* STOP, int MOST);
   // MARKSAT of a line after FIRSTEND, found in its text.
   std::uint32_t LOOKAT(int I) const;
-  // ADDLINE for a line up to FIRSTEND, made to be inlined into the loop of ADDLINES. ENDS is where the word that ends the
-  // interface first stands at or after P, or STOP; it is moved on when that place is cut off.
+  // ADDLINE for a line up to FIRSTEND, made to be inlined into the loop of ADDLINES. ENDS is
+  // where the word that ends the interface first stands at or after P, or STOP; it is moved on
+  // when that place is cut off.
   const char* TAKELINE(const char* P, const char* STOP, const char*& ENDS);
-  // TAKELINE for a line that ends, with all of its line end, within the 32 bytes from P and
+  // TAKELINE for a line that ends, with all of its line end, within the 64 bytes from P and
   // before STOP: its text and marks come from the classes of those bytes. Null, with nothing
   // added, for any other line.
   const char* TAKESHORTLINE(const char* P, const char* STOP, const char* ENDS);

@@ -361,7 +361,8 @@ void REMOVELEFTOVERS() {
   std::vector<std::string> NAMES;
   if (P.LISTNAMES(NAMES) != 0) return;
   // The mark goes last, so that a run killed now still leaves it for the next.
-  std::stable_partition(NAMES.begin(), NAMES.end(), [](const std::string& N) { return N != MARK(); });
+  std::stable_partition(NAMES.begin(), NAMES.end(),
+                        [](const std::string& N) { return N != MARK(); });
   for (const std::string& NAME : NAMES) {
     if (!ISTEMPORARYNAME(NAME)) continue;
     if (P.EXAMINE(NAME, KIND, SIZE) == 0 && (KIND == NAMEKIND::REGULAR || KIND == NAMEKIND::LINK))

@@ -22,7 +22,7 @@ struct TEXTFILE {
   bool ATEND;
   bool POSITIONED;  // read from AT on, whatever was read before (READFROM)
   long long AT;     // where BUF starts in the file
-  char BUF[TEXTBUFFER + 64];  // and room to spare: lines are looked at in stretches of 32
+  char BUF[TEXTBUFFER + 128];  // and room to spare: lines are looked at in stretches of 32
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 

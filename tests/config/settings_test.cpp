@@ -149,7 +149,8 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
   }
   // Each again after a first line that ends the interface: the lines after it are counted, and
   // read only when asked for.
-  for (std::size_t K = 0, N = FILES.size(); K < N; ++K) FILES.push_back("implementation\n" + FILES[K]);
+  for (std::size_t K = 0, N = FILES.size(); K < N; ++K)
+    FILES.push_back("implementation\n" + FILES[K]);
   // From a file that can be read again from anywhere, and from one read once, like a pipe.
   for (const bool ANYWHERE : {true, false})
   for (const std::string& BYTES : FILES) {
