@@ -43,11 +43,6 @@ int POS(std::string_view SUB, const STRING& S) {
   return AT == std::string_view::npos ? 0 : static_cast<int>(AT) + 1;
 }
 
-int POS(char C, const STRING& S) {
-  const int AT = FINDBYTE(S.CH, S.LEN, C);
-  return AT < S.LEN ? AT + 1 : 0;
-}
-
 STRING COPY(const STRING& S, int INDEX, int COUNT) {
   if (INDEX < 1) INDEX = 1;
   if (COUNT < 0) COUNT = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/bytes.h"
+
 constexpr int MAXSTRING = 255;
 
 // A text of 0 to 255 eight-bit characters. Assignments and joins keep 255 of them, drop the rest.
@@ -46,7 +48,10 @@ inline bool operator==(const STRING& A, std::string_view B) { return VIEW(A) == 
 
 // The 1-based index of the first occurrence of SUB in S; 0 when SUB is empty or absent.
 int POS(std::string_view SUB, const STRING& S);
-int POS(char C, const STRING& S);
+inline int POS(char C, const STRING& S) {
+  const int AT = FINDBYTE(S.CH, S.LEN, C);
+  return AT < S.LEN ? AT + 1 : 0;
+}
 
 // The characters of S from INDEX on, at most COUNT of them. An INDEX below 1 counts as 1 (COUNT
 // is not reduced), a negative COUNT as 0; an INDEX past the end gives the empty string.
