@@ -1,4 +1,4 @@
-// New files written whole under temporary names and put in place together.
+// New files written whole, without a name or under temporary names, and put in place together.
 
 #include "runtime/replace.h"
 
@@ -172,7 +172,7 @@ int CREATESTAGED(const std::string& NAME, STAGED& F, int& H) {
 
 // For a system that makes files without a name but cannot name them: the bytes of F's file are
 // read back into a new temporary file, which F then stands for.
-int RENAMED(STAGED& F) {
+int COPYTOTEMPORARY(STAGED& F) {
   PLATFORM& P = THEPLATFORM();
   unsigned N = 0;
   int H = -1;
@@ -213,7 +213,7 @@ int PUTINPLACE(STAGED& F) {
       F.HANDLE = -1;
     } else if (ERR == ENOENT || ERR == EPERM) {
       UNNAMED = false;  // no file without a name can be named here
-      if ((ERR = RENAMED(F)) != 0) return ERR;
+      if ((ERR = COPYTOTEMPORARY(F)) != 0) return ERR;
     } else {
       return ERR;
     }
