@@ -109,8 +109,8 @@ int ADDFROM(TEXTFILE& F, SOURCELINES& T, int UPTO, bool INTERFACEONLY) {
 // The FETCHER of the lines after the interface: they are read from where they start.
 void FETCHWAITING(SOURCELINES& T, int UPTO, void* FROM) {
   DOCUMENT& D = *static_cast<DOCUMENT*>(FROM);
-  int ERR = READFROM(D.F, T.WAITINGAT);
-  if (ERR == 0) ERR = ADDFROM(D.F, T, UPTO, false);
+  READFROM(D.F, T.WAITINGAT);
+  int ERR = ADDFROM(D.F, T, UPTO, false);
   const int CERR = CLOSEFILE(D.F);
   if (ERR == 0) ERR = CERR;
   if (ERR != 0) IOFAILURE("read", SOURCENAME, ERR);
@@ -129,28 +129,28 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   // anywhere they are only counted, and read when first asked for.
   SOURCELINES& T = D.FLINE;
   int ERR = ADDFROM(F, T, MAXLINES, true);
-  const bool WAITS = ERR == 0 && T.FIRSTEND != 0 && REREADABLE(F);
-  if (WAITS) {
+  if (ERR == 0 && T.FIRSTEND != 0 && REREADABLE(F)) {
     T.WAITINGAT = NEXTAT(F);
     int WAITING = 0;
     ERR = SKIPLINES(F, MAXLINES - T.COUNT, WAITING);
     T.WAITING = static_cast<std::uint16_t>(WAITING);
-    T.FETCH = FETCHWAITING;
-    T.FETCHFROM = &D;
   } else if (ERR == 0) {
     ERR = ADDFROM(F, T, MAXLINES, false);
   }
   if (ERR == 0) D.LINESCUT = T.LINES() == MAXLINES && !ENDOFFILE(F, ERR);
   D.FLINES = static_cast<std::uint16_t>(T.LINES());
   if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
-  // A file whose lines wait stays open for them.
-  if (!WAITS || T.WAITING == 0)
-    if (int CERR = CLOSEFILE(F)) IOFAILURE("read", FILENAME, CERR);
-  if (T.WAITING == 0) T.FETCH = nullptr;
+  // A file whose lines wait stays open for them, for as long as the table has its FETCH.
+  if (T.WAITING > 0) {
+    T.FETCH = FETCHWAITING;
+    T.FETCHFROM = &D;
+  } else if (int CERR = CLOSEFILE(F)) {
+    IOFAILURE("read", FILENAME, CERR);
+  }
 }
 
 void CLOSESOURCE(DOCUMENT& D) {
-  if (D.FLINE.WAITING == 0 || D.FLINE.FETCH == nullptr) return;
+  if (D.FLINE.FETCH == nullptr) return;
   CLOSEFILE(D.F);
   D.FLINE.FETCH = nullptr;
 }

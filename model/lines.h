@@ -32,7 +32,7 @@ struct SOURCELINES {
   // WAITINGAT is where the first of them starts in the source.
   std::uint16_t WAITING;
   long long WAITINGAT;
-  using FETCHER = void (*)(SOURCELINES& LINES, int UPTO, void* FROM);
+  using FETCHER = void (*)(SOURCELINES& TABLE, int UPTO, void* FROM);
   FETCHER FETCH;
   void* FETCHFROM;
   static constexpr std::uint32_t ENDBIT = 1u << 31;
@@ -53,9 +53,9 @@ struct SOURCELINES {
   // The lines of the source, those waiting included: 0 to MAXLINES.
   int LINES() const { return COUNT + WAITING; }
   // Empties the table and gives back the bytes its lines took, which are touched already, for
-  // other use once no line is read again; none may be waiting.
+  // other use once no line is read again; none may be waiting to be fetched.
   std::span<char> RETIRE() {
-    assert(WAITING == 0 || FETCH == nullptr);
+    assert(FETCH == nullptr);
     const std::span<char> SPENT(TEXT, USED);
     CLEAR();
     return SPENT;
@@ -67,8 +67,8 @@ struct SOURCELINES {
   void ADDRAW(const char* RAW, int LEN);
   // Adds the lines of the bytes FROM to STOP, each cut to MAXSTRING characters, as ADDRAW does,
   // while the table has room, and with INTERFACEONLY up to the line that ends the interface;
-  // gives back how many bytes they took. A line whose end is not among
-  // the bytes (or whose CR may be followed by an LF past STOP) is left for the caller.
+  // gives back how many bytes they took. A line whose end is not among the bytes (or whose CR
+  // may be followed by an LF past STOP) is left for the caller.
   int ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY = false);
   // ADDLINES for the one line that starts at P: the start of the line after it, or null, with
   // nothing added, when its end is not among the bytes. The bytes are looked at in stretches of
@@ -110,7 +110,7 @@ struct SOURCELINES {
   // LAST + 1: the lines passed over hold none of them.
   int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
     MARKS |= UNKNOWN;
-    int STOPAT = LAST < COUNT ? LAST : COUNT;
+    const int STOPAT = LAST < COUNT ? LAST : COUNT;
     while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
     if (I > STOPAT && I <= LAST && I <= LINES()) {  // the waiting lines are marked UNKNOWN
       TAKEWAITING();

@@ -55,22 +55,19 @@ inline std::uint32_t GATHERED(std::uint64_t MASK) {
   return static_cast<std::uint32_t>(((MASK >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-// BYTECLASSES of the 32 bytes from P, a word at a time.
-inline BYTECLASSES CLASSESBYWORDS(const char* P) {
-  BYTECLASSES C{0, 0, 0, 0};
+// The bytes of the 32 from P on that equal C1 or C2, one bit for each, a word at a time.
+inline std::uint32_t EITHERBYWORDS(const char* P, char C1, char C2) {
+  std::uint32_t BITS = 0;
   for (int K = 0; K < 4; ++K) {
     const std::uint64_t W = WORDAT(P + 8 * K);
-    const auto BITS = [K](std::uint64_t MASK) { return GATHERED(MASK) << (8 * K); };
-    C.ENDS |= BITS(MATCHBYTES(W, '\n') | MATCHBYTES(W, '\r'));
-    C.BLANKS |= BITS(MATCHBYTES(W, ' '));
-    C.TABS |= BITS(MATCHBYTES(W, '\t'));
-    C.BRACES |= BITS(MATCHBYTES(W, '{'));
+    const std::uint64_t MASK = MATCHBYTES(W, static_cast<unsigned char>(C1)) |
+                               MATCHBYTES(W, static_cast<unsigned char>(C2));
+    BITS |= GATHERED(MASK) << (8 * K);
   }
-  return C;
+  return BITS;
 }
 
-// The bytes of the 32 from P on that equal C1 or C2, one bit for each, by vector compares where
-// the machine has them.
+// EITHERBYWORDS, by vector compares where the machine has them.
 inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
 #if defined(__SSE2__)
   const __m128i X1 = _mm_set1_epi8(C1), X2 = _mm_set1_epi8(C2);
@@ -81,25 +78,14 @@ inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
   };
   return HALF(P) | HALF(P + 16) << 16;
 #else
-  std::uint32_t BITS = 0;
-  for (int K = 0; K < 4; ++K) {
-    const std::uint64_t W = WORDAT(P + 8 * K);
-    const std::uint64_t MASK = MATCHBYTES(W, static_cast<unsigned char>(C1)) |
-                               MATCHBYTES(W, static_cast<unsigned char>(C2));
-    BITS |= GATHERED(MASK) << (8 * K);
-  }
-  return BITS;
+  return EITHERBYWORDS(P, C1, C2);
 #endif
 }
 
-// BYTECLASSES of the 32 bytes from P, with the vector compares of the machine where it has them.
+// BYTECLASSES of the 32 bytes from P.
 inline BYTECLASSES CLASSESAT(const char* P) {
-#if defined(__SSE2__)
   return {EITHERAT(P, '\n', '\r'), EITHERAT(P, ' ', ' '), EITHERAT(P, '\t', '\t'),
           EITHERAT(P, '{', '{')};
-#else
-  return CLASSESBYWORDS(P);
-#endif
 }
 
 // The line ends (LF or CR) of the 32 bytes from P, as BYTECLASSES has them.

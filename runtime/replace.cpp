@@ -115,27 +115,29 @@ bool HOLDS(const std::string& NAME, std::string_view BYTES) {
   return SAME;
 }
 
-// Creates a new temporary file, passing over names that are taken; its number and handle.
-int CREATETEMPORARY(unsigned& N, int& H) {
+// Takes the next free temporary name with TAKE (which answers EEXIST for a name that is taken,
+// else 0 or its error), the folder being marked first; the name's number.
+template <typename FN>
+int TAKETEMPORARY(unsigned& N, FN&& TAKE) {
   if (int ERR = MAKEMARK()) return ERR;
   for (int TRY = 0; TRY < 1000; ++TRY) {
     N = NEXTNUMBER++;
-    const int ERR = THEPLATFORM().CREATENEW(TEMPORARYNAME(N, false), H);
+    const int ERR = TAKE(TEMPORARYNAME(N, false));
     if (ERR != EEXIST) return ERR;
   }
   return EEXIST;
 }
 
-// Gives the file without a name of handle H a temporary name, passing over names that are taken;
-// its number.
+// Creates a new temporary file; its number and handle.
+int CREATETEMPORARY(unsigned& N, int& H) {
+  return TAKETEMPORARY(N,
+                       [&](const std::string& NAME) { return THEPLATFORM().CREATENEW(NAME, H); });
+}
+
+// Gives the file without a name of handle H a temporary name; its number.
 int NAMETEMPORARY(int H, unsigned& N) {
-  if (int ERR = MAKEMARK()) return ERR;
-  for (int TRY = 0; TRY < 1000; ++TRY) {
-    N = NEXTNUMBER++;
-    const int ERR = THEPLATFORM().NAMEFILE(H, TEMPORARYNAME(N, false));
-    if (ERR != EEXIST) return ERR;
-  }
-  return EEXIST;
+  return TAKETEMPORARY(N,
+                       [&](const std::string& NAME) { return THEPLATFORM().NAMEFILE(H, NAME); });
 }
 
 // Lets go of the new file of F that is not in place: closed when it has no name, else removed.

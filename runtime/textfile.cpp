@@ -39,15 +39,11 @@ bool REREADABLE(const TEXTFILE& F) {
   return THEPLATFORM().READAT(F.HANDLE, 0, NONE, 0, GOT) == 0;
 }
 
-int READFROM(TEXTFILE& F, long long AT) {
-  int GOT = 0;
-  char NONE[1];
-  if (int ERR = THEPLATFORM().READAT(F.HANDLE, AT, NONE, 0, GOT)) return ERR;
+void READFROM(TEXTFILE& F, long long AT) {
   F.NEXT = F.FILL = 0;
   F.ATEND = false;
   F.POSITIONED = true;
   F.AT = AT;
-  return 0;
 }
 
 bool ENDOFFILE(TEXTFILE& F, int& ERR) {
@@ -78,13 +74,13 @@ int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
   for (;;) {
     if (int ERR = FILLUP(F)) return ERR;
     if (F.ATEND) return 0;
-    // Take the run up to the next line end in one piece; without TEXT, only pass over it.
+    // Take the run up to the next line end in one piece.
     const char* FROM = F.BUF + F.NEXT;
     const char* STOP = F.BUF + F.FILL;
     const char* END = FIRSTLINEEND(FROM, STOP);
     const int RUN = static_cast<int>(END - FROM);
     const int KEEP = RUN < LINECHARS - LEN ? RUN : LINECHARS - LEN;
-    if (TEXT != nullptr) std::memcpy(TEXT + LEN, FROM, static_cast<std::size_t>(KEEP));
+    std::memcpy(TEXT + LEN, FROM, static_cast<std::size_t>(KEEP));
     LEN += KEEP;
     F.NEXT += RUN;
     if (END == STOP) continue;

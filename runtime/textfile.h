@@ -55,9 +55,8 @@ int SKIPLINES(TEXTFILE& F, int MOST, int& SKIPPED);
 inline long long NEXTAT(const TEXTFILE& F) { return F.AT + F.NEXT; }
 // Whether F can be read again from anywhere: a regular file can, a pipe cannot.
 bool REREADABLE(const TEXTFILE& F);
-// Reads on from the byte AT of a file that can be read anywhere: 0, or the error of a file that
-// cannot.
-int READFROM(TEXTFILE& F, long long AT);
+// Reads on from the byte AT of a file that can be read anywhere (REREADABLE).
+void READFROM(TEXTFILE& F, long long AT);
 // The same, but the line is only shown: LINE points at its first LEN characters, in the file's
 // buffer (no copy) or, for a line that runs past the end of the buffer, in SPILL. It stays valid
 // until the next operation on F.

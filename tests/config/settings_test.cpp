@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,4 +235,21 @@ TEST(LOADSOURCE, LinesAfterTheInterfaceAreReadWhenFirstAskedFor) {
     CLOSESOURCE(D.D);
     EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
   }
+}
+
+// A block that runs on past the interface reads the lines after it from the source, and the
+// line of "missing "}"" counts them all, whatever ends them, a last line without an end too.
+TEST(LOADSOURCE, ABlockThatRunsOnReadsTheCountedLines) {
+  for (const char* END : {"\n", "\r\n", "\r"})
+    for (const bool LASTEND : {true, false}) {
+      std::string SOURCE;
+      for (const char* LINE : {"unit U;", "interface", "{S", "implementation", "  x", "", "y"})
+        SOURCE += std::string(LINE) + END;
+      if (!LASTEND) SOURCE.resize(SOURCE.size() - std::strlen(END));
+      FAKEPLATFORM P;
+      P.FILES["u.pas"] = SOURCE;
+      P.FILES["kavrin.ini"] = "";
+      P.ARGS = {"u.pas"};
+      EXPECT_TRUE(ENDSFATAL(P, "missing \"}\"", 8)) << SOURCE;
+    }
 }

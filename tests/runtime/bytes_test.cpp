@@ -1,5 +1,6 @@
 // The classes of 32 bytes at a time: the machine's vector compares and the word-at-a-time
-// version mark the same bytes, and the line-end search finds the first end wherever it stands.
+// version mark the same bytes, and the searches find the first end or character wherever it
+// stands.
 
 #include "runtime/bytes.h"
 
@@ -36,14 +37,19 @@ TEST(CLASSESAT, MarksWhatEachByteIs) {
   std::string BYTES(32, ' ');
   for (int N = 0; N < 20000; ++N) {
     for (char& C : BYTES) C = ALPHABET[RANDOM() % (sizeof ALPHABET)];
-    const BYTECLASSES WANT = CLASSESBYBYTES(BYTES.data());
-    for (const BYTECLASSES GOT : {CLASSESAT(BYTES.data()), CLASSESBYWORDS(BYTES.data())}) {
-      ASSERT_EQ(WANT.ENDS, GOT.ENDS) << N;
-      ASSERT_EQ(WANT.BLANKS, GOT.BLANKS) << N;
-      ASSERT_EQ(WANT.TABS, GOT.TABS) << N;
-      ASSERT_EQ(WANT.BRACES, GOT.BRACES) << N;
-    }
-    ASSERT_EQ(WANT.ENDS, LINEENDSAT(BYTES.data())) << N;
+    const char* P = BYTES.data();
+    const BYTECLASSES WANT = CLASSESBYBYTES(P);
+    const BYTECLASSES GOT = CLASSESAT(P);
+    ASSERT_EQ(WANT.ENDS, GOT.ENDS) << N;
+    ASSERT_EQ(WANT.BLANKS, GOT.BLANKS) << N;
+    ASSERT_EQ(WANT.TABS, GOT.TABS) << N;
+    ASSERT_EQ(WANT.BRACES, GOT.BRACES) << N;
+    ASSERT_EQ(WANT.ENDS, LINEENDSAT(P)) << N;
+    // The word-at-a-time version, which other machines take, marks the same.
+    ASSERT_EQ(WANT.ENDS, EITHERBYWORDS(P, '\n', '\r')) << N;
+    ASSERT_EQ(WANT.BLANKS, EITHERBYWORDS(P, ' ', ' ')) << N;
+    ASSERT_EQ(WANT.TABS, EITHERBYWORDS(P, '\t', '\t')) << N;
+    ASSERT_EQ(WANT.BRACES, EITHERBYWORDS(P, '{', '{')) << N;
   }
 }
 
