@@ -79,21 +79,32 @@ const CHECKED* KNOWNAS(const std::string& NAME) {
 // Lent bytes to read old files into (LENDCOMPAREROOM).
 std::span<char> LENTROOM;
 
-// Whether the regular file NAME holds exactly BYTES. Anything that cannot be read counts as
-// different, so that it is replaced, and so does a name known to hold no such file.
-bool HOLDS(const std::string& NAME, std::string_view BYTES) {
-  PLATFORM& P = THEPLATFORM();
+// Looks at what NAME holds and keeps it (WAS): 0, or the error of the look.
+int EXAMINED(const std::string& NAME, const CHECKED*& WAS) {
   NAMEKIND KIND;
   long long SIZE = 0;
-  if (const CHECKED* WAS = KNOWNAS(NAME))
-    KIND = WAS->KIND, SIZE = WAS->SIZE;
-  else if (P.EXAMINE(NAME, KIND, SIZE) != 0)
-    return false;
-  if (KIND != NAMEKIND::REGULAR || SIZE != static_cast<long long>(BYTES.size()) ||
+  if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
+  KNOWN.push_back(CHECKED{NAME, KIND, SIZE});
+  WAS = &KNOWN[(LASTFOUND = KNOWN.size() - 1)];
+  return 0;
+}
+
+// What NAME holds, from its check or, for a name not checked, looked at now and kept as though
+// it had been; null when it cannot be looked at.
+const CHECKED* LOOKEDAT(const std::string& NAME) {
+  const CHECKED* WAS = KNOWNAS(NAME);
+  return WAS != nullptr || EXAMINED(NAME, WAS) == 0 ? WAS : nullptr;
+}
+
+// Whether the regular file that WAS saw holds exactly BYTES. Anything that cannot be read counts
+// as different, so that it is replaced, and so does a name that held no such file.
+bool HOLDS(const CHECKED& WAS, std::string_view BYTES) {
+  if (WAS.KIND != NAMEKIND::REGULAR || WAS.SIZE != static_cast<long long>(BYTES.size()) ||
       BYTES.size() >= (1u << 30))
     return false;
+  PLATFORM& P = THEPLATFORM();
   int H = -1;
-  if (P.OPENPLAIN(NAME, H) != 0) return false;
+  if (P.OPENPLAIN(WAS.NAME, H) != 0) return false;
   // One byte more is asked for than the file should hold: a regular file gives fewer only at
   // its end, so one read tells both its bytes and that no more follow. Whatever else has taken
   // the name meanwhile is read the same way and will differ.
@@ -266,18 +277,15 @@ int PUTINPLACE(STAGED& F) {
 }  // namespace
 
 int CHECKNEWNAME(const std::string& NAME) {
-  NAMEKIND KIND;
-  long long SIZE = 0;
-  if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
-  if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
-  KNOWN.push_back(CHECKED{NAME, KIND, SIZE});
-  return 0;
+  const CHECKED* WAS = nullptr;
+  if (int ERR = EXAMINED(NAME, WAS)) return ERR;
+  return WAS->KIND == NAMEKIND::DIRECTORY ? EISDIR : 0;
 }
 
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
   PLATFORM& P = THEPLATFORM();
   UNSTAGE(NAME);
-  if (HOLDS(NAME, BYTES)) return 0;
+  if (const CHECKED* WAS = LOOKEDAT(NAME); WAS != nullptr && HOLDS(*WAS, BYTES)) return 0;
   OPERATION = "create";
   STAGED F{NAME, 0, WRITTEN, -1};
   int H = -1;

@@ -19,7 +19,7 @@ void FORGETCHECKED();
 
 // Writes BYTES as the coming contents of NAME, as a new file. When the regular file at
 // NAME (looked at without following a link) already holds exactly BYTES, nothing is written and
-// it is left alone. A later file of the same name takes the place of an earlier one. Answers 0 or
+// it is left alone. A name that was not checked is looked at here, and that serves as its check. A later file of the same name takes the place of an earlier one. Answers 0 or
 // the error number, with OPERATION "create" or "write"; a failed file is not kept.
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
 
