@@ -139,7 +139,10 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   }
   if (ERR == 0) D.LINESCUT = T.LINES() == MAXLINES && !ENDOFFILE(F, ERR);
   D.FLINES = static_cast<std::uint16_t>(T.LINES());
-  if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
+  if (ERR != 0) {
+    CLOSEFILE(F);  // a run driven in-process goes on to other units
+    IOFAILURE("read", FILENAME, ERR);
+  }
   // A file whose lines wait stays open for them, for as long as the table has its FETCH.
   if (T.WAITING > 0) {
     T.FETCH = FETCHWAITING;

@@ -29,9 +29,9 @@ void PAGEBUFFER::GROW(std::size_t N) {
 
 void PAGEBUFFER::LEND(std::span<char> LENT) {
   FILL = 0;
-  if (LENT.empty()) {
+  if (LENT.empty()) {  // back to the room of its own, if it took any
     STORE = OWN.get();
-    ROOM = OWN != nullptr ? ROOM : 0;
+    if (OWN == nullptr) ROOM = 0;
   } else {
     OWN.reset();
     STORE = LENT.data();
