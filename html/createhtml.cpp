@@ -25,7 +25,9 @@ void CREATEHTML(const DOCUMENT& D, std::span<char> COMPOSEROOM, std::span<char> 
       LENDCOMPAREROOM({});
     }
   } ROOMS(COMPOSEROOM.first(COMPOSEROOM.size() - BARROOM), COMPAREROOM);
-  // Every page name is checked before the first page is composed.
+  // Every page name is checked before the first page is composed, by one listing of the folder
+  // where it tells enough.
+  LISTFORCHECKS(3u + HASCONSTS(D) + HASTYPES(D) + HASVARS(D) + D.DOC.UOBJECTS);
   CHECKPAGENAME("index.htm");
   CHECKPAGENAME("all.htm");
   CHECKPAGENAME("unit.htm");

@@ -3,12 +3,19 @@
 #ifndef KAVRIN2A_RUNTIME_PLATFORM_H_
 #define KAVRIN2A_RUNTIME_PLATFORM_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // What a name of the folder holds, looked at without following a link.
 enum class NAMEKIND { NONE, REGULAR, DIRECTORY, LINK, OTHER };
+
+// A name that a listing of the folder shows, with what it holds.
+struct LISTED {
+  std::string NAME;
+  NAMEKIND KIND;
+};
 
 struct PLATFORM {
   virtual ~PLATFORM() = default;
@@ -61,8 +68,9 @@ struct PLATFORM {
   virtual int EXCHANGE(const std::string& ONE, const std::string& OTHER) = 0;
   // Removes the name of a file or a link (never what a link points to).
   virtual int REMOVE(const std::string& NAME) = 0;
-  // The names of the folder, in no particular order.
-  virtual int LISTNAMES(std::vector<std::string>& NAMES) = 0;
+  // Adds the names of the folder to NAMES, in no particular order, with what each holds. A folder
+  // that holds more than MOST names is refused (E2BIG) once MOST are added.
+  virtual int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) = 0;
   // While signals are held, an interruption waits until they are let go again.
   virtual void HOLDSIGNALS(bool HOLD) = 0;
 

@@ -62,6 +62,30 @@ int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
 
 bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
 
+// What the stat of a name holds.
+NAMEKIND KINDOFMODE(mode_t MODE) {
+  return S_ISREG(MODE)   ? NAMEKIND::REGULAR
+         : S_ISDIR(MODE) ? NAMEKIND::DIRECTORY
+         : S_ISLNK(MODE) ? NAMEKIND::LINK
+                         : NAMEKIND::OTHER;
+}
+
+// What NAME of the open folder FD holds, with TYPE the kind that its entry in a listing gives:
+// looked at only where the listing does not tell.
+NAMEKIND KINDOF(int FD, const char* NAME, unsigned char TYPE) {
+  switch (TYPE) {
+    case DT_REG: return NAMEKIND::REGULAR;
+    case DT_DIR: return NAMEKIND::DIRECTORY;
+    case DT_LNK: return NAMEKIND::LINK;
+    case DT_UNKNOWN: break;
+    default: return NAMEKIND::OTHER;
+  }
+  struct stat ST;
+  if (::fstatat(FD, NAME, &ST, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? NAMEKIND::NONE : NAMEKIND::OTHER;
+  return KINDOFMODE(ST.st_mode);
+}
+
 // Opens NAME for reading with FLAGS and tells its size; a directory is refused (EISDIR), and with
 // REGULARONLY anything but a regular file (EINVAL).
 int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY, int& HANDLE,
@@ -281,16 +305,8 @@ int POSIXPLATFORM::EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& S
     KIND = NAMEKIND::NONE;
     return 0;
   }
-  if (S_ISREG(ST.st_mode)) {
-    KIND = NAMEKIND::REGULAR;
-    SIZE = static_cast<long long>(ST.st_size);
-  } else if (S_ISDIR(ST.st_mode)) {
-    KIND = NAMEKIND::DIRECTORY;
-  } else if (S_ISLNK(ST.st_mode)) {
-    KIND = NAMEKIND::LINK;
-  } else {
-    KIND = NAMEKIND::OTHER;
-  }
+  KIND = KINDOFMODE(ST.st_mode);
+  if (KIND == NAMEKIND::REGULAR) SIZE = static_cast<long long>(ST.st_size);
   return 0;
 }
 
@@ -321,24 +337,56 @@ int POSIXPLATFORM::REMOVE(const std::string& NAME) {
   return 0;
 }
 
-int POSIXPLATFORM::LISTNAMES(std::vector<std::string>& NAMES) {
-  const int FD = FOLDER == CURRENTFOLDER ? ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                                         : ::dup(FOLDER);
+int POSIXPLATFORM::LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) {
+  const int FD = OPENAT(FOLDER, ".", O_RDONLY | O_DIRECTORY);
   if (FD < 0) return errno;
+  // Takes one name that the listing shows; false once the folder proves to hold too many. A name
+  // gone by the time it is looked at is left out.
+  int ERR = 0;
+  std::size_t ADDED = 0;
+  const auto TAKE = [&](const char* NAME, unsigned char TYPE) {
+    if (std::strcmp(NAME, ".") == 0 || std::strcmp(NAME, "..") == 0) return true;
+    if (ADDED == MOST) {
+      ERR = E2BIG;
+      return false;
+    }
+    const NAMEKIND KIND = KINDOF(FD, NAME, TYPE);
+    if (KIND != NAMEKIND::NONE) {
+      NAMES.push_back(LISTED{NAME, KIND});
+      ++ADDED;
+    }
+    return true;
+  };
+#if defined(__linux__) && defined(__GLIBC__)
+  // The entries straight from the system, into a buffer of the stack: a folder of pages takes a
+  // call or two.
+  alignas(dirent64) char BUF[8192];
+  for (bool MORE = true; MORE;) {
+    const ssize_t GOT = ::getdents64(FD, BUF, sizeof BUF);
+    if (GOT <= 0) {
+      if (GOT < 0) ERR = errno;
+      break;
+    }
+    for (ssize_t AT = 0; AT < GOT && MORE;) {
+      const auto* E = reinterpret_cast<const dirent64*>(BUF + AT);
+      AT += E->d_reclen;
+      MORE = TAKE(E->d_name, E->d_type);
+    }
+  }
+  ::close(FD);
+#else
   DIR* D = ::fdopendir(FD);
   if (D == nullptr) {
-    const int ERR = errno;
+    ERR = errno;
     ::close(FD);
     return ERR;
   }
-  ::rewinddir(D);
   errno = 0;
-  while (const dirent* E = ::readdir(D)) {
-    if (std::strcmp(E->d_name, ".") != 0 && std::strcmp(E->d_name, "..") != 0)
-      NAMES.emplace_back(E->d_name);
-  }
-  const int ERR = errno;
+  while (const dirent* E = ::readdir(D))
+    if (!TAKE(E->d_name, DT_UNKNOWN)) break;
+  if (ERR == 0) ERR = errno;
   ::closedir(D);
+#endif
   return ERR;
 }
 

@@ -47,7 +47,7 @@ struct POSIXPLATFORM : PLATFORM {
   int RENAME(const std::string& FROM, const std::string& TO) override;
   int EXCHANGE(const std::string& ONE, const std::string& OTHER) override;
   int REMOVE(const std::string& NAME) override;
-  int LISTNAMES(std::vector<std::string>& NAMES) override;
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override;
   void HOLDSIGNALS(bool HOLD) override;
   std::string ERRORTEXT(int ERR) override;
   [[noreturn]] void EXIT(int STATUS) override;

@@ -3,8 +3,11 @@
 #include "runtime/replace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -63,8 +66,9 @@ void DROPMARK() {
 struct CHECKED {
   std::string NAME;
   NAMEKIND KIND;
-  long long SIZE;
+  long long SIZE;  // of a regular file; UNKNOWNSIZE where a listing told the kind alone
 };
+constexpr long long UNKNOWNSIZE = -1;
 std::vector<CHECKED> KNOWN;
 std::size_t LASTFOUND = 0;
 
@@ -74,6 +78,54 @@ const CHECKED* KNOWNAS(const std::string& NAME) {
     if (KNOWN[AT].NAME == NAME) return &KNOWN[(LASTFOUND = AT)];
   }
   return nullptr;
+}
+
+// What a listing of the folder showed (LISTFORCHECKS): its names, found by a hash of the name in
+// small letters, so that a name whose letters differ from a listed one in case alone is looked at
+// by itself, for a file system that takes such names for one. A listing that holds a name of
+// other than ASCII characters is not kept, as such names may be taken for one of ASCII letters.
+std::vector<LISTED> LISTING;
+std::vector<std::uint32_t> SLOTS;  // 1 + the index into LISTING, or 0 for none; a power of 2
+bool HAVELISTING = false;
+
+// The longest name that every folder takes; a longer one is looked at by itself, so that a folder
+// that refuses it says so when it is checked.
+constexpr std::size_t LONGESTNAME = 255;
+
+char SMALL(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
+
+// The hash of NAME in small letters; false for a name of other than ASCII characters.
+bool SMALLHASH(std::string_view NAME, std::uint32_t& HASH) {
+  HASH = 2166136261u;
+  unsigned char ALL = 0;
+  for (const char C : NAME) {
+    ALL |= static_cast<unsigned char>(C);
+    HASH = (HASH ^ static_cast<unsigned char>(SMALL(C))) * 16777619u;
+  }
+  return ALL < 0x80;
+}
+
+bool SAMEBUTCASE(std::string_view A, std::string_view B) {
+  const auto SAMELETTER = [](char X, char Y) { return SMALL(X) == SMALL(Y); };
+  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), SAMELETTER);
+}
+
+// What NAME holds by the listing, kept as though it had been looked at (WAS); false where the
+// listing cannot tell.
+bool FROMLISTING(const std::string& NAME, const CHECKED*& WAS) {
+  std::uint32_t HASH;
+  if (!HAVELISTING || NAME.size() > LONGESTNAME || !SMALLHASH(NAME, HASH)) return false;
+  const LISTED* FOUND = nullptr;
+  const std::size_t MASK = SLOTS.size() - 1;
+  for (std::size_t K = HASH & MASK; SLOTS[K] != 0; K = (K + 1) & MASK) {
+    const LISTED& E = LISTING[SLOTS[K] - 1];
+    if (!SAMEBUTCASE(E.NAME, NAME)) continue;
+    if (FOUND != nullptr || E.NAME != NAME) return false;
+    FOUND = &E;
+  }
+  KNOWN.push_back(CHECKED{NAME, FOUND != nullptr ? FOUND->KIND : NAMEKIND::NONE, UNKNOWNSIZE});
+  WAS = &KNOWN[(LASTFOUND = KNOWN.size() - 1)];
+  return true;
 }
 
 // Lent bytes to read old files into (LENDCOMPAREROOM).
@@ -99,8 +151,8 @@ const CHECKED* LOOKEDAT(const std::string& NAME) {
 // Whether the regular file that WAS saw holds exactly BYTES. Anything that cannot be read counts
 // as different, so that it is replaced, and so does a name that held no such file.
 bool HOLDS(const CHECKED& WAS, std::string_view BYTES) {
-  if (WAS.KIND != NAMEKIND::REGULAR || WAS.SIZE != static_cast<long long>(BYTES.size()) ||
-      BYTES.size() >= (1u << 30))
+  if (WAS.KIND != NAMEKIND::REGULAR || BYTES.size() >= (1u << 30) ||
+      (WAS.SIZE != UNKNOWNSIZE && WAS.SIZE != static_cast<long long>(BYTES.size())))
     return false;
   PLATFORM& P = THEPLATFORM();
   int H = -1;
@@ -278,8 +330,26 @@ int PUTINPLACE(STAGED& F) {
 
 int CHECKNEWNAME(const std::string& NAME) {
   const CHECKED* WAS = nullptr;
-  if (int ERR = EXAMINED(NAME, WAS)) return ERR;
+  if (!FROMLISTING(NAME, WAS))
+    if (int ERR = EXAMINED(NAME, WAS)) return ERR;
   return WAS->KIND == NAMEKIND::DIRECTORY ? EISDIR : 0;
+}
+
+void LISTFORCHECKS(std::size_t COMING) {
+  LISTING.clear();
+  HAVELISTING = false;
+  // Past some four names a page, looking at each name costs less than listing the folder.
+  if (THEPLATFORM().LISTNAMES(LISTING, 4 * COMING + 16) != 0) return;
+  SLOTS.assign(std::bit_ceil(2 * LISTING.size() + 2), 0);
+  const std::size_t MASK = SLOTS.size() - 1;
+  for (std::size_t I = 0; I < LISTING.size(); ++I) {
+    std::uint32_t HASH;
+    if (!SMALLHASH(LISTING[I].NAME, HASH)) return;
+    std::size_t K = HASH & MASK;
+    while (SLOTS[K] != 0) K = (K + 1) & MASK;
+    SLOTS[K] = static_cast<std::uint32_t>(I + 1);
+  }
+  HAVELISTING = true;
 }
 
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
@@ -306,7 +376,9 @@ int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view&
 
 int PUTSTAGEDINPLACE(std::string& FAILED) {
   // An interruption waits until every file is in place; after a failure the run ends anyway.
-  THEPLATFORM().HOLDSIGNALS(true);
+  // Where nothing waits to be put in place, signals need not wait either.
+  const bool HOLD = !FILES.empty();
+  if (HOLD) THEPLATFORM().HOLDSIGNALS(true);
   for (STAGED& F : FILES) {
     if (F.AT == DONE) continue;
     if (int ERR = PUTINPLACE(F)) {
@@ -317,7 +389,7 @@ int PUTSTAGEDINPLACE(std::string& FAILED) {
   FILES.clear();
   FORGETCHECKED();
   DROPMARK();
-  THEPLATFORM().HOLDSIGNALS(false);
+  if (HOLD) THEPLATFORM().HOLDSIGNALS(false);
   return 0;
 }
 
@@ -360,6 +432,8 @@ void LENDCOMPAREROOM(std::span<char> ROOM) { LENTROOM = ROOM; }
 void FORGETCHECKED() {
   KNOWN.clear();
   LASTFOUND = 0;
+  LISTING.clear();
+  HAVELISTING = false;
 }
 
 void REMOVELEFTOVERS() {
@@ -368,12 +442,13 @@ void REMOVELEFTOVERS() {
   long long SIZE = 0;
   // Without the mark no run was killed here: the folder need not be listed.
   if (P.EXAMINE(MARK(), KIND, SIZE) != 0 || KIND == NAMEKIND::NONE) return;
-  std::vector<std::string> NAMES;
-  if (P.LISTNAMES(NAMES) != 0) return;
+  std::vector<LISTED> NAMES;
+  if (P.LISTNAMES(NAMES, std::numeric_limits<std::size_t>::max()) != 0) return;
   // The mark goes last, so that a run killed now still leaves it for the next.
   std::stable_partition(NAMES.begin(), NAMES.end(),
-                        [](const std::string& N) { return N != MARK(); });
-  for (const std::string& NAME : NAMES) {
+                        [](const LISTED& E) { return E.NAME != MARK(); });
+  for (const LISTED& E : NAMES) {
+    const std::string& NAME = E.NAME;
     if (!ISTEMPORARYNAME(NAME)) continue;
     if (P.EXAMINE(NAME, KIND, SIZE) == 0 && (KIND == NAMEKIND::REGULAR || KIND == NAMEKIND::LINK))
       P.REMOVE(NAME);

@@ -6,6 +6,7 @@
 #ifndef KAVRIN2A_RUNTIME_REPLACE_H_
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,11 +17,17 @@
 // in place by that: no other look at the name is needed.
 int CHECKNEWNAME(const std::string& NAME);
 void FORGETCHECKED();
+// Lists the folder once for the COMING names about to be checked: what a name holds is then
+// taken from the listing wherever it can tell, until FORGETCHECKED; the listing tells no size, so
+// an old file at a listed name is compared with its new one whatever its size. The names of a
+// folder that cannot be listed, or that holds many more names, are looked at one by one.
+void LISTFORCHECKS(std::size_t COMING);
 
-// Writes BYTES as the coming contents of NAME, as a new file. When the regular file at
-// NAME (looked at without following a link) already holds exactly BYTES, nothing is written and
-// it is left alone. A name that was not checked is looked at here, and that serves as its check. A later file of the same name takes the place of an earlier one. Answers 0 or
-// the error number, with OPERATION "create" or "write"; a failed file is not kept.
+// Writes BYTES as the coming contents of NAME, as a new file. When the regular file at NAME
+// (looked at without following a link) already holds exactly BYTES, nothing is written and it is
+// left alone. A name that was not checked is looked at here, and that serves as its check. A
+// later file of the same name takes the place of an earlier one. Answers 0 or the error number,
+// with OPERATION "create" or "write"; a failed file is not kept.
 int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
 
 // Puts every file staged so far in place, in the order staged, each replacing the file or link of

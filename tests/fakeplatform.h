@@ -208,10 +208,19 @@ struct FAKEPLATFORM : PLATFORM {
     FILES.erase(NAME);
     return 0;
   }
-  int LISTNAMES(std::vector<std::string>& NAMES) override {
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
     if (int E = FAULT()) return E;
-    for (const auto& [NAME, BYTES] : FILES) NAMES.push_back(NAME);
-    for (const std::string& NAME : DIRECTORIES) NAMES.push_back(NAME);
+    std::size_t ADDED = 0;
+    const auto TAKE = [&](const std::string& NAME, NAMEKIND KIND) {
+      if (ADDED == MOST) return false;
+      NAMES.push_back(LISTED{NAME, KIND});
+      ++ADDED;
+      return true;
+    };
+    for (const auto& [NAME, BYTES] : FILES)
+      if (!TAKE(NAME, NAMEKIND::REGULAR)) return E2BIG;
+    for (const std::string& NAME : DIRECTORIES)
+      if (!TAKE(NAME, NAMEKIND::DIRECTORY)) return E2BIG;
     return 0;
   }
   void HOLDSIGNALS(bool) override {}

@@ -314,8 +314,8 @@ struct INTERRUPTEDPLATFORM final : POSIXPLATFORM {
     return TICK(), POSIXPLATFORM::RENAME(F, T);
   }
   int REMOVE(const std::string& N) override { return TICK(), POSIXPLATFORM::REMOVE(N); }
-  int LISTNAMES(std::vector<std::string>& N) override {
-    return TICK(), POSIXPLATFORM::LISTNAMES(N);
+  int LISTNAMES(std::vector<LISTED>& N, std::size_t MOST) override {
+    return TICK(), POSIXPLATFORM::LISTNAMES(N, MOST);
   }
 };
 

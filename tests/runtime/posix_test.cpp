@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,11 +118,18 @@ TEST(POSIXPLATFORM, NamesAreExaminedWithoutFollowingLinks) {
   }
   EXPECT_EQ("", READFILE(P, "pipe.htm", true));
   EXPECT_EQ("12345", READFILE(P, "link.htm"));  // a source or settings file is read through a link
-  std::vector<std::string> NAMES;
-  EXPECT_EQ(0, P.LISTNAMES(NAMES));
-  std::sort(NAMES.begin(), NAMES.end());
-  EXPECT_EQ(std::vector<std::string>({"dangling.htm", "folder.htm", "link.htm", "page.htm", "pipe.htm"}),
-            NAMES);
+  // A listing tells the same kinds, and stops at a folder that holds more names than asked for.
+  std::vector<LISTED> LIST;
+  EXPECT_EQ(0, P.LISTNAMES(LIST, 5));
+  std::map<std::string, NAMEKIND> LISTEDKINDS;
+  for (const LISTED& E : LIST) LISTEDKINDS[E.NAME] = E.KIND;
+  std::map<std::string, NAMEKIND> EXPECTED;
+  for (const auto& C : CASES)
+    if (C.KIND != NAMEKIND::NONE) EXPECTED[C.NAME] = C.KIND;
+  EXPECT_EQ(EXPECTED, LISTEDKINDS);
+  EXPECT_EQ(5u, LIST.size());
+  LIST.clear();
+  EXPECT_EQ(E2BIG, P.LISTNAMES(LIST, 4));
 }
 
 TEST(POSIXPLATFORM, RenamingAndRemovingTakeTheLinkNotItsTarget) {

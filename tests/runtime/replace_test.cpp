@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +52,16 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
 // whether or not the file system makes files without a name, names them and exchanges names.
 TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
   static const struct {
-    const char* WAS;   // the file at the name when it is checked, or null for none
-    const char* THEN;  // the file there when the new one is staged and put in place, or null
-    bool WRITTEN;      // whether the new file is written and put in place
+    const char* WAS;     // the file at the name when it is checked, or null for none
+    const char* THEN;    // the file there when the new one is staged and put in place, or null
+    bool WRITTEN;        // whether the new file is written and put in place
+    bool LISTEDWRITTEN;  // the same where a listing, which tells no size, did the check
   } CASES[] = {
-      {"old page", nullptr, true},      // removed meanwhile
-      {nullptr, "someone's", true},     // created meanwhile: replaced
-      {"new page", "new pagE", true},   // the same size when checked, other bytes when compared
-      {"new page", "new page", false},  // unchanged: not written again
-      {"old", "new page", true},        // another size when checked: written again, harmless
+      {"old page", nullptr, true, true},       // removed meanwhile
+      {nullptr, "someone's", true, true},      // created meanwhile: replaced
+      {"new page", "new pagE", true, true},    // the same size when checked, other bytes now
+      {"new page", "new page", false, false},  // unchanged: not written again
+      {"old", "new page", true, false},  // another size when checked: written again, harmless
   };
   static const struct {
     bool MAKES, NAMES, EXCHANGES;
@@ -66,31 +69,82 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
   } SYSTEMS[] = {{true, true, true, ""},
                  {false, false, false, ", on a file system that does not help"},
                  {true, false, true, ", where files without a name cannot be named"}};
-  for (const auto& SYSTEM : SYSTEMS) {
-    for (const auto& C : CASES) {
-      FAKEPLATFORM P;
-      INSTALLPLATFORM(P);
-      P.MAKESUNNAMED = SYSTEM.MAKES;
-      P.NAMESUNNAMED = SYSTEM.NAMES;
-      P.EXCHANGES = SYSTEM.EXCHANGES;
-      if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
-      ASSERT_EQ(0, CHECKNEWNAME("first.htm"));
-      ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
-      P.FILES.erase("p.htm");
-      if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
-      std::string_view OPERATION;
-      ASSERT_EQ(0, STAGEFILE("first.htm", "first page", OPERATION));
-      ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
-      std::string FAILED;
-      ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
-      const std::string ROW = std::string(C.WAS != nullptr ? C.WAS : "none") + SYSTEM.WHAT;
-      EXPECT_EQ("first page", P.FILES.at("first.htm")) << ROW;
-      EXPECT_EQ("new page", P.FILES.at("p.htm")) << ROW;
-      EXPECT_EQ(2u, P.FILES.size()) << "no temporary file is left after " << ROW;
-      const std::vector<std::string> WRITTEN =
-          C.WRITTEN ? std::vector<std::string>{"first.htm", "p.htm"}
-                    : std::vector<std::string>{"first.htm"};
-      EXPECT_EQ(WRITTEN, P.WRITTEN) << ROW;
+  // The names are checked one by one, or by a listing of the folder, which tells no size.
+  for (const bool LISTING : {false, true}) {
+    for (const auto& SYSTEM : SYSTEMS) {
+      for (const auto& C : CASES) {
+        FAKEPLATFORM P;
+        INSTALLPLATFORM(P);
+        P.MAKESUNNAMED = SYSTEM.MAKES;
+        P.NAMESUNNAMED = SYSTEM.NAMES;
+        P.EXCHANGES = SYSTEM.EXCHANGES;
+        if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
+        if (LISTING) LISTFORCHECKS(2);
+        ASSERT_EQ(0, CHECKNEWNAME("first.htm"));
+        ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
+        P.FILES.erase("p.htm");
+        if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
+        std::string_view OPERATION;
+        ASSERT_EQ(0, STAGEFILE("first.htm", "first page", OPERATION));
+        ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
+        std::string FAILED;
+        ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
+        const std::string ROW = std::string(C.WAS != nullptr ? C.WAS : "none") + SYSTEM.WHAT +
+                                (LISTING ? ", by a listing" : "");
+        EXPECT_EQ("first page", P.FILES.at("first.htm")) << ROW;
+        EXPECT_EQ("new page", P.FILES.at("p.htm")) << ROW;
+        EXPECT_EQ(2u, P.FILES.size()) << "no temporary file is left after " << ROW;
+        std::vector<std::string> WRITTEN{"first.htm"};
+        if (LISTING ? C.LISTEDWRITTEN : C.WRITTEN) WRITTEN.push_back("p.htm");
+        EXPECT_EQ(WRITTEN, P.WRITTEN) << ROW;
+      }
     }
+  }
+}
+
+// One listing of the folder tells what the names about to be checked hold, but for a name that it
+// cannot vouch for, which is looked at by itself: one that differs from a listed name in case
+// alone (a file system may take the two for one), one of other than ASCII characters, and one
+// longer than any folder takes. Every name is looked at by itself where the listing shows a name
+// of other than ASCII characters, where the folder holds many more names than are checked, and
+// where it cannot be listed.
+TEST(LISTFORCHECKS, TellsWhatTheNamesHoldWhereItCan) {
+  const std::string LONG = std::string(252, 'n') + ".htm";
+  const struct {
+    std::string NAME;
+    int ERR;
+    bool LOOKED;  // looked at by itself
+  } CASES[] = {
+      {"page.htm", 0, false}, {"free.htm", 0, false},        {"folder.htm", EISDIR, false},
+      {"PAGE.htm", 0, true},  {"caf\xc3\xa9.htm", 0, true}, {LONG, 0, true},
+  };
+  static const struct {
+    const char* WHAT;
+    const char* EXTRA;  // a name added to the folder, or null
+    int MORE;           // names added besides
+    bool FAILS;         // the listing fails
+  } FOLDERS[] = {
+      {"", nullptr, 0, false},
+      {"a folder that holds a name of other than ASCII characters", "\xe2\x84\xaa.htm", 0, false},
+      {"a folder of many more names", nullptr, 200, false},
+      {"a folder that cannot be listed", nullptr, 0, true},
+  };
+  for (const auto& FOLDER : FOLDERS) {
+    FAKEPLATFORM P;
+    INSTALLPLATFORM(P);
+    P.FILES["page.htm"] = "old page";
+    P.DIRECTORIES.insert("folder.htm");
+    if (FOLDER.EXTRA != nullptr) P.FILES[FOLDER.EXTRA] = "";
+    for (int K = 0; K < FOLDER.MORE; ++K) P.FILES["other" + std::to_string(K)] = "";
+    if (FOLDER.FAILS) P.FAILAT = P.OPERATIONS + 1;
+    LISTFORCHECKS(std::size(CASES));
+    const bool ALLLOOKED = std::string_view(FOLDER.WHAT) != "";
+    for (const auto& C : CASES) {
+      const int BEFORE = P.OPERATIONS;
+      const std::string ROW = C.NAME.substr(0, 20) + " " + FOLDER.WHAT;
+      EXPECT_EQ(C.ERR, CHECKNEWNAME(C.NAME)) << ROW;
+      EXPECT_EQ(C.LOOKED || ALLLOOKED, P.OPERATIONS > BEFORE) << ROW;
+    }
+    FORGETCHECKED();
   }
 }
