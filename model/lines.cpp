@@ -80,6 +80,7 @@ std::uint32_t SOURCELINES::LOOKAT(int I) const { return SCAN((*this)[I]); }
 
 void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
   TAGS[COUNT] = FIRSTEND == 0 ? MARKS : UNKNOWN;
+  if (FIRSTEND == 0 && MARKS != 0) MARKEDBITS[COUNT >> 6] |= 1ULL << (COUNT & 63);
   AT[COUNT++] = USED;
   if (FIRSTEND == 0 && (MARKS & ENDBIT) != 0) FIRSTEND = COUNT;
   USED += S.LEN + 1u;

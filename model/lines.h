@@ -2,8 +2,11 @@
 #ifndef KAVRIN2A_MODEL_LINES_H_
 #define KAVRIN2A_MODEL_LINES_H_
 
+#include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
+#include <iterator>
 #include <span>
 
 #include "model/records.h"
@@ -38,6 +41,9 @@ struct SOURCELINES {
   static constexpr std::uint32_t ENDBIT = 1u << 31;
   static constexpr std::uint32_t UNKNOWN = 1u << 30;  // the marks of a line after FIRSTEND
   static constexpr std::uint32_t RAW = 1u << 29;      // a line after FIRSTEND not yet normalised
+  // Bit I - 1 is set for line I, up to FIRSTEND, when the line holds a tag or ends the interface:
+  // a scan for tags passes over 64 lines without one at a time.
+  std::uint64_t MARKEDBITS[(MAXLINES + 63) / 64];
   std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
   // TAGSOF line I, and ENDBIT when it ends the interface; UNKNOWN, and RAW until it is normalised.
   mutable std::uint32_t TAGS[MAXLINES];
@@ -49,7 +55,10 @@ struct SOURCELINES {
   mutable char TEXT[MAXLINES * (MAXSTRING + 2) + SPARE];
 
   // Empties the table.
-  void CLEAR() { COUNT = 0, FIRSTEND = 0, USED = 0, WAITING = 0, FETCH = nullptr; }
+  void CLEAR() {
+    COUNT = 0, FIRSTEND = 0, USED = 0, WAITING = 0, FETCH = nullptr;
+    std::fill(std::begin(MARKEDBITS), std::end(MARKEDBITS), 0);
+  }
   // The lines of the source, those waiting included: 0 to MAXLINES.
   int LINES() const { return COUNT + WAITING; }
   // Empties the table and gives back the bytes its lines took, which are touched already, for
@@ -109,20 +118,37 @@ struct SOURCELINES {
   // The first line from I to LAST whose marks may hold one of MARKS (any mark by default), or
   // LAST + 1: the lines passed over hold none of them.
   int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
-    MARKS |= UNKNOWN;
     const int STOPAT = LAST < COUNT ? LAST : COUNT;
-    while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
-    if (I > STOPAT && I <= LAST && I <= LINES()) {  // the waiting lines are marked UNKNOWN
+    // The lines up to KNOWN have their marks, and the marked ones their bits; every line after
+    // FIRSTEND is marked UNKNOWN.
+    const int KNOWN = FIRSTEND != 0 && FIRSTEND < STOPAT ? FIRSTEND : STOPAT;
+    for (; I <= KNOWN; ++I) {
+      I = NEXTMARKEDBIT(I, KNOWN);
+      if (I > KNOWN || (TAGS[I - 1] & MARKS) != 0) break;
+    }
+    if (I <= STOPAT) return I;
+    if (I <= LAST && I <= LINES()) {  // the waiting lines are marked UNKNOWN
       TAKEWAITING();
       return I;
     }
-    return I <= STOPAT ? I : LAST + 1;
+    return LAST + 1;
   }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
   // tags and end-of-interface test stay as they are.
   void NORMALISE(int I);
 
  private:
+  // The first line from I to LAST, both 1 to MAXLINES, whose bit MARKEDBITS sets, or LAST + 1.
+  int NEXTMARKEDBIT(int I, int LAST) const {
+    int K = (I - 1) >> 6;
+    std::uint64_t BITS = MARKEDBITS[K] & ~0ULL << ((I - 1) & 63);
+    for (const int LASTWORD = (LAST - 1) >> 6; BITS == 0;) {
+      if (++K > LASTWORD) return LAST + 1;
+      BITS = MARKEDBITS[K];
+    }
+    const int FOUND = 64 * K + std::countr_zero(BITS) + 1;
+    return FOUND <= LAST ? FOUND : LAST + 1;
+  }
   // Normalises the RAW line I in place, as it would have been when it was added.
   void TIDYRAW(int I) const;
   // Adds the waiting lines: they were the table's lines all along, only not yet read.

@@ -41,6 +41,19 @@ inline bool HASLOW(std::uint64_t W) {
   return ((W - ONES * 0x20) & ~W & 0x8080808080808080ULL) != 0;
 }
 
+// The number of bits of W that are set: by the machine's own count where it has one, else in
+// sums of ever wider fields, which beats the library's table.
+inline int COUNTBITS(std::uint64_t W) {
+#if defined(__POPCNT__)
+  return std::popcount(W);
+#else
+  W -= (W >> 1) & 0x5555555555555555ULL;
+  W = (W & 0x3333333333333333ULL) + ((W >> 2) & 0x3333333333333333ULL);
+  W = (W + (W >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((W * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
 // The index (0 to 7) of the first byte that a MATCHBYTES mask, not 0, marks.
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
 

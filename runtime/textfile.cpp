@@ -106,16 +106,18 @@ int SKIPLINES(TEXTFILE& F, int MOST, int& SKIPPED) {
     }
     const char* P = F.BUF + F.NEXT;
     const char* STOP = F.BUF + F.FILL;
-    // 32 bytes at a time while their ends leave MOST unreached: a CR ends a line, and so does an
+    // 64 bytes at a time while their ends leave MOST unreached: a CR ends a line, and so does an
     // LF that no CR stands before.
-    for (; STOP - P >= 32; P += 32) {
-      const std::uint32_t CRS = EITHERAT(P, '\r', '\r'), LFS = EITHERAT(P, '\n', '\n');
-      const std::uint32_t LONELFS = LFS & ~(CRS << 1 | (AFTERCR ? 1u : 0u));
-      const int ENDS = std::popcount(CRS) + std::popcount(LONELFS);
+    const auto BITS = [](const char* AT, char C) {
+      return EITHERAT(AT, C, C) | std::uint64_t{EITHERAT(AT + 32, C, C)} << 32;
+    };
+    for (; STOP - P >= 64; P += 64) {
+      const std::uint64_t CRS = BITS(P, '\r'), LFS = BITS(P, '\n');
+      const int ENDS = COUNTBITS(CRS | (LFS & ~(CRS << 1 | (AFTERCR ? 1u : 0u))));
       if (SKIPPED + ENDS >= MOST) break;  // the last lines are found a byte at a time
       SKIPPED += ENDS;
-      OPEN = ((CRS | LFS) >> 31) == 0;
-      AFTERCR = (CRS >> 31) != 0;
+      OPEN = ((CRS | LFS) >> 63) == 0;
+      AFTERCR = (CRS >> 63) != 0;
     }
     for (; P < STOP; ++P) {
       if (AFTERCR) {

@@ -120,6 +120,33 @@ TEST(TAGGED, AnswersAsTheSearchOfTheLineInCapitals) {
   for (const int PAST : {0, T->COUNT + 1}) EXPECT_FALSE(T->TAGGED(PAST, "{S")) << "line " << PAST;
 }
 
+// The scan for marked lines stops where a look at each line's marks would, over tables of a few
+// hundred lines, with and without a line that ends the interface.
+TEST(NEXTMARKED, StopsAtTheLineThatALookAtEachWouldFind) {
+  std::mt19937 RANDOM(5);
+  static const char* const PIECES[] = {"x", "{S", "{m", "}", "{U", "implementation", " "};
+  for (int N = 0; N < 40; ++N) {
+    std::vector<std::string> LINES(static_cast<std::size_t>(RANDOM() % 400));
+    for (std::string& LINE : LINES)
+      for (int K = static_cast<int>(RANDOM() % 3); K > 0; --K)
+        if (RANDOM() % (N % 2 == 0 ? 6 : 40) == 0) LINE += PIECES[RANDOM() % 7];
+    const auto T = TABLEOF(LINES);
+    const int COUNT = T->COUNT;
+    static const std::uint32_t SEARCHES[] = {~0u, 1u << ('S' - 'A'),
+                                             1u << ('M' - 'A') | SOURCELINES::ENDBIT};
+    for (const std::uint32_t MARKS : SEARCHES)
+      for (int I = 1; I <= COUNT + 2; ++I)
+        for (const int LAST : {I - 1, I, I + 70, COUNT, COUNT + 1}) {
+          int WANT = I;
+          while (WANT <= LAST && WANT <= COUNT &&
+                 (T->TAGS[WANT - 1] & (MARKS | SOURCELINES::UNKNOWN)) == 0)
+            ++WANT;
+          if (WANT > LAST || WANT > COUNT) WANT = LAST + 1;
+          ASSERT_EQ(WANT, T->NEXTMARKED(I, LAST, MARKS)) << I << " to " << LAST << ", table " << N;
+        }
+  }
+}
+
 // NORMALISE gives the text that DELETEZEROS gives, keeps the bits taken on adding and leaves
 // the next line alone.
 TEST(NORMALISE, ClosesUpTheLineAndKeepsItsTagsAndEnd) {

@@ -77,3 +77,13 @@ TEST(FINDBYTE, FindsTheFirstMatchAndReadsNothingOutsideTheText) {
       EXPECT_EQ(AT, FINDBYTE(BYTES.get(), LENGTH, '}')) << LENGTH << " " << AT;
     }
 }
+
+TEST(COUNTBITS, CountsEveryBitSet) {
+  std::mt19937_64 RANDOM(9);
+  for (int N = 0; N < 1000; ++N) {
+    const std::uint64_t W = N < 65 ? (N == 64 ? ~0ULL : (1ULL << N) - 1) : RANDOM();
+    int WANT = 0;
+    for (int K = 0; K < 64; ++K) WANT += static_cast<int>(W >> K & 1);
+    ASSERT_EQ(WANT, COUNTBITS(W)) << W;
+  }
+}
