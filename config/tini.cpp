@@ -124,10 +124,9 @@ void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT)
 
 }  // namespace
 
-bool INIFILE::INIT(const std::string& FILENAME) {
+bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
   *this = INIFILE{};
   FNAME = NEWTEXT(FILENAME);
-  TEXTFILE F;
   // A failure ends the run; what the reader holds goes back first.
   const auto FAIL = [&](std::string_view OPERATION, int ERR) {
     DONE();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/text.h"
+#include "runtime/textfile.h"
 
 // A heap text of exactly its length plus the length byte; an empty text is a null pointer.
 using PINITEXT = std::uint8_t*;
@@ -53,8 +54,13 @@ struct INIFILE {
   mutable INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
 
   // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
-  // opened, created or read ends the run with the failed operation on standard error.
-  bool INIT(const std::string& FILENAME);
+  // opened, created or read ends the run with the failed operation on standard error. It is read
+  // through F, whose buffer may serve another file once the reading is done.
+  bool INIT(const std::string& FILENAME, TEXTFILE& F);
+  bool INIT(const std::string& FILENAME) {
+    TEXTFILE F;
+    return INIT(FILENAME, F);
+  }
   // Releases every node and text and leaves the zero state.
   void DONE();
   // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.

@@ -86,11 +86,14 @@ void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
   USED += S.LEN + 1u;
 }
 
+void SOURCELINES::ADDED() { READY = FIRSTEND != 0 ? FIRSTEND : COUNT; }
+
 void SOURCELINES::ADD(const STRING& S) {
   assert(COUNT < MAXLINES);
   TEXT[USED] = static_cast<char>(S.LEN);
   std::memcpy(TEXT + USED + 1, S.CH, S.LEN);
   ENTER(FIRSTEND == 0 ? SCAN(S) : 0, S);
+  ADDED();
 }
 
 void SOURCELINES::ADDRAW(const char* RAW, int LEN) {
@@ -321,7 +324,9 @@ const char* SOURCELINES::ADDLINE(const char* P, const char* STOP) {
     return NEXT != P ? NEXT : nullptr;
   }
   const char* ENDS = FINDENDWORD(P, STOP);
-  return TAKELINE(P, STOP, ENDS);
+  const char* NEXT = TAKELINE(P, STOP, ENDS);
+  ADDED();
+  return NEXT;
 }
 
 int SOURCELINES::ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY) {
@@ -336,6 +341,7 @@ int SOURCELINES::ADDLINES(const char* FROM, const char* STOP, bool INTERFACEONLY
     if (NEXT == nullptr) break;
     P = NEXT;
   }
+  ADDED();
   return static_cast<int>(P - FROM);
 }
 

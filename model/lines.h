@@ -34,6 +34,7 @@ struct SOURCELINES {
   // UPTO, when one of them is first asked for; without FETCH they read as empty lines.
   // WAITINGAT is where the first of them starts in the source.
   std::uint16_t WAITING;
+  std::uint16_t READY;  // lines 1 to READY, up to FIRSTEND, are read as they stand
   long long WAITINGAT;
   using FETCHER = void (*)(SOURCELINES& TABLE, int UPTO, void* FROM);
   FETCHER FETCH;
@@ -56,7 +57,7 @@ struct SOURCELINES {
 
   // Empties the table.
   void CLEAR() {
-    COUNT = 0, FIRSTEND = 0, USED = 0, WAITING = 0, FETCH = nullptr;
+    COUNT = 0, FIRSTEND = 0, READY = 0, USED = 0, WAITING = 0, FETCH = nullptr;
     std::fill(std::begin(MARKEDBITS), std::end(MARKEDBITS), 0);
   }
   // The lines of the source, those waiting included: 0 to MAXLINES.
@@ -86,12 +87,18 @@ struct SOURCELINES {
   // Line I, 1 to LINES().
   const STRING& operator[](int I) const {
     assert(I >= 1 && I <= LINES());
-    if (I > COUNT) TAKEWAITING();
-    if ((TAGS[I - 1] & RAW) != 0) TIDYRAW(I);
+    if (static_cast<unsigned>(I - 1) >= READY) {
+      if (I > COUNT) TAKEWAITING();
+      if ((TAGS[I - 1] & RAW) != 0) TIDYRAW(I);
+    }
     return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
   }
   // Line I, or the empty string past the last line.
-  const STRING& LINEAT(int I) const { return I >= 1 && I <= LINES() ? (*this)[I] : NOSTRING; }
+  const STRING& LINEAT(int I) const {
+    if (static_cast<unsigned>(I - 1) < READY)
+      return *reinterpret_cast<const STRING*>(TEXT + AT[I - 1]);
+    return I >= 1 && I <= LINES() ? (*this)[I] : NOSTRING;
+  }
   // TAGSOF line I, and ENDBIT when ENDOFINTERFACE line I; 0 past the last line.
   std::uint32_t MARKSAT(int I) const {
     if (I < 1 || I > LINES()) return 0;
@@ -168,6 +175,8 @@ struct SOURCELINES {
   const char* TAKESHORTLINE(const char* P, const char* STOP, const char* ENDS);
   // Enters the line just added with its marks.
   void ENTER(std::uint32_t MARKS, const STRING& S);
+  // Moves READY on over the lines just added.
+  void ADDED();
 };
 
 #endif  // KAVRIN2A_MODEL_LINES_H_

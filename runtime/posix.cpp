@@ -360,7 +360,7 @@ int POSIXPLATFORM::LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) {
 #if defined(__linux__) && defined(__GLIBC__)
   // The entries straight from the system, into a buffer of the stack: a folder of pages takes a
   // call or two.
-  alignas(dirent64) char BUF[8192];
+  alignas(dirent64) char BUF[2048];
   for (bool MORE = true; MORE;) {
     const ssize_t GOT = ::getdents64(FD, BUF, sizeof BUF);
     if (GOT <= 0) {
