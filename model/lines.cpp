@@ -78,11 +78,24 @@ std::uint32_t SCAN(const STRING& S) {
 
 std::uint32_t SOURCELINES::LOOKAT(int I) const { return SCAN((*this)[I]); }
 
-void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
-  TAGS[COUNT] = FIRSTEND == 0 ? MARKS : UNKNOWN;
-  if (FIRSTEND == 0 && MARKS != 0) MARKEDBITS[COUNT >> 6] |= 1ULL << (COUNT & 63);
+[[gnu::always_inline]] inline void SOURCELINES::ENTERMARKED(std::uint32_t MARKS,
+                                                               const STRING& S) {
+  TAGS[COUNT] = MARKS;
+  if (MARKS != 0) {
+    MARKEDBITS[COUNT >> 6] |= 1ULL << (COUNT & 63);
+    if ((MARKS & ENDBIT) != 0) FIRSTEND = static_cast<std::uint16_t>(COUNT + 1);
+  }
   AT[COUNT++] = USED;
-  if (FIRSTEND == 0 && (MARKS & ENDBIT) != 0) FIRSTEND = COUNT;
+  USED += S.LEN + 1u;
+}
+
+void SOURCELINES::ENTER(std::uint32_t MARKS, const STRING& S) {
+  if (FIRSTEND == 0) {
+    ENTERMARKED(MARKS, S);
+    return;
+  }
+  TAGS[COUNT] = UNKNOWN;
+  AT[COUNT++] = USED;
   USED += S.LEN + 1u;
 }
 
@@ -201,7 +214,7 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     MARKED = true;  // looked at again below, on the tidy text
   }
-  ENTER(MARKED ? SCAN(S) : 0, S);
+  ENTERMARKED(MARKED ? SCAN(S) : 0, S);
   return P + END + (CR && P[END + 1] == '\n' ? 2 : 1);
 }
 
@@ -260,7 +273,7 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
     SEEN.MARKED = 1;  // looked at again below, on the tidy text
   }
-  ENTER(SEEN.MARKED != 0 ? SCAN(S) : 0, S);
+  ENTERMARKED(SEEN.MARKED != 0 ? SCAN(S) : 0, S);
   return END + (*END == '\r' && END[1] == '\n' ? 2 : 1);
 }
 

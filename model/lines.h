@@ -173,8 +173,10 @@ struct SOURCELINES {
   // before STOP: its text and marks come from the classes of those bytes. Null, with nothing
   // added, for any other line.
   const char* TAKESHORTLINE(const char* P, const char* STOP, const char* ENDS);
-  // Enters the line just added with its marks.
+  // Enters the line just added with its marks; ENTERMARKED for a line up to FIRSTEND, which
+  // keeps them.
   void ENTER(std::uint32_t MARKS, const STRING& S);
+  void ENTERMARKED(std::uint32_t MARKS, const STRING& S);
   // Moves READY on over the lines just added.
   void ADDED();
 };

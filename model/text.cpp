@@ -140,12 +140,6 @@ std::string_view NORMALISED(std::string_view S, STRING& SPARE) {
   return VIEW(SPARE);
 }
 
-std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT) {
-  if (INDEX < 1) INDEX = 1;
-  if (COUNT < 0 || INDEX > static_cast<int>(S.size())) return {};
-  return S.substr(static_cast<std::size_t>(INDEX - 1), static_cast<std::size_t>(COUNT));
-}
-
 STRING RENORMALISED(const STRING& S) {
   assert(VIEW(S).find('\t') == std::string_view::npos && VIEW(S).find("  ") == std::string_view::npos &&
          "a part of a normalised line");

@@ -88,7 +88,11 @@ std::string_view NORMALISED(std::string_view S, STRING& SPARE);
 bool ISTIDY(std::string_view S);
 
 // COPY of the bytes of S, as a view of them.
-std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT);
+inline std::string_view COPYVIEW(std::string_view S, int INDEX, int COUNT) {
+  if (INDEX < 1) INDEX = 1;
+  if (COUNT < 0 || INDEX > static_cast<int>(S.size())) return {};
+  return S.substr(static_cast<std::size_t>(INDEX - 1), static_cast<std::size_t>(COUNT));
+}
 
 // NORMALISED of a text taken from a normalised line, which holds no tab and no two blanks in a
 // row: DELETEZEROS then only takes away a leading blank, and so does this, faster.

@@ -124,9 +124,14 @@ inline int FINDBYTE(const char* P, int N, char C) {
     return N;
   }
 #endif
+  const auto C8 = static_cast<unsigned char>(C);
   for (; N - K >= 8; K += 8)
-    if (const std::uint64_t M = MATCHBYTES(WORDAT(P + K), static_cast<unsigned char>(C)))
-      return K + FIRSTMARKED(M);
+    if (const std::uint64_t M = MATCHBYTES(WORDAT(P + K), C8)) return K + FIRSTMARKED(M);
+  // The last 8 again where they overlap the words before, whose bytes hold no C.
+  if (K < N && N >= 8) {
+    const std::uint64_t M = MATCHBYTES(WORDAT(P + N - 8), C8);
+    return M != 0 ? N - 8 + FIRSTMARKED(M) : N;
+  }
   for (; K < N; ++K)
     if (P[K] == C) return K;
   return N;

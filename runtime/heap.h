@@ -2,24 +2,74 @@
 #ifndef KAVRIN2A_RUNTIME_HEAP_H_
 #define KAVRIN2A_RUNTIME_HEAP_H_
 
+#include <cassert>
 #include <cstdint>
 
 constexpr int STRINGBUFFER = 256;
 // The budget from which the free figure counts down: 64 MiB.
 constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 
+// Under the address sanitizer the bytes of a returned buffer are poisoned, so that a read or a
+// write through a handle that was given back is reported where it happens.
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVRIN2A_POISONBUFFERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVRIN2A_POISONBUFFERS 1
+#endif
+#endif
+
+// The memory of the buffer of HANDLE.
+extern char* HEAPARENA;
+inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPARENA + HANDLE; }
+
+// The allocator's state, here only for the short ways in below. Each buffer stands behind one
+// tag byte, and its handle points past the tag. The tag of a held buffer is its room less one, so
+// that the room is known again when the buffer comes back; the room is at least 2 bytes, which
+// keeps that tag from being 0. The tag of a returned buffer is 0.
+struct HEAPSTATE {
+  std::uint32_t USED;  // where the next tag goes; the first handle is 1, so 0 stays null
+  std::uint32_t LEFT;  // the bytes of the arena from USED on; none before it is made
+  std::int32_t HELD;   // STRINGBUFFER for every buffer held
+};
+extern HEAPSTATE HEAP;
+std::uint32_t TAKEBUFFER(int SIZE);
+void RETURNBUFFER(std::uint32_t HANDLE);
+
 // A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), as a handle that is never 0,
 // and its return. The buffer takes SIZE bytes of memory (2 at the least) and one for its tag, but
 // it is counted as STRINGBUFFER bytes held, whatever it holds. A run that needs more buffers than
 // the machine can give ends with the failure on standard error.
-std::uint32_t GETBUFFER(int SIZE);
+inline std::uint32_t GETBUFFER(int SIZE) {
+#ifndef KAVRIN2A_POISONBUFFERS
+  assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
+  const std::uint32_t ROOM = SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE);
+  if (HEAP.LEFT > ROOM) {  // the arena is made and has the room, and the tag's
+    HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
+    const std::uint32_t HANDLE = HEAP.USED + 1;
+    HEAP.USED += 1 + ROOM;
+    HEAP.LEFT -= 1 + ROOM;
+    HEAP.HELD += STRINGBUFFER;
+    return HANDLE;
+  }
+#endif
+  return TAKEBUFFER(SIZE);
+}
 // Returning a buffer that is not held, one returned already or a handle never given, is the
 // caller's mistake: a debug build stops there, a release build passes over it and leaves the
 // count as it is.
-void FREEBUFFER(std::uint32_t HANDLE);
-// The memory of the buffer of HANDLE.
-extern char* HEAPARENA;
-inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPARENA + HANDLE; }
+inline void FREEBUFFER(std::uint32_t HANDLE) {
+#ifndef KAVRIN2A_POISONBUFFERS
+  // A held buffer that is not the last one held only has its tag cleared.
+  if (HANDLE >= 1 && HANDLE < HEAP.USED && HEAPARENA[HANDLE - 1] != 0 &&
+      HEAP.HELD > STRINGBUFFER) {
+    HEAPARENA[HANDLE - 1] = 0;
+    HEAP.HELD -= STRINGBUFFER;
+    return;
+  }
+#endif
+  RETURNBUFFER(HANDLE);
+}
 // The budget minus the STRINGBUFFER bytes of every buffer that is held; it comes back to the same
 // figure once every buffer taken in between has been returned.
 std::int32_t MEMAVAIL();
