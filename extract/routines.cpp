@@ -47,8 +47,8 @@ void TAKEPARAMETERS(const STRING& LIST, METHODDESC& R) {
     return TIDY ? RENORMALISED(PART) : NORMALISED(PART, SPARE);
   };
   for (int K = 1; K <= R.ARGS; ++K) {
-    const int COLON = static_cast<int>(P.find(':') + 1);  // 0 when there is none
-    const int SEMICOLON = static_cast<int>(P.find(';') + 1);
+    const int COLON = POS(':', P);  // 0 when there is none
+    const int SEMICOLON = POS(';', P);
     R.ARG_EX[K] = NEWSTRING(NORMALISEDPART(COPYVIEW(P, 1, COLON - 1)));
     const int TYPELEN = K == R.ARGS ? MAXSTRING : SEMICOLON - COLON - 1;
     R.ARG_TYP[K] = NEWSTRING(NORMALISEDPART(COPYVIEW(P, COLON + 1, TYPELEN)));

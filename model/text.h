@@ -48,10 +48,12 @@ inline bool operator==(const STRING& A, std::string_view B) { return VIEW(A) == 
 
 // The 1-based index of the first occurrence of SUB in S; 0 when SUB is empty or absent.
 int POS(std::string_view SUB, const STRING& S);
-inline int POS(char C, const STRING& S) {
-  const int AT = FINDBYTE(S.CH, S.LEN, C);
-  return AT < S.LEN ? AT + 1 : 0;
+inline int POS(char C, std::string_view S) {
+  const int LEN = static_cast<int>(S.size());
+  const int AT = FINDBYTE(S.data(), LEN, C);
+  return AT < LEN ? AT + 1 : 0;
 }
+inline int POS(char C, const STRING& S) { return POS(C, VIEW(S)); }
 
 // The characters of S from INDEX on, at most COUNT of them. An INDEX below 1 counts as 1 (COUNT
 // is not reduced), a negative COUNT as 0; an INDEX past the end gives the empty string.

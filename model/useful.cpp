@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "runtime/bytes.h"
+
 STRING USTRING(const STRING& S) {
   // Every extractor upper-cases every line it visits: only the text is copied, in a loop without
   // branches that the compiler can widen.
@@ -54,8 +56,8 @@ int UPOS(std::string_view UPPER, const STRING& S) {
     if (LETTER)
       P = FINDLETTER(P, END, FIRST);
     else  // a tag: its brace is looked for directly
-      P = static_cast<const char*>(std::memchr(P, FIRST, static_cast<std::size_t>(END - P)));
-    if (P == nullptr || P == END) return 0;
+      P += FINDBYTE(P, static_cast<int>(END - P), FIRST);
+    if (P == END) return 0;
     int K = 1;
     while (K < N && UPPERCASE(P[K]) == UPPER[K]) ++K;
     if (K == N) return static_cast<int>(P - S.CH) + 1;
