@@ -177,18 +177,22 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
 [[gnu::always_inline]] inline const char* SOURCELINES::TAKESHORTLINE(const char* P,
                                                                       const char* STOP,
                                                                       const char* ENDS) {
-  // The classes of the first 32 bytes, and of the next 32 for a line that runs on.
+  // The classes of the first 16 bytes; of the next 32 for a line that runs on, and of the last 16
+  // for one that runs on further. Half of all lines end within the first 16.
   const auto HAVE = STOP - P;
   const std::uint64_t AVAILABLE = HAVE >= 64 ? ~0ULL : (1ULL << HAVE) - 1;
-  const BYTECLASSES FIRST = CLASSESAT(P);
+  const BYTECLASSES FIRST = CLASSESAT<16>(P);
   std::uint64_t LINEENDS = FIRST.ENDS, BLANKS = FIRST.BLANKS, TABS = FIRST.TABS;
   std::uint64_t BRACES = FIRST.BRACES;
+  const auto TAKE = [&](const BYTECLASSES& MORE, int AT) {
+    LINEENDS |= std::uint64_t{MORE.ENDS} << AT;
+    BLANKS |= std::uint64_t{MORE.BLANKS} << AT;
+    TABS |= std::uint64_t{MORE.TABS} << AT;
+    BRACES |= std::uint64_t{MORE.BRACES} << AT;
+  };
   if ((LINEENDS & AVAILABLE) == 0) {
-    const BYTECLASSES NEXT = CLASSESAT(P + 32);
-    LINEENDS |= std::uint64_t{NEXT.ENDS} << 32;
-    BLANKS |= std::uint64_t{NEXT.BLANKS} << 32;
-    TABS |= std::uint64_t{NEXT.TABS} << 32;
-    BRACES |= std::uint64_t{NEXT.BRACES} << 32;
+    TAKE(CLASSESAT(P + 16), 16);
+    if ((LINEENDS & AVAILABLE) == 0) TAKE(CLASSESAT<16>(P + 48), 48);
   }
   const std::uint64_t ENDBITS = LINEENDS & AVAILABLE;
   if (ENDBITS == 0) return nullptr;
@@ -207,14 +211,19 @@ const char* FINDENDWORD(const char* FROM, const char* STOP) {
     std::memcpy(S.CH, P + FROM, 32);
   else
     std::memcpy(S.CH, P + FROM, 64);
-  // A tab or a pair of blanks is untidy; a brace may be a tag; the word that ends the interface,
-  // all letters, lies wholly within the line if it starts there.
-  bool MARKED = (BRACES & KEPT) != 0 || ENDS < P + END;
+  // A tab or a pair of blanks is untidy: the tidy text is looked at again. A tidy line is the
+  // kept bytes as they stand: a brace there is a tag when a letter follows it, and the word that
+  // ends the interface, all letters, lies wholly within the line if it starts there.
+  std::uint32_t MARKS = 0;
   if (((TABS | (BLANKS & BLANKS >> 1 & KEPT >> 1)) & KEPT) != 0) {
     TIDYBLANKS(S);  // tabs to blanks and runs of blanks closed up, in place: never longer
-    MARKED = true;  // looked at again below, on the tidy text
+    MARKS = SCAN(S);
+  } else {
+    for (std::uint64_t AT = BRACES & KEPT; AT != 0; AT &= AT - 1)
+      MARKS |= TAGAT(P + std::countr_zero(AT), P + END);
+    if (ENDS < P + END) MARKS |= ENDBIT;
   }
-  ENTERMARKED(MARKED ? SCAN(S) : 0, S);
+  ENTERMARKED(MARKS, S);
   return P + END + (CR && P[END + 1] == '\n' ? 2 : 1);
 }
 

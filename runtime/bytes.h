@@ -58,7 +58,7 @@ inline int COUNTBITS(std::uint64_t W) {
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
 
 // The bytes of the 32 from P on that are line ends (LF or CR), blanks, tabs and braces, one bit
-// for each byte: bit K for P[K].
+// for each byte: bit K for P[K]; or of the first 16 alone.
 struct BYTECLASSES {
   std::uint32_t ENDS, BLANKS, TABS, BRACES;
 };
@@ -68,10 +68,11 @@ inline std::uint32_t GATHERED(std::uint64_t MASK) {
   return static_cast<std::uint32_t>(((MASK >> 7) * 0x0102040810204080ULL) >> 56);
 }
 
-// The bytes of the 32 from P on that equal C1 or C2, one bit for each, a word at a time.
-inline std::uint32_t EITHERBYWORDS(const char* P, char C1, char C2) {
+// The bytes of the 8 * WORDS (at most 32) from P on that equal C1 or C2, one bit for each, a word
+// at a time.
+inline std::uint32_t EITHERBYWORDS(const char* P, char C1, char C2, int WORDS = 4) {
   std::uint32_t BITS = 0;
-  for (int K = 0; K < 4; ++K) {
+  for (int K = 0; K < WORDS; ++K) {
     const std::uint64_t W = WORDAT(P + 8 * K);
     const std::uint64_t MASK = MATCHBYTES(W, static_cast<unsigned char>(C1)) |
                                MATCHBYTES(W, static_cast<unsigned char>(C2));
@@ -80,8 +81,10 @@ inline std::uint32_t EITHERBYWORDS(const char* P, char C1, char C2) {
   return BITS;
 }
 
-// EITHERBYWORDS, by vector compares where the machine has them.
+// EITHERBYWORDS of the 16 or 32 bytes from P, by vector compares where the machine has them.
+template <int BYTES = 32>
 inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
+  static_assert(BYTES == 16 || BYTES == 32);
 #if defined(__SSE2__)
   const __m128i X1 = _mm_set1_epi8(C1), X2 = _mm_set1_epi8(C2);
   const auto HALF = [&](const char* AT) {
@@ -89,16 +92,17 @@ inline std::uint32_t EITHERAT(const char* P, char C1, char C2) {
     return static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(V, X1), _mm_cmpeq_epi8(V, X2))));
   };
-  return HALF(P) | HALF(P + 16) << 16;
+  return BYTES == 16 ? HALF(P) : HALF(P) | HALF(P + 16) << 16;
 #else
-  return EITHERBYWORDS(P, C1, C2);
+  return EITHERBYWORDS(P, C1, C2, BYTES / 8);
 #endif
 }
 
-// BYTECLASSES of the 32 bytes from P.
+// BYTECLASSES of the 32 bytes from P, or of the 16.
+template <int BYTES = 32>
 inline BYTECLASSES CLASSESAT(const char* P) {
-  return {EITHERAT(P, '\n', '\r'), EITHERAT(P, ' ', ' '), EITHERAT(P, '\t', '\t'),
-          EITHERAT(P, '{', '{')};
+  return {EITHERAT<BYTES>(P, '\n', '\r'), EITHERAT<BYTES>(P, ' ', ' '),
+          EITHERAT<BYTES>(P, '\t', '\t'), EITHERAT<BYTES>(P, '{', '{')};
 }
 
 // The line ends (LF or CR) of the 32 bytes from P, as BYTECLASSES has them.
