@@ -83,6 +83,19 @@ int FIRSTUNTIDY(std::string_view S, int FROM) {
   const int LEN = static_cast<int>(S.size());
   int I = FROM;
   bool AFTERBLANK = false;
+#if defined(__SSE2__)
+  // 16 bytes at a time, then a word at a time.
+  for (; I + 16 <= LEN; I += 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + I));
+    const auto MARKS = [&V](char C) {
+      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8(C))));
+    };
+    const unsigned BLANKS = MARKS(' '), TABS = MARKS('\t');
+    const unsigned PAIRS = BLANKS & (BLANKS << 1 | (AFTERBLANK ? 1u : 0u));
+    if (const unsigned UNTIDY = TABS | PAIRS) return I + std::countr_zero(UNTIDY);
+    AFTERBLANK = (BLANKS >> 15) != 0;
+  }
+#endif
   for (; I + 8 <= LEN; I += 8) {
     const std::uint64_t W = WORDAT(S.data() + I);
     const std::uint64_t BLANKS = MATCHBYTES(W, ' ');

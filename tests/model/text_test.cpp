@@ -131,6 +131,20 @@ TEST(DELETEZEROS, TabsAndBlankPairsAtEveryPosition) {
   }
 }
 
+// A text is tidy when it holds no tab and no two blanks in a row, wherever they stand: at the
+// start, in the middle or at the end of a stretch of 16 or 8 bytes, or across two.
+TEST(ISTIDY, NoTabAndNoPairOfBlanksAnywhere) {
+  for (std::size_t LEN = 1; LEN <= 72; ++LEN)
+    for (std::size_t AT = 0; AT < LEN; ++AT)
+      for (const char PUT : {' ', '\t'}) {
+        std::string S;
+        for (std::size_t K = 0; K < LEN; ++K) S += K % 3 == 2 ? ' ' : 'x';
+        S[AT] = PUT;
+        const bool TIDY = S.find('\t') == std::string::npos && S.find("  ") == std::string::npos;
+        EXPECT_EQ(TIDY, ISTIDY(S)) << "\"" << S << "\"";
+      }
+}
+
 TEST(UPOS, FindsTheUpperCaseTextAnywhere) {
   static const struct { const char* TEXT; const char* S; int AT; } CASES[] = {
       {"IMPLEMENTATION", "implementation", 1},
