@@ -2,7 +2,6 @@
 
 #include "kavrin2a.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -11,6 +10,7 @@
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
+#include "runtime/heap.h"
 #include "runtime/process.h"
 
 DOCUMENTATION* MYDOC = nullptr;
@@ -95,14 +95,14 @@ void WRITEBANNER() {
   for (int ROW = 0; ROW < 7; ++ROW) WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
 }
 
-// Zeroed storage for the document, fresh pages untouched until used, and its return with every
-// buffer it still holds when the run is left by an unwinding test platform.
+// Zeroed storage for the document, aligned to a page, fresh pages untouched until used, and its
+// return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
     CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
-    std::free(D);
+    FREEZEROED(D, sizeof(DOCUMENTATION));
   }
 };
 
@@ -122,10 +122,11 @@ void KAVRIN2A() {
   CLRSCR();
   WRITEBANNER();
   if (PARAMCOUNT() != 1) HALT(0);
-  void* STORE = std::calloc(1, sizeof(DOCUMENTATION));
+  void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
   if (STORE == nullptr) OUTOFMEMORY();
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));
   MYDOC = DOCUMENT.get();
+  MYDOC->REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
   MYDOC->INIT(PARAMSTR(1));
   MYDOC->RUN();
   WRITELN(VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));

@@ -18,5 +18,8 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
   DOC.UNITHISTORY.EXPRESSION.AT = nullptr;
   DOC.UNITHISTORY.LINES = 0;
   DOC.UOBJECTS = 0;
+  // Written before anything reads them: a page that is read first is mapped twice.
+  DOC.SIMPLESUSED = DOC.POOLUSED = DOC.PARAMETERSUSED = 0;
+  TEXTSUSED = 0;
   return true;
 }

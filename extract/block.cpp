@@ -10,6 +10,19 @@
 
 namespace {
 
+// The place of line LINES (just counted) of LINE in the shared table POOL, of which USED entries
+// are used.
+template <int N>
+PSTRING& PLACEIN(TABLE<PSTRING, N>& POOL, std::uint32_t& USED, std::uint8_t LINES,
+                 LINETABLE& LINE) {
+  if (LINES == 1) LINE.AT = POOL.AT + USED;
+  // The lines of an entry stand together: anything else is a fault of the program.
+  if (LINE.AT + LINES - 1 != POOL.AT + USED) std::abort();
+  if (USED == N) OUTOFMEMORY();
+  ++USED;
+  return LINE[LINES];
+}
+
 // The text of S before its first "}", which stands at BRACE (POS of it).
 std::string_view BEFOREBRACE(const STRING& S, int BRACE) {
   return VIEW(S).substr(0, BRACE > 0 ? static_cast<std::size_t>(BRACE - 1) : 0);
@@ -29,25 +42,18 @@ void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_
   PLACEOF(LINES, LINE) = NEWSTRING(TEXT);
 }
 
-void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, SIMPLETABLE& LINE, const STRING& TEXT, int I) {
+void BLOCKREADER::ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I) {
   if (++LINES > MAXDESCLINES)
     ERROROUT(ERRFATAL, STR("too many comment lines, max. ") + CSTR(MAXDESCLINES), I);
-  LINE[LINES] = NEWSTRING(TEXT);
+  PLACEIN(DOC.SIMPLES, DOC.SIMPLESUSED, LINES, LINE) = NEWSTRING(TEXT);
 }
 
 PSTRING& BLOCKREADER::PLACEOF(std::uint8_t LINES, LINETABLE& LINE) {
-  auto& POOL = DOC.POOL;
-  if (LINES == 1) LINE.AT = POOL.LINE.AT + POOL.USED;
-  // The lines of an entry stand together: anything else is a fault of the program.
-  if (LINE.AT + LINES - 1 != POOL.LINE.AT + POOL.USED) std::abort();
-  if (POOL.USED == sizeof POOL.LINE.AT / sizeof POOL.LINE.AT[0]) OUTOFMEMORY();
-  ++POOL.USED;
-  return LINE[LINES];
+  return PLACEIN(DOC.POOL, DOC.POOLUSED, LINES, LINE);
 }
 
 void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
-  auto& P = DOC.PARAMETERS;
-  PSTRING* const NEXT = P.TEXT.AT + PARAMETERTEXTS * P.USED;
+  PSTRING* const NEXT = DOC.PARAMETERS.AT + PARAMETERTEXTS * DOC.PARAMETERSUSED;
   if (R.ARGS == 1) {
     R.ARG.AT = NEXT;
     R.ARG_TYP.AT = NEXT + 1;
@@ -55,8 +61,9 @@ void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
   }
   // The parameters of a routine stand together: anything else is a fault of the program.
   if (R.ARG.AT + PARAMETERTEXTS * (R.ARGS - 1) != NEXT) std::abort();
-  if (P.USED == sizeof P.TEXT.AT / sizeof P.TEXT.AT[0] / PARAMETERTEXTS) OUTOFMEMORY();
-  ++P.USED;
+  if (DOC.PARAMETERSUSED == sizeof DOC.PARAMETERS.AT / sizeof(PSTRING) / PARAMETERTEXTS)
+    OUTOFMEMORY();
+  ++DOC.PARAMETERSUSED;
 }
 
 int BLOCKREADER::FINDCLOSE(int J) {
@@ -97,7 +104,8 @@ void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES,
                               int AT) {
   const STRING& TAGLINE = FLINE[J];
   const std::string_view REST = VIEW(TAGLINE).substr(std::min<std::size_t>(AT + 1, TAGLINE.LEN));
-  const bool PASSED = KIND.OPEN == OPENWHOLELINE ? ISONLY(KIND.TAG, VIEW(TAGLINE)) : BLANKONLY(REST);
+  const bool PASSED =
+      KIND.OPEN == OPENWHOLELINE ? ISONLY(KIND.TAG, VIEW(TAGLINE)) : BLANKONLY(REST);
   if (PASSED) return;
   TAGHINT(KIND.TAG, J);
   LINES = 1;

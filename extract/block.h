@@ -81,7 +81,8 @@ struct BLOCKREADER {
                    std::string_view OVERFLOW = "too many comment lines, max. ") {
     ADDDESCLINE(LINES, LINE, VIEW(TEXT), I, OVERFLOW);
   }
-  void ADDDESCLINE(std::uint8_t& LINES, SIMPLETABLE& LINE, const STRING& TEXT, int I);
+  // Adds TEXT as one more declaration line of an object (SIMPLEDESC), found on line I.
+  void ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I);
   // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
   // "missing "}"" at the line after it.
   int FINDCLOSE(int J);

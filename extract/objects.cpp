@@ -77,7 +77,7 @@ int OBJECTREADER::GETOBJECTHEADER(int T) {
       ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
     SETTEXT(O.INHERITEDNAME, RENORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
   }
-  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I);
+  ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I);
   return I;
 }
 
@@ -89,7 +89,7 @@ int OBJECTREADER::GETFIELD(int T) {
   F.LINES = 0;
   const int I = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE) + 1;
   const STRING& DECL = LINEAT(I);
-  ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   // Name and type stay as they stand; without ":" the type is the text before the ";".
   const int COLON = POS(':', DECL);
   SETTEXT(F.NAME, COPY(DECL, 1, COLON - 1));

@@ -83,7 +83,7 @@ int GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND) {
   const int I = B.READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R) + 1;  // ">" and "<" lines into R
   const STRING& DECL = B.LINEAT(I);
   B.SETTEXT(R.EXPRESSION, DECL);
-  B.ADDDESCLINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  B.ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   const int OPEN = POS('(', DECL);
   const int CLOSE = POS(')', DECL);
   // Without parameter text the parameter descriptions get no names and types at all.

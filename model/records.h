@@ -30,6 +30,10 @@ constexpr int MAXMETHODS = 50;
 constexpr int MAXARGS = 20;
 constexpr int MAXPARAMETER = 20;
 
+// The size of a page of memory, which the large tables of the document start on. The document's
+// storage is aligned to it.
+constexpr std::size_t MEMORYPAGE = 4096;
+
 // A string in a 256-byte buffer of the string allocator, or null. The document owns it; only
 // teardown gives it back. It is the allocator's 32-bit handle of the buffer rather than a
 // machine address, so that the document's many tables of buffers take half the room. The zero
@@ -120,12 +124,12 @@ struct SLICE {
 // table as it fills. AT is set when the first line is added.
 using LINETABLE = SLICE<PSTRING, MAXDESCLINES>;
 
-// The lines of an object's declarations, which grow one by one between the lines of its members:
-// a table of their own.
-using SIMPLETABLE = TABLE<PSTRING, MAXDESCLINES>;
+// The lines of an object's declarations, which grow one by one between the lines of its members,
+// in a shared table of their own (DOC_RECORD::SIMPLES): the objects are read one after the other,
+// so the lines of one object stand together there too.
 struct SIMPLEDESC {
   std::uint8_t LINES;
-  SIMPLETABLE LINE;
+  LINETABLE LINE;
 };
 
 // A documented declaration with its description lines.
@@ -236,23 +240,25 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
+  // The entries used of the shared tables below, kept here with the counts that a run writes
+  // first. Each shared table starts on a page of its own, so that a run touches no more of it
+  // than the pages that its used entries fill.
+  std::uint32_t SIMPLESUSED;
+  std::uint32_t POOLUSED;
+  std::uint32_t PARAMETERSUSED;  // parameters, each PARAMETERTEXTS entries
+  // The shared table of the objects' declaration lines, with room for each object's hundred.
+  alignas(MEMORYPAGE) TABLE<PSTRING, MAXOBJECTS * MAXDESCLINES> SIMPLES;
   // The shared table of description lines: every line of every entry is added to it once, and
   // no pass adds more lines than the source has, a few more at most.
-  struct {
-    std::uint32_t USED;
-    TABLE<PSTRING, 6 * (MAXLINES + 2)> LINE;
-  } POOL;
+  alignas(MEMORYPAGE) TABLE<PSTRING, 6 * (MAXLINES + 2)> POOL;
   // The shared table of the routines' parameters, room for one parameter (its three texts) for
   // every parameter description line: no source line describes two parameters.
-  struct {
-    std::uint32_t USED;  // parameters
-    TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> TEXT;
-  } PARAMETERS;
+  alignas(MEMORYPAGE) TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> PARAMETERS;
   // The shared tables of the objects' constructors, destructors, methods and fields.
-  TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
-  TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
-  TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
-  TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
+  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
+  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
+  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
+  alignas(MEMORYPAGE) TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
 };
 
 #endif  // KAVRIN2A_MODEL_RECORDS_H_

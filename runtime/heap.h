@@ -3,6 +3,7 @@
 #define KAVRIN2A_RUNTIME_HEAP_H_
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int STRINGBUFFER = 256;
@@ -73,5 +74,10 @@ inline void FREEBUFFER(std::uint32_t HANDLE) {
 // The budget minus the STRINGBUFFER bytes of every buffer that is held; it comes back to the same
 // figure once every buffer taken in between has been returned.
 std::int32_t MEMAVAIL();
+
+// Zeroed storage of SIZE bytes for a document, starting on a page, whose pages take memory only
+// once they are used; null when the machine cannot give it. FREEZEROED gives it back.
+void* NEWZEROED(std::size_t SIZE);
+void FREEZEROED(void* AT, std::size_t SIZE);
 
 #endif  // KAVRIN2A_RUNTIME_HEAP_H_

@@ -1,7 +1,6 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "driver/documentation.h"
 #include "model/records.h"
 #include "runtime/console.h"
+#include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -59,14 +59,13 @@ std::string READSETTINGSFILE(const std::string& FILE, std::string& NAME) {
 // The colours of the settings file NAME, none when there is no file.
 PAGECOLOURS COLOURSOF(const std::string& NAME) {
   if (NAME.empty()) return {};
-  void* AT = ::mmap(nullptr, sizeof(DOCUMENTATION), PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (AT == MAP_FAILED) OUTOFMEMORY();
+  void* AT = NEWZEROED(sizeof(DOCUMENTATION));
+  if (AT == nullptr) OUTOFMEMORY();
   auto* D = static_cast<DOCUMENTATION*>(AT);
   READSETTINGSFROM(*D, NAME);
   PAGECOLOURS C{std::string(VIEW(D->MAINBACK)), std::string(VIEW(D->BARBACK)),
                 std::string(VIEW(D->BARSELECT))};
-  ::munmap(AT, sizeof(DOCUMENTATION));
+  FREEZEROED(AT, sizeof(DOCUMENTATION));
   return C;
 }
 

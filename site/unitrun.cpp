@@ -4,7 +4,6 @@
 #include "site/unitrun.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -187,9 +187,7 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
 DOCUMENTATION* NEWDOCUMENT() {
-  void* AT = ::mmap(nullptr, sizeof(DOCUMENTATION), PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return AT == MAP_FAILED ? nullptr : static_cast<DOCUMENTATION*>(AT);
+  return static_cast<DOCUMENTATION*>(NEWZEROED(sizeof(DOCUMENTATION)));
 }
 
 // The core's line on standard error without the program's name and the line end.
@@ -258,7 +256,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     CLOSESOURCE(*D);
     D->RELEASESTRINGS();
-    ::munmap(D, sizeof(DOCUMENTATION));
+    FREEZEROED(D, sizeof(DOCUMENTATION));
   }
   ::fchdir(MACHINE.ORIGIN);
   ::close(FOLDER);
