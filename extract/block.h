@@ -24,7 +24,7 @@ enum CLOSETEST {
 // One tag with its tests. MIDDLEOVERFLOW is the text of the fatal diagnostic for a 101st
 // description line between the tag line and the closing line.
 struct BLOCKKIND {
-  const char* TAG;  // "{" and the upper-case tag letter
+  std::string_view TAG;  // "{" and the upper-case tag letter
   OPENTEST OPEN;
   CLOSETEST CLOSE;
   const char* MIDDLEOVERFLOW;
@@ -66,7 +66,7 @@ struct BLOCKREADER {
   // Whether line I ends the interface; false past the last line.
   bool ENDSINTERFACE(int I) const { return FLINE.ENDSAT(I); }
   // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
-  bool TAGGED(int I, const char* TAG) const { return FLINE.TAGGED(I, TAG); }
+  bool TAGGED(int I, std::string_view TAG) const { return FLINE.TAGGED(I, TAG); }
 
   // Reads the block whose tag stands on line J into LINES/LINE by KIND and gives back the block's
   // last line: the closing line, or J for a one-line block. ROUTINE, when given, receives the

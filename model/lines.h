@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 #include <span>
+#include <string_view>
 
 #include "model/records.h"
 #include "model/text.h"
@@ -109,10 +110,12 @@ struct SOURCELINES {
   // ENDOFINTERFACE of line I; false past the last line.
   bool ENDSAT(int I) const { return (MARKSAT(I) & ENDBIT) != 0; }
   // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
-  bool TAGGED(int I, const char* TAG) const { return (MARKSAT(I) >> (TAG[1] - 'A') & 1u) != 0; }
+  bool TAGGED(int I, std::string_view TAG) const {
+    return (MARKSAT(I) >> (TAG[1] - 'A') & 1u) != 0;
+  }
   // The first line from I to LAST that holds TAG, or 0 when none does before a line that ends the
   // interface: the scan of the extractors that look for one tag.
-  int NEXTTAGGED(int I, const char* TAG, int LAST) const {
+  int NEXTTAGGED(int I, std::string_view TAG, int LAST) const {
     const std::uint32_t BIT = 1u << (TAG[1] - 'A');
     const std::uint32_t WANTED = BIT | ENDBIT;
     for (I = NEXTMARKED(I, LAST, WANTED); I <= LAST; I = NEXTMARKED(I + 1, LAST, WANTED)) {

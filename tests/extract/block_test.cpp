@@ -52,7 +52,7 @@ const LAYOUT LAYOUTS[] = {
 
 std::string HINTSOF(const LAYOUT& C) {
   std::string OUT;
-  for (int LINE : C.HINTS) OUT += HINTOUT(C.KIND->TAG, LINE);
+  for (int LINE : C.HINTS) OUT += HINTOUT(std::string(C.KIND->TAG), LINE);
   return OUT;
 }
 
@@ -75,7 +75,7 @@ TEST(READBLOCK, LayoutsGiveTheirLinesAndHints) {
 
 TEST(READBLOCK, HundredLinesFitTheHundredAndFirstIsFatalAtItsLine) {
   for (const BLOCKKIND* KIND : {&HISTORYBLOCK, &CONSTBLOCK, &VARBLOCK}) {
-    std::vector<std::string> SOURCE{KIND->TAG};
+    std::vector<std::string> SOURCE{std::string(KIND->TAG)};
     for (int I = 1; I <= 100; ++I) SOURCE.push_back("line " + std::to_string(I));
     SOURCE.push_back("}");
     DOCUMENTATIONPROBE P;
