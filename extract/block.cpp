@@ -35,13 +35,6 @@ void BLOCKREADER::TAGHINT(std::string_view TAG, int I) {
            I);
 }
 
-void BLOCKREADER::ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
-                                std::string_view OVERFLOW) {
-  if (++LINES > MAXDESCLINES)
-    ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
-  PLACEOF(LINES, LINE) = NEWSTRING(TEXT);
-}
-
 void BLOCKREADER::ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I) {
   if (++LINES > MAXDESCLINES)
     ERROROUT(ERRFATAL, STR("too many comment lines, max. ") + CSTR(MAXDESCLINES), I);
@@ -122,7 +115,8 @@ void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES,
   ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING, BRACE)), C);
 }
 
-bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R) {
+[[gnu::always_inline]] inline bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND,
+                                                                 METHODDESC& R) {
   const STRING& S = FLINE[I];
   if (const int GT = POS('>', S); GT > 0) {
     if (++R.ARGS > MAXPARAMETER)

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/document.h"
+#include "model/useful.h"
 
 // The test of a tag line that is not a one-line block.
 enum OPENTEST {
@@ -76,7 +77,10 @@ struct BLOCKREADER {
   // Adds TEXT as one more description line, found on line I; the 101st ends the run with
   // OVERFLOW followed by the capacity.
   void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
-                   std::string_view OVERFLOW = "too many comment lines, max. ");
+                   std::string_view OVERFLOW = "too many comment lines, max. ") {
+    if (++LINES > MAXDESCLINES) ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
+    PLACEOF(LINES, LINE) = NEWSTRING(TEXT);
+  }
   void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
                    std::string_view OVERFLOW = "too many comment lines, max. ") {
     ADDDESCLINE(LINES, LINE, VIEW(TEXT), I, OVERFLOW);
