@@ -70,12 +70,13 @@ int OBJECTREADER::GETOBJECTHEADER(int T) {
   const int EQUALS = POS('=', DECL);
   if (EQUALS == 0)
     ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", I);
-  SETTEXT(O.OBJECTNAME, COPY(DECL, 1, EQUALS - 1));  // as it stands, a blank before "=" included
+  // As it stands, a blank before "=" included.
+  SETTEXT(O.OBJECTNAME, COPYVIEW(VIEW(DECL), 1, EQUALS - 1));
   if (const int OPEN = POS('(', DECL); OPEN > 0) {
     const int CLOSE = POS(')', DECL);
     if (OPEN > CLOSE)
       ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
-    SETTEXT(O.INHERITEDNAME, RENORMALISED(COPY(DECL, OPEN + 1, CLOSE - OPEN - 1)));
+    SETTEXT(O.INHERITEDNAME, RENORMALISED(COPYVIEW(VIEW(DECL), OPEN + 1, CLOSE - OPEN - 1)));
   }
   ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I);
   return I;
@@ -92,8 +93,8 @@ int OBJECTREADER::GETFIELD(int T) {
   ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   // Name and type stay as they stand; without ":" the type is the text before the ";".
   const int COLON = POS(':', DECL);
-  SETTEXT(F.NAME, COPY(DECL, 1, COLON - 1));
-  SETTEXT(F.TYP, COPY(DECL, COLON + 1, POS(';', DECL) - COLON - 1));
+  SETTEXT(F.NAME, COPYVIEW(VIEW(DECL), 1, COLON - 1));
+  SETTEXT(F.TYP, COPYVIEW(VIEW(DECL), COLON + 1, POS(';', DECL) - COLON - 1));
   return I;
 }
 

@@ -58,10 +58,10 @@ void TAKEPARAMETERS(const STRING& LIST, METHODDESC& R) {
 
 // The result type in REST, the text that follows the parameter list: between its first ":"
 // and its first ";"; empty without ":".
-STRING RESULTTYPE(const STRING& REST) {
+std::string_view RESULTTYPE(std::string_view REST) {
   const int COLON = POS(':', REST);
-  if (COLON == 0) return STRING{};
-  return RENORMALISED(COPY(REST, COLON + 1, POS(';', REST) - COLON - 1));
+  if (COLON == 0) return {};
+  return RENORMALISED(COPYVIEW(REST, COLON + 1, POS(';', REST) - COLON - 1));
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ int GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND) {
     TAKEPARAMETERS(P, R);
   }
   if (CLOSE > 0)
-    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, CLOSE + 1, MAXSTRING)));
-  else if (KIND.RESULTFROMCOLON)
-    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPY(DECL, POS(':', DECL), MAXSTRING)));  // from the first ":" on
+    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPYVIEW(VIEW(DECL), CLOSE + 1, MAXSTRING)));
+  else if (KIND.RESULTFROMCOLON)  // from the first ":" on
+    B.SETTEXT(R.RETURN_TYP, RESULTTYPE(COPYVIEW(VIEW(DECL), POS(':', DECL), MAXSTRING)));
   return I;
 }

@@ -115,8 +115,8 @@ int TYPEREADER::READRECORDBODY(int FROM, RECORDDESC& R) {
     const int COLON = POS(':', S);
     if (COLON == 0 || ++K > MAXRECFIELDS) continue;
     const int SEMI = POS(';', S);
-    R.FIELD_EX[K] = NEWSTRING(COPY(S, 1, COLON - 1));
-    R.FIELD_TYP[K] = NEWSTRING(SEMI > 0 ? COPY(S, COLON + 1, SEMI - COLON - 1) : STRING{});
+    R.FIELD_EX[K] = NEWSTRING(COPYVIEW(VIEW(S), 1, COLON - 1));
+    R.FIELD_TYP[K] = NEWSTRING(SEMI > 0 ? COPYVIEW(VIEW(S), COLON + 1, SEMI - COLON - 1) : "");
   }
   if (I > FLINES)
     ERROROUT(ERRFATAL, "end; expected, but not found", FLINES + 1);
