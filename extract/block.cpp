@@ -93,8 +93,10 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
   return I;
 }
 
-void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
-                              int AT) {
+// The tests of the tag line and the closing line are taken inline by READBLOCK, their only caller.
+[[gnu::always_inline]] inline void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND,
+                                                            std::uint8_t& LINES, LINETABLE& LINE,
+                                                            int AT) {
   const STRING& TAGLINE = FLINE[J];
   const std::string_view REST = VIEW(TAGLINE).substr(std::min<std::size_t>(AT + 1, TAGLINE.LEN));
   const bool PASSED =
@@ -105,8 +107,9 @@ void BLOCKREADER::OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES,
   PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(REST));
 }
 
-void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
-                              int BRACE) {
+[[gnu::always_inline]] inline void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND,
+                                                            std::uint8_t& LINES, LINETABLE& LINE,
+                                                            int BRACE) {
   const STRING& CLOSING = FLINE[C];
   const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANKONLY(BEFOREBRACE(CLOSING, BRACE))
                                                      : ISONLY("}", VIEW(CLOSING));
