@@ -338,6 +338,7 @@ int CHECKNEWNAME(const std::string& NAME) {
 void LISTFORCHECKS(std::size_t COMING) {
   LISTING.clear();
   HAVELISTING = false;
+  KNOWN.reserve(KNOWN.size() + COMING);
   // Past some four names a page, looking at each name costs less than listing the folder.
   if (THEPLATFORM().LISTNAMES(LISTING, 4 * COMING + 16) != 0) return;
   SLOTS.assign(std::bit_ceil(2 * LISTING.size() + 2), 0);
