@@ -338,7 +338,9 @@ int CHECKNEWNAME(const std::string& NAME) {
 void LISTFORCHECKS(std::size_t COMING) {
   LISTING.clear();
   HAVELISTING = false;
+  // Room for what the checks and the files staged after them keep, taken once.
   KNOWN.reserve(KNOWN.size() + COMING);
+  FILES.reserve(FILES.size() + COMING);
   // Past some four names a page, looking at each name costs less than listing the folder.
   if (THEPLATFORM().LISTNAMES(LISTING, 4 * COMING + 16) != 0) return;
   SLOTS.assign(std::bit_ceil(2 * LISTING.size() + 2), 0);
