@@ -13,9 +13,10 @@
 #                              removes the old page; there is one such floor for each settings
 #                              file, taken in turn as well, and it leaves out the pages that hold
 #                              no colour (the frameset), which the program does not write either.
-# `cat` of the unit is timed beside them. Then one run of each in every situation is measured for
-# figures that do not drift: instructions (callgrind's total), minor page faults and peak resident
-# memory. Before any timing, each floor is run in a scratch folder and must write exactly the pages
+# `cat` of the unit is timed beside them. The ratio is that of the mean times, and again that of
+# the median ones, which a burst of the machine's other work moves less. Then one run of each in
+# every situation is measured for figures that do not drift: instructions (callgrind's total),
+# minor page faults and peak resident memory. Before any timing, each floor is run in a scratch folder and must write exactly the pages
 # of the program.
 #
 # usage: bench/compare.sh [--dense] [RUNS]
@@ -179,8 +180,9 @@ enter() {
   esac
 }
 
-# Adds the microseconds of N runs of WHO in SITUATION to the total of WHO.
-declare -A TOTALUS
+# Adds the microseconds of N runs of WHO in SITUATION to the total of WHO, and each run's to the
+# list of WHO, one a line.
+declare -A TOTALUS EACHUS
 timed() {
   local I START END
   enter "$1"
@@ -190,6 +192,7 @@ timed() {
     "${RUN[@]}" >/dev/null || fail "a run of $1 did not complete"
     END=${EPOCHREALTIME/[.,]/}
     TOTALUS[$1]=$((TOTALUS[$1] + END - START))
+    EACHUS[$1]+="$((END - START))"$'\n'
   done
 }
 
@@ -200,21 +203,28 @@ LABELS=([empty]="empty folder" [same]="rerun, pages unchanged"
   [changing]="rerun, every page changes")
 KINDS=([empty]=naive [same]=naive [changing]=replacing)
 
+# The median of the microseconds of the runs of WHO.
+median() { sort -n <<<"${EACHUS[$1]%$'\n'}" | awk '{ T[NR] = $1 } END { print T[int((NR + 1) / 2)] }'; }
+
 echo
-printf '%-26s %12s %12s %-10s %7s %12s\n' situation kavrin2a floor "floor is" ratio cat
+printf '%-26s %12s %12s %-10s %7s %12s %9s\n' situation kavrin2a floor "floor is" ratio cat \
+  "median"
 for SITUATION in empty same changing; do
   TOTALUS=([cat]=0 [kavrin2a]=0 [floor]=0)
+  EACHUS=([cat]="" [kavrin2a]="" [floor]="")
   for ((R = 0; R < ROUNDS; ++R)); do
     for WHO in cat kavrin2a floor; do timed "$WHO" "$PER"; done
   done
   samesite "$WORK/run/$SITUATION/floor" "$WORK/run/$SITUATION/kavrin2a"
   awk -v L="${LABELS[$SITUATION]}" -v K="${KINDS[$SITUATION]}" -v N="$TOTAL" \
-    -v P="${TOTALUS[kavrin2a]}" -v F="${TOTALUS[floor]}" -v C="${TOTALUS[cat]}" 'BEGIN {
-    printf "%-26s %9.3f ms %9.3f ms %-10s %7.2f %9.3f ms\n", L, P / N / 1000, F / N / 1000, K,
-      P / F, C / N / 1000
+    -v P="${TOTALUS[kavrin2a]}" -v F="${TOTALUS[floor]}" -v C="${TOTALUS[cat]}" \
+    -v MP="$(median kavrin2a)" -v MF="$(median floor)" 'BEGIN {
+    printf "%-26s %9.3f ms %9.3f ms %-10s %7.2f %9.3f ms %9.2f\n", L, P / N / 1000, F / N / 1000,
+      K, P / F, C / N / 1000, MP / MF
   }'
 done
-echo "($TOTAL runs of each, in $ROUNDS alternating rounds)"
+echo "($TOTAL runs of each, in $ROUNDS alternating rounds; the ratio of the mean times, and of the"
+echo " median ones, which a burst of the machine's other work moves less)"
 
 # The instructions, minor page faults and peak resident set in KiB of one run of WHO in
 # SITUATION, into FIGURES; the instructions are "-" without valgrind.

@@ -47,56 +47,21 @@ void RELEASE(TABLE<PSTRING, N>& LINE, int COUNT) {
   for (int I = 1; I <= std::min(COUNT, N); ++I) DISPOSESTRING(LINE[I]);
 }
 
-// Releases the pooled lines LINE[1..COUNT], never past the capacity; a table with no line added
-// has no place in the pool.
-void RELEASE(LINETABLE& LINE, int COUNT) {
-  if (LINE.AT == nullptr) return;
-  for (int I = 1; I <= std::min(COUNT, MAXDESCLINES); ++I) DISPOSESTRING(LINE[I]);
-}
-
-void RELEASEROUTINES(METHODDESC* R, int COUNT, int CAPACITY) {
-  for (int I = 0; I < std::min(COUNT, CAPACITY); ++I) {
-    RELEASE(R[I].LINE, R[I].LINES);
-    for (int K = 1; K <= std::min<int>(R[I].ARGS, MAXARGS); ++K) {
-      DISPOSESTRING(R[I].ARG_EX[K]);
-      DISPOSESTRING(R[I].ARG[K]);
-      DISPOSESTRING(R[I].ARG_TYP[K]);
-    }
-  }
-}
-
-void RELEASEOBJECT(OBJECT_RECORD& O) {
-  RELEASE(O.OBJECTDESC.LINE, O.OBJECTDESC.LINES);
-  RELEASE(O.OBJECTHISTORY.LINE, O.OBJECTHISTORY.LINES);
-  RELEASE(O.SIMPLE.LINE, O.SIMPLE.LINES);
-  RELEASE(O.INHERITEDDESC.LINE, O.INHERITEDDESC.LINES);
-  for (int J = 1; J <= std::min<int>(O.FS, MAXFIELDS); ++J) RELEASE(O.F[J].LINE, O.F[J].LINES);
-  RELEASEROUTINES(O.C.AT, O.CS, MAXCONSTRUCTORS);
-  RELEASEROUTINES(O.D.AT, O.DS, MAXDESTRUCTORS);
-  RELEASEROUTINES(O.M.AT, O.MS, MAXMETHODS);
-}
-
 }  // namespace
 
 void DOCUMENT::RELEASESTRINGS() {
   RELEASE(DOC.USESUNIT, DOC.USESUNITS);
-  RELEASE(DOC.UNITHISTORY.LINE, DOC.UNITHISTORY.LINES);
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALCONSTS, MAXGLOBALCONSTS); ++I)
-    RELEASE(DOC.GLOBALCONST[I].LINE, DOC.GLOBALCONST[I].LINES);
-  for (int I = 1; I <= std::min<int>(DOC.NORMALTYPES, MAXNORMALTYPES); ++I)
-    RELEASE(DOC.NORMALTYPE[I].LINE, DOC.NORMALTYPE[I].LINES);
+  // Every line and every parameter text stands in one of the shared tables, where each entry used
+  // belongs to the lines or parameters of one entry: the tables are released whole.
+  RELEASE(DOC.POOL, static_cast<int>(DOC.POOLUSED));
+  RELEASE(DOC.SIMPLES, static_cast<int>(DOC.SIMPLESUSED));
+  RELEASE(DOC.PARAMETERS, static_cast<int>(PARAMETERTEXTS * DOC.PARAMETERSUSED));
   for (int I = 1; I <= std::min<int>(DOC.RECORDTYPES, MAXRECORDTYPES); ++I) {
     RECORDDESC& R = DOC.RECORDTYPE[I];
-    RELEASE(R.LINE, R.LINES);
     RELEASE(R.FIELD, R.FIELDS);
     // Names and types are stored for every field declaration of the body, also past FIELDS;
     // the entries never stored are null.
     RELEASE(R.FIELD_EX, MAXRECFIELDS);
     RELEASE(R.FIELD_TYP, MAXRECFIELDS);
-    RELEASE(R.SLINE, R.SLINES);
   }
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS); ++I)
-    RELEASE(DOC.GLOBALVAR[I].LINE, DOC.GLOBALVAR[I].LINES);
-  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I) RELEASEOBJECT(DOC.UOBJECT[I]);
 }
-
