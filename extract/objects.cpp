@@ -28,18 +28,27 @@ bool OBJECTREADER::RUN() {
   bool FOUND = false;
   DOC.UOBJECTS = 0;
   const int LAST = FLINES;  // the bound is taken once, before the pass
-  // Each handler leaves I on the line it read last; the next tag is looked for on that line.
-  // A line without a mark holds no tag and does not end the interface: it is passed over.
-  for (int I = FLINE.NEXTMARKED(1, LAST); I <= LAST; I = FLINE.NEXTMARKED(I + 1, LAST)) {
-    if (ENDSINTERFACE(I)) break;  // tested only where a step starts
-    if (TAGGED(I, "{O")) {
+  // Each handler leaves I on the line it read last; the next tag is looked for on that line,
+  // by the marks of the line I is on. A line whose marks hold none of these tags and do not end
+  // the interface is passed over.
+  constexpr std::uint32_t OBJECTTAG = SOURCELINES::TAGBIT("{O");
+  const ROUTINEKIND* const ROUTINES[] = {&CONSTRUCTORKIND, &DESTRUCTORKIND, &METHODKIND};
+  const std::uint32_t FIELDTAG = SOURCELINES::TAGBIT(FIELDBLOCK.TAG);
+  std::uint32_t WANTED = SOURCELINES::ENDBIT | OBJECTTAG | FIELDTAG;
+  for (const ROUTINEKIND* KIND : ROUTINES) WANTED |= SOURCELINES::TAGBIT(KIND->BLOCK.TAG);
+  for (int I = FLINE.NEXTMARKED(1, LAST, WANTED); I <= LAST;
+       I = FLINE.NEXTMARKED(I + 1, LAST, WANTED)) {
+    std::uint32_t MARKS = FLINE.MARKSAT(I);
+    if ((MARKS & SOURCELINES::ENDBIT) != 0) break;  // tested only where a step starts
+    if ((MARKS & OBJECTTAG) != 0) {
       FOUND = true;
-      I = GETOBJECTHEADER(I);
+      MARKS = FLINE.MARKSAT(I = GETOBJECTHEADER(I));
     }
     if (DOC.UOBJECTS == 0) continue;  // a member tag with no object yet is an ordinary line
-    for (const ROUTINEKIND* KIND : {&CONSTRUCTORKIND, &DESTRUCTORKIND, &METHODKIND})
-      if (TAGGED(I, KIND->BLOCK.TAG)) I = GETROUTINE(*this, I, *KIND);
-    if (TAGGED(I, FIELDBLOCK.TAG)) I = GETFIELD(I);
+    for (const ROUTINEKIND* KIND : ROUTINES)
+      if ((MARKS & SOURCELINES::TAGBIT(KIND->BLOCK.TAG)) != 0)
+        MARKS = FLINE.MARKSAT(I = GETROUTINE(*this, I, *KIND));
+    if ((MARKS & FIELDTAG) != 0) I = GETFIELD(I);
   }
   return FOUND;
 }

@@ -110,13 +110,13 @@ struct SOURCELINES {
   // ENDOFINTERFACE of line I; false past the last line.
   bool ENDSAT(int I) const { return (MARKSAT(I) & ENDBIT) != 0; }
   // Whether line I holds TAG ("{" and a capital) in any letter case; false past the last line.
-  bool TAGGED(int I, std::string_view TAG) const {
-    return (MARKSAT(I) >> (TAG[1] - 'A') & 1u) != 0;
-  }
+  bool TAGGED(int I, std::string_view TAG) const { return (MARKSAT(I) & TAGBIT(TAG)) != 0; }
+  // The bit of TAG ("{" and a capital) among the marks of a line.
+  static constexpr std::uint32_t TAGBIT(std::string_view TAG) { return 1u << (TAG[1] - 'A'); }
   // The first line from I to LAST that holds TAG, or 0 when none does before a line that ends the
   // interface: the scan of the extractors that look for one tag.
   int NEXTTAGGED(int I, std::string_view TAG, int LAST) const {
-    const std::uint32_t BIT = 1u << (TAG[1] - 'A');
+    const std::uint32_t BIT = TAGBIT(TAG);
     const std::uint32_t WANTED = BIT | ENDBIT;
     for (I = NEXTMARKED(I, LAST, WANTED); I <= LAST; I = NEXTMARKED(I + 1, LAST, WANTED)) {
       const std::uint32_t MARKS = MARKSAT(I);
