@@ -16,8 +16,8 @@
 # `cat` of the unit is timed beside them. The ratio is that of the mean times, and again that of
 # the median ones, which a burst of the machine's other work moves less. Then one run of each in
 # every situation is measured for figures that do not drift: instructions (callgrind's total),
-# minor page faults and peak resident memory. Before any timing, each floor is run in a scratch folder and must write exactly the pages
-# of the program.
+# minor page faults and peak resident memory. Before any timing, each floor is run in a scratch
+# folder and must write exactly the pages of the program.
 #
 # usage: bench/compare.sh [--dense] [RUNS]
 #   RUNS runs of each, in alternating rounds (default 1000); --dense takes the unit whose lines are
@@ -204,7 +204,9 @@ LABELS=([empty]="empty folder" [same]="rerun, pages unchanged"
 KINDS=([empty]=naive [same]=naive [changing]=replacing)
 
 # The median of the microseconds of the runs of WHO.
-median() { sort -n <<<"${EACHUS[$1]%$'\n'}" | awk '{ T[NR] = $1 } END { print T[int((NR + 1) / 2)] }'; }
+median() {
+  sort -n <<<"${EACHUS[$1]%$'\n'}" | awk '{ T[NR] = $1 } END { print T[int((NR + 1) / 2)] }'
+}
 
 echo
 printf '%-26s %12s %12s %-10s %7s %12s %9s\n' situation kavrin2a floor "floor is" ratio cat \

@@ -2,8 +2,6 @@
 
 #include "runtime/heap.h"
 
-#include <sys/mman.h>
-
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -84,12 +82,3 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
 }
 
 std::int32_t MEMAVAIL() { return HEAPBUDGET - HEAP.HELD; }
-
-void* NEWZEROED(std::size_t SIZE) {
-  void* AT = ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return AT == MAP_FAILED ? nullptr : AT;
-}
-
-void FREEZEROED(void* AT, std::size_t SIZE) {
-  if (AT != nullptr) ::munmap(AT, SIZE);
-}

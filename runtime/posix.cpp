@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/heap.h"
 
 namespace {
 
@@ -400,3 +402,12 @@ void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
 std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
 
 void POSIXPLATFORM::EXIT(int STATUS) { std::_Exit(STATUS); }
+
+void* NEWZEROED(std::size_t SIZE) {
+  void* AT = ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return AT == MAP_FAILED ? nullptr : AT;
+}
+
+void FREEZEROED(void* AT, std::size_t SIZE) {
+  if (AT != nullptr) ::munmap(AT, SIZE);
+}
