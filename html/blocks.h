@@ -116,7 +116,7 @@ void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED);
 // While the pages of D are written, the bar is composed once (PREPARENAVBAR, in the bytes of LENT
 // while they last) and each page puts its own entry in; FORGETNAVBAR ends that. D must not change
 // in between.
-void PREPARENAVBAR(const DOCUMENT& D, std::span<char> LENT = {});
+void PREPARENAVBAR(const DOCUMENT& D, std::span<char> LENT);
 void FORGETNAVBAR();
 // One heading bar with the title T.
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T);

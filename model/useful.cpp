@@ -2,9 +2,7 @@
 
 #include "model/useful.h"
 
-#include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "runtime/bytes.h"
 
@@ -30,16 +28,10 @@ char UPPERCASE(char C) {
 // when there is none. Eight characters are looked at a time: a byte with the 0x20 bit set equals
 // the small letter only when it is that letter in either case.
 const char* FINDLETTER(const char* P, const char* END, char LETTER) {
-  constexpr std::uint64_t ONES = 0x0101010101010101ULL;
-  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t SMALL = ONES * static_cast<unsigned char>(LETTER | 0x20);
-  for (; END - P >= 8; P += 8) {
-    std::uint64_t W;
-    std::memcpy(&W, P, 8);
-    const std::uint64_t X = (W | ONES * 0x20) ^ SMALL;
-    const std::uint64_t HIT = ~(((X & LOW7) + LOW7) | X | LOW7);  // 0x80 in each equal byte
-    if (HIT != 0) return P + std::countr_zero(HIT) / 8;
-  }
+  const auto SMALL = static_cast<unsigned char>(LETTER | 0x20);
+  for (; END - P >= 8; P += 8)
+    if (const std::uint64_t HIT = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, SMALL))
+      return P + FIRSTMARKED(HIT);
   while (P < END && UPPERCASE(*P) != LETTER) ++P;
   return P;
 }

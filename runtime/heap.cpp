@@ -55,15 +55,10 @@ std::uint32_t TAKEBUFFER(int SIZE) {
     HEAPARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
     if (HEAPARENA != nullptr) HEAP.LEFT = ARENASIZE - HEAP.USED;
   }
-  const std::uint32_t ROOM = SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE);
+  const std::uint32_t ROOM = ROOMFOR(SIZE);
   if (HEAPARENA == nullptr || HEAP.LEFT < 1 + ROOM) OUTOFMEMORY();
   UNPOISON(HEAP.USED, 1 + ROOM);
-  HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
-  const std::uint32_t HANDLE = HEAP.USED + 1;
-  HEAP.USED += 1 + ROOM;
-  HEAP.LEFT -= 1 + ROOM;
-  HEAP.HELD += STRINGBUFFER;
-  return HANDLE;
+  return CUTBUFFER(ROOM);
 }
 
 void RETURNBUFFER(std::uint32_t HANDLE) {

@@ -36,6 +36,17 @@ struct HEAPSTATE {
 extern HEAPSTATE HEAP;
 std::uint32_t TAKEBUFFER(int SIZE);
 void RETURNBUFFER(std::uint32_t HANDLE);
+// The room of a buffer whose text needs SIZE bytes: 2 at the least, which keeps its tag from 0.
+inline std::uint32_t ROOMFOR(int SIZE) { return SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE); }
+// Cuts a buffer of ROOM bytes, and its tag, from the arena, which has the room; its handle.
+inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
+  HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
+  const std::uint32_t HANDLE = HEAP.USED + 1;
+  HEAP.USED += 1 + ROOM;
+  HEAP.LEFT -= 1 + ROOM;
+  HEAP.HELD += STRINGBUFFER;
+  return HANDLE;
+}
 
 // A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), as a handle that is never 0,
 // and its return. The buffer takes SIZE bytes of memory (2 at the least) and one for its tag, but
@@ -44,15 +55,8 @@ void RETURNBUFFER(std::uint32_t HANDLE);
 inline std::uint32_t GETBUFFER(int SIZE) {
 #ifndef KAVRIN2A_POISONBUFFERS
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
-  const std::uint32_t ROOM = SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE);
-  if (HEAP.LEFT > ROOM) {  // the arena is made and has the room, and the tag's
-    HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
-    const std::uint32_t HANDLE = HEAP.USED + 1;
-    HEAP.USED += 1 + ROOM;
-    HEAP.LEFT -= 1 + ROOM;
-    HEAP.HELD += STRINGBUFFER;
-    return HANDLE;
-  }
+  const std::uint32_t ROOM = ROOMFOR(SIZE);
+  if (HEAP.LEFT > ROOM) return CUTBUFFER(ROOM);  // the arena is made, with room for it and its tag
 #endif
   return TAKEBUFFER(SIZE);
 }

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -86,30 +85,6 @@ NAMEKIND KINDOF(int FD, const char* NAME, unsigned char TYPE) {
   if (::fstatat(FD, NAME, &ST, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? NAMEKIND::NONE : NAMEKIND::OTHER;
   return KINDOFMODE(ST.st_mode);
-}
-
-// Opens NAME for reading with FLAGS and tells its size; a directory is refused (EISDIR), and with
-// REGULARONLY anything but a regular file (EINVAL).
-int OPENCHECKED(int FOLDER, const std::string& NAME, int FLAGS, bool REGULARONLY, int& HANDLE,
-                long long& SIZE) {
-  if (HASNUL(NAME)) return EINVAL;
-  const int FD = OPENAT(FOLDER, NAME, FLAGS);
-  if (FD < 0) return errno;
-  struct stat ST;
-  int ERR = 0;
-  if (::fstat(FD, &ST) != 0)
-    ERR = errno;
-  else if (S_ISDIR(ST.st_mode))
-    ERR = EISDIR;
-  else if (REGULARONLY && !S_ISREG(ST.st_mode))
-    ERR = EINVAL;
-  if (ERR != 0) {
-    ::close(FD);
-    return ERR;
-  }
-  HANDLE = FD;
-  SIZE = static_cast<long long>(ST.st_size);
-  return 0;
 }
 
 // The temporary files that exist under their temporary names, for the signal handler: a slot is
@@ -214,8 +189,18 @@ std::string POSIXPLATFORM::ARG(int I) {
 }
 
 int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
-  long long SIZE = 0;
-  return OPENCHECKED(FOLDER, NAME, O_RDONLY, false, HANDLE, SIZE);
+  if (HASNUL(NAME)) return EINVAL;
+  const int FD = OPENAT(FOLDER, NAME, O_RDONLY);
+  if (FD < 0) return errno;
+  struct stat ST;
+  int ERR = ::fstat(FD, &ST) != 0 ? errno : 0;
+  if (ERR == 0 && S_ISDIR(ST.st_mode)) ERR = EISDIR;
+  if (ERR != 0) {
+    ::close(FD);
+    return ERR;
+  }
+  HANDLE = FD;
+  return 0;
 }
 
 int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -72,6 +73,12 @@ constexpr long long UNKNOWNSIZE = -1;
 std::vector<CHECKED> KNOWN;
 std::size_t LASTFOUND = 0;
 
+// Keeps what a name held when it was checked; where it is kept.
+const CHECKED* KEEP(CHECKED C) {
+  KNOWN.push_back(std::move(C));
+  return &KNOWN[(LASTFOUND = KNOWN.size() - 1)];
+}
+
 const CHECKED* KNOWNAS(const std::string& NAME) {
   for (std::size_t K = 0; K < KNOWN.size(); ++K) {
     const std::size_t AT = (LASTFOUND + K) % KNOWN.size();
@@ -123,8 +130,7 @@ bool FROMLISTING(const std::string& NAME, const CHECKED*& WAS) {
     if (FOUND != nullptr || E.NAME != NAME) return false;
     FOUND = &E;
   }
-  KNOWN.push_back(CHECKED{NAME, FOUND != nullptr ? FOUND->KIND : NAMEKIND::NONE, UNKNOWNSIZE});
-  WAS = &KNOWN[(LASTFOUND = KNOWN.size() - 1)];
+  WAS = KEEP(CHECKED{NAME, FOUND != nullptr ? FOUND->KIND : NAMEKIND::NONE, UNKNOWNSIZE});
   return true;
 }
 
@@ -136,8 +142,7 @@ int EXAMINED(const std::string& NAME, const CHECKED*& WAS) {
   NAMEKIND KIND;
   long long SIZE = 0;
   if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
-  KNOWN.push_back(CHECKED{NAME, KIND, SIZE});
-  WAS = &KNOWN[(LASTFOUND = KNOWN.size() - 1)];
+  WAS = KEEP(CHECKED{NAME, KIND, SIZE});
   return 0;
 }
 
@@ -450,10 +455,8 @@ void REMOVELEFTOVERS() {
   // The mark goes last, so that a run killed now still leaves it for the next.
   std::stable_partition(NAMES.begin(), NAMES.end(),
                         [](const LISTED& E) { return E.NAME != MARK(); });
-  for (const LISTED& E : NAMES) {
-    const std::string& NAME = E.NAME;
-    if (!ISTEMPORARYNAME(NAME)) continue;
-    if (P.EXAMINE(NAME, KIND, SIZE) == 0 && (KIND == NAMEKIND::REGULAR || KIND == NAMEKIND::LINK))
-      P.REMOVE(NAME);
-  }
+  // The listing tells what each name holds: folders and whatever else stay.
+  for (const LISTED& E : NAMES)
+    if (ISTEMPORARYNAME(E.NAME) && (E.KIND == NAMEKIND::REGULAR || E.KIND == NAMEKIND::LINK))
+      P.REMOVE(E.NAME);
 }

@@ -2,7 +2,6 @@
 
 #include "runtime/textfile.h"
 
-#include <bit>
 #include <cstring>
 
 #include "runtime/bytes.h"

@@ -218,6 +218,25 @@ TEST(HOSTILEFOLDER, AFolderInThePlaceOfAPageEndsTheRunBeforeAnyPage) {
             S.FILES());
 }
 
+// The folder is listed for the checks of the page names, but a name longer than a folder takes is
+// refused by the system when it is checked, before any page is written.
+TEST(HOSTILEFOLDER, APageNameTooLongEndsTheRunBeforeAnyPage) {
+  SCRATCH S;
+  const std::string NAME(252, 'X');
+  const std::string UNIT =
+      "unit Long;\ninterface\n{O\n}\n" + NAME + "=object\nend;\nimplementation\nend.\n";
+  PUT(S.SITE / "long.pas", UNIT);
+  PUT(S.SITE / "kavrin.ini", SETTINGS);
+  PUT(S.SITE / "index.htm", "an older page");
+  const RESULT R = RUNPROGRAM(S, {"long.pas"});
+  EXPECT_EQ(ENAMETOOLONG, R.STATUS);
+  EXPECT_EQ("kavrin2a: cannot create \"" + NAME + ".htm\": File name too long\n", R.ERR);
+  EXPECT_EQ((std::map<std::string, std::string>{{"index.htm", "an older page"},
+                                                {"kavrin.ini", SETTINGS},
+                                                {"long.pas", UNIT}}),
+            S.FILES());
+}
+
 TEST(HOSTILECONSOLE, FailedOrClosedConsolesLetTheRunFinish) {
   static const struct { CONSOLE OUT; bool ERRCLOSED; int STATUS; const char* ERR; } CASES[] = {
       {CONSOLE::FULLDEVICE, false, ENOSPC,
