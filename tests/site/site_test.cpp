@@ -24,161 +24,9 @@
 #include <vector>
 
 #include "runtime/platform.h"
-#include "tests/toolbox.h"
-
-namespace fs = std::filesystem;
+#include "tests/siterun.h"
 
 namespace {
-
-// A folder of its own below the system's temporary folder, removed with all it holds.
-struct SCRATCH {
-  fs::path AT;
-  SCRATCH() {
-    std::string NAME = (fs::temp_directory_path() / "kavrin2a-site-XXXXXX").string();
-    AT = ::mkdtemp(NAME.data());
-  }
-  ~SCRATCH() {
-    std::error_code E;
-    for (const auto& F : fs::recursive_directory_iterator(AT, E))
-      if (!F.is_symlink())
-        fs::permissions(F.path(), fs::perms::owner_all, fs::perm_options::add, E);
-    fs::remove_all(AT, E);
-  }
-};
-
-struct RAN {
-  int STATUS;
-  std::string OUT;
-  std::string ERR;
-};
-
-// The user that the programs run as: this one, or, where a test needs a user that file
-// permissions bind and this is root, the unprivileged user 65534 ("nobody").
-uid_t RUNAS = static_cast<uid_t>(-1);
-
-// Starts PROGRAM with ARGS in the folder AT, standard output and error going to OUT and ERR.
-pid_t START(const fs::path& AT, const std::string& PROGRAM, const std::vector<std::string>& ARGS,
-            const fs::path& OUT, const fs::path& ERR) {
-  const pid_t PID = ::fork();
-  if (PID != 0) return PID;
-  std::vector<char*> ARGV{const_cast<char*>(PROGRAM.c_str())};
-  for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
-  ARGV.push_back(nullptr);
-  const int O = ::open(OUT.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int E = ::open(ERR.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (O < 0 || E < 0 || ::dup2(O, 1) < 0 || ::dup2(E, 2) < 0 || ::chdir(AT.c_str()) != 0)
-    ::_exit(127);
-  // The folder is entered first: the user need not be able to reach it from the root.
-  if (RUNAS != static_cast<uid_t>(-1) && (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
-    ::_exit(127);
-  ::execv(PROGRAM.c_str(), ARGV.data());
-  ::_exit(127);
-}
-
-// Gives the folder DIR and everything in it to the user the programs run as.
-void HANDOVER(const fs::path& DIR) {
-  if (RUNAS == static_cast<uid_t>(-1)) return;
-  ASSERT_EQ(0, ::lchown(DIR.c_str(), RUNAS, RUNAS));
-  for (const auto& F : fs::recursive_directory_iterator(DIR))
-    ASSERT_EQ(0, ::lchown(F.path().c_str(), RUNAS, RUNAS)) << F.path();
-}
-
-// The exit status of PID, or 128 + the signal that ended it.
-int WAIT(pid_t PID) {
-  int STATUS = 0;
-  ::waitpid(PID, &STATUS, 0);
-  return WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : 128 + WTERMSIG(STATUS);
-}
-
-// Runs PROGRAM in AT to its end; its console text is kept beside AT.
-RAN RUN(const fs::path& AT, const std::vector<std::string>& ARGS,
-        const std::string& PROGRAM = KAVRIN2A_SITEPROGRAM) {
-  const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
-  const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
-  const int STATUS = WAIT(START(AT, PROGRAM, ARGS, OUT, ERR));
-  RAN R{STATUS, READWHOLE(OUT), READWHOLE(ERR)};
-  fs::remove(OUT);
-  fs::remove(ERR);
-  return R;
-}
-
-// Every regular file below DIR, by its path below DIR, with its bytes; a link as its target.
-std::map<std::string, std::string> FILESOF(const fs::path& DIR) {
-  std::map<std::string, std::string> FILES;
-  for (const auto& F : fs::recursive_directory_iterator(DIR)) {
-    const std::string REL = fs::relative(F.path(), DIR).string();
-    if (F.is_symlink())
-      FILES[REL] = "link to " + fs::read_symlink(F.path()).string();
-    else if (F.is_regular_file())
-      FILES[REL] = READWHOLE(F.path());
-  }
-  return FILES;
-}
-
-// A copy of the fixture in a scratch folder, with a link to a folder that must not be followed.
-struct FIXTURE : SCRATCH {
-  FIXTURE() {
-    fs::copy(KAVRIN2A_SITEFIXTURE, AT, fs::copy_options::recursive);
-    fs::create_directory_symlink("sub", AT / "tree" / "link");
-  }
-};
-
-// Whether the folder UNIT holds exactly what a run of kavrin2a on SOURCE leaves in a fresh folder
-// that holds the settings file INI (none when empty).
-testing::AssertionResult SAMEASKAVRIN2A(const fs::path& UNIT, const fs::path& SOURCE,
-                                        const fs::path& INI) {
-  SCRATCH FRESH;
-  const fs::path SINGLE = FRESH.AT / "single";
-  fs::create_directory(SINGLE);
-  if (!INI.empty()) fs::copy_file(INI, SINGLE / "kavrin.ini");
-  HANDOVER(SINGLE);
-  RUN(SINGLE, {fs::absolute(SOURCE).string()}, KAVRIN2A_PROGRAM);
-  if (FILESOF(SINGLE) == FILESOF(UNIT)) return testing::AssertionSuccess();
-  testing::AssertionResult R = testing::AssertionFailure();
-  R << UNIT << " differs from a single run on " << SOURCE << ":";
-  for (const auto& [NAME, BYTES] : FILESOF(SINGLE)) R << " " << NAME;
-  R << " against";
-  for (const auto& [NAME, BYTES] : FILESOF(UNIT)) R << " " << NAME;
-  return R;
-}
-
-// Percent-decoded TARGET.
-std::string DECODED(const std::string& TARGET) {
-  std::string S;
-  for (std::size_t I = 0; I < TARGET.size(); ++I) {
-    if (TARGET[I] == '%' && I + 2 < TARGET.size()) {
-      S += static_cast<char>(std::stoi(TARGET.substr(I + 1, 2), nullptr, 16));
-      I += 2;
-    } else {
-      S += TARGET[I];
-    }
-  }
-  return S;
-}
-
-// Every href and src of the pages below DIR that names no file, as "page: target"; links out of
-// the site and to places on the same page are not looked at.
-std::vector<std::string> BROKENLINKS(const fs::path& DIR) {
-  std::vector<std::string> BROKEN;
-  for (const auto& F : fs::recursive_directory_iterator(DIR)) {
-    if (F.path().extension() != ".htm") continue;
-    const std::string TEXT = READWHOLE(F.path());
-    std::string LOWER = TEXT;
-    for (char& C : LOWER) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    for (const std::string ATTR : {"href=\"", "src=\""}) {
-      for (auto AT = LOWER.find(ATTR); AT != std::string::npos; AT = LOWER.find(ATTR, AT + 1)) {
-        const auto FROM = AT + ATTR.size();
-        std::string TARGET = TEXT.substr(FROM, TEXT.find('"', FROM) - FROM);
-        if (TARGET.find("://") != std::string::npos || TARGET.rfind("mailto:", 0) == 0) continue;
-        TARGET = TARGET.substr(0, TARGET.find('#'));
-        if (TARGET.empty()) continue;
-        if (!fs::is_regular_file(F.path().parent_path() / DECODED(TARGET)))
-          BROKEN.push_back(fs::relative(F.path(), DIR).string() + ": " + TARGET);
-      }
-    }
-  }
-  return BROKEN;
-}
 
 // The units of the fixture tree, by source below the tree and folder below the site.
 const struct {
@@ -460,10 +308,7 @@ TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
   const fs::path LOCKED = F.AT / "tree" / "locked.pas";
   fs::copy_file(F.AT / "tree" / "base.pas", LOCKED);
   // Root reads any file: the programs then run as a user that the permissions bind.
-  struct USER {
-    USER() { RUNAS = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1); }
-    ~USER() { RUNAS = static_cast<uid_t>(-1); }
-  } AS;
+  const ASUSER AS;
   HANDOVER(F.AT);
   fs::permissions(LOCKED, fs::perms::none);
   const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/locked.pas"});
