@@ -121,25 +121,29 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write.
-void WRITESITE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-               const PAGECOLOURS& COLOURS, const SITEFOLDER& S, const std::string& DIR) {
+void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
+               const SITEFOLDER& S, const std::string& DIR) {
+  const std::vector<UNIT>& UNITS = F.UNITS;
   const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (std::size_t I = 0; I < UNITS.size(); ++I)
-    for (const std::string& F : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + F);
+    for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
+  // The files of folders that could not be looked at stay listed.
+  for (const std::string& OLD : S.OLD)
+    if (INKEPT(OLD, F.KEPT)) FILES.push_back(OLD);
   const std::set<std::string> NOW(FILES.begin(), FILES.end());
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
   // cut short in between.
   std::vector<std::string> BOTH = FILES;
-  for (const std::string& F : S.OLD)
-    if (NOW.count(F) == 0) BOTH.push_back(F);
+  for (const std::string& OLD : S.OLD)
+    if (NOW.count(OLD) == 0) BOTH.push_back(OLD);
   STAGE(DIR, "index.htm", PAGES.INDEX);
   STAGE(DIR, "names.htm", PAGES.NAMES);
   STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
   STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
   PUTINPLACE(DIR);
   if (BOTH.size() == FILES.size()) return;
-  REMOVEUNLISTED(S, NOW, DIR);
+  REMOVEUNLISTED(S, NOW, F.KEPT, DIR);
   STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
   PUTINPLACE(DIR);
 }
@@ -172,7 +176,8 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
     WRITELN("kavrin2a-site " KAVRIN2A_VERSION);
     HALT(0);
   }
-  const std::vector<UNIT> UNITS = FINDUNITS(O.PATHS);
+  const FOUND FOUNDUNITS = FINDUNITS(O.PATHS);
+  const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);
   std::string SETTINGSNAME;
@@ -194,7 +199,7 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
-  WRITESITE(UNITS, RESULTS, COLOURS, S, O.DIR);
+  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
   HALT(SUMMARY(RESULTS));
 }
 

@@ -144,10 +144,17 @@ std::string LISTTEXT(const std::vector<std::string>& FILES) {
   return S;
 }
 
+bool INKEPT(const std::string& FILE, const std::vector<std::string>& KEPT) {
+  for (const std::string& K : KEPT)
+    if (FILE.size() > K.size() && FILE.compare(0, K.size(), K) == 0 && FILE[K.size()] == '/')
+      return true;
+  return false;
+}
+
 void REMOVEUNLISTED(const SITEFOLDER& S, const std::set<std::string>& NOW,
-                    const std::string& SITEDIR) {
+                    const std::vector<std::string>& KEPT, const std::string& SITEDIR) {
   for (const std::string& F : S.OLD) {
-    if (NOW.count(F) != 0) continue;
+    if (NOW.count(F) != 0 || INKEPT(F, KEPT)) continue;
     if (int ERR = REMOVEFILE(S.FD, F)) IOFAILURE("remove", SITEDIR + "/" + F, ERR);
   }
 }

@@ -26,11 +26,14 @@ std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S);
 // The bytes of the list that names FILES, paths relative to the site's folder.
 std::string LISTTEXT(const std::vector<std::string>& FILES);
 
-// Removes every file of the old list that NOW does not hold, and then each folder of it that is
-// left empty, never through a link and never anything outside the folder. A file that is gone
-// already is passed over; one that cannot be removed ends the run with the failed operation on
-// standard error, named SITEDIR/file.
+// Whether the listed FILE lies in one of the folders KEPT, whose files stay as they are.
+bool INKEPT(const std::string& FILE, const std::vector<std::string>& KEPT);
+
+// Removes every file of the old list that NOW does not hold and that lies in no folder of KEPT,
+// and then each folder of it that is left empty, never through a link and never anything outside
+// the folder. A file that is gone already is passed over; one that cannot be removed ends the run
+// with the failed operation on standard error, named SITEDIR/file.
 void REMOVEUNLISTED(const SITEFOLDER& S, const std::set<std::string>& NOW,
-                    const std::string& SITEDIR);
+                    const std::vector<std::string>& KEPT, const std::string& SITEDIR);
 
 #endif  // KAVRIN2A_SITE_MANIFEST_H_

@@ -16,9 +16,12 @@ inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hi
 
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
+// A unit refused before it is read (REFUSED, the failure it is shown with) gets no folder and no
+// run.
 struct UNIT {
   std::string PATH;
   std::string REL;
+  std::string REFUSED;
 };
 
 // How a unit's run ended: pages written, stopped by a fatal diagnostic, or failed (a file

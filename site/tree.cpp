@@ -69,7 +69,7 @@ void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector
       if (S_ISLNK(ST.st_mode) &&
           (::fstatat(::dirfd(D), NAME.c_str(), &ST, 0) != 0 || S_ISDIR(ST.st_mode)))
         continue;
-      UNITS.push_back(UNIT{HEAD + NAME, REL + WITHOUTEXTENSION(NAME)});
+      UNITS.push_back(UNIT{HEAD + NAME, REL + WITHOUTEXTENSION(NAME), {}});
     }
   }
   ::closedir(D);
@@ -77,8 +77,9 @@ void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector
 
 }  // namespace
 
-std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
-  std::vector<UNIT> UNITS;
+FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
+  FOUND F;
+  std::vector<UNIT>& UNITS = F.UNITS;
   for (const std::string& PATH : PATHS) {
     // A path of the command line is taken for what it leads to; a file is read by its run only.
     struct stat ST;
@@ -93,15 +94,16 @@ std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS) {
     while (NAME.size() > 1 && NAME.back() == '/') NAME.pop_back();
     const std::size_t SLASH = NAME.rfind('/');
     if (SLASH != std::string::npos) NAME.erase(0, SLASH + 1);
-    UNITS.push_back(UNIT{PATH, WITHOUTEXTENSION(NAME)});
+    UNITS.push_back(UNIT{PATH, WITHOUTEXTENSION(NAME), {}});
   }
   std::stable_sort(UNITS.begin(), UNITS.end(),
                    [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });
-  return UNITS;
+  return F;
 }
 
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
   for (const UNIT& U : UNITS) {
+    if (!U.REFUSED.empty()) continue;
     if (U.REL == MANIFESTNAME)
       return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
     for (const char* PAGE : PROJECTPAGENAMES)
@@ -111,6 +113,8 @@ std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
   // The places of the units by folder, the first unit of a folder first; no text is copied.
   std::vector<std::size_t> BYFOLDER(UNITS.size());
   for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;
+  // A refused unit takes no folder.
+  std::erase_if(BYFOLDER, [&](std::size_t I) { return !UNITS[I].REFUSED.empty(); });
   std::sort(BYFOLDER.begin(), BYFOLDER.end(), [&](std::size_t A, std::size_t B) {
     return UNITS[A].REL != UNITS[B].REL ? UNITS[A].REL < UNITS[B].REL : A < B;
   });

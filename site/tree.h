@@ -12,7 +12,14 @@
 // followed, for files whose names end in ".pas" or ".pp" in any letter case, each with its path
 // below the folder without extension as its folder. A path or folder that cannot be looked at
 // ends the run with the failed operation on standard error.
-std::vector<UNIT> FINDUNITS(const std::vector<std::string>& PATHS);
+// What the search of the command line's paths found: the units, and the folders below the site
+// (by REL) whose files of an earlier run stay as they are and stay listed, since the search could
+// not see what they hold now.
+struct FOUND {
+  std::vector<UNIT> UNITS;
+  std::vector<std::string> KEPT;
+};
+FOUND FINDUNITS(const std::vector<std::string>& PATHS);
 
 // What keeps UNITS from their folders, as a message that names the units: a unit whose folder
 // would be the name of the site's list or of a project page, or else the first two units (by

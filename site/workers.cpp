@@ -118,8 +118,10 @@ bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>
   return true;
 }
 
-// Gives W the next unit, or closes its orders when there is none.
-void GIVE(WORKER& W, std::size_t& NEXT, std::size_t COUNT) {
+// Gives W the next unit that is not refused, or closes its orders when there is none.
+void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
+  const std::size_t COUNT = UNITS.size();
+  while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
     const auto I = static_cast<std::uint32_t>(NEXT);
     if (WRITEALL(W.ORDERS, &I, sizeof I)) {
@@ -132,19 +134,23 @@ void GIVE(WORKER& W, std::size_t& NEXT, std::size_t COUNT) {
   W.BUSY = -1;
 }
 
-UNITRESULT WORKERLOST() {
+UNITRESULT FAILEDWITH(const std::string& FAILURE) {
   UNITRESULT R;
-  R.FAILURE = "the worker documenting it ended before it was done";
+  R.FAILURE = FAILURE;
   return R;
 }
+
+UNITRESULT WORKERLOST() { return FAILEDWITH("the worker documenting it ended before it was done"); }
 
 }  // namespace
 
 void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                 std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                 const std::function<void(std::size_t)>& ARRIVED) {
+  std::size_t TODO = 0;
+  for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
-      std::min<std::size_t>({UNITS.size(), static_cast<std::size_t>(JOBS), MAXWORKERS});
+      std::min<std::size_t>({TODO, static_cast<std::size_t>(JOBS), MAXWORKERS});
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
   HOLD(true);
   std::vector<WORKER> WORKERS;
@@ -165,9 +171,15 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   // The results take room only in this process, not in the workers.
   RESULTS.assign(UNITS.size(), UNITRESULT{});
 
-  std::size_t NEXT = 0;
-  for (WORKER& W : WORKERS) GIVE(W, NEXT, UNITS.size());
   std::size_t DONE = 0;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (!UNITS[I].REFUSED.empty()) {
+      RESULTS[I] = FAILEDWITH(UNITS[I].REFUSED);
+      ++DONE;
+      ARRIVED(I);
+    }
+  std::size_t NEXT = 0;
+  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT);
   while (DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
@@ -178,10 +190,11 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       }
     if (WAITING.empty()) {
       // No worker is left to take the rest: they fail.
-      for (; NEXT < UNITS.size(); ++NEXT, ++DONE) {
-        RESULTS[NEXT] = WORKERLOST();
-        ARRIVED(NEXT);
-      }
+      for (; NEXT < UNITS.size(); ++NEXT)
+        if (UNITS[NEXT].REFUSED.empty()) {
+          RESULTS[NEXT] = WORKERLOST();
+          ARRIVED(NEXT);
+        }
       break;
     }
     if (::poll(WAITING.data(), WAITING.size(), -1) < 0) continue;
@@ -203,7 +216,7 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
         W.ORDERS = -1;
         W.BUSY = -1;
       } else {
-        GIVE(W, NEXT, UNITS.size());
+        GIVE(W, UNITS, NEXT);
       }
       ARRIVED(I);
     }
