@@ -15,6 +15,7 @@ namespace {
 bool LEAVING = false;     // a way out is under way
 bool OUTOFROOM = false;   // the run has been found out of memory
 std::string_view PROGRAM = "kavrin2a";
+int FAILURESTATUS = 0;    // the status of every failure, or 0 for its error number
 }  // namespace
 
 void INSTALLPLATFORM(PLATFORM& P) {
@@ -80,12 +81,13 @@ void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
   LINE += THEPLATFORM().ERRORTEXT(ERR);
   LINE += '\n';
   WRITEERRORLINE(LINE);
-  HALT(ERR != 0 ? ERR : 1);
+  HALT(FAILURESTATUS != 0 ? FAILURESTATUS : ERR != 0 ? ERR : 1);
 }
 
 void OUTOFMEMORY() {
   // Out of memory again on the way out: nothing more can be said.
-  if (LEAVING || OUTOFROOM) THEPLATFORM().EXIT(ENOMEM);
+  const int STATUS = FAILURESTATUS != 0 ? FAILURESTATUS : ENOMEM;
+  if (LEAVING || OUTOFROOM) THEPLATFORM().EXIT(STATUS);
   OUTOFROOM = true;
   // The line is put together in place: there is no memory to be had.
   constexpr std::string_view TAIL = ": cannot allocate memory\n";
@@ -94,5 +96,7 @@ void OUTOFMEMORY() {
   std::memcpy(LINE, PROGRAM.data(), HEAD);
   std::memcpy(LINE + HEAD, TAIL.data(), TAIL.size());
   WRITEERRORLINE(std::string_view(LINE, HEAD + TAIL.size()));
-  HALT(ENOMEM);
+  HALT(STATUS);
 }
+
+void SETFAILURESTATUS(int STATUS) { FAILURESTATUS = STATUS; }

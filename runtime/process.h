@@ -40,4 +40,8 @@ std::string SHOWNNAME(std::string_view NAME);
 // exit status ENOMEM. It is also the handler of a failed allocation of the free store.
 [[noreturn]] void OUTOFMEMORY();
 
+// Makes IOFAILURE and OUTOFMEMORY end the process with STATUS in place of the error number; 0,
+// as at the start, gives the error number back.
+void SETFAILURESTATUS(int STATUS);
+
 #endif  // KAVRIN2A_RUNTIME_PROCESS_H_
