@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <iterator>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -128,24 +127,20 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
-  // The files of folders that could not be looked at stay listed.
-  for (const std::string& OLD : S.OLD)
-    if (INKEPT(OLD, F.KEPT)) FILES.push_back(OLD);
-  const std::set<std::string> NOW(FILES.begin(), FILES.end());
+  NEWLIST L = PLANLIST(S, FILES, F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
   // cut short in between.
-  std::vector<std::string> BOTH = FILES;
-  for (const std::string& OLD : S.OLD)
-    if (NOW.count(OLD) == 0) BOTH.push_back(OLD);
   STAGE(DIR, "index.htm", PAGES.INDEX);
   STAGE(DIR, "names.htm", PAGES.NAMES);
   STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
+  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTINPLACE(DIR);
-  if (BOTH.size() == FILES.size()) return;
-  REMOVEUNLISTED(S, NOW, F.KEPT, DIR);
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
-  PUTINPLACE(DIR);
+  if (!L.GONE.empty()) {
+    REMOVEGONE(S, L);
+    STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
+    PUTINPLACE(DIR);
+  }
+  WARNLIST(L, DIR);
 }
 
 // The summary line; the exit status: 0 when every unit was documented, else 1.
@@ -191,8 +186,10 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
-  if (!S.LISTED) {  // the folder is the site's from now on, even if this run is cut short
-    STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT({}));
+  // The folder is the site's from now on, even if this run is cut short; a list whose last line
+  // was cut short is whole again before names are added to it.
+  if (!S.LISTED || S.TORN) {
+    STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT(S.OLD));
     PUTINPLACE(O.DIR);
   }
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/toolbox.h"
@@ -89,11 +91,15 @@ inline std::string RUNNABLE(const std::string &PROGRAM) {
   return AT->second;
 }
 
+// Process limits for a run: each a resource of setrlimit(2) and the value of
+// both its soft and its hard limit.
+using LIMITS = std::vector<std::pair<int, rlim_t>>;
+
 // Starts PROGRAM with ARGS in the folder AT, standard output and error going to
-// OUT and ERR.
+// OUT and ERR, under the process limits LIMITED (set in the child).
 inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
                    const std::vector<std::string> &ARGS, const fs::path &OUT,
-                   const fs::path &ERR) {
+                   const fs::path &ERR, const LIMITS &LIMITED = {}) {
   const std::string RUN = RUNNABLE(PROGRAM);
   const pid_t PID = ::fork();
   if (PID != 0)
@@ -112,6 +118,11 @@ inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
   if (RUNAS != static_cast<uid_t>(-1) &&
       (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
     ::_exit(127);
+  for (const auto &[RESOURCE, VALUE] : LIMITED) {
+    const rlimit L{VALUE, VALUE};
+    if (::setrlimit(RESOURCE, &L) != 0)
+      ::_exit(127);
+  }
   ::execv(RUN.c_str(), ARGV.data());
   ::_exit(127);
 }
@@ -132,12 +143,14 @@ inline int WAIT(pid_t PID) {
   return WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : 128 + WTERMSIG(STATUS);
 }
 
-// Runs PROGRAM in AT to its end; its console text is kept beside AT.
+// Runs PROGRAM in AT to its end, under the process limits LIMITED; its console
+// text is kept beside AT.
 inline RAN RUN(const fs::path &AT, const std::vector<std::string> &ARGS,
-               const std::string &PROGRAM = KAVRIN2A_SITEPROGRAM) {
+               const std::string &PROGRAM = KAVRIN2A_SITEPROGRAM,
+               const LIMITS &LIMITED = {}) {
   const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
   const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
-  const int STATUS = WAIT(START(AT, PROGRAM, ARGS, OUT, ERR));
+  const int STATUS = WAIT(START(AT, PROGRAM, ARGS, OUT, ERR, LIMITED));
   RAN R{STATUS, READWHOLE(OUT), READWHOLE(ERR)};
   fs::remove(OUT);
   fs::remove(ERR);

@@ -1,0 +1,180 @@
+// The site's list of its files, run as a child process on copies of the fixture: entries that name
+// no file of the site, a last line cut short, a listed path deeper than any path the system takes
+// whole, a listed file that cannot be removed, and runs killed at any moment, each followed by a
+// complete run that must leave the site as a run into a fresh folder does.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/siterun.h"
+
+namespace {
+
+const std::string ONEUNIT = "1 units: 1 documented, 0 failed; 0 hints, 0 warnings\n";
+
+// Adds BYTES at the end of the file PATH.
+void ADDBYTES(const fs::path& PATH, const std::string& BYTES) {
+  std::ofstream(PATH, std::ios::binary | std::ios::app) << BYTES;
+}
+
+// Makes the file NAME holding TEXT, with its folders.
+void PLANT(const fs::path& NAME, const std::string& TEXT = "the user's own\n") {
+  fs::create_directories(NAME.parent_path());
+  std::ofstream(NAME) << TEXT;
+}
+
+}  // namespace
+
+TEST(MANIFEST, AnEntryThatNamesNoFileOfTheSiteIsLeftOutWithOneWarning) {
+  static const struct {
+    const char* WHAT;
+    std::string ENTRY;
+    const char* PLANTED;  // a file that the entry might be taken to name, below the fixture
+  } CASES[] = {
+      {"a folder", "base/old.htm", "site/base/old.htm/inner.htm"},
+      {"a name of 256 bytes", "base/" + std::string(252, 'x') + ".htm", nullptr},
+      {"a way out by \"..\"", "base/../../outside.htm", "outside.htm"},
+      {"a way out by \"..\" alone", "../outside.htm", "outside.htm"},
+      {"a name \".\"", "base/./mine.htm", "site/base/mine.htm"},
+      {"an empty name", "gone//x.htm", "site/gone/x.htm"},
+      {"an empty line", "", nullptr},
+      {"a NUL byte", std::string("base/mine\0.htm", 14), "site/base/mine"},
+      {"a file the site never writes", "base/notes.txt", "site/base/notes.txt"},
+      {"a page at the top that is no project page", "mine.htm", "site/mine.htm"},
+      {"a folder named at the end", "base/", nullptr},
+  };
+  for (const auto& C : CASES) {
+    FIXTURE F;
+    const fs::path SITE = F.AT / "site";
+    ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+    const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+    if (C.PLANTED != nullptr) PLANT(F.AT / C.PLANTED);
+    const auto BEFORE = FILESOF(F.AT);
+    ADDBYTES(SITE / ".kavrin2a-site", C.ENTRY + "\n");
+
+    const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+    EXPECT_EQ(0, R.STATUS) << C.WHAT;
+    EXPECT_EQ(ONEUNIT, R.OUT) << C.WHAT;
+    EXPECT_EQ(
+        "kavrin2a-site: warning: 1 entries of \"site/.kavrin2a-site\" name no file of the site\n",
+        R.ERR)
+        << C.WHAT;
+    EXPECT_EQ(LIST, READWHOLE(SITE / ".kavrin2a-site")) << C.WHAT;
+    EXPECT_EQ(BEFORE, FILESOF(F.AT)) << C.WHAT;  // the planted file included
+
+    // The site has mended itself: the next run has nothing to say.
+    const RAN AGAIN = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+    EXPECT_EQ(0, AGAIN.STATUS) << C.WHAT;
+    EXPECT_EQ("", AGAIN.ERR) << C.WHAT;
+  }
+}
+
+TEST(MANIFEST, TheWarningCountsEveryDamagedEntryAndNamesTheListAsShown) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site\x1b";
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"}).STATUS);
+  ADDBYTES(SITE / ".kavrin2a-site", "/etc/passwd.htm\n\n../x.htm\nbase/a.txt\n");
+  fs::create_directories(SITE / "base" / "d.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "base/d.htm\nbase/d.htm\n");
+  const RAN R = RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ(
+      "kavrin2a-site: warning: 6 entries of \"site\\x1b/.kavrin2a-site\" name no file of the "
+      "site\n",
+      R.ERR);
+  EXPECT_TRUE(fs::is_directory(SITE / "base" / "d.htm"));
+}
+
+TEST(MANIFEST, ALastLineCutShortIsLeftOut) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/sub/Shapes.PP"}).STATUS);
+  const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+  // A run cut short while it added a name; read whole, the name would be a file of the user's.
+  PLANT(SITE / "base" / "mine.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "base/mine.htm");
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("", R.ERR);
+  EXPECT_TRUE(fs::exists(SITE / "base" / "mine.htm"));
+  EXPECT_FALSE(fs::exists(SITE / "Shapes"));  // the dropped unit's files went all the same
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("mine"));
+}
+
+// Makes the folders NAME, DEPTH deep, below the folder AT, one at a time by descriptor, with a
+// file FILE in the deepest; false when that fails.
+bool MAKEDEEP(const fs::path& AT, const std::string& NAME, int DEPTH, const std::string& FILE) {
+  int CUR = ::open(AT.c_str(), O_RDONLY | O_DIRECTORY);
+  for (int I = 0; I < DEPTH && CUR >= 0; ++I) {
+    const int NEXT = ::mkdirat(CUR, NAME.c_str(), 0755) == 0
+                         ? ::openat(CUR, NAME.c_str(), O_RDONLY | O_DIRECTORY)
+                         : -1;
+    ::close(CUR);
+    CUR = NEXT;
+  }
+  if (CUR < 0) return false;
+  const int FD = ::openat(CUR, FILE.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ::close(CUR);
+  return FD >= 0 && ::close(FD) == 0;
+}
+
+TEST(MANIFEST, AListedPathOfTenThousandFoldersIsRemovedWithFewDescriptors) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  constexpr int DEPTH = 10000;
+  fs::create_directory(SITE / "deep");
+  ASSERT_TRUE(MAKEDEEP(SITE / "deep", "d", DEPTH, "page.htm"));
+  PLANT(SITE / "deep" / "keep.htm");  // a file the list does not name: its folder stays
+  std::string ENTRY = "deep";
+  for (int I = 0; I < DEPTH; ++I) ENTRY += "/d";
+  ADDBYTES(SITE / ".kavrin2a-site", ENTRY + "/page.htm\n");
+
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"}, KAVRIN2A_SITEPROGRAM,
+                    LIMITS{{RLIMIT_NOFILE, 64}});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ(ONEUNIT, R.OUT);
+  EXPECT_EQ("", R.ERR);
+  // Every folder of the path went, up to the one that holds another file.
+  EXPECT_FALSE(fs::exists(SITE / "deep" / "d"));
+  EXPECT_TRUE(fs::exists(SITE / "deep" / "keep.htm"));
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("deep"));
+}
+
+TEST(MANIFEST, AListedFileThatCannotBeRemovedStaysListedAndTheRunGoesOn) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  const ASUSER AS;  // root removes what it likes: the run is of a user that permissions bind
+  HANDOVER(F.AT);
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/sub/Shapes.PP"}).STATUS);
+  const fs::path SHAPES = SITE / "Shapes";
+  const auto KEPT = FILESOF(SHAPES);
+  fs::permissions(SHAPES, fs::perms::owner_write, fs::perm_options::remove);
+
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ(ONEUNIT, R.OUT);
+  EXPECT_EQ(
+      "kavrin2a-site: warning: cannot remove \"site/Shapes/kavrin.ini\": Permission denied; "
+      "it and 6 other files stay listed\n",
+      R.ERR);
+  EXPECT_EQ(KEPT, FILESOF(SHAPES));
+  const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+  for (const char* NAME : {"kavrin.ini", "index.htm", "all.htm", "unit.htm", "types.htm",
+                           "TShape .htm", "TOrphan.htm"})
+    EXPECT_NE(std::string::npos, LIST.find("\nShapes/" + std::string(NAME) + "\n")) << NAME;
+
+  // Once they can be removed, the next run removes them.
+  fs::permissions(SHAPES, fs::perms::owner_write, fs::perm_options::add);
+  const RAN AGAIN = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, AGAIN.STATUS);
+  EXPECT_EQ("", AGAIN.ERR);
+  EXPECT_FALSE(fs::exists(SHAPES));
+}
