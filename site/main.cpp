@@ -95,7 +95,8 @@ void PUTINPLACE(const std::string& DIR) {
 }
 
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
-// come in, and on a terminal (PROGRESS) the progress line.
+// come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
+// may create are added to the site's list before they are created.
 std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                       const SITEFOLDER& S, const std::string& DIR,
                                       const std::string& SETTINGS) {
@@ -113,6 +114,8 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
+  }, [&](std::size_t I, const std::vector<std::string>& NAMES) {
+    return ADDTOLIST(S, UNITS[I].REL, NAMES);
   });
   if (PROGRESS) WRITE("\r\x1b[K");
   return RESULTS;
@@ -192,10 +195,12 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
     STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT(S.OLD));
     PUTINPLACE(O.DIR);
   }
+  OPENLISTTOADD(S, O.DIR);
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
+  CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
   HALT(SUMMARY(RESULTS));
 }

@@ -71,9 +71,7 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, O.ANCESTOR);
     PUTTEXT(S, O.PAGE);
   }
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.FILES.size()));
-  for (const std::string& F : R.FILES) PUTTEXT(S, F);
-  return S;
+  return S + ENCODENAMES(R.FILES);
 }
 
 bool DECODE(std::string_view BYTES, UNITRESULT& R) {
@@ -103,7 +101,19 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     O.ANCESTOR = IN.TEXT();
     O.PAGE = IN.TEXT();
   }
-  R.FILES.resize(IN.COUNT());
-  for (std::string& F : R.FILES) F = IN.TEXT();
+  return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
+}
+
+std::string ENCODENAMES(const std::vector<std::string>& NAMES) {
+  std::string S;
+  PUTNUMBER(S, static_cast<std::uint32_t>(NAMES.size()));
+  for (const std::string& N : NAMES) PUTTEXT(S, N);
+  return S;
+}
+
+bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES) {
+  READER IN{BYTES};
+  NAMES.resize(IN.COUNT());
+  for (std::string& N : NAMES) N = IN.TEXT();
   return IN.GOOD && IN.REST.empty();
 }

@@ -79,4 +79,9 @@ struct UNITRESULT {
 std::string ENCODE(const UNITRESULT& R);
 bool DECODE(std::string_view BYTES, UNITRESULT& R);
 
+// Names as bytes for the pipe between a worker and the site, and back. DECODENAMES answers false
+// for bytes that are no whole list of names.
+std::string ENCODENAMES(const std::vector<std::string>& NAMES);
+bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES);
+
 #endif  // KAVRIN2A_SITE_SITE_H_

@@ -52,6 +52,9 @@ struct UNITPLATFORM : POSIXPLATFORM {
 
 UNITPLATFORM MACHINE;
 UNITRESULT* COLLECTING = nullptr;
+
+// What a unit's run stages before its pages.
+const std::vector<std::string> SETTINGSFILE = {"kavrin.ini"};
 bool SAWFATAL = false;
 
 // The reporter of a unit's run: every shown diagnostic is kept; the core ends the run after a
@@ -221,6 +224,8 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 }  // namespace
 
+std::vector<std::string> FIRSTFILES() { return FIRSTTOLD(SETTINGSFILE); }
+
 void STARTUNITRUNS() {
   MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   MACHINE.TAKEPROCESS();
@@ -228,15 +233,20 @@ void STARTUNITRUNS() {
   std::set_new_handler(OUTOFMEMORY);
 }
 
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
-                   std::string_view SETTINGS) {
+UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
+                   const TELLSITE& TELL) {
   UNITRESULT R;
+  MACHINE.ERRORS.clear();
+  INSTALLPLATFORM(MACHINE);
+  SETCREATINGHOOK(TELL);
+  TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
   const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
   if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
                 "\": " + MACHINE.ERRORTEXT(ERR);
     if (FOLDER >= 0) ::close(FOLDER);
+    SETCREATINGHOOK(nullptr);
     return R;
   }
   DOCUMENTATION* D = NEWDOCUMENT();
@@ -245,8 +255,6 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
   } else {
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
-    MACHINE.ERRORS.clear();
-    INSTALLPLATFORM(MACHINE);
     COLLECTING = &R;
     SAWFATAL = false;
     const int STATUS = RUNCORE(*D, SETTINGS);
@@ -258,6 +266,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
     D->RELEASESTRINGS();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
+  SETCREATINGHOOK(nullptr);
   ::fchdir(MACHINE.ORIGIN);
   ::close(FOLDER);
   COLLECTING = nullptr;

@@ -1,5 +1,7 @@
 // Worker processes: the site sends each the place of a unit through a pipe and reads back the
-// unit's result through another, one unit at a time.
+// unit's result through another, one unit at a time. Before a unit's run creates files it sends
+// their names through the second pipe and waits for the site's word through the first that they
+// are listed.
 
 #include "site/workers.h"
 
@@ -8,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 
 #include "runtime/console.h"
+#include "runtime/process.h"
 #include "site/unitrun.h"
 
 namespace {
@@ -68,20 +72,71 @@ struct WORKER {
   int ORDERS;         // the site writes the place of the next unit here
   int RESULTS;        // and reads each result from here
   std::int64_t BUSY;  // the place of the unit it documents, or -1
+  std::vector<std::string> LISTED;  // the names listed for that unit so far
 };
 
-// The life of a worker: units in turn until the site closes its orders.
+// What a worker sends: a head of the message's kind and its length, then its bytes.
+enum : std::uint32_t { RESULTMESSAGE, NAMESMESSAGE };
+struct MESSAGEHEAD {
+  std::uint32_t KIND;
+  std::uint32_t SIZE;
+};
+// The site's word to a worker that the names it sent are listed; any other word is a unit's place.
+constexpr std::uint32_t LISTEDWORD = 0xFFFFFFFF;
+
+// Sends a message of KIND with BYTES, in one write where the pipe takes it.
+bool SEND(int FD, std::uint32_t KIND, const std::string& BYTES) {
+  const MESSAGEHEAD HEAD{KIND, static_cast<std::uint32_t>(BYTES.size())};
+  std::string ALL(reinterpret_cast<const char*>(&HEAD), sizeof HEAD);
+  ALL += BYTES;
+  return WRITEALL(FD, ALL.data(), ALL.size());
+}
+
+// The life of a worker: units in turn until the site closes its orders. A site that does not
+// answer that the names are listed lets no unit's run go on.
 [[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
                        const std::string& DIR, std::string_view SETTINGS) {
   STARTUNITRUNS();
   HOLD(false);
+  const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
+    std::uint32_t WORD = 0;
+    if (!SEND(RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return errno != 0 ? errno : EPIPE;
+    return READALL(ORDERS, &WORD, sizeof WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
+  };
   std::uint32_t I;
-  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size()) {
-    const std::string BYTES = ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS));
-    const auto N = static_cast<std::uint32_t>(BYTES.size());
-    if (!WRITEALL(RESULTS, &N, sizeof N) || !WRITEALL(RESULTS, BYTES.data(), N)) ::_exit(1);
-  }
+  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size())
+    if (!SEND(RESULTS, RESULTMESSAGE, ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS, TELL))))
+      ::_exit(1);
   ::_exit(0);
+}
+
+// Reads the next message of a worker: false at the end or on a failure. A worker sends nothing
+// more until the site has answered, so one read takes a whole message that fits in it.
+bool RECEIVE(int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
+  char BUF[16384];
+  ssize_t GOT;
+  do GOT = ::read(FD, BUF, sizeof BUF);
+  while (GOT < 0 && errno == EINTR);
+  if (GOT <= 0) return false;
+  auto HAVE = static_cast<std::size_t>(GOT);
+  if (HAVE < sizeof HEAD && !READALL(FD, BUF + HAVE, sizeof HEAD - HAVE)) return false;
+  HAVE = std::max(HAVE, sizeof HEAD);
+  std::memcpy(&HEAD, BUF, sizeof HEAD);
+  const std::size_t TAKEN = std::min<std::size_t>(HAVE - sizeof HEAD, HEAD.SIZE);
+  BYTES.assign(BUF + sizeof HEAD, TAKEN);
+  BYTES.resize(HEAD.SIZE);
+  return HAVE - sizeof HEAD <= HEAD.SIZE &&
+         READALL(FD, BYTES.data() + TAKEN, HEAD.SIZE - TAKEN);
+}
+
+// Ends every worker that runs, as an interruption does, for a run that cannot go on.
+void ENDRUNNING() {
+  HOLD(true);
+  for (int I = 0; I < RUNNINGCOUNT; ++I) ::kill(RUNNING[I], SIGTERM);
+  for (int I = 0; I < RUNNINGCOUNT; ++I) ::waitpid(RUNNING[I], nullptr, 0);
+  RUNNINGCOUNT = 0;
+  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
+  HOLD(false);
 }
 
 // Starts a worker; its pipes are kept in W.
@@ -118,11 +173,19 @@ bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>
   return true;
 }
 
-// Gives W the next unit that is not refused, or closes its orders when there is none.
-void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
+// Lists the names NAMES of the unit at place I before its run may create them; a list that cannot
+// be written ends every worker and the run.
+using LISTER = std::function<void(std::size_t I, const std::vector<std::string>& NAMES)>;
+
+// Gives W the next unit that is not refused, or closes its orders when there is none. The files
+// its run creates first are listed before the worker learns of the unit.
+void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT, const LISTER& LISTED) {
+  static const std::vector<std::string> FIRST = FIRSTFILES();
   const std::size_t COUNT = UNITS.size();
   while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
+    LISTED(NEXT, FIRST);
+    W.LISTED = FIRST;
     const auto I = static_cast<std::uint32_t>(NEXT);
     if (WRITEALL(W.ORDERS, &I, sizeof I)) {
       W.BUSY = static_cast<std::int64_t>(NEXT++);
@@ -146,7 +209,8 @@ UNITRESULT WORKERLOST() { return FAILEDWITH("the worker documenting it ended bef
 
 void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                 std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-                const std::function<void(std::size_t)>& ARRIVED) {
+                const std::function<void(std::size_t)>& ARRIVED,
+                const std::function<int(std::size_t, const std::vector<std::string>&)>& LIST) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -178,8 +242,14 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       ++DONE;
       ARRIVED(I);
     }
+  const LISTER LISTED = [&](std::size_t I, const std::vector<std::string>& NAMES) {
+    if (int ERR = LIST(I, NAMES)) {
+      ENDRUNNING();
+      IOFAILURE("write", DIR + "/" + std::string(MANIFESTNAME), ERR);
+    }
+  };
   std::size_t NEXT = 0;
-  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT);
+  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT, LISTED);
   while (DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
@@ -202,21 +272,27 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       if (WAITING[K].revents == 0) continue;
       WORKER& W = *OF[K];
       const auto I = static_cast<std::size_t>(W.BUSY);
-      std::uint32_t N = 0;
+      MESSAGEHEAD HEAD{};
       std::string BYTES;
-      bool GOT = READALL(W.RESULTS, &N, sizeof N);
-      if (GOT) {
-        BYTES.resize(N);
-        GOT = READALL(W.RESULTS, BYTES.data(), N) && DECODE(BYTES, RESULTS[I]);
+      bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
+      std::vector<std::string> NAMES;
+      if (GOT && HEAD.KIND == NAMESMESSAGE && DECODENAMES(BYTES, NAMES)) {
+        LISTED(I, NAMES);  // before the worker may create them
+        W.LISTED.insert(W.LISTED.end(), NAMES.begin(), NAMES.end());
+        WRITEALL(W.ORDERS, &LISTEDWORD, sizeof LISTEDWORD);  // a worker gone is seen next
+        continue;
       }
+      GOT = GOT && HEAD.KIND == RESULTMESSAGE && DECODE(BYTES, RESULTS[I]);
       ++DONE;
       if (!GOT) {
         RESULTS[I] = WORKERLOST();
+        // What it may have left in the unit's folder stays listed.
+        RESULTS[I].FILES = std::move(W.LISTED);
         if (W.ORDERS >= 0) ::close(W.ORDERS);
         W.ORDERS = -1;
         W.BUSY = -1;
       } else {
-        GIVE(W, UNITS, NEXT);
+        GIVE(W, UNITS, NEXT, LISTED);
       }
       ARRIVED(I);
     }

@@ -5,10 +5,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -177,4 +182,93 @@ TEST(MANIFEST, AListedFileThatCannotBeRemovedStaysListedAndTheRunGoesOn) {
   EXPECT_EQ(0, AGAIN.STATUS);
   EXPECT_EQ("", AGAIN.ERR);
   EXPECT_FALSE(fs::exists(SHAPES));
+}
+
+namespace {
+
+// The processes whose parent is PID.
+std::vector<pid_t> CHILDRENOF(pid_t PID) {
+  std::vector<pid_t> FOUND;
+  for (const auto& P : fs::directory_iterator("/proc")) {
+    const std::string NAME = P.path().filename().string();
+    if (NAME.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string STAT = READWHOLE(P.path() / "stat");
+    const std::size_t AFTER = STAT.rfind(')');  // the program's name may hold anything
+    if (AFTER == std::string::npos || AFTER + 4 >= STAT.size()) continue;
+    if (std::atol(STAT.c_str() + AFTER + 4) == PID) FOUND.push_back(std::atoi(STAT.c_str()));
+  }
+  return FOUND;
+}
+
+// Waits for every process that this one started, and those they started, to end: the processes
+// a killed site leaves come to this one (a subreaper).
+void WAITALL() {
+  while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+  }
+}
+
+// Source trees of many units that take a run tens of milliseconds: "tree", documented by the
+// complete runs, and "extra", units that only the runs that are killed document as well.
+struct MANYUNITS : SCRATCH {
+  MANYUNITS() {
+    const fs::path FROM = fs::path(KAVRIN2A_SITEFIXTURE) / "tree";
+    const std::string SOURCES[] = {READWHOLE(FROM / "base.pas"),
+                                   READWHOLE(FROM / "sub" / "Shapes.PP")};
+    for (int I = 0; I < 160; ++I)
+      PLANT(AT / "tree" / std::to_string(I % 8) / ("u" + std::to_string(I) + ".pas"),
+            SOURCES[I % 2]);
+    for (int I = 0; I < 40; ++I)
+      PLANT(AT / "extra" / std::to_string(I % 4) / ("x" + std::to_string(I) + ".pas"),
+            SOURCES[I % 2]);
+    fs::copy_file(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini", AT / "final.ini");
+    // The runs that are killed have settings of their own, so that they change every file.
+    PLANT(AT / "killed.ini", "[COMMON]\nHINTS=YES\nCONSTINFO=NO\n[COLORS]\nMAINBACK=#000000\n");
+  }
+};
+
+}  // namespace
+
+TEST(MANIFEST, ARunKilledAtAnyMomentLeavesNothingThatTheNextCompleteRunKeeps) {
+  MANYUNITS M;
+  const std::vector<std::string> COMPLETE = {"-q", "-j", "4", "--ini", "final.ini", "-o", "site",
+                                             "tree"};
+  const std::vector<std::string> KILLED = {"-q", "-j", "4", "--ini", "killed.ini", "-o", "site",
+                                           "extra", "tree"};
+  std::vector<std::string> FRESH = COMPLETE;
+  FRESH[6] = "fresh";
+  ASSERT_EQ(0, RUN(M.AT, FRESH).STATUS);
+  const auto WANT = FILESOF(M.AT / "fresh");
+  ASSERT_EQ(0, RUN(M.AT, COMPLETE).STATUS);
+  ASSERT_EQ(WANT, FILESOF(M.AT / "site"));
+
+  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
+  enum { SITEONLY, AWORKER, EVERYONE } MODES[] = {SITEONLY, AWORKER, EVERYONE};
+  constexpr int ROUNDS = 48;
+  for (int ROUND = 0; ROUND < ROUNDS; ++ROUND) {
+    const auto MODE = MODES[ROUND % 3];
+    const std::string WHAT = "round " + std::to_string(ROUND) + ", mode " + std::to_string(MODE);
+    // Now and then the list's last line is already cut short.
+    if (ROUND % 4 == 1) ADDBYTES(M.AT / "site" / ".kavrin2a-site", "extra/0/x");
+    const pid_t PID = START(M.AT, KAVRIN2A_SITEPROGRAM, KILLED, M.AT / "out", M.AT / "err");
+    ::usleep(static_cast<useconds_t>(ROUND * 800));
+    if (MODE != AWORKER) ::kill(PID, SIGKILL);
+    if (MODE != SITEONLY) {
+      const std::vector<pid_t> WORKERS = CHILDRENOF(PID);
+      for (std::size_t K = 0; K < WORKERS.size() && (K == 0 || MODE == EVERYONE); ++K)
+        ::kill(WORKERS[K], SIGKILL);
+    }
+    WAITALL();
+
+    const RAN R = RUN(M.AT, COMPLETE);
+    ASSERT_EQ(0, R.STATUS) << WHAT;
+    ASSERT_EQ("", R.ERR) << WHAT;
+    const auto GOT = FILESOF(M.AT / "site");
+    if (GOT != WANT) {
+      for (const auto& [NAME, BYTES] : GOT)
+        EXPECT_EQ(1u, WANT.count(NAME)) << WHAT << ": " << NAME << " is left";
+      for (const auto& [NAME, BYTES] : WANT)
+        EXPECT_TRUE(GOT.count(NAME) == 1 && GOT.at(NAME) == BYTES) << WHAT << ": " << NAME;
+      FAIL() << WHAT;
+    }
+  }
 }
