@@ -114,9 +114,7 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
-  }, [&](std::size_t I, const std::vector<std::string>& NAMES) {
-    return ADDTOLIST(S, UNITS[I].REL, NAMES);
-  });
+  }, [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); });
   if (PROGRESS) WRITE("\r\x1b[K");
   return RESULTS;
 }

@@ -86,13 +86,14 @@ void ADDLINE(std::string& S, std::string_view F) {
   S += '\n';
 }
 
-// Whether NAME is one the site gives a file: at the top of its folder a project page, in a unit's
-// folder the settings file, a page or a temporary file of the stager.
+// Whether NAME is one the site gives a file: at the top of its folder a project page or a name
+// the site keeps for files of its own, in a unit's folder the settings file, a page or a temporary
+// file of the stager.
 bool SITENAME(std::string_view NAME, bool TOP) {
   if (TOP) {
     for (const char* PAGE : PROJECTPAGENAMES)
       if (NAME == PAGE) return true;
-    return false;
+    return NAME.substr(0, 9) == "kavrin2a-";
   }
   return NAME == "kavrin.ini" || ISTEMPORARYNAME(NAME) ||
          (NAME.size() > 4 && NAME.substr(NAME.size() - 4) == ".htm");
@@ -156,9 +157,9 @@ void OPENLISTTOADD(SITEFOLDER& S, const std::string& SITEDIR) {
   if (int ERR = OPENAPPEND(S.FD, NAME, S.ADDING)) IOFAILURE("open", SITEDIR + "/" + NAME, ERR);
 }
 
-int ADDTOLIST(const SITEFOLDER& S, const std::string& REL, const std::vector<std::string>& NAMES) {
+int ADDTOLIST(const SITEFOLDER& S, const std::vector<std::string>& PATHS) {
   std::string TEXT;
-  for (const std::string& NAME : NAMES) ADDLINE(TEXT, REL + "/" + NAME);
+  for (const std::string& P : PATHS) ADDLINE(TEXT, P);
   return APPEND(S.ADDING, TEXT);
 }
 

@@ -36,10 +36,10 @@ std::string LISTTEXT(const std::vector<std::string>& FILES,
 // failed operation on standard error, named SITEDIR/list.
 void OPENLISTTOADD(SITEFOLDER& S, const std::string& SITEDIR);
 
-// Adds NAMES, files of the folder REL below the site's folder, at the end of the list in one
-// write: 0 or the error number. A run cut short in the middle leaves a last line without its line
-// end, which the next run leaves out.
-int ADDTOLIST(const SITEFOLDER& S, const std::string& REL, const std::vector<std::string>& NAMES);
+// Adds PATHS, files below the site's folder, at the end of the list in one write: 0 or the error
+// number. A run cut short in the middle leaves a last line without its line end, which the next
+// run leaves out.
+int ADDTOLIST(const SITEFOLDER& S, const std::vector<std::string>& PATHS);
 
 // Closes the list opened to add names.
 void CLOSELIST(SITEFOLDER& S);

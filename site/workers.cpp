@@ -173,18 +173,30 @@ bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>
   return true;
 }
 
-// Lists the names NAMES of the unit at place I before its run may create them; a list that cannot
-// be written ends every worker and the run.
-using LISTER = std::function<void(std::size_t I, const std::vector<std::string>& NAMES)>;
+// Lists PATHS, files that units' runs may create, before any of them is created, and empties it;
+// a list that cannot be written ends every worker and the run.
+using LISTER = std::function<void(std::vector<std::string>& PATHS)>;
+
+// How many units' first files are listed in one go, ahead of the units given to workers.
+constexpr std::size_t LISTAHEAD = 64;
 
 // Gives W the next unit that is not refused, or closes its orders when there is none. The files
-// its run creates first are listed before the worker learns of the unit.
-void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT, const LISTER& LISTED) {
+// that the runs of the units up to LISTEDUPTO create first are listed; those of the next units
+// are listed before the worker learns of the unit.
+void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT, std::size_t& LISTEDUPTO,
+          const LISTER& LISTED) {
   static const std::vector<std::string> FIRST = FIRSTFILES();
   const std::size_t COUNT = UNITS.size();
   while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
-    LISTED(NEXT, FIRST);
+    if (NEXT >= LISTEDUPTO) {
+      std::vector<std::string> PATHS;
+      LISTEDUPTO = std::min(COUNT, NEXT + LISTAHEAD);
+      for (std::size_t J = NEXT; J < LISTEDUPTO; ++J)
+        if (UNITS[J].REFUSED.empty())
+          for (const std::string& NAME : FIRST) PATHS.push_back(UNITS[J].REL + "/" + NAME);
+      LISTED(PATHS);
+    }
     W.LISTED = FIRST;
     const auto I = static_cast<std::uint32_t>(NEXT);
     if (WRITEALL(W.ORDERS, &I, sizeof I)) {
@@ -210,7 +222,7 @@ UNITRESULT WORKERLOST() { return FAILEDWITH("the worker documenting it ended bef
 void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                 std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                 const std::function<void(std::size_t)>& ARRIVED,
-                const std::function<int(std::size_t, const std::vector<std::string>&)>& LIST) {
+                const std::function<int(const std::vector<std::string>& PATHS)>& LIST) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -242,14 +254,16 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       ++DONE;
       ARRIVED(I);
     }
-  const LISTER LISTED = [&](std::size_t I, const std::vector<std::string>& NAMES) {
-    if (int ERR = LIST(I, NAMES)) {
+  const LISTER LISTED = [&](std::vector<std::string>& PATHS) {
+    if (PATHS.empty()) return;
+    if (int ERR = LIST(PATHS)) {
       ENDRUNNING();
       IOFAILURE("write", DIR + "/" + std::string(MANIFESTNAME), ERR);
     }
+    PATHS.clear();
   };
-  std::size_t NEXT = 0;
-  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT, LISTED);
+  std::size_t NEXT = 0, LISTEDUPTO = 0;
+  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT, LISTEDUPTO, LISTED);
   while (DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
@@ -268,6 +282,9 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       break;
     }
     if (::poll(WAITING.data(), WAITING.size(), -1) < 0) continue;
+    // The names that workers sent are listed together, and only then do they hear that they are.
+    std::vector<std::string> PENDING;
+    std::vector<int> WAITINGWORD;
     for (std::size_t K = 0; K < WAITING.size(); ++K) {
       if (WAITING[K].revents == 0) continue;
       WORKER& W = *OF[K];
@@ -277,9 +294,9 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
       std::vector<std::string> NAMES;
       if (GOT && HEAD.KIND == NAMESMESSAGE && DECODENAMES(BYTES, NAMES)) {
-        LISTED(I, NAMES);  // before the worker may create them
+        for (const std::string& NAME : NAMES) PENDING.push_back(UNITS[I].REL + "/" + NAME);
         W.LISTED.insert(W.LISTED.end(), NAMES.begin(), NAMES.end());
-        WRITEALL(W.ORDERS, &LISTEDWORD, sizeof LISTEDWORD);  // a worker gone is seen next
+        WAITINGWORD.push_back(W.ORDERS);
         continue;
       }
       GOT = GOT && HEAD.KIND == RESULTMESSAGE && DECODE(BYTES, RESULTS[I]);
@@ -292,10 +309,13 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
         W.ORDERS = -1;
         W.BUSY = -1;
       } else {
-        GIVE(W, UNITS, NEXT, LISTED);
+        GIVE(W, UNITS, NEXT, LISTEDUPTO, LISTED);
       }
       ARRIVED(I);
     }
+    LISTED(PENDING);
+    for (const int ORDERS : WAITINGWORD)  // a worker gone meanwhile is seen next
+      WRITEALL(ORDERS, &LISTEDWORD, sizeof LISTEDWORD);
   }
   for (WORKER& W : WORKERS) {
     if (W.ORDERS >= 0) ::close(W.ORDERS);
