@@ -164,6 +164,8 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
 }
 
 [[noreturn]] void SITE() {
+  // A failure of the site's own steps, lack of memory included, is told from a unit's by status 3.
+  SETFAILURESTATUS(3);
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
   const std::string WRONG = READOPTIONS(O);

@@ -14,6 +14,11 @@ inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 // The project pages in the site's folder.
 inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
 
+// The beginnings of the names at the top of the site's folder that the site keeps for files and
+// folders of its own, those of later runs and versions included: no unit's folder may take one,
+// in any letter case.
+inline constexpr std::string_view RESERVEDPREFIXES[] = {"kavrin2a-"};
+
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
 // A unit refused before it is read (REFUSED, the failure it is shown with) gets no folder and no

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
+#include "runtime/platform.h"
 #include "runtime/process.h"
 
 namespace {
@@ -75,6 +77,77 @@ void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector
   ::closedir(D);
 }
 
+// Calls EACH with every part of the folder REL between its slashes, empty ones included, and the
+// place in REL where the part starts.
+template <typename F>
+void FORPARTS(std::string_view REL, F EACH) {
+  for (std::size_t FROM = 0;;) {
+    const std::size_t TO = std::min(REL.find('/', FROM), REL.size());
+    EACH(REL.substr(FROM, TO - FROM), FROM);
+    if (TO == REL.size()) return;
+    FROM = TO + 1;
+  }
+}
+
+char LOWERED(char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); }
+
+// Whether S begins with HEAD, letters compared in any case.
+bool BEGINSBLIND(std::string_view S, std::string_view HEAD) {
+  if (S.size() < HEAD.size()) return false;
+  for (std::size_t I = 0; I < HEAD.size(); ++I)
+    if (LOWERED(S[I]) != LOWERED(HEAD[I])) return false;
+  return true;
+}
+
+bool SAMEBLIND(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && BEGINSBLIND(A, B);
+}
+
+bool ENDSBLIND(std::string_view S, std::string_view TAIL) {
+  return S.size() >= TAIL.size() && SAMEBLIND(S.substr(S.size() - TAIL.size()), TAIL);
+}
+
+std::string QUOTED(std::string_view NAME) { return "\"" + SHOWNNAME(NAME) + "\""; }
+
+// What U's folder would take at the top of the site's folder, as a message; empty when nothing.
+std::string TOPCLASH(const UNIT& U) {
+  const std::string_view TOP = std::string_view(U.REL).substr(0, U.REL.find('/'));
+  if (SAMEBLIND(TOP, MANIFESTNAME))
+    return QUOTED(U.PATH) + " would take the name of the site's list";
+  for (const char* PAGE : PROJECTPAGENAMES)
+    if (SAMEBLIND(TOP, PAGE))
+      return QUOTED(U.PATH) + " would take the name of the project page " + PAGE;
+  bool RESERVED = ISTEMPORARYNAME(TOP);
+  for (const std::string_view PREFIX : RESERVEDPREFIXES)
+    RESERVED = RESERVED || BEGINSBLIND(TOP, PREFIX);
+  if (RESERVED)
+    return QUOTED(U.PATH) + " would take the name " + QUOTED(TOP) + ", which the site reserves";
+  return {};
+}
+
+// Whether the run of a unit may write a file of the name PART in its folder.
+bool RUNMAYWRITE(std::string_view PART) {
+  return SAMEBLIND(PART, "kavrin.ini") || ENDSBLIND(PART, ".htm") || ISTEMPORARYNAME(PART);
+}
+
+// What U's folder would take in the folder of another unit, as a message; empty when nothing.
+// BYFOLDER holds the places in UNITS of the units that take a folder, by folder and then by place.
+std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
+                        const std::vector<std::size_t>& BYFOLDER) {
+  std::string WHY;
+  FORPARTS(U.REL, [&](std::string_view PART, std::size_t AT) {
+    if (!WHY.empty() || AT == 0 || !RUNMAYWRITE(PART)) return;
+    const std::string_view OUTER = std::string_view(U.REL).substr(0, AT - 1);
+    const auto FIRST =
+        std::lower_bound(BYFOLDER.begin(), BYFOLDER.end(), OUTER,
+                         [&](std::size_t I, std::string_view REL) { return UNITS[I].REL < REL; });
+    if (FIRST != BYFOLDER.end() && UNITS[*FIRST].REL == OUTER)
+      WHY = QUOTED(U.PATH) + " would take the name " + QUOTED(PART) + " in the folder of " +
+            QUOTED(UNITS[*FIRST].PATH);
+  });
+  return WHY;
+}
+
 }  // namespace
 
 FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
@@ -98,18 +171,22 @@ FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
   }
   std::stable_sort(UNITS.begin(), UNITS.end(),
                    [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });
+  for (UNIT& U : UNITS) CHECKFOLDER(U);
   return F;
 }
 
+void CHECKFOLDER(UNIT& U) {
+  if (!U.REFUSED.empty()) return;
+  bool LEAVES = U.REL.empty();
+  FORPARTS(U.REL, [&](std::string_view PART, std::size_t) {
+    LEAVES = LEAVES || PART.empty() || PART == "." || PART == "..";
+  });
+  if (LEAVES)
+    U.REFUSED = "cannot document " + QUOTED(U.PATH) + ": its folder " + QUOTED(U.REL) +
+                " would leave the site";
+}
+
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
-  for (const UNIT& U : UNITS) {
-    if (!U.REFUSED.empty()) continue;
-    if (U.REL == MANIFESTNAME)
-      return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
-    for (const char* PAGE : PROJECTPAGENAMES)
-      if (U.REL == PAGE)
-        return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the project page " + PAGE;
-  }
   // The places of the units by folder, the first unit of a folder first; no text is copied.
   std::vector<std::size_t> BYFOLDER(UNITS.size());
   for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;
@@ -118,6 +195,13 @@ std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
   std::sort(BYFOLDER.begin(), BYFOLDER.end(), [&](std::size_t A, std::size_t B) {
     return UNITS[A].REL != UNITS[B].REL ? UNITS[A].REL < UNITS[B].REL : A < B;
   });
+  // A unit's folder that takes a name of the site's own, or of another unit's run.
+  for (const UNIT& U : UNITS) {
+    if (!U.REFUSED.empty()) continue;
+    std::string WHY = TOPCLASH(U);
+    if (WHY.empty()) WHY = NESTEDCLASH(U, UNITS, BYFOLDER);
+    if (!WHY.empty()) return WHY;
+  }
   // Of the units that share a folder, the first and the second; of all such pairs, the one whose
   // second unit comes first.
   std::size_t FIRST = 0, SECOND = UNITS.size();
@@ -130,6 +214,6 @@ std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
     }
   }
   if (SECOND == UNITS.size()) return {};
-  return "\"" + SHOWNNAME(UNITS[FIRST].PATH) + "\" and \"" + SHOWNNAME(UNITS[SECOND].PATH) +
-         "\" would share the folder \"" + SHOWNNAME(UNITS[SECOND].REL) + "\"";
+  return QUOTED(UNITS[FIRST].PATH) + " and " + QUOTED(UNITS[SECOND].PATH) +
+         " would share the folder " + QUOTED(UNITS[SECOND].REL);
 }

@@ -19,11 +19,24 @@ struct FOUND {
   std::vector<UNIT> UNITS;
   std::vector<std::string> KEPT;
 };
+// Every unit found passes through CHECKFOLDER.
 FOUND FINDUNITS(const std::vector<std::string>& PATHS);
 
-// What keeps UNITS from their folders, as a message that names the units: a unit whose folder
-// would be the name of the site's list or of a project page, or else the first two units (by
-// position in UNITS) whose folders would be the same. Empty when nothing does.
+// Refuses U, unless it is refused already, when its folder REL would not lie below the site's
+// folder: when REL is empty or one of its parts is empty, "." or "..". The refusal reads
+// cannot document "PATH": its folder "REL" would leave the site
+// with PATH and REL as SHOWNNAME writes them. A unit's REL is final only once it has passed here.
+void CHECKFOLDER(UNIT& U);
+
+// What keeps UNITS from their folders, as a message that names the units; refused units take no
+// folder and are passed over. Of the units in order, the first
+// - whose folder's first part is the name of the site's list or of a project page or begins with
+//   a prefix the site reserves, in any letter case, or is a temporary name;
+// - or one of whose folder's parts stands directly in the folder of another unit and is a name
+//   that the run of that unit may write there: "kavrin.ini" or a name ending in ".htm", both in
+//   any letter case, or a temporary name;
+// or else the first two units (by position in UNITS) whose folders would be the same. Empty when
+// nothing does.
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS);
 
 #endif  // KAVRIN2A_SITE_TREE_H_

@@ -226,6 +226,8 @@ void STARTUNITRUNS() {
   MACHINE.TAKEPROCESS();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
+  // A unit's run ends as kavrin2a's would, with the error number of its failure.
+  SETFAILURESTATUS(0);
 }
 
 UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
