@@ -1,7 +1,5 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "driver/documentation.h"
 #include "model/records.h"
 #include "runtime/console.h"
-#include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/textfile.h"
 #include "site/manifest.h"
 #include "site/options.h"
 #include "site/projectpages.h"
@@ -39,34 +35,16 @@ POSIXPLATFORM MACHINE;
   HALT(2);
 }
 
-// The bytes of the settings file: FILE, or "kavrin.ini" when there is one (NAME is set to the
-// file read, or left empty).
-std::string READSETTINGSFILE(const std::string& FILE, std::string& NAME) {
-  NAME = FILE.empty() ? "kavrin.ini" : FILE;
-  const int FD = ::open(NAME.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (FD < 0 && errno == ENOENT && FILE.empty()) {
-    NAME.clear();
-    return {};
-  }
-  if (FD < 0) IOFAILURE("open", NAME, errno);
+// The bytes of the settings file, read once: FILE, or "kavrin.ini" when there is one (none:
+// no bytes).
+std::string READSETTINGSFILE(const std::string& FILE) {
+  const std::string NAME = FILE.empty() ? "kavrin.ini" : FILE;
   std::string BYTES;
-  const int ERR = READREST(FD, BYTES);
-  ::close(FD);
-  if (ERR != 0) IOFAILURE("read", NAME, ERR);
+  std::string_view OPERATION;
+  const int ERR = READWHOLEFILE(NAME, BYTES, OPERATION);
+  if (ERR == ENOENT && OPERATION == "open" && FILE.empty()) return {};
+  if (ERR != 0) IOFAILURE(OPERATION, NAME, ERR);
   return BYTES;
-}
-
-// The colours of the settings file NAME, none when there is no file.
-PAGECOLOURS COLOURSOF(const std::string& NAME) {
-  if (NAME.empty()) return {};
-  void* AT = NEWZEROED(sizeof(DOCUMENTATION));
-  if (AT == nullptr) OUTOFMEMORY();
-  auto* D = static_cast<DOCUMENTATION*>(AT);
-  READSETTINGSFROM(*D, NAME);
-  PAGECOLOURS C{std::string(VIEW(D->MAINBACK)), std::string(VIEW(D->BARBACK)),
-                std::string(VIEW(D->BARSELECT))};
-  FREEZEROED(AT, sizeof(DOCUMENTATION));
-  return C;
 }
 
 // The console lines of a unit: each diagnostic in the compilers' form, or its failure.
@@ -182,9 +160,9 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);
-  std::string SETTINGSNAME;
-  const std::string SETTINGS = READSETTINGSFILE(O.INI, SETTINGSNAME);
-  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGSNAME);
+  // The units and the project pages take the same bytes.
+  const std::string SETTINGS = READSETTINGSFILE(O.INI);
+  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
   SITEFOLDER S;
   const std::string REFUSED = OPENSITE(O.DIR, S);

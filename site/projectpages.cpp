@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "config/settings.h"
+#include "config/tini.h"
 #include "model/records.h"
 
 namespace {
@@ -279,4 +281,22 @@ PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
   return PROJECTPAGES{INDEXPAGE(UNITS, RESULTS, C), NAMESPAGE(UNITS, RESULTS, C),
                       HIERARCHYPAGE(UNITS, RESULTS, C)};
+}
+
+PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
+  INIFILE INI{};
+  INI.INITBYTES(SETTINGS);
+  PAGECOLOURS C;
+  FORSETTINGS(
+      INI,
+      [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
+        PAGECOLOURS& C = *static_cast<PAGECOLOURS*>(TO);
+        if (COMMON) return;
+        if (KEY == "MAINBACK") C.MAINBACK = STDSTR(VALUE);
+        if (KEY == "BARBACK") C.BARBACK = STDSTR(VALUE);
+        if (KEY == "BARSELECT") C.BARSELECT = STDSTR(VALUE);
+      },
+      &C);
+  INI.DONE();
+  return C;
 }

@@ -6,6 +6,7 @@
 #define KAVRIN2A_SITE_PROJECTPAGES_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "site/site.h"
@@ -16,6 +17,10 @@ struct PAGECOLOURS {
   std::string BARBACK;    // the navigation bar
   std::string BARSELECT;  // the bar's entry of the page itself
 };
+
+// The colours that the settings file of the bytes SETTINGS gives, as a unit's run reads them from
+// that file: empty where it sets none.
+PAGECOLOURS COLOURSOF(std::string_view SETTINGS);
 
 // The three pages for UNITS and their RESULTS (at the same places), as bytes.
 struct PROJECTPAGES {

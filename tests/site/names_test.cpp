@@ -2,12 +2,19 @@
 // another: dotted names that are refused, folders that clash with the site's own names or with
 // the files of another unit's run, and the exit statuses that tell the site's failures apart.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/siterun.h"
@@ -47,9 +54,9 @@ std::vector<std::string> TOPOF(const fs::path& SITE) {
 
 TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
   static const struct {
-    std::vector<std::string> FILES;  // below "tree", besides "base.pas"
-    std::vector<std::string> ARGS;   // the paths given
-    const char* REFUSED;             // the console line of the refused unit, "" for none
+    std::vector<std::string> FILES;    // below "tree", besides "base.pas"
+    std::vector<std::string> ARGS;     // the paths given
+    const char* REFUSED;               // the console line of the refused unit, "" for none
     std::vector<std::string> FOLDERS;  // the unit folders that the site holds after the run
   } CASES[] = {
       {{"...pas"},
@@ -156,7 +163,8 @@ TEST(NAMES, AFolderThatTakesANameOfTheSiteOrOfAnotherUnitsRunEndsTheRunBeforeAny
        "\"tree/Names.HTM.pas\" would take the name of the project page names.htm"},
       {{"hierarchy.htm/a.pas"},
        "\"tree/hierarchy.htm/a.pas\" would take the name of the project page hierarchy.htm"},
-      {{".Kavrin2a-Site/a.pp"}, "\"tree/.Kavrin2a-Site/a.pp\" would take the name of the site's list"},
+      {{".Kavrin2a-Site/a.pp"},
+       "\"tree/.Kavrin2a-Site/a.pp\" would take the name of the site's list"},
       {{"kavrin2a-x.pas"},
        "\"tree/kavrin2a-x.pas\" would take the name \"kavrin2a-x\", which the site reserves"},
       {{"KAVRIN2A-logs/a.pas"},
@@ -196,13 +204,18 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
     int STATUS;
     const char* ERR;  // standard error whole, or its first line for a wrong command line
   } CASES[] = {
-      {{"-o", "a/b", "tree"}, 3, "kavrin2a-site: cannot create \"a/b\": No such file or directory\n"},
+      {{"-o", "a/b", "tree"},
+       3,
+       "kavrin2a-site: cannot create \"a/b\": No such file or directory\n"},
       {{"-o", "tree/base.pas", "tree"},
        3,
        "kavrin2a-site: cannot open \"tree/base.pas\": Not a directory\n"},
       {{"--ini", "none.ini", "-o", "site", "tree"},
        3,
        "kavrin2a-site: cannot open \"none.ini\": No such file or directory\n"},
+      {{"--ini", "tree", "-o", "site", "tree"},
+       3,
+       "kavrin2a-site: cannot open \"tree\": Is a directory\n"},
       {{"-o", "site", "-j", "x", "tree"},
        2,
        "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"x\"\n"},
@@ -218,7 +231,109 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
     EXPECT_EQ(C.STATUS, R.STATUS) << ARGS;
     EXPECT_EQ("", R.OUT) << ARGS;
     EXPECT_EQ(C.ERR, R.ERR.substr(0, R.ERR.find('\n') + 1)) << ARGS;
-    EXPECT_EQ((std::map<std::string, std::string>{{"tree/base.pas", BASE}}), FILESOF(T.AT))
-        << ARGS;
+    EXPECT_EQ((std::map<std::string, std::string>{{"tree/base.pas", BASE}}), FILESOF(T.AT)) << ARGS;
   }
+}
+
+namespace {
+
+// The three colours that the project pages show in their head, as (page, bar, selected entry).
+std::string COLOURSSHOWN(const std::string& PAGE) {
+  const auto AFTER = [&](const std::string& HEAD) {
+    const std::size_t AT = PAGE.find(HEAD);
+    if (AT == std::string::npos) return std::string("(none)");
+    const std::size_t FROM = AT + HEAD.size();
+    return PAGE.substr(FROM, PAGE.find('"', FROM) - FROM);
+  };
+  return AFTER("<body bgcolor=\"") + " " + AFTER("<table width=\"100%\" bgcolor=\"") + " " +
+         AFTER("<td bgcolor=\"");
+}
+
+// Checks the site that a run in AT made with the settings file "given.ini" of AT: every unit
+// folder as a run of kavrin2a with that file, each project page with the colours WANT.
+void CHECKSETTINGS(const fs::path& AT, const std::string& WANT, const std::string& HOW) {
+  const fs::path FILE = AT / "given.ini";
+  const fs::path SITE = AT / "site";
+  EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "base", AT / "tree" / "base.pas", FILE)) << HOW;
+  EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "sub" / "Shapes", AT / "tree" / "sub" / "Shapes.PP", FILE))
+      << HOW;
+  for (const char* PAGE : {"index.htm", "names.htm", "hierarchy.htm"})
+    EXPECT_EQ(WANT, COLOURSSHOWN(READWHOLE(SITE / PAGE))) << HOW << ", " << PAGE;
+}
+
+}  // namespace
+
+TEST(SITESETTINGS, APipeGivesTheUnitsAndTheProjectPagesTheSameSettings) {
+  const std::string LONG(150, 'c');
+  const struct {
+    std::string INI;
+    std::string COLOURS;  // the page, the bar and the selected entry
+  } CASES[] = {
+      {READWHOLE(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini"), "#FFFFF0 #102030 #A0B0C0"},
+      // Sections and keys named in any case and with blanks, lone CRs, the last key counting.
+      {"[ colors ]\rmainback=#1\rBAR BACK=#2\r\nBARSELECT=#3\nBARSELECT=#4\n[COMMON]\nHINTS=YES",
+       "#1 #2 #4"},
+      // Values as they stand, cut to 100 characters; other sections give no colour.
+      {"[COLORS]\r\nMAINBACK= a b \r\nBARBACK=" + LONG + "\r\n[OTHER]\r\nBARSELECT=x\r\n",
+       " a b  " + LONG.substr(0, 100) + " "},
+      {"", "  "},
+  };
+  // The settings come from a pipe that the program reads as its standard input, and from one
+  // that the shell names.
+  static const struct {
+    const char* SHELL;
+    const char* LINE;
+  } WAYS[] = {
+      {"/bin/sh", "cat given.ini | \"$0\" -q -j 3 -o site --ini /dev/stdin tree"},
+      {"/bin/bash", "\"$0\" -q -j 3 -o site --ini <(cat given.ini) tree"},
+  };
+  for (const auto& C : CASES) {
+    for (const auto& W : WAYS) {
+      if (!fs::exists(W.SHELL)) continue;
+      FIXTURE F;
+      fs::remove(F.AT / "kavrin.ini");
+      std::ofstream(F.AT / "given.ini", std::ios::binary) << C.INI;
+      const RAN R = RUN(F.AT, {"-c", W.LINE, KAVRIN2A_SITEPROGRAM}, W.SHELL);
+      const std::string HOW = std::string(W.LINE) + " with \"" + C.INI.substr(0, 20) + "\"";
+      EXPECT_EQ(1, R.STATUS) << HOW;  // two units of the fixture fail
+      EXPECT_EQ("", R.ERR) << HOW;
+      CHECKSETTINGS(F.AT, C.COLOURS, HOW);
+    }
+  }
+}
+
+TEST(SITESETTINGS, AFifoWhoseWriterComesLateIsWaitedFor) {
+  FIXTURE F;
+  fs::remove(F.AT / "kavrin.ini");
+  const std::string INI = READWHOLE(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini");
+  std::ofstream(F.AT / "given.ini", std::ios::binary) << INI;  // for the runs of kavrin2a
+  const fs::path FIFO = F.AT / "given.fifo";
+  ASSERT_EQ(0, ::mkfifo(FIFO.c_str(), 0600));
+  const pid_t PID =
+      START(F.AT, KAVRIN2A_SITEPROGRAM, {"-q", "-o", "site", "--ini", "given.fifo", "tree"},
+            F.AT / "out", F.AT / "err");
+  // The writer comes once the program has been under way for a while; it writes only while the
+  // program has the other end open, so that a program that does not wait cannot keep it waiting.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int STATUS = -1;
+  bool WRITTEN = false;
+  for (int TRIES = 0; TRIES < 20000 && !WRITTEN && STATUS < 0; ++TRIES) {
+    const int FD = ::open(FIFO.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (FD >= 0) {
+      ::fcntl(FD, F_SETFL, 0);
+      WRITTEN = ::write(FD, INI.data(), INI.size()) == static_cast<ssize_t>(INI.size());
+      ::close(FD);
+      continue;
+    }
+    int RAW = 0;
+    if (::waitpid(PID, &RAW, WNOHANG) == PID)
+      STATUS = WIFEXITED(RAW) ? WEXITSTATUS(RAW) : 128 + WTERMSIG(RAW);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (STATUS < 0) STATUS = WAIT(PID);
+  EXPECT_TRUE(WRITTEN);
+  EXPECT_EQ(1, STATUS);  // two units of the fixture fail
+  EXPECT_EQ("", READWHOLE(F.AT / "err"));
+  CHECKSETTINGS(F.AT, "#FFFFF0 #102030 #A0B0C0", "a FIFO");
 }
