@@ -337,3 +337,22 @@ TEST(SITESETTINGS, AFifoWhoseWriterComesLateIsWaitedFor) {
   EXPECT_EQ("", READWHOLE(F.AT / "err"));
   CHECKSETTINGS(F.AT, "#FFFFF0 #102030 #A0B0C0", "a FIFO");
 }
+
+TEST(NAMES, LackOfMemoryInTheSitesOwnStepsEndsWithStatus3) {
+#if defined(KAVRIN2A_SANITIZE)
+  GTEST_SKIP() << "the sanitizers take memory of their own";
+#else
+  // A settings file far larger than the memory the program may take, which costs no room on disk.
+  const TREE T({"base.pas"});
+  std::ofstream(T.AT / "huge.ini").close();
+  fs::resize_file(T.AT / "huge.ini", 1LL << 30);
+  const RAN R = RUN(
+      T.AT,
+      {"-c", "ulimit -v 100000 && exec \"$0\" -o site --ini huge.ini tree", KAVRIN2A_SITEPROGRAM},
+      "/bin/sh");
+  EXPECT_EQ(3, R.STATUS);
+  EXPECT_EQ("", R.OUT);
+  EXPECT_EQ("kavrin2a-site: cannot allocate memory\n", R.ERR);
+  EXPECT_FALSE(fs::exists(T.AT / "site"));
+#endif
+}
