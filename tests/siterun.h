@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,16 @@ inline uid_t RUNAS = static_cast<uid_t>(-1);
 struct ASUSER {
   ASUSER() { RUNAS = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1); }
   ~ASUSER() { RUNAS = static_cast<uid_t>(-1); }
+};
+
+// The process limits that the programs run under, as (resource, limit) pairs: none unless a
+// LIMITED stands.
+inline std::vector<std::pair<int, rlim_t>> LIMITS;
+
+// While one stands, the programs run with RESOURCE (RLIMIT_NOFILE ...) limited to LIMIT.
+struct LIMITED {
+  LIMITED(int RESOURCE, rlim_t LIMIT) { LIMITS.emplace_back(RESOURCE, LIMIT); }
+  ~LIMITED() { LIMITS.pop_back(); }
 };
 
 // PROGRAM as the user the programs run as can start it: where that is another
@@ -112,6 +123,10 @@ inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
   if (RUNAS != static_cast<uid_t>(-1) &&
       (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
     ::_exit(127);
+  for (const auto& [RESOURCE, LIMIT] : LIMITS) {
+    const rlimit L{LIMIT, LIMIT};
+    if (::setrlimit(RESOURCE, &L) != 0) ::_exit(127);
+  }
   ::execv(RUN.c_str(), ARGV.data());
   ::_exit(127);
 }
