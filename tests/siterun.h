@@ -118,6 +118,9 @@ inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
   if (O < 0 || E < 0 || ::dup2(O, 1) < 0 || ::dup2(E, 2) < 0 ||
       ::chdir(AT.c_str()) != 0)
     ::_exit(127);
+  // Nothing of this process stays open but the standard streams: a limit of descriptors binds
+  // the program alone.
+  ::close_range(3, ~0U, 0);
   // The folder is entered first: the user need not be able to reach it from the
   // root.
   if (RUNAS != static_cast<uid_t>(-1) &&

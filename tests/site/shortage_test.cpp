@@ -56,7 +56,8 @@ TEST(SHORTAGE, TheSiteFailsWithStatusThreeAndKeepsTheEarlierSite) {
   };
   for (const auto& C : CASES) {
 #if defined(__SANITIZE_ADDRESS__)
-    if (C.RESOURCE == RLIMIT_AS) continue;  // the sanitizer's shadow memory needs far more
+    // The sanitizers' shadow memory needs far more, and their checks open files of their own.
+    if (C.RESOURCE != RLIMIT_NPROC) continue;
 #endif
     FIXTURE F;
     // Process limits do not all bind root: the programs run as a user that they bind.
@@ -91,7 +92,7 @@ TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
   static const struct {
     int SIG;
     int STATUS;
-  } CASES[] = {{SIGKILL, 3}, {SIGSEGV, 3}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+  } CASES[] = {{SIGKILL, 3}, {SIGUSR1, 3}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
   // Units enough for the workers to be found at work, and an earlier site of them.
   SCRATCH S;
   fs::create_directory(S.AT / "tree");
