@@ -347,11 +347,11 @@ TEST(SITE, CommandLines) {
       {{"-x", "tree"}, 2, "", "kavrin2a-site: unknown option \"-x\"\n"},
       {{"tree", "-o"}, 2, "", "kavrin2a-site: \"-o\" wants a value\n"},
       {{"-o", "site", "nowhere"},
-       2,
+       3,
        "",
        "kavrin2a-site: cannot open \"nowhere\": No such file or directory\n"},
       {{"--ini", "none.ini", "tree"},
-       2,
+       3,
        "",
        "kavrin2a-site: cannot open \"none.ini\": No such file or directory\n"},
   };
