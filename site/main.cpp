@@ -81,7 +81,8 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
   std::vector<UNITRESULT> RESULTS;
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
-  RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
+  std::string FAILURE;
+  const int STATUS = RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
     ARRIVED[I] = true;
     ++FINISHED;
     if (PROGRESS) WRITE("\r\x1b[K");
@@ -92,8 +93,12 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
-  });
+  }, FAILURE);
   if (PROGRESS) WRITE("\r\x1b[K");
+  // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
+  // the earlier list stay as they were.
+  if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
+  if (STATUS != 0) HALT(STATUS);
   return RESULTS;
 }
 
@@ -142,8 +147,7 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
 }
 
 [[noreturn]] void SITE() {
-  // A failure of the site's own steps, lack of memory included, is told from a unit's by status 3.
-  SETFAILURESTATUS(3);
+  SETFAILURESTATUS(3);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
   const std::string WRONG = READOPTIONS(O);

@@ -74,6 +74,7 @@ struct UNITRESULT {
   std::uint32_t CONSTS = 0, TYPES = 0, VARS = 0, OBJECTS = 0, HINTS = 0, WARNINGS = 0;
   std::vector<DIAGNOSTIC> DIAGNOSTICS;  // in the order shown; a fatal one is last
   std::string FAILURE;          // for a failed run: "cannot OPERATION "NAME": REASON" or the like
+  std::int32_t ERR = 0;         // and the error number it failed with, 0 when it has none
   std::vector<DECLARED> NAMES;  // in source order
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder

@@ -31,6 +31,7 @@ struct UNITENDED {
 // from the folder the paths start from, every other name from the unit's folder.
 struct UNITPLATFORM : POSIXPLATFORM {
   int ORIGIN = -1;
+  int ORIGINERR = 0;  // why the folder the paths start from could not be opened
   std::string SOURCE;
   std::string ERRORS;
 
@@ -223,27 +224,34 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 void STARTUNITRUNS() {
   MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  MACHINE.ORIGINERR = MACHINE.ORIGIN < 0 ? errno : 0;
+  SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
   MACHINE.TAKEPROCESS();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
-  // A unit's run ends as kavrin2a's would, with the error number of its failure.
-  SETFAILURESTATUS(0);
 }
 
 UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
                    std::string_view SETTINGS) {
   UNITRESULT R;
+  if (MACHINE.ORIGIN < 0) {
+    R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
+    R.ERR = MACHINE.ORIGINERR;
+    return R;
+  }
   const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
   if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
                 "\": " + MACHINE.ERRORTEXT(ERR);
+    R.ERR = ERR;
     if (FOLDER >= 0) ::close(FOLDER);
     return R;
   }
   DOCUMENTATION* D = NEWDOCUMENT();
   if (D == nullptr) {
     R.FAILURE = "cannot allocate memory";
+    R.ERR = ENOMEM;
   } else {
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
@@ -253,7 +261,10 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
     SAWFATAL = false;
     const int STATUS = RUNCORE(*D, SETTINGS);
     R.AT = STATUS < 0 ? OUTCOME::COMPLETED : SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
-    if (R.AT == OUTCOME::FAILED) R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
+    if (R.AT == OUTCOME::FAILED) {
+      R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
+      R.ERR = STATUS;  // a failed file operation ends the core with its error number
+    }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     CLOSESOURCE(*D);

@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "runtime/console.h"
+#include "runtime/platform.h"
+#include "runtime/process.h"
 #include "site/unitrun.h"
 
 namespace {
@@ -63,6 +65,9 @@ bool WRITEALL(int FD, const void* BUF, std::size_t N) {
   return TRANSFER(FD, static_cast<char*>(const_cast<void*>(BUF)), N, true);
 }
 
+// The status of a site that cannot go on.
+constexpr int SITEFAILED = 3;
+
 struct WORKER {
   pid_t PID;
   int ORDERS;         // the site writes the place of the next unit here
@@ -84,17 +89,19 @@ struct WORKER {
   ::_exit(0);
 }
 
-// Starts a worker; its pipes are kept in W.
-bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
-           const std::string& DIR, std::string_view SETTINGS) {
+// Starts a worker, its pipes kept in W: 0 or the error number of the call that failed.
+int START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
+          const std::string& DIR, std::string_view SETTINGS) {
   int ORDERS[2], RESULTS[2];
-  if (::pipe(ORDERS) != 0) return false;
+  if (::pipe(ORDERS) != 0) return errno;
   if (::pipe(RESULTS) != 0) {
+    const int ERR = errno;
     ::close(ORDERS[0]);
     ::close(ORDERS[1]);
-    return false;
+    return ERR;
   }
   W.PID = ::fork();
+  const int FORKERR = errno;
   if (W.PID == 0) {
     // Only its own pipes stay open, so that each worker sees the end of its orders.
     for (const WORKER& O : OTHERS) {
@@ -113,25 +120,59 @@ bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>
   if (W.PID < 0) {
     ::close(W.ORDERS);
     ::close(W.RESULTS);
-    return false;
+    return FORKERR;
   }
-  return true;
+  return 0;
 }
 
-// Gives W the next unit that is not refused, or closes its orders when there is none.
-void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
+// Gives W the next unit that is not refused, or closes its orders when there is none; false when
+// the worker can no longer be given one (it is gone).
+bool GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
   const std::size_t COUNT = UNITS.size();
   while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
     const auto I = static_cast<std::uint32_t>(NEXT);
     if (WRITEALL(W.ORDERS, &I, sizeof I)) {
       W.BUSY = static_cast<std::int64_t>(NEXT++);
-      return;
+      return true;
     }
   }
   ::close(W.ORDERS);
   W.ORDERS = -1;
   W.BUSY = -1;
+  return NEXT >= COUNT;
+}
+
+// Whether a failure of a unit's run comes from what the machine lacks (descriptors, processes,
+// memory) rather than from the unit: the site's failure, not the unit's.
+bool SHORTAGE(int ERR) { return ERR == EMFILE || ERR == ENFILE || ERR == EAGAIN || ERR == ENOMEM; }
+
+// How the run of the site goes on after a worker ended before its unit was done: the status of the
+// site's end, 128 + n for a worker ended by an interruption, else a failure of the site.
+int LOST(WORKER& W, const UNIT& U, std::string& FAILURE) {
+  int STATUS = 0;
+  pid_t GOT;
+  do GOT = ::waitpid(W.PID, &STATUS, 0);
+  while (GOT < 0 && errno == EINTR);
+  W.PID = -1;
+  const std::string WHAT = "document \"" + SHOWNNAME(U.PATH) + "\": its worker ";
+  // A worker's own handler of an interruption ends it with 128 + the signal's number.
+  const auto INTERRUPTION = [](int SIG) {
+    return SIG == SIGINT || SIG == SIGTERM || SIG == SIGHUP;
+  };
+  if (GOT > 0 && WIFSIGNALED(STATUS)) {
+    const int SIG = WTERMSIG(STATUS);
+    if (INTERRUPTION(SIG)) return 128 + SIG;
+    FAILURE = WHAT + "was ended by signal " + std::to_string(SIG);
+  } else if (GOT > 0 && WIFEXITED(STATUS) && WEXITSTATUS(STATUS) > 128 &&
+             INTERRUPTION(WEXITSTATUS(STATUS) - 128)) {
+    return WEXITSTATUS(STATUS);
+  } else if (GOT > 0 && WIFEXITED(STATUS)) {
+    FAILURE = WHAT + "ended with status " + std::to_string(WEXITSTATUS(STATUS));
+  } else {
+    FAILURE = WHAT + "is gone";
+  }
+  return SITEFAILED;
 }
 
 UNITRESULT FAILEDWITH(const std::string& FAILURE) {
@@ -140,13 +181,11 @@ UNITRESULT FAILEDWITH(const std::string& FAILURE) {
   return R;
 }
 
-UNITRESULT WORKERLOST() { return FAILEDWITH("the worker documenting it ended before it was done"); }
-
 }  // namespace
 
-void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
-                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-                const std::function<void(std::size_t)>& ARRIVED) {
+int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+               std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+               const std::function<void(std::size_t)>& ARRIVED, std::string& FAILURE) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -154,9 +193,11 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
   HOLD(true);
   std::vector<WORKER> WORKERS;
-  for (std::size_t K = 0; K < COUNT; ++K) {
+  int STARTERR = 0;
+  for (std::size_t K = 0; K < COUNT && STARTERR == 0; ++K) {
     WORKER W{};
-    if (!START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS)) break;
+    STARTERR = START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS);
+    if (STARTERR != 0) break;
     WORKERS.push_back(W);
     RUNNING[RUNNINGCOUNT] = W.PID;
     RUNNINGCOUNT = RUNNINGCOUNT + 1;
@@ -171,6 +212,13 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   // The results take room only in this process, not in the workers.
   RESULTS.assign(UNITS.size(), UNITRESULT{});
 
+  int STATUS = 0;
+  // A worker that cannot be started leaves the units to those that did start; with none, the site
+  // cannot go on.
+  if (TODO > 0 && WORKERS.empty()) {
+    FAILURE = "start a worker: " + THEPLATFORM().ERRORTEXT(STARTERR);
+    STATUS = SITEFAILED;
+  }
   std::size_t DONE = 0;
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     if (!UNITS[I].REFUSED.empty()) {
@@ -179,8 +227,9 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       ARRIVED(I);
     }
   std::size_t NEXT = 0;
-  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT);
-  while (DONE < UNITS.size()) {
+  for (WORKER& W : WORKERS)
+    if (STATUS == 0 && !GIVE(W, UNITS, NEXT)) STATUS = LOST(W, UNITS[NEXT], FAILURE);
+  while (STATUS == 0 && DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
     for (WORKER& W : WORKERS)
@@ -188,17 +237,14 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
         WAITING.push_back(pollfd{W.RESULTS, POLLIN, 0});
         OF.push_back(&W);
       }
-    if (WAITING.empty()) {
-      // No worker is left to take the rest: they fail.
-      for (; NEXT < UNITS.size(); ++NEXT)
-        if (UNITS[NEXT].REFUSED.empty()) {
-          RESULTS[NEXT] = WORKERLOST();
-          ARRIVED(NEXT);
-        }
+    if (WAITING.empty()) break;  // every unit is done or the site cannot go on
+    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(errno);
+      STATUS = SITEFAILED;
       break;
     }
-    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) continue;
-    for (std::size_t K = 0; K < WAITING.size(); ++K) {
+    for (std::size_t K = 0; K < WAITING.size() && STATUS == 0; ++K) {
       if (WAITING[K].revents == 0) continue;
       WORKER& W = *OF[K];
       const auto I = static_cast<std::size_t>(W.BUSY);
@@ -209,25 +255,36 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
         BYTES.resize(N);
         GOT = READALL(W.RESULTS, BYTES.data(), N) && DECODE(BYTES, RESULTS[I]);
       }
-      ++DONE;
       if (!GOT) {
-        RESULTS[I] = WORKERLOST();
-        if (W.ORDERS >= 0) ::close(W.ORDERS);
-        W.ORDERS = -1;
-        W.BUSY = -1;
-      } else {
-        GIVE(W, UNITS, NEXT);
+        STATUS = LOST(W, UNITS[I], FAILURE);
+        break;
       }
+      // A unit that failed for want of descriptors, processes or memory did not fail by itself.
+      if (RESULTS[I].AT == OUTCOME::FAILED && SHORTAGE(RESULTS[I].ERR)) {
+        constexpr std::string_view CANNOT = "cannot ";
+        const std::string& WHY = RESULTS[I].FAILURE;
+        FAILURE = WHY.compare(0, CANNOT.size(), CANNOT) == 0 ? WHY.substr(CANNOT.size()) : WHY;
+        STATUS = SITEFAILED;
+        break;
+      }
+      ++DONE;
       ARRIVED(I);
+      if (!GIVE(W, UNITS, NEXT)) STATUS = LOST(W, UNITS[NEXT], FAILURE);
     }
   }
+  HOLD(true);
+  // A site that cannot go on ends the workers still at work; each removes its temporary files.
+  if (STATUS != 0)
+    for (const WORKER& W : WORKERS)
+      if (W.PID > 0) ::kill(W.PID, SIGTERM);
   for (WORKER& W : WORKERS) {
     if (W.ORDERS >= 0) ::close(W.ORDERS);
     ::close(W.RESULTS);
   }
-  HOLD(true);
-  for (const WORKER& W : WORKERS) ::waitpid(W.PID, nullptr, 0);
+  for (const WORKER& W : WORKERS)
+    if (W.PID > 0) ::waitpid(W.PID, nullptr, 0);
   RUNNINGCOUNT = 0;
   for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
   HOLD(false);
+  return STATUS;
 }

@@ -9,14 +9,20 @@
 
 #include "site/site.h"
 
-// Documents every unit of UNITS with JOBS worker processes (fewer when there are fewer units),
-// each a fork of this process that runs the units given to it in turn (site/unitrun.h) and sends
-// back their results. RESULTS gets the result of each unit at the unit's place; ARRIVED is
-// called with that place as each result comes in, in whatever order the workers finish. A worker
-// that ends before its unit is done fails that unit. While workers run, an interruption ends
-// every one of them before the process ends.
-void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
-                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-                const std::function<void(std::size_t)>& ARRIVED);
+// Documents every unit of UNITS but the refused ones with JOBS worker processes (fewer when there
+// are fewer units), each a fork of this process that runs the units given to it in turn
+// (site/unitrun.h) and sends back their results. RESULTS gets the result of each unit at the
+// unit's place, a refused unit failed with its REFUSED text; ARRIVED is called with that place as
+// each result comes in, in whatever order the workers finish. Answers 0 when every unit has its
+// result. The site cannot go on, and the answer is 3 with FAILURE saying why ("OPERATION:
+// REASON"), when no worker can be started (one that cannot be started leaves the units to the
+// others), when a worker ends before its unit is done, or when a unit fails for want of
+// descriptors, processes or memory (EMFILE, ENFILE, EAGAIN, ENOMEM), which is no fault of the
+// unit; a worker ended by SIGINT, SIGTERM or SIGHUP is an interruption, answered by 128 + its
+// number. Either way the workers still at work are ended first. While workers run, an
+// interruption of this process ends every one of them before the process ends.
+int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+               std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+               const std::function<void(std::size_t)>& ARRIVED, std::string& FAILURE);
 
 #endif  // KAVRIN2A_SITE_WORKERS_H_

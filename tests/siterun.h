@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,16 @@ struct ASUSER {
   ~ASUSER() { RUNAS = static_cast<uid_t>(-1); }
 };
 
+// The process limits that the programs run under, as (resource, limit) pairs: none unless a
+// LIMITED stands.
+inline std::vector<std::pair<int, rlim_t>> LIMITS;
+
+// While one stands, the programs run with RESOURCE (RLIMIT_NOFILE ...) limited to LIMIT.
+struct LIMITED {
+  LIMITED(int RESOURCE, rlim_t LIMIT) { LIMITS.emplace_back(RESOURCE, LIMIT); }
+  ~LIMITED() { LIMITS.pop_back(); }
+};
+
 // PROGRAM as the user the programs run as can start it: where that is another
 // user, who may not enter the checkout or the build folder, a copy in a folder
 // of the system's temporary folder that everyone may read, made once a program
@@ -107,11 +118,18 @@ inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
   if (O < 0 || E < 0 || ::dup2(O, 1) < 0 || ::dup2(E, 2) < 0 ||
       ::chdir(AT.c_str()) != 0)
     ::_exit(127);
+  // Nothing of this process stays open but the standard streams: a limit of descriptors binds
+  // the program alone.
+  ::close_range(3, ~0U, 0);
   // The folder is entered first: the user need not be able to reach it from the
   // root.
   if (RUNAS != static_cast<uid_t>(-1) &&
       (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
     ::_exit(127);
+  for (const auto& [RESOURCE, LIMIT] : LIMITS) {
+    const rlimit L{LIMIT, LIMIT};
+    if (::setrlimit(RESOURCE, &L) != 0) ::_exit(127);
+  }
   ::execv(RUN.c_str(), ARGV.data());
   ::_exit(127);
 }
