@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "config/settings.h"
+#include "site/projectpages.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -262,6 +264,36 @@ void CHECKSETTINGS(const fs::path& AT, const std::string& WANT, const std::strin
 }
 
 }  // namespace
+
+TEST(SITESETTINGS, TheProjectPagesTakeTheColoursThatAUnitsRunReadsFromTheSameBytes) {
+  const std::string LONG(150, 'c');
+  const struct {
+    std::string INI, MAINBACK, BARBACK, BARSELECT;
+  } CASES[] = {
+      {READWHOLE(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini"), "#FFFFF0", "#102030", "#A0B0C0"},
+      {"", "", "", ""},
+      {"[ colors ]\rmainback=#1\rBAR BACK=#2\r\nBARSELECT=#3\nBARSELECT=#4", "#1", "#2", "#4"},
+      {"[COLORS]\nMAINBACK=a\n[COLORS]\nMAINBACK=b\n", "b", "", ""},
+      {"MAINBACK=x\n[COMMON]\nMAINBACK=y\n[COLOR]\nBARBACK=z\n", "", "", ""},
+      {"[COLORS]\r\nMAINBACK = spaced \r\nBARBACK=" + LONG + "\r\nBARSELECT=a=[b]\r\n", " spaced ",
+       LONG.substr(0, 100), "a=[b]"},
+      // A key that holds both brackets opens a section of another name.
+      {"[COLORS]\nBARBACK=1\n[X]=2\nMAINBACK=3\n", "", "1", ""},
+  };
+  for (const auto& C : CASES) {
+    const PAGECOLOURS GOT = COLOURSOF(C.INI);
+    EXPECT_EQ(C.MAINBACK, GOT.MAINBACK) << C.INI;
+    EXPECT_EQ(C.BARBACK, GOT.BARBACK) << C.INI;
+    EXPECT_EQ(C.BARSELECT, GOT.BARSELECT) << C.INI;
+    // A unit's run reads the same from a settings file of these bytes.
+    DOCUMENTATIONPROBE P;
+    P.PLATFORM.FILES["kavrin.ini"] = C.INI;
+    READSETTINGSFROM(P.D, "kavrin.ini");
+    EXPECT_EQ(STDSTR(P.D.MAINBACK), GOT.MAINBACK) << C.INI;
+    EXPECT_EQ(STDSTR(P.D.BARBACK), GOT.BARBACK) << C.INI;
+    EXPECT_EQ(STDSTR(P.D.BARSELECT), GOT.BARSELECT) << C.INI;
+  }
+}
 
 TEST(SITESETTINGS, APipeGivesTheUnitsAndTheProjectPagesTheSameSettings) {
   const std::string LONG(150, 'c');
