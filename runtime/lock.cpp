@@ -25,6 +25,7 @@ void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN) {
       LINE += "\"\n";
       WRITEERRORLINE(LINE);
     }
+    FLUSHCONSOLE();  // what the run has written so far is seen while it waits
     ERR = P.LOCKFOLDER(FOLDERHANDLE, true);
   }
   // Any other answer leaves the folder unlocked, as a folder that cannot be locked is used.

@@ -100,6 +100,20 @@ TEST(LOCKRUNFOLDER, HelpVersionAndTheBannerAloneTakeNoLock) {
 
 namespace {
 
+// The rounds of two runs at once; fewer where the sanitizers slow every start of a program.
+#if defined(__SANITIZE_ADDRESS__)
+#define KAVRIN2A_TESTSANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KAVRIN2A_TESTSANITIZED 1
+#endif
+#endif
+#if defined(KAVRIN2A_TESTSANITIZED)
+constexpr int ROUNDS = 40, SITEROUNDS = 5;
+#else
+constexpr int ROUNDS = 200, SITEROUNDS = 20;
+#endif
+
 void PUT(const fs::path& P, const std::string& TEXT) { std::ofstream(P, std::ios::binary) << TEXT; }
 
 // A unit of 30 object types, each with fields and methods, whose descriptions say WHO: the pages
@@ -171,7 +185,7 @@ TEST(LOCKRUNFOLDER, TwoRunsOfKavrin2aAtOnceInOneFolderLeaveThePagesOfOne) {
   const fs::path FOLDER = S.AT / "both";
   fs::create_directory(FOLDER);
   PUT(FOLDER / "kavrin.ini", SETTINGS);
-  for (int ROUND = 1; ROUND <= 200; ++ROUND) {
+  for (int ROUND = 1; ROUND <= ROUNDS; ++ROUND) {
     const std::string AT = "round " + std::to_string(ROUND);
     RUNTWOATONCE(FOLDER, S.AT, KAVRIN2A_PROGRAM, ONE, OTHER, 0, AT);
     ASSERT_TRUE(OFONERUN(FILESOF(FOLDER), ALONE[0], ALONE[1])) << AT;
@@ -195,7 +209,7 @@ TEST(LOCKRUNFOLDER, TwoSiteRunsAtOnceOnOneFolderLeaveTheSiteOfOne) {
     fs::remove_all(S.AT / "site");
   }
   ASSERT_NE(ALONE[0], ALONE[1]);
-  for (int ROUND = 1; ROUND <= 20; ++ROUND) {
+  for (int ROUND = 1; ROUND <= SITEROUNDS; ++ROUND) {
     const std::string AT = "round " + std::to_string(ROUND);
     RUNTWOATONCE(S.AT, S.AT, KAVRIN2A_SITEPROGRAM, ONE, OTHER, 0, AT);
     ASSERT_TRUE(OFONERUN(FILESOF(S.AT / "site"), ALONE[0], ALONE[1])) << AT;
@@ -271,6 +285,7 @@ bool UNTILWAITING(pid_t PID) {
 // The test itself holds the folder's lock, as a run would, while the program starts: the program
 // waits before it reads or writes anything in the folder, and then runs as usual.
 TEST(LOCKRUNFOLDER, AProgramWaitsForTheLockBeforeItTouchesTheFolder) {
+  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no table of locks to see a waiting run in";
   static const struct {
     const char* PROGRAM;
     const char* FOLDER;  // below the scratch folder: the program's folder, locked
