@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +178,8 @@ bool POSIXPLATFORM::OUTISTERMINAL() {
   if (TERMINAL < 0) TERMINAL = ::isatty(STDOUT_FILENO) == 1 ? 1 : 0;
   return TERMINAL == 1;
 }
+
+bool POSIXPLATFORM::ERRISTERMINAL() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
 
@@ -383,6 +386,25 @@ void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
   for (const int SIG : CAUGHT) sigaddset(&SET, SIG);
   ::sigprocmask(HOLD ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
 }
+
+int POSIXPLATFORM::LOCKFOLDER(int FOLDERHANDLE, bool WAIT) {
+  int FD = FOLDERHANDLE;
+  if (FD == OWNFOLDER && FOLDER != CURRENTFOLDER) FD = FOLDER;
+  if (FD == OWNFOLDER) {
+    // Opened for reading, as flock needs: a folder that may be written but not read is refused.
+    if (LOCKED < 0) LOCKED = OPENAT(CURRENTFOLDER, ".", O_RDONLY | O_DIRECTORY);
+    if (LOCKED < 0) return errno;
+    FD = LOCKED;
+  }
+  // The lock belongs to the open folder, which every fork of the process shares; only an
+  // explicit unlock or the last close would let it go, and neither happens before the end.
+  int ERR;
+  do ERR = ::flock(FD, LOCK_EX | (WAIT ? 0 : LOCK_NB)) != 0 ? errno : 0;
+  while (ERR == EINTR);
+  return ERR;
+}
+
+unsigned POSIXPLATFORM::PROCESSNUMBER() { return static_cast<unsigned>(::getpid()); }
 
 std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
 

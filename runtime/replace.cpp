@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/lock.h"
 #include "runtime/platform.h"
 
 namespace {
@@ -445,6 +446,7 @@ void FORGETCHECKED() {
 }
 
 void REMOVELEFTOVERS() {
+  if (!RUNFOLDERLOCKED()) return;
   PLATFORM& P = THEPLATFORM();
   NAMEKIND KIND;
   long long SIZE = 0;

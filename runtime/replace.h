@@ -48,7 +48,9 @@ void DISCARDSTAGED();
 void FORGETSTAGED();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
-// left in the folder. Whatever cannot be listed or removed is left as it is.
+// left in the folder, and only while the process holds the lock of its run's folder
+// (RUNFOLDERLOCKED): a run that could not lock it may share the folder with another that is
+// still writing. Whatever cannot be listed or removed is left as it is.
 void REMOVELEFTOVERS();
 
 #endif  // KAVRIN2A_RUNTIME_REPLACE_H_

@@ -168,6 +168,8 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   const std::string SETTINGS = READSETTINGSFILE(O.INI);
   const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
+  // The site's folder is locked from here until the process ends; a second run waits in
+  // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   const std::string REFUSED = OPENSITE(O.DIR, S);
   if (!REFUSED.empty()) REFUSE(REFUSED, false);

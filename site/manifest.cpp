@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "runtime/lock.h"
 #include "runtime/process.h"
 #include "site/site.h"
 
@@ -124,6 +125,8 @@ std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S) {
     S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (S.FD < 0) IOFAILURE("open", SITEDIR, errno);
+  // One run at a time in the site: the list is read and the folder looked at under the lock.
+  LOCKRUNFOLDER(S.FD, SITEDIR);
   std::string BYTES;
   S.LISTED = READLIST(S.FD, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD);
   if (!S.LISTED && HOLDSANY(S.FD, SITEDIR))

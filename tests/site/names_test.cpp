@@ -155,6 +155,9 @@ TEST(NAMES, AFolderThatTakesANameOfTheSiteOrOfAnotherUnitsRunEndsTheRunBeforeAny
       {{"x.pas", "x/.kavrin2a-1.tmp.pas"},
        "\"tree/x/.kavrin2a-1.tmp.pas\" would take the name \".kavrin2a-1.tmp\" in the folder of "
        "\"tree/x.pas\""},
+      {{"x.pas", "x/.kavrin2a-4242-3.tmp.pas"},
+       "\"tree/x/.kavrin2a-4242-3.tmp.pas\" would take the name \".kavrin2a-4242-3.tmp\" in the "
+       "folder of \"tree/x.pas\""},
       {{"x.pas", "x/.kavrin2a-0.tmp.pas"},
        "\"tree/x/.kavrin2a-0.tmp.pas\" would take the name \".kavrin2a-0.tmp\" in the folder of "
        "\"tree/x.pas\""},
