@@ -124,7 +124,7 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     std::sort(TOP.begin(), TOP.end());
     EXPECT_EQ(TOP, TOPOF(T.AT / "site")) << ROW;
     EXPECT_TRUE(SAMEASKAVRIN2A(T.AT / "site" / "base", T.AT / "tree" / "base.pas", "")) << ROW;
-    // The refused unit is a failed row of the overview, without a link.
+    // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos,
                 READWHOLE(T.AT / "site" / "index.htm").find("would leave the site</td></tr>"))
