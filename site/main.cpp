@@ -47,19 +47,28 @@ std::string READSETTINGSFILE(const std::string& FILE) {
   return BYTES;
 }
 
+// A diagnostic line in the compilers' form, PATH as SHOWNNAME writes it.
+void SHOWLINE(const std::string& PATH, int LINE, std::uint8_t KIND, const std::string& TEXT) {
+  TEXTCOLOR(9);
+  WRITE(PATH + ":" + std::to_string(LINE) + ": ");
+  TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
+  WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
+  TEXTCOLOR(15);
+  WRITELN(SHOWNNAME(TEXT));
+}
+
 // The console lines of a unit: each diagnostic in the compilers' form, or its failure.
 void SHOWUNIT(const UNIT& U, const UNITRESULT& R) {
   const std::string PATH = SHOWNNAME(U.PATH);
-  const auto LINE = [&](int LINE, std::uint8_t KIND, const std::string& TEXT) {
-    TEXTCOLOR(9);
-    WRITE(PATH + ":" + std::to_string(LINE) + ": ");
-    TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
-    WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
-    TEXTCOLOR(15);
-    WRITELN(SHOWNNAME(TEXT));
-  };
-  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) LINE(D.LINE, D.KIND, D.TEXT);
-  if (R.AT == OUTCOME::FAILED) LINE(0, ERRFATAL, R.FAILURE);
+  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) SHOWLINE(PATH, D.LINE, D.KIND, D.TEXT);
+  if (R.AT == OUTCOME::FAILED) SHOWLINE(PATH, 0, ERRFATAL, R.FAILURE);
+}
+
+// A warning line for each folder of the tree that could not be looked into.
+void SHOWUNREADABLE(const FOUND& F) {
+  for (const UNREADABLEFOLDER& U : F.UNREADABLE)
+    SHOWLINE(SHOWNNAME(U.PATH), 0, ERRWARNING,
+             "cannot open folder \"" + U.PATH + "\": " + U.REASON);
 }
 
 // Stages the file NAME of the site's folder; a failure ends the run.
@@ -131,8 +140,9 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   PUTINPLACE(DIR);
 }
 
-// The summary line; the exit status: 0 when every unit was documented, else 1.
-int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
+// The summary line; the exit status: 0 when every unit was documented and every folder could be
+// looked into (none was UNREADABLE), else 1.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
   for (const UNITRESULT& R : RESULTS) {
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
@@ -142,8 +152,11 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   TEXTCOLOR(15);
   WRITELN(std::to_string(RESULTS.size()) + " units: " + std::to_string(DOCUMENTED) +
           " documented, " + std::to_string(RESULTS.size() - DOCUMENTED) + " failed; " +
-          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings");
-  return DOCUMENTED == RESULTS.size() ? 0 : 1;
+          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings" +
+          (UNREADABLE == 0   ? ""
+           : UNREADABLE == 1 ? ", 1 folder unreadable"
+                             : ", " + std::to_string(UNREADABLE) + " folders unreadable"));
+  return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
 [[noreturn]] void SITE() {
@@ -181,12 +194,13 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
     STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT({}));
     PUTINPLACE(O.DIR);
   }
+  SHOWUNREADABLE(FOUNDUNITS);
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
-  HALT(SUMMARY(RESULTS));
+  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
 }
 
 }  // namespace

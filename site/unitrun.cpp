@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
@@ -41,12 +42,10 @@ struct UNITPLATFORM : POSIXPLATFORM {
   bool OUTISTERMINAL() override { return false; }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
+  // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
     if (NAME != SOURCE) return POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = ORIGIN;
-    const int ERR = POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = CURRENTFOLDER;
-    return ERR;
+    return OPENREGULAR(ORIGIN, NAME, HANDLE);
   }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
 };
