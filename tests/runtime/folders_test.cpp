@@ -19,25 +19,14 @@
 #include <vector>
 
 #include "runtime/posix.h"
-#include "tests/toolbox.h"
-
-namespace fs = std::filesystem;
+#include "tests/siterun.h"
 
 namespace {
 
-struct SCRATCH {
-  fs::path DIR;
-  int FD = -1;
-  SCRATCH() {
-    std::string T = (fs::temp_directory_path() / "kavrin2a-folders-XXXXXX").string();
-    if (::mkdtemp(T.data()) == nullptr) std::abort();
-    DIR = T;
-    FD = ::open(T.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  ~SCRATCH() {
-    ::close(FD);
-    fs::remove_all(DIR);
-  }
+// A scratch folder, open.
+struct OPENSCRATCH : SCRATCH {
+  int FD = ::open(AT.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ~OPENSCRATCH() { ::close(FD); }
 };
 
 // A name of 200 bytes: 25 of them, one in the other, make a path longer than one call takes.
@@ -63,6 +52,24 @@ std::string MAKELONG(int FD, const std::string& TEXT) {
   return PATH + "deep.pas";
 }
 
+// A scratch folder with a file of each kind and links to them: "unit.pas", the folder "folder",
+// the pipe "fifo.pas", links "tounit.pas", "tofolder", "tofifo.pas", "zero.pas" (to /dev/zero)
+// and "dangling.pas"; LONG is the path below it of "deep.pas", longer than one call takes.
+struct ODDS : OPENSCRATCH {
+  std::string LONG;
+  ODDS() {
+    std::ofstream(AT / "unit.pas") << "unit U;\n";
+    fs::create_directory(AT / "folder");
+    ::mkfifo((AT / "fifo.pas").c_str(), 0644);
+    fs::create_symlink("unit.pas", AT / "tounit.pas");
+    fs::create_symlink("folder", AT / "tofolder");
+    fs::create_symlink("fifo.pas", AT / "tofifo.pas");
+    fs::create_symlink("/dev/zero", AT / "zero.pas");
+    fs::create_symlink("gone", AT / "dangling.pas");
+    LONG = MAKELONG(FD, "unit Deep;\n");
+  }
+};
+
 // The number of descriptors the process holds.
 int DESCRIPTORS() {
   int N = 0;
@@ -73,27 +80,20 @@ int DESCRIPTORS() {
 }  // namespace
 
 TEST(OPENREGULAR, OpensRegularFilesOnlyAndNeverWaits) {
-  SCRATCH S;
-  std::ofstream(S.DIR / "unit.pas") << "unit U;\n";
-  fs::create_directory(S.DIR / "folder.pas");
-  ASSERT_EQ(0, ::mkfifo((S.DIR / "fifo.pas").c_str(), 0644));
-  fs::create_symlink("fifo.pas", S.DIR / "tofifo.pas");
-  fs::create_symlink("/dev/zero", S.DIR / "zero.pas");
-  fs::create_symlink("unit.pas", S.DIR / "tounit.pas");
-  const std::string LONG = MAKELONG(S.FD, "unit Deep;\n");
-  ASSERT_LE(PATH_MAX, static_cast<int>(LONG.size()));
+  const ODDS S;
+  ASSERT_LE(PATH_MAX, static_cast<int>(S.LONG.size()));
   static const struct {
     const char* NAME;  // below the scratch folder; "" for the long path
     int ERR;
     const char* TEXT;  // what a regular file holds
   } CASES[] = {
       {"unit.pas", 0, "unit U;\n"},     {"tounit.pas", 0, "unit U;\n"},
-      {"", 0, "unit Deep;\n"},          {"folder.pas", EISDIR, ""},
+      {"", 0, "unit Deep;\n"},          {"tofolder", EISDIR, ""},
       {"fifo.pas", NOTREGULARFILE, ""}, {"tofifo.pas", NOTREGULARFILE, ""},
-      {"zero.pas", NOTREGULARFILE, ""}, {"none.pas", ENOENT, ""},
+      {"zero.pas", NOTREGULARFILE, ""}, {"dangling.pas", ENOENT, ""},
   };
   for (const auto& C : CASES) {
-    const std::string NAME = *C.NAME != '\0' ? C.NAME : LONG;
+    const std::string NAME = *C.NAME != '\0' ? C.NAME : S.LONG;
     int H = -1;
     EXPECT_EQ(C.ERR, OPENREGULAR(S.FD, NAME, H)) << C.NAME;
     if (C.ERR != 0) continue;
@@ -109,13 +109,8 @@ TEST(OPENREGULAR, OpensRegularFilesOnlyAndNeverWaits) {
 }
 
 TEST(PATHKIND, WhatAPathLeadsToWithoutOpeningIt) {
-  SCRATCH S;
-  std::ofstream(S.DIR / "unit.pas") << "unit U;\n";
-  fs::create_directory(S.DIR / "folder");
-  ASSERT_EQ(0, ::mkfifo((S.DIR / "fifo.pas").c_str(), 0644));
-  fs::create_symlink("folder", S.DIR / "tofolder");
-  fs::create_symlink("gone", S.DIR / "dangling.pas");
-  const std::string LONG = (S.DIR / MAKELONG(S.FD, "unit Deep;\n")).string();
+  const ODDS S;
+  const std::string LONG = (S.AT / S.LONG).string();
   static const struct {
     const char* NAME;  // below the scratch folder; "" for the long path from the root
     int ERR;
@@ -131,7 +126,7 @@ TEST(PATHKIND, WhatAPathLeadsToWithoutOpeningIt) {
   };
   for (const auto& C : CASES) {
     NAMEKIND KIND = NAMEKIND::NONE;
-    EXPECT_EQ(C.ERR, PATHKIND(*C.NAME != '\0' ? (S.DIR / C.NAME).string() : LONG, KIND)) << C.NAME;
+    EXPECT_EQ(C.ERR, PATHKIND(*C.NAME != '\0' ? (S.AT / C.NAME).string() : LONG, KIND)) << C.NAME;
     EXPECT_EQ(C.KIND, KIND) << C.NAME;
   }
 }
@@ -139,7 +134,7 @@ TEST(PATHKIND, WhatAPathLeadsToWithoutOpeningIt) {
 TEST(FOLDERWALK, HoldsOneDescriptorAtAnyDepthAndComesBackUp) {
   SCRATCH S;
   constexpr int DEPTH = 300;
-  fs::path AT = S.DIR;
+  fs::path AT = S.AT;
   for (int I = 0; I < DEPTH; ++I) {
     fs::create_directory(AT / "d");
     std::ofstream(AT / ("f" + std::to_string(I))) << I;
@@ -148,7 +143,7 @@ TEST(FOLDERWALK, HoldsOneDescriptorAtAnyDepthAndComesBackUp) {
   fs::create_directory_symlink(".", AT / "link");
   FOLDERWALK W;
   const int BEFORE = DESCRIPTORS();
-  ASSERT_EQ(0, W.OPEN(S.DIR.string()));
+  ASSERT_EQ(0, W.OPEN(S.AT.string()));
   for (int I = 0; I < DEPTH; ++I) {
     std::vector<LISTED> NAMES;
     ASSERT_EQ(0, W.LIST(NAMES)) << I;
@@ -179,13 +174,13 @@ TEST(FOLDERWALK, HoldsOneDescriptorAtAnyDepthAndComesBackUp) {
 
 TEST(FOLDERWALK, AFolderMovedMeanwhileIsNotTheOneAbove) {
   SCRATCH S;
-  fs::create_directories(S.DIR / "top" / "a" / "b");
-  fs::create_directory(S.DIR / "elsewhere");
+  fs::create_directories(S.AT / "top" / "a" / "b");
+  fs::create_directory(S.AT / "elsewhere");
   FOLDERWALK W;
-  ASSERT_EQ(0, W.OPEN((S.DIR / "top").string()));
+  ASSERT_EQ(0, W.OPEN((S.AT / "top").string()));
   ASSERT_EQ(0, W.DOWN("a"));
   ASSERT_EQ(0, W.DOWN("b"));
-  fs::rename(S.DIR / "top" / "a", S.DIR / "elsewhere" / "a");
+  fs::rename(S.AT / "top" / "a", S.AT / "elsewhere" / "a");
   EXPECT_EQ(0, W.UP());       // "a" is still the folder above "b"
   EXPECT_EQ(ESTALE, W.UP());  // but "elsewhere" is not "top"
   std::vector<LISTED> NAMES;
