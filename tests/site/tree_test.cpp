@@ -150,6 +150,10 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
   fs::create_directory(S.AT / "tree");
   fs::copy_file(BASE, S.AT / "tree" / "base.pas");
   fs::copy_file(INI, S.AT / "kavrin.ini");
+  // A link to a folder, named like a unit, is passed over in the tree, and so is what it holds.
+  fs::create_directory(S.AT / "other");
+  fs::copy_file(BASE, S.AT / "other" / "hidden.pas");
+  fs::create_directory_symlink("../other", S.AT / "tree" / "folder.pas");
   std::vector<std::string> NAMED{"-o", "named", "tree/base.pas"};
   std::string LINES;  // in byte order of the paths, after base.pas, which has none
   for (const auto& C : CASES) {
