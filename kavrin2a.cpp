@@ -11,6 +11,7 @@
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "runtime/lock.h"
 #include "runtime/process.h"
 
 DOCUMENTATION* MYDOC = nullptr;
@@ -122,6 +123,9 @@ void KAVRIN2A() {
   CLRSCR();
   WRITEBANNER();
   if (PARAMCOUNT() != 1) HALT(0);
+  // One run at a time writes into the folder: a second one waits here, before it reads the
+  // settings or looks for what a killed run left.
+  LOCKRUNFOLDER(OWNFOLDER, ".");
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
   if (STORE == nullptr) OUTOFMEMORY();
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));

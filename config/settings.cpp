@@ -60,26 +60,33 @@ void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
   INI.INIT(NAME, D.F);  // the source's reader, whose buffer the source's first bytes take next
+  FORSETTINGS(
+      INI,
+      [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
+        DOCUMENT& D = *static_cast<DOCUMENT*>(TO);
+        if (COMMON) {
+          for (const SWITCH& W : SWITCHES)
+            if (KEY == W.KEY) D.*W.FIELD = USTRING(VALUE) == "YES";
+        } else {
+          for (const COLOUR& C : COLOURS)
+            if (KEY == C.KEY) D.*C.FIELD = VALUE;
+        }
+      },
+      &D);
+  INI.DONE();
+}
+
+void FORSETTINGS(const INIFILE& INI, SETTINGTAKER TAKE, void* TO) {
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
-    const STRING SECTION = KEYOF(INI.GETPARAGRAPH(static_cast<std::uint8_t>(I)));
+    const auto P = static_cast<std::uint8_t>(I);
+    const STRING SECTION = KEYOF(INI.GETPARAGRAPH(P));
     const bool COMMON = SECTION == "COMMON";
-    const bool COLORS = SECTION == "COLORS";
-    if (!COMMON && !COLORS) continue;
-    for (int J = 1; J <= INI.GETPARAMETERX(static_cast<std::uint8_t>(I)); ++J) {
-      const auto P = static_cast<std::uint8_t>(I);
+    if (!COMMON && SECTION != "COLORS") continue;
+    for (int J = 1; J <= INI.GETPARAMETERX(P); ++J) {
       const auto N = static_cast<std::uint8_t>(J);
-      const STRING KEY = KEYOF(INI.GETPARAMETER(P, N));
-      const STRING VALUE = INI.GETVALUE(P, N);
-      if (COMMON) {
-        for (const SWITCH& W : SWITCHES)
-          if (KEY == W.KEY) D.*W.FIELD = USTRING(VALUE) == "YES";
-      } else {
-        for (const COLOUR& C : COLOURS)
-          if (KEY == C.KEY) D.*C.FIELD = VALUE;
-      }
+      TAKE(COMMON, KEYOF(INI.GETPARAMETER(P, N)), INI.GETVALUE(P, N), TO);
     }
   }
-  INI.DONE();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "config/tini.h"
 #include "model/document.h"
 
 // Reads the switches of section "COMMON" and the colours of section "COLORS" from "kavrin.ini" in
@@ -15,6 +16,13 @@ void READSETTINGS(DOCUMENT& D);
 // Reads the switches and colours of the settings file NAME into D, as READSETTINGS does, and
 // nothing more: no temporary file is looked for.
 void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME);
+
+// Calls TAKE with TO for each key of the sections "COMMON" and "COLORS" of INI, in file order, as
+// the settings are read: COMMON tells the section, KEY is the key's name without blanks and tabs
+// in upper case, VALUE the value as it stands. Where a key comes twice, the last call is the one
+// that counts.
+using SETTINGTAKER = void (*)(bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO);
+void FORSETTINGS(const INIFILE& INI, SETTINGTAKER TAKE, void* TO);
 
 // Loads FILENAME into D.FLINE, each line cut to 255 characters and normalised, at most MAXLINES of
 // them (LINESCUT tells that there were more). A file that cannot be opened or read ends the run

@@ -122,6 +122,35 @@ void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT)
   K->*FIELD = NEWTEXT(TEXT);
 }
 
+// The lists of a reader built line by line, in file order, with a tail at each level.
+struct LISTBUILDER {
+  INIFILE& INI;
+  PDEF_PARAGRAPH CURRENT;       // the section that keys go to; none before the first header
+  PDEF_PARAGRAPH* LASTSECTION;  // the null link that ends the sections
+  PDEF_PARAMS* LASTKEY;         // the null link that ends CURRENT's keys
+
+  void ADD(const STRING& LINE) {
+    STRING TEST = LINE;
+    if (CURRENT != nullptr) {
+      const int EQ = POS('=', LINE);
+      if (EQ > 0) {
+        const PDEF_PARAMS KEY = ADDNODE(LASTKEY);
+        TEST = COPY(LINE, 1, EQ - 1);
+        KEY->NAME = NEWTEXT(TEST);
+        KEY->VALUE = NEWTEXT(COPY(LINE, EQ + 1, MAXINITEXT));
+      }
+    }
+    // A header opens a section; within a section a key whose text holds both brackets, or a line
+    // without "=" holding both, ends it and opens the next.
+    if (HASBRACKETS(TEST)) {
+      CURRENT = ADDNODE(LASTSECTION);
+      COUNTUP(INI.PARAGRAPHX);
+      CURRENT->NAME = NEWTEXT(HEADERNAME(LINE));
+      LASTKEY = &CURRENT->PARAMS;
+    }
+  }
+};
+
 }  // namespace
 
 bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
@@ -141,37 +170,29 @@ bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
     if (int CERR = THEPLATFORM().CLOSE(H)) FAIL("create", CERR);
     return true;
   }
-  PDEF_PARAGRAPH CURRENT = nullptr;
-  PDEF_PARAGRAPH* LASTSECTION = &PARAGRAPH;
-  PDEF_PARAMS* LASTKEY = nullptr;
+  LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
     STRING LINE;
     int LEN = 0;
     if ((ERR = READLN(F, LINE.CH, LEN)) != 0) break;
     LINE.LEN = static_cast<std::uint8_t>(LEN);
-    STRING TEST = LINE;
-    if (CURRENT != nullptr) {
-      const int EQ = POS('=', LINE);
-      if (EQ > 0) {
-        const PDEF_PARAMS KEY = ADDNODE(LASTKEY);
-        TEST = COPY(LINE, 1, EQ - 1);
-        KEY->NAME = NEWTEXT(TEST);
-        KEY->VALUE = NEWTEXT(COPY(LINE, EQ + 1, MAXINITEXT));
-      }
-    }
-    // A header opens a section; within a section a key whose text holds both brackets, or a line
-    // without "=" holding both, ends it and opens the next.
-    if (HASBRACKETS(TEST)) {
-      CURRENT = ADDNODE(LASTSECTION);
-      COUNTUP(PARAGRAPHX);
-      CURRENT->NAME = NEWTEXT(HEADERNAME(LINE));
-      LASTKEY = &CURRENT->PARAMS;
-    }
+    B.ADD(LINE);
   }
   if (ERR != 0) FAIL("read", ERR);
   if (int CERR = CLOSEFILE(F)) FAIL("read", CERR);
   return true;
+}
+
+void INIFILE::INITBYTES(std::string_view BYTES) {
+  *this = INIFILE{};
+  LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};
+  for (const char *P = BYTES.data(), *const STOP = P + BYTES.size(); P != STOP;) {
+    const char* END = FIRSTLINEEND(P, STOP);
+    B.ADD(STR(std::string_view(P, static_cast<std::size_t>(END - P))));  // cut to 255
+    // The line end: LF, CR LF or a lone CR.
+    P = END == STOP ? STOP : END + (END[0] == '\r' && END + 1 != STOP && END[1] == '\n' ? 2 : 1);
+  }
 }
 
 void INIFILE::DONE() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/text.h"
 #include "runtime/textfile.h"
@@ -61,6 +62,9 @@ struct INIFILE {
     TEXTFILE F;
     return INIT(FILENAME, F);
   }
+  // Reads the text of a settings file, BYTES, into the lists as INIT reads the file that holds
+  // them, lines ended and cut alike; FNAME stays empty.
+  void INITBYTES(std::string_view BYTES);
   // Releases every node and text and leaves the zero state.
   void DONE();
   // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.

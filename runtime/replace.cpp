@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/lock.h"
 #include "runtime/platform.h"
 
 namespace {
@@ -155,19 +156,24 @@ struct TELLING {
   unsigned UPTO = 0;
 };
 
-// Adds to T the temporary names after those told in WAS up to its UPTO, and the mark when WAS has
-// not told it.
-void ADDTEMPORARIES(const TOLDSTATE& WAS, TELLING& T) {
+// The temporary names of this process.
+std::string OWNTEMPORARY(unsigned N, bool OLD) { return TEMPORARYNAME(N, OLD); }
+
+// Adds to T the temporary names (as NAMED gives them) after those told in WAS up to its UPTO, and
+// the mark when WAS has not told it.
+void ADDTEMPORARIES(const TOLDSTATE& WAS, TELLING& T,
+                    const std::function<std::string(unsigned, bool)>& NAMED = OWNTEMPORARY) {
   for (unsigned N = WAS.UPTO + 1; N <= T.UPTO; ++N) {
-    T.NAMES.push_back(TEMPORARYNAME(N, false));
-    T.NAMES.push_back(TEMPORARYNAME(N, true));
+    T.NAMES.push_back(NAMED(N, false));
+    T.NAMES.push_back(NAMED(N, true));
   }
   if (!WAS.MARK) T.NAMES.push_back(MARK());
 }
 
 // What to tell, after WAS and with NEXT the next temporary number, of the files NAMES: those not
 // told yet, once each, with a temporary number for each beyond those that may have been taken.
-TELLING TELLINGFILES(const TOLDSTATE& WAS, unsigned NEXT, const std::vector<std::string>& NAMES) {
+TELLING TELLINGFILES(const TOLDSTATE& WAS, unsigned NEXT, const std::vector<std::string>& NAMES,
+                     const std::function<std::string(unsigned, bool)>& NAMED = OWNTEMPORARY) {
   TELLING T;
   for (const std::string& NAME : NAMES)
     if (!WASTOLD(WAS, NAME) && std::find(T.NAMES.begin(), T.NAMES.end(), NAME) == T.NAMES.end())
@@ -175,7 +181,7 @@ TELLING TELLINGFILES(const TOLDSTATE& WAS, unsigned NEXT, const std::vector<std:
   T.FILES = T.NAMES.size();
   if (T.FILES == 0) return T;
   T.UPTO = std::max(WAS.UPTO, NEXT - 1) + static_cast<unsigned>(T.FILES);
-  ADDTEMPORARIES(WAS, T);
+  ADDTEMPORARIES(WAS, T, NAMED);
   return T;
 }
 
@@ -523,8 +529,10 @@ void LENDCOMPAREROOM(std::span<char> ROOM) { LENTROOM = ROOM; }
 
 void SETCREATINGHOOK(CREATINGHOOK H) { HOOK = std::move(H); }
 
-std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES) {
-  return TELLINGFILES(TOLDSTATE{}, 1, NAMES).NAMES;
+std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS) {
+  return TELLINGFILES(TOLDSTATE{}, 1, NAMES, [PROCESS](unsigned N, bool OLD) {
+           return TEMPORARYNAMEOF(PROCESS, N, OLD);
+         }).NAMES;
 }
 
 void TOLDBEFORE(const std::vector<std::string>& NAMES) {
@@ -540,6 +548,7 @@ void FORGETCHECKED() {
 }
 
 void REMOVELEFTOVERS() {
+  if (!RUNFOLDERLOCKED()) return;
   PLATFORM& P = THEPLATFORM();
   NAMEKIND KIND;
   long long SIZE = 0;

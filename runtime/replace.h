@@ -47,9 +47,10 @@ int PUTSTAGEDINPLACE(std::string& FAILED);
 // nothing is told.
 using CREATINGHOOK = std::function<int(const std::vector<std::string>& NAMES)>;
 void SETCREATINGHOOK(CREATINGHOOK HOOK);
-// What the hook is told first after a fresh start (FORGETSTAGED) when the files NAMES are the first
-// that are staged: the files, the temporary names the stager may give them, and the mark.
-std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES);
+// What the hook of the process numbered PROCESS is told first after a fresh start (FORGETSTAGED)
+// when the files NAMES are the first that are staged: the files, the temporary names the stager
+// may give them, and the mark.
+std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS);
 // Right after a fresh start: takes what FIRSTTOLD(NAMES) answers as told already, by someone who
 // knows what the stager is about to do, so that the hook is not told it again.
 void TOLDBEFORE(const std::vector<std::string>& NAMES);
@@ -65,7 +66,9 @@ void DISCARDSTAGED();
 void FORGETSTAGED();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
-// left in the folder. Whatever cannot be listed or removed is left as it is.
+// left in the folder, and only while the process holds the lock of its run's folder
+// (RUNFOLDERLOCKED): a run that could not lock it may share the folder with another that is
+// still writing. Whatever cannot be listed or removed is left as it is.
 void REMOVELEFTOVERS();
 
 #endif  // KAVRIN2A_RUNTIME_REPLACE_H_

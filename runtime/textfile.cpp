@@ -141,3 +141,21 @@ int CLOSEFILE(TEXTFILE& F) {
   F.HANDLE = -1;
   return ERR;
 }
+
+int READWHOLEFILE(const std::string& NAME, std::string& BYTES, std::string_view& OPERATION) {
+  PLATFORM& P = THEPLATFORM();
+  OPERATION = "open";
+  int HANDLE = -1;
+  if (int ERR = P.OPENIN(NAME, HANDLE)) return ERR;
+  OPERATION = "read";
+  BYTES.clear();
+  int ERR = 0;
+  for (int GOT = 1; GOT > 0 && ERR == 0;) {
+    const std::size_t HAD = BYTES.size();
+    BYTES.resize(HAD + TEXTBUFFER);
+    ERR = P.READ(HANDLE, BYTES.data() + HAD, TEXTBUFFER, GOT);
+    BYTES.resize(HAD + (ERR == 0 ? static_cast<std::size_t>(GOT) : 0));
+  }
+  const int CERR = P.CLOSE(HANDLE);
+  return ERR != 0 ? ERR : CERR;
+}

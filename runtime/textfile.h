@@ -66,4 +66,10 @@ bool ENDOFFILE(TEXTFILE& F, int& ERR);
 // Closes the file.
 int CLOSEFILE(TEXTFILE& F);
 
+// Reads the file NAME whole into BYTES: opened as OPENREAD opens it, through a link, a pipe
+// waited for until it has a writer, and read to its end in one pass, so that a pipe serves as
+// well as a file. Answers 0 or the error number, with OPERATION the step that failed: "open" or
+// "read".
+int READWHOLEFILE(const std::string& NAME, std::string& BYTES, std::string_view& OPERATION);
+
 #endif  // KAVRIN2A_RUNTIME_TEXTFILE_H_

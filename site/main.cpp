@@ -1,7 +1,5 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "driver/documentation.h"
 #include "model/records.h"
 #include "runtime/console.h"
-#include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/textfile.h"
 #include "site/manifest.h"
 #include "site/options.h"
 #include "site/projectpages.h"
@@ -38,49 +34,40 @@ POSIXPLATFORM MACHINE;
   HALT(2);
 }
 
-// The bytes of the settings file: FILE, or "kavrin.ini" when there is one (NAME is set to the
-// file read, or left empty).
-std::string READSETTINGSFILE(const std::string& FILE, std::string& NAME) {
-  NAME = FILE.empty() ? "kavrin.ini" : FILE;
-  const int FD = ::open(NAME.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (FD < 0 && errno == ENOENT && FILE.empty()) {
-    NAME.clear();
-    return {};
-  }
-  if (FD < 0) IOFAILURE("open", NAME, errno);
+// The bytes of the settings file, read once: FILE, or "kavrin.ini" when there is one (none:
+// no bytes).
+std::string READSETTINGSFILE(const std::string& FILE) {
+  const std::string NAME = FILE.empty() ? "kavrin.ini" : FILE;
   std::string BYTES;
-  const int ERR = READREST(FD, BYTES);
-  ::close(FD);
-  if (ERR != 0) IOFAILURE("read", NAME, ERR);
+  std::string_view OPERATION;
+  const int ERR = READWHOLEFILE(NAME, BYTES, OPERATION);
+  if (ERR == ENOENT && OPERATION == "open" && FILE.empty()) return {};
+  if (ERR != 0) IOFAILURE(OPERATION, NAME, ERR);
   return BYTES;
 }
 
-// The colours of the settings file NAME, none when there is no file.
-PAGECOLOURS COLOURSOF(const std::string& NAME) {
-  if (NAME.empty()) return {};
-  void* AT = NEWZEROED(sizeof(DOCUMENTATION));
-  if (AT == nullptr) OUTOFMEMORY();
-  auto* D = static_cast<DOCUMENTATION*>(AT);
-  READSETTINGSFROM(*D, NAME);
-  PAGECOLOURS C{std::string(VIEW(D->MAINBACK)), std::string(VIEW(D->BARBACK)),
-                std::string(VIEW(D->BARSELECT))};
-  FREEZEROED(AT, sizeof(DOCUMENTATION));
-  return C;
+// A diagnostic line in the compilers' form, PATH as SHOWNNAME writes it.
+void SHOWLINE(const std::string& PATH, int LINE, std::uint8_t KIND, const std::string& TEXT) {
+  TEXTCOLOR(9);
+  WRITE(PATH + ":" + std::to_string(LINE) + ": ");
+  TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
+  WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
+  TEXTCOLOR(15);
+  WRITELN(SHOWNNAME(TEXT));
 }
 
 // The console lines of a unit: each diagnostic in the compilers' form, or its failure.
 void SHOWUNIT(const UNIT& U, const UNITRESULT& R) {
   const std::string PATH = SHOWNNAME(U.PATH);
-  const auto LINE = [&](int LINE, std::uint8_t KIND, const std::string& TEXT) {
-    TEXTCOLOR(9);
-    WRITE(PATH + ":" + std::to_string(LINE) + ": ");
-    TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
-    WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
-    TEXTCOLOR(15);
-    WRITELN(SHOWNNAME(TEXT));
-  };
-  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) LINE(D.LINE, D.KIND, D.TEXT);
-  if (R.AT == OUTCOME::FAILED) LINE(0, ERRFATAL, R.FAILURE);
+  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) SHOWLINE(PATH, D.LINE, D.KIND, D.TEXT);
+  if (R.AT == OUTCOME::FAILED) SHOWLINE(PATH, 0, ERRFATAL, R.FAILURE);
+}
+
+// A warning line for each folder of the tree that could not be looked into.
+void SHOWUNREADABLE(const FOUND& F) {
+  for (const UNREADABLEFOLDER& U : F.UNREADABLE)
+    SHOWLINE(SHOWNNAME(U.PATH), 0, ERRWARNING,
+             "cannot open folder \"" + U.PATH + "\": " + U.REASON);
 }
 
 // Stages the file NAME of the site's folder; a failure ends the run.
@@ -103,7 +90,8 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
   std::vector<UNITRESULT> RESULTS;
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
-  RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
+  std::string FAILURE;
+  const int STATUS = RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
     ARRIVED[I] = true;
     ++FINISHED;
     if (PROGRESS) WRITE("\r\x1b[K");
@@ -114,8 +102,12 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
-  }, [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); });
+  }, [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE);
   if (PROGRESS) WRITE("\r\x1b[K");
+  // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
+  // the earlier list stay as they were.
+  if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
+  if (STATUS != 0) HALT(STATUS);
   return RESULTS;
 }
 
@@ -144,8 +136,9 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   WARNLIST(L, DIR);
 }
 
-// The summary line; the exit status: 0 when every unit was documented, else 1.
-int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
+// The summary line; the exit status: 0 when every unit was documented and every folder could be
+// looked into (none was UNREADABLE), else 1.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
   for (const UNITRESULT& R : RESULTS) {
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
@@ -155,11 +148,15 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   TEXTCOLOR(15);
   WRITELN(std::to_string(RESULTS.size()) + " units: " + std::to_string(DOCUMENTED) +
           " documented, " + std::to_string(RESULTS.size() - DOCUMENTED) + " failed; " +
-          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings");
-  return DOCUMENTED == RESULTS.size() ? 0 : 1;
+          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings" +
+          (UNREADABLE == 0   ? ""
+           : UNREADABLE == 1 ? ", 1 folder unreadable"
+                             : ", " + std::to_string(UNREADABLE) + " folders unreadable"));
+  return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
 [[noreturn]] void SITE() {
+  SETFAILURESTATUS(3);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
   const std::string WRONG = READOPTIONS(O);
@@ -176,10 +173,12 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);
-  std::string SETTINGSNAME;
-  const std::string SETTINGS = READSETTINGSFILE(O.INI, SETTINGSNAME);
-  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGSNAME);
+  // The units and the project pages take the same bytes.
+  const std::string SETTINGS = READSETTINGSFILE(O.INI);
+  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
+  // The site's folder is locked from here until the process ends; a second run waits in
+  // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   const std::string REFUSED = OPENSITE(O.DIR, S);
   if (!REFUSED.empty()) REFUSE(REFUSED, false);
@@ -194,13 +193,14 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
     PUTINPLACE(O.DIR);
   }
   OPENLISTTOADD(S, O.DIR);
+  SHOWUNREADABLE(FOUNDUNITS);
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
   CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
-  HALT(SUMMARY(RESULTS));
+  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "runtime/append.h"
 #include "runtime/console.h"
 #include "runtime/erase.h"
+#include "runtime/lock.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
 #include "site/site.h"
@@ -93,7 +94,9 @@ bool SITENAME(std::string_view NAME, bool TOP) {
   if (TOP) {
     for (const char* PAGE : PROJECTPAGENAMES)
       if (NAME == PAGE) return true;
-    return NAME.substr(0, 9) == "kavrin2a-";
+    for (const std::string_view PREFIX : RESERVEDPREFIXES)
+      if (NAME.substr(0, PREFIX.size()) == PREFIX) return true;
+    return false;
   }
   return NAME == "kavrin.ini" || ISTEMPORARYNAME(NAME) ||
          (NAME.size() > 4 && NAME.substr(NAME.size() - 4) == ".htm");
@@ -137,6 +140,8 @@ std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S) {
     S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (S.FD < 0) IOFAILURE("open", SITEDIR, errno);
+  // One run at a time in the site: the list is read and the folder looked at under the lock.
+  LOCKRUNFOLDER(S.FD, SITEDIR);
   std::string BYTES;
   S.LISTED = READLIST(S.FD, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD, S.TORN);
   if (!S.LISTED && HOLDSANY(S.FD, SITEDIR))

@@ -22,7 +22,8 @@ struct SITEFOLDER {
   int ADDING = -1;  // the list, open to add names at its end, or -1
 };
 
-// Opens the folder SITEDIR, made when it does not exist, and reads its list. A folder that holds
+// Opens the folder SITEDIR, made when it does not exist, takes its lock (LOCKRUNFOLDER: a second
+// run waits for the first to end) and reads its list. A folder that holds
 // anything but has no list (or a list that is not the site's) is refused: the answer says so;
 // otherwise it is empty. A folder that cannot be made, opened or read ends the run with the failed
 // operation on standard error.

@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "config/settings.h"
+#include "config/tini.h"
 #include "model/records.h"
 
 namespace {
@@ -186,56 +188,112 @@ std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
   return S;
 }
 
+// The deepest level of the hierarchy's nesting, the roots standing at the first.
+constexpr std::size_t MAXLEVELS = 200;
+
 // The object types of the project as a forest: each type under the first type of its ancestor's
 // name in unit order, a type without ancestor a root, and an ancestor documented nowhere an
-// unlinked root of the types that name it.
+// unlinked root of the types that name it. The walks keep their own stacks, which never grow
+// past the page's nesting, so no chain or cycle of ancestors, however long, runs them deeper.
 struct FOREST {
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
   struct NODE {
-    std::string LABEL;  // as page text
-    std::vector<std::size_t> CHILDREN;
+    const OBJECTTYPE* TYPE;     // the object type, or null for an ancestor documented nowhere
+    const std::string* NAME;    // the ancestor's name as first written, for one documented nowhere
+    std::size_t UNIT;           // the object type's unit
+    std::size_t PARENT = NONE;  // the object type of the ancestor's name
+    std::size_t FIRSTCHILD = NONE, LASTCHILD = NONE, NEXTSIBLING = NONE;  // in unit order
     bool SHOWN = false;
   };
-  std::vector<NODE> NODES;          // the object types in unit order, then the unknown ancestors
-  std::vector<std::size_t> PARENT;  // of each object type, or NONE
+  const std::vector<UNIT>& UNITS;
+  const std::vector<UNITRESULT>& RESULTS;
+  std::vector<NODE> NODES;  // the object types in unit order, then the unknown ancestors
   std::vector<std::size_t> ROOTS;
-  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
   std::string TEXT;
 
-  void SHOW(std::size_t I) {
+  void ADDCHILD(std::size_t PARENT, std::size_t CHILD) {
+    NODE& P = NODES[PARENT];
+    (P.FIRSTCHILD == NONE ? P.FIRSTCHILD : NODES[P.LASTCHILD].NEXTSIBLING) = CHILD;
+    P.LASTCHILD = CHILD;
+  }
+
+  // The child K or the first of its later siblings that is not shown yet, or NONE: a cycle is
+  // cut where it comes round.
+  std::size_t UNSHOWN(std::size_t K) const {
+    while (K != NONE && NODES[K].SHOWN) K = NODES[K].NEXTSIBLING;
+    return K;
+  }
+
+  // Marks node I shown and starts its item.
+  void OPENITEM(std::size_t I) {
     NODE& N = NODES[I];
     N.SHOWN = true;
-    TEXT += "<li>" + N.LABEL;
-    bool OPEN = false;
-    for (const std::size_t K : N.CHILDREN) {
-      if (NODES[K].SHOWN) continue;  // a cycle is cut where it comes round
-      if (!OPEN) TEXT += "\n<ul>\n";
-      OPEN = true;
-      SHOW(K);
+    TEXT += "<li>";
+    if (N.TYPE == nullptr) {
+      TEXT += SHOWN(*N.NAME);
+      return;
     }
-    TEXT += OPEN ? "</ul></li>\n" : "</li>\n";
+    const UNIT& U = UNITS[N.UNIT];
+    const UNITRESULT& R = RESULTS[N.UNIT];
+    TEXT += LINKED(N.TYPE->NAME, PAGEOF(U, R, N.TYPE->PAGE)) + " (" +
+            LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm")) + ")";
+  }
+
+  // Closes the item of node TOP, a root-level item whose text is written up to its label, with
+  // the list of every node below TOP not shown yet, depth first in unit order. A type at the
+  // deepest level is shown without its children; it joins CUT when some of them are not shown.
+  void SHOWBELOW(std::size_t TOP, std::vector<std::size_t>& CUT) {
+    struct FRAME {
+      std::size_t NEXT;  // the child looked at next
+      bool OPEN;         // whether the list of children is open
+    };
+    std::vector<FRAME> STACK{{NODES[TOP].FIRSTCHILD, false}};  // a frame for each level open
+    while (!STACK.empty()) {
+      const std::size_t K = UNSHOWN(STACK.back().NEXT);
+      if (K == NONE) {
+        TEXT += STACK.back().OPEN ? "</ul></li>\n" : "</li>\n";
+        STACK.pop_back();
+        continue;
+      }
+      STACK.back().NEXT = NODES[K].NEXTSIBLING;
+      if (!STACK.back().OPEN) TEXT += "\n<ul>\n";
+      STACK.back().OPEN = true;
+      OPENITEM(K);
+      if (STACK.size() + 1 < MAXLEVELS) {
+        STACK.push_back({NODES[K].FIRSTCHILD, false});
+        continue;
+      }
+      if (UNSHOWN(NODES[K].FIRSTCHILD) != NONE) CUT.push_back(K);
+      TEXT += "</li>\n";
+    }
+  }
+
+  // Shows node I as a root with every node below it not shown yet, and after it the items that
+  // go on below its types at the deepest level, theirs included, in the order of those types.
+  void SHOWTREE(std::size_t I) {
+    std::vector<std::size_t> CUT;
+    OPENITEM(I);
+    SHOWBELOW(I, CUT);
+    for (std::size_t K = 0; K < CUT.size(); ++K) {
+      TEXT += "<li>(continued from " + SHOWN(NODES[CUT[K]].TYPE->NAME) + ")";
+      SHOWBELOW(CUT[K], CUT);
+    }
   }
 };
 
 std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
                           const PAGECOLOURS& C) {
-  FOREST F;
-  std::vector<const OBJECTTYPE*> TYPES;
+  FOREST F{UNITS, RESULTS, {}, {}, {}};
   std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
-  for (std::size_t I = 0; I < RESULTS.size(); ++I) {
-    const UNIT& U = UNITS[I];
-    const UNITRESULT& R = RESULTS[I];
-    for (const OBJECTTYPE& O : R.OBJECTTYPES) {
-      FIRST.emplace(FOLDED(O.NAME), TYPES.size());
-      TYPES.push_back(&O);
-      F.NODES.push_back({LINKED(O.NAME, PAGEOF(U, R, O.PAGE)) + " (" +
-                             LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm")) + ")",
-                         {}});
+  for (std::size_t I = 0; I < RESULTS.size(); ++I)
+    for (const OBJECTTYPE& O : RESULTS[I].OBJECTTYPES) {
+      FIRST.emplace(FOLDED(O.NAME), F.NODES.size());
+      F.NODES.push_back({&O, nullptr, I});
     }
-  }
+  const std::size_t TYPES = F.NODES.size();
   std::map<std::string, std::size_t> UNKNOWN;  // folded ancestor: its root
-  F.PARENT.assign(TYPES.size(), FOREST::NONE);
-  for (std::size_t I = 0; I < TYPES.size(); ++I) {
-    const std::string& ANCESTOR = TYPES[I]->ANCESTOR;
+  for (std::size_t I = 0; I < TYPES; ++I) {
+    const std::string& ANCESTOR = F.NODES[I].TYPE->ANCESTOR;
     if (ANCESTOR.empty()) {
       F.ROOTS.push_back(I);
       continue;
@@ -243,30 +301,32 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
     const std::string KEY = FOLDED(ANCESTOR);
     auto AT = FIRST.find(KEY);
     if (AT != FIRST.end()) {
-      F.NODES[AT->second].CHILDREN.push_back(I);
-      F.PARENT[I] = AT->second;
+      F.ADDCHILD(AT->second, I);
+      F.NODES[I].PARENT = AT->second;
       continue;
     }
     auto [ROOT, NEW] = UNKNOWN.emplace(KEY, F.NODES.size());
     if (NEW) {
-      F.NODES.push_back({SHOWN(ANCESTOR), {}});
+      F.NODES.push_back({nullptr, &ANCESTOR, 0});
       F.ROOTS.push_back(ROOT->second);
     }
-    F.NODES[ROOT->second].CHILDREN.push_back(I);
+    F.ADDCHILD(ROOT->second, I);
   }
   F.TEXT = HEAD(2, C) + "<ul>\n";
-  for (const std::size_t R : F.ROOTS) F.SHOW(R);
+  for (const std::size_t R : F.ROOTS) F.SHOWTREE(R);
   // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
-  // type where the climb from the first of them comes round.
-  for (std::size_t I = 0; I < TYPES.size(); ++I) {
+  // type where the climb from the first of them comes round. A climb passes types not shown
+  // yet only, and the tree shown after it holds all of them, so no type is climbed twice and the
+  // marks of one climb never meet another.
+  std::vector<bool> CLIMBED(TYPES, false);
+  for (std::size_t I = 0; I < TYPES; ++I) {
     if (F.NODES[I].SHOWN) continue;
-    std::vector<bool> CLIMBED(TYPES.size(), false);
     std::size_t J = I;
-    while (!CLIMBED[J] && F.PARENT[J] != FOREST::NONE) {
+    while (!CLIMBED[J] && F.NODES[J].PARENT != FOREST::NONE) {
       CLIMBED[J] = true;
-      J = F.PARENT[J];
+      J = F.NODES[J].PARENT;
     }
-    F.SHOW(J);
+    F.SHOWTREE(J);
   }
   F.TEXT += "</ul>\n";
   F.TEXT += FOOT;
@@ -279,4 +339,22 @@ PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
   return PROJECTPAGES{INDEXPAGE(UNITS, RESULTS, C), NAMESPAGE(UNITS, RESULTS, C),
                       HIERARCHYPAGE(UNITS, RESULTS, C)};
+}
+
+PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
+  INIFILE INI{};
+  INI.INITBYTES(SETTINGS);
+  PAGECOLOURS C;
+  FORSETTINGS(
+      INI,
+      [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
+        PAGECOLOURS& C = *static_cast<PAGECOLOURS*>(TO);
+        if (COMMON) return;
+        if (KEY == "MAINBACK") C.MAINBACK = STDSTR(VALUE);
+        if (KEY == "BARBACK") C.BARBACK = STDSTR(VALUE);
+        if (KEY == "BARSELECT") C.BARSELECT = STDSTR(VALUE);
+      },
+      &C);
+  INI.DONE();
+  return C;
 }

@@ -59,6 +59,7 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, D.TEXT);
   }
   PUTTEXT(S, R.FAILURE);
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.ERR));
   PUTNUMBER(S, static_cast<std::uint32_t>(R.NAMES.size()));
   for (const DECLARED& N : R.NAMES) {
     PUTNUMBER(S, N.KIND);
@@ -89,6 +90,7 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     D.TEXT = IN.TEXT();
   }
   R.FAILURE = IN.TEXT();
+  R.ERR = static_cast<std::int32_t>(IN.NUMBER());
   R.NAMES.resize(IN.COUNT());
   for (DECLARED& N : R.NAMES) {
     N.KIND = static_cast<std::uint8_t>(IN.NUMBER());

@@ -14,6 +14,11 @@ inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 // The project pages in the site's folder.
 inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
 
+// The beginnings of the names at the top of the site's folder that the site keeps for files and
+// folders of its own, those of later runs and versions included: no unit's folder may take one,
+// in any letter case.
+inline constexpr std::string_view RESERVEDPREFIXES[] = {"kavrin2a-"};
+
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
 // A unit refused before it is read (REFUSED, the failure it is shown with) gets no folder and no
@@ -69,6 +74,7 @@ struct UNITRESULT {
   std::uint32_t CONSTS = 0, TYPES = 0, VARS = 0, OBJECTS = 0, HINTS = 0, WARNINGS = 0;
   std::vector<DIAGNOSTIC> DIAGNOSTICS;  // in the order shown; a fatal one is last
   std::string FAILURE;          // for a failed run: "cannot OPERATION "NAME": REASON" or the like
+  std::int32_t ERR = 0;         // and the error number it failed with, 0 when it has none
   std::vector<DECLARED> NAMES;  // in source order
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder

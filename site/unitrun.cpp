@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
@@ -31,6 +32,7 @@ struct UNITENDED {
 // from the folder the paths start from, every other name from the unit's folder.
 struct UNITPLATFORM : POSIXPLATFORM {
   int ORIGIN = -1;
+  int ORIGINERR = 0;  // why the folder the paths start from could not be opened
   std::string SOURCE;
   std::string ERRORS;
 
@@ -40,12 +42,10 @@ struct UNITPLATFORM : POSIXPLATFORM {
   bool OUTISTERMINAL() override { return false; }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
+  // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
     if (NAME != SOURCE) return POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = ORIGIN;
-    const int ERR = POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = CURRENTFOLDER;
-    return ERR;
+    return OPENREGULAR(ORIGIN, NAME, HANDLE);
   }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
 };
@@ -224,10 +224,12 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 }  // namespace
 
-std::vector<std::string> FIRSTFILES() { return FIRSTTOLD(SETTINGSFILE); }
+std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
 
 void STARTUNITRUNS() {
   MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  MACHINE.ORIGINERR = MACHINE.ORIGIN < 0 ? errno : 0;
+  SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
   MACHINE.TAKEPROCESS();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
@@ -236,6 +238,11 @@ void STARTUNITRUNS() {
 UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
                    const TELLSITE& TELL) {
   UNITRESULT R;
+  if (MACHINE.ORIGIN < 0) {
+    R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
+    R.ERR = MACHINE.ORIGINERR;
+    return R;
+  }
   MACHINE.ERRORS.clear();
   INSTALLPLATFORM(MACHINE);
   SETCREATINGHOOK(TELL);
@@ -245,6 +252,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
                 "\": " + MACHINE.ERRORTEXT(ERR);
+    R.ERR = ERR;
     if (FOLDER >= 0) ::close(FOLDER);
     SETCREATINGHOOK(nullptr);
     return R;
@@ -252,6 +260,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
   DOCUMENTATION* D = NEWDOCUMENT();
   if (D == nullptr) {
     R.FAILURE = "cannot allocate memory";
+    R.ERR = ENOMEM;
   } else {
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
@@ -259,7 +268,10 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     SAWFATAL = false;
     const int STATUS = RUNCORE(*D, SETTINGS);
     R.AT = STATUS < 0 ? OUTCOME::COMPLETED : SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
-    if (R.AT == OUTCOME::FAILED) R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
+    if (R.AT == OUTCOME::FAILED) {
+      R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
+      R.ERR = STATUS;  // a failed file operation ends the core with its error number
+    }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     CLOSESOURCE(*D);

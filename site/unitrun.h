@@ -18,9 +18,10 @@ void STARTUNITRUNS();
 // waits until the site has listed them: 0, or the error number that keeps the run from going on.
 using TELLSITE = std::function<int(const std::vector<std::string>& NAMES)>;
 
-// The names of the files that a unit's run may create in its folder before it has read the unit:
-// "kavrin.ini" and its temporary files. The site lists them before it gives a unit to a worker.
-std::vector<std::string> FIRSTFILES();
+// The names of the files that a unit's run in the process numbered PROCESS (a worker) may create
+// in its folder before it has read the unit: "kavrin.ini" and its temporary files. The site lists
+// them before it gives a unit to a worker.
+std::vector<std::string> FIRSTFILES(unsigned PROCESS);
 
 // Documents U in the folder REL under the site's folder SITEFD (SITENAME in messages), made as
 // needed without following a link: the folder gets "kavrin.ini" holding SETTINGS, then the

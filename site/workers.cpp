@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "runtime/console.h"
+#include "runtime/platform.h"
 #include "runtime/process.h"
 #include "site/unitrun.h"
 
@@ -67,12 +68,14 @@ bool WRITEALL(int FD, const void* BUF, std::size_t N) {
   return TRANSFER(FD, static_cast<char*>(const_cast<void*>(BUF)), N, true);
 }
 
+// The status of a site that cannot go on.
+constexpr int SITEFAILED = 3;
+
 struct WORKER {
   pid_t PID;
   int ORDERS;         // the site writes the place of the next unit here
   int RESULTS;        // and reads each result from here
   std::int64_t BUSY;  // the place of the unit it documents, or -1
-  std::vector<std::string> LISTED;  // the names listed for that unit so far
 };
 
 // What a worker sends: a head of the message's kind and its length, then its bytes.
@@ -90,24 +93,6 @@ bool SEND(int FD, std::uint32_t KIND, const std::string& BYTES) {
   std::string ALL(reinterpret_cast<const char*>(&HEAD), sizeof HEAD);
   ALL += BYTES;
   return WRITEALL(FD, ALL.data(), ALL.size());
-}
-
-// The life of a worker: units in turn until the site closes its orders. A site that does not
-// answer that the names are listed lets no unit's run go on.
-[[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
-                       const std::string& DIR, std::string_view SETTINGS) {
-  STARTUNITRUNS();
-  HOLD(false);
-  const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
-    std::uint32_t WORD = 0;
-    if (!SEND(RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return errno != 0 ? errno : EPIPE;
-    return READALL(ORDERS, &WORD, sizeof WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
-  };
-  std::uint32_t I;
-  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size())
-    if (!SEND(RESULTS, RESULTMESSAGE, ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS, TELL))))
-      ::_exit(1);
-  ::_exit(0);
 }
 
 // Reads the next message of a worker: false at the end or on a failure. A worker sends nothing
@@ -129,27 +114,37 @@ bool RECEIVE(int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
          READALL(FD, BYTES.data() + TAKEN, HEAD.SIZE - TAKEN);
 }
 
-// Ends every worker that runs, as an interruption does, for a run that cannot go on.
-void ENDRUNNING() {
-  HOLD(true);
-  for (int I = 0; I < RUNNINGCOUNT; ++I) ::kill(RUNNING[I], SIGTERM);
-  for (int I = 0; I < RUNNINGCOUNT; ++I) ::waitpid(RUNNING[I], nullptr, 0);
-  RUNNINGCOUNT = 0;
-  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
+// The life of a worker: units in turn until the site closes its orders. A site that does not
+// answer that the names are listed lets no unit's run go on.
+[[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
+                       const std::string& DIR, std::string_view SETTINGS) {
+  STARTUNITRUNS();
   HOLD(false);
+  const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
+    std::uint32_t WORD = 0;
+    if (!SEND(RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return errno != 0 ? errno : EPIPE;
+    return READALL(ORDERS, &WORD, sizeof WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
+  };
+  std::uint32_t I;
+  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size())
+    if (!SEND(RESULTS, RESULTMESSAGE, ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS, TELL))))
+      ::_exit(1);
+  ::_exit(0);
 }
 
-// Starts a worker; its pipes are kept in W.
-bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
-           const std::string& DIR, std::string_view SETTINGS) {
+// Starts a worker, its pipes kept in W: 0 or the error number of the call that failed.
+int START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
+          const std::string& DIR, std::string_view SETTINGS) {
   int ORDERS[2], RESULTS[2];
-  if (::pipe(ORDERS) != 0) return false;
+  if (::pipe(ORDERS) != 0) return errno;
   if (::pipe(RESULTS) != 0) {
+    const int ERR = errno;
     ::close(ORDERS[0]);
     ::close(ORDERS[1]);
-    return false;
+    return ERR;
   }
   W.PID = ::fork();
+  const int FORKERR = errno;
   if (W.PID == 0) {
     // Only its own pipes stay open, so that each worker sees the end of its orders.
     for (const WORKER& O : OTHERS) {
@@ -168,45 +163,59 @@ bool START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>
   if (W.PID < 0) {
     ::close(W.ORDERS);
     ::close(W.RESULTS);
-    return false;
+    return FORKERR;
   }
-  return true;
+  return 0;
 }
 
-// Lists PATHS, files that units' runs may create, before any of them is created, and empties it;
-// a list that cannot be written ends every worker and the run.
-using LISTER = std::function<void(std::vector<std::string>& PATHS)>;
-
-// How many units' first files are listed in one go, ahead of the units given to workers.
-constexpr std::size_t LISTAHEAD = 64;
-
-// Gives W the next unit that is not refused, or closes its orders when there is none. The files
-// that the runs of the units up to LISTEDUPTO create first are listed; those of the next units
-// are listed before the worker learns of the unit.
-void GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT, std::size_t& LISTEDUPTO,
-          const LISTER& LISTED) {
-  static const std::vector<std::string> FIRST = FIRSTFILES();
+// Gives W the next unit that is not refused, or closes its orders when there is none; false when
+// the worker can no longer be given one (it is gone).
+bool GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
   const std::size_t COUNT = UNITS.size();
   while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
-    if (NEXT >= LISTEDUPTO) {
-      std::vector<std::string> PATHS;
-      LISTEDUPTO = std::min(COUNT, NEXT + LISTAHEAD);
-      for (std::size_t J = NEXT; J < LISTEDUPTO; ++J)
-        if (UNITS[J].REFUSED.empty())
-          for (const std::string& NAME : FIRST) PATHS.push_back(UNITS[J].REL + "/" + NAME);
-      LISTED(PATHS);
-    }
-    W.LISTED = FIRST;
     const auto I = static_cast<std::uint32_t>(NEXT);
     if (WRITEALL(W.ORDERS, &I, sizeof I)) {
       W.BUSY = static_cast<std::int64_t>(NEXT++);
-      return;
+      return true;
     }
   }
   ::close(W.ORDERS);
   W.ORDERS = -1;
   W.BUSY = -1;
+  return NEXT >= COUNT;
+}
+
+// Whether a failure of a unit's run comes from what the machine lacks (descriptors, processes,
+// memory) rather than from the unit: the site's failure, not the unit's.
+bool SHORTAGE(int ERR) { return ERR == EMFILE || ERR == ENFILE || ERR == EAGAIN || ERR == ENOMEM; }
+
+// How the run of the site goes on after a worker ended before its unit was done: the status of the
+// site's end, 128 + n for a worker ended by an interruption, else a failure of the site.
+int LOST(WORKER& W, const UNIT& U, std::string& FAILURE) {
+  int STATUS = 0;
+  pid_t GOT;
+  do GOT = ::waitpid(W.PID, &STATUS, 0);
+  while (GOT < 0 && errno == EINTR);
+  W.PID = -1;
+  const std::string WHAT = "document \"" + SHOWNNAME(U.PATH) + "\": its worker ";
+  // A worker's own handler of an interruption ends it with 128 + the signal's number.
+  const auto INTERRUPTION = [](int SIG) {
+    return SIG == SIGINT || SIG == SIGTERM || SIG == SIGHUP;
+  };
+  if (GOT > 0 && WIFSIGNALED(STATUS)) {
+    const int SIG = WTERMSIG(STATUS);
+    if (INTERRUPTION(SIG)) return 128 + SIG;
+    FAILURE = WHAT + "was ended by signal " + std::to_string(SIG);
+  } else if (GOT > 0 && WIFEXITED(STATUS) && WEXITSTATUS(STATUS) > 128 &&
+             INTERRUPTION(WEXITSTATUS(STATUS) - 128)) {
+    return WEXITSTATUS(STATUS);
+  } else if (GOT > 0 && WIFEXITED(STATUS)) {
+    FAILURE = WHAT + "ended with status " + std::to_string(WEXITSTATUS(STATUS));
+  } else {
+    FAILURE = WHAT + "is gone";
+  }
+  return SITEFAILED;
 }
 
 UNITRESULT FAILEDWITH(const std::string& FAILURE) {
@@ -215,14 +224,13 @@ UNITRESULT FAILEDWITH(const std::string& FAILURE) {
   return R;
 }
 
-UNITRESULT WORKERLOST() { return FAILEDWITH("the worker documenting it ended before it was done"); }
-
 }  // namespace
 
-void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
-                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-                const std::function<void(std::size_t)>& ARRIVED,
-                const std::function<int(const std::vector<std::string>& PATHS)>& LIST) {
+int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+               std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+               const std::function<void(std::size_t)>& ARRIVED,
+               const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
+               std::string& FAILURE) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -230,9 +238,11 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
   HOLD(true);
   std::vector<WORKER> WORKERS;
-  for (std::size_t K = 0; K < COUNT; ++K) {
+  int STARTERR = 0;
+  for (std::size_t K = 0; K < COUNT && STARTERR == 0; ++K) {
     WORKER W{};
-    if (!START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS)) break;
+    STARTERR = START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS);
+    if (STARTERR != 0) break;
     WORKERS.push_back(W);
     RUNNING[RUNNINGCOUNT] = W.PID;
     RUNNINGCOUNT = RUNNINGCOUNT + 1;
@@ -247,6 +257,13 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
   // The results take room only in this process, not in the workers.
   RESULTS.assign(UNITS.size(), UNITRESULT{});
 
+  int STATUS = 0;
+  // A worker that cannot be started leaves the units to those that did start; with none, the site
+  // cannot go on.
+  if (TODO > 0 && WORKERS.empty()) {
+    FAILURE = "start a worker: " + THEPLATFORM().ERRORTEXT(STARTERR);
+    STATUS = SITEFAILED;
+  }
   std::size_t DONE = 0;
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     if (!UNITS[I].REFUSED.empty()) {
@@ -254,17 +271,44 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
       ++DONE;
       ARRIVED(I);
     }
-  const LISTER LISTED = [&](std::vector<std::string>& PATHS) {
-    if (PATHS.empty()) return;
-    if (int ERR = LIST(PATHS)) {
-      ENDRUNNING();
-      IOFAILURE("write", DIR + "/" + std::string(MANIFESTNAME), ERR);
+  // Lists PATHS, files that units' runs may create, before any of them is created; a list that
+  // cannot be written is a failure of the site.
+  const auto LISTED = [&](const std::vector<std::string>& PATHS) {
+    const int ERR = PATHS.empty() ? 0 : LIST(PATHS);
+    if (ERR != 0) {
+      FAILURE = "write \"" + SHOWNNAME(DIR + "/" + std::string(MANIFESTNAME)) +
+                "\": " + THEPLATFORM().ERRORTEXT(ERR);
+      STATUS = SITEFAILED;
     }
-    PATHS.clear();
+    return ERR == 0;
   };
-  std::size_t NEXT = 0, LISTEDUPTO = 0;
-  for (WORKER& W : WORKERS) GIVE(W, UNITS, NEXT, LISTEDUPTO, LISTED);
-  while (DONE < UNITS.size()) {
+  std::size_t NEXT = 0;
+  // Gives each worker of TOGIVE its next unit, once the paths of PENDING and the files that those
+  // units' runs create first are listed; the workers of TOANSWER then hear that their names are.
+  // One write of the list serves them all.
+  const auto LISTANDGIVE = [&](std::vector<std::string>& PENDING, const std::vector<int>& TOANSWER,
+                               const std::vector<WORKER*>& TOGIVE) {
+    std::size_t J = NEXT;  // the units that GIVE takes, in turn
+    for (const WORKER* W : TOGIVE) {
+      while (J < UNITS.size() && !UNITS[J].REFUSED.empty()) ++J;
+      if (J == UNITS.size()) break;
+      for (const std::string& NAME : FIRSTFILES(static_cast<unsigned>(W->PID)))
+        PENDING.push_back(UNITS[J].REL + "/" + NAME);
+      ++J;
+    }
+    if (!LISTED(PENDING)) return;
+    for (const int ORDERS : TOANSWER)  // a worker gone meanwhile is seen next
+      WRITEALL(ORDERS, &LISTEDWORD, sizeof LISTEDWORD);
+    for (WORKER* W : TOGIVE)
+      if (STATUS == 0 && !GIVE(*W, UNITS, NEXT)) STATUS = LOST(*W, UNITS[NEXT], FAILURE);
+  };
+  {
+    std::vector<std::string> PENDING;
+    std::vector<WORKER*> ALL;
+    for (WORKER& W : WORKERS) ALL.push_back(&W);
+    if (STATUS == 0) LISTANDGIVE(PENDING, {}, ALL);
+  }
+  while (STATUS == 0 && DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
     for (WORKER& W : WORKERS)
@@ -272,58 +316,62 @@ void RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std:
         WAITING.push_back(pollfd{W.RESULTS, POLLIN, 0});
         OF.push_back(&W);
       }
-    if (WAITING.empty()) {
-      // No worker is left to take the rest: they fail.
-      for (; NEXT < UNITS.size(); ++NEXT)
-        if (UNITS[NEXT].REFUSED.empty()) {
-          RESULTS[NEXT] = WORKERLOST();
-          ARRIVED(NEXT);
-        }
+    if (WAITING.empty()) break;  // every unit is done or the site cannot go on
+    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(errno);
+      STATUS = SITEFAILED;
       break;
     }
-    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) continue;
     // The names that workers sent are listed together, and only then do they hear that they are.
     std::vector<std::string> PENDING;
-    std::vector<int> WAITINGWORD;
-    for (std::size_t K = 0; K < WAITING.size(); ++K) {
+    std::vector<int> TOANSWER;
+    std::vector<WORKER*> TOGIVE;
+    for (std::size_t K = 0; K < WAITING.size() && STATUS == 0; ++K) {
       if (WAITING[K].revents == 0) continue;
       WORKER& W = *OF[K];
       const auto I = static_cast<std::size_t>(W.BUSY);
       MESSAGEHEAD HEAD{};
       std::string BYTES;
-      bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
       std::vector<std::string> NAMES;
+      bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
       if (GOT && HEAD.KIND == NAMESMESSAGE && DECODENAMES(BYTES, NAMES)) {
         for (const std::string& NAME : NAMES) PENDING.push_back(UNITS[I].REL + "/" + NAME);
-        W.LISTED.insert(W.LISTED.end(), NAMES.begin(), NAMES.end());
-        WAITINGWORD.push_back(W.ORDERS);
+        TOANSWER.push_back(W.ORDERS);
         continue;
       }
       GOT = GOT && HEAD.KIND == RESULTMESSAGE && DECODE(BYTES, RESULTS[I]);
-      ++DONE;
       if (!GOT) {
-        RESULTS[I] = WORKERLOST();
-        // What it may have left in the unit's folder stays listed.
-        RESULTS[I].FILES = std::move(W.LISTED);
-        if (W.ORDERS >= 0) ::close(W.ORDERS);
-        W.ORDERS = -1;
-        W.BUSY = -1;
-      } else {
-        GIVE(W, UNITS, NEXT, LISTEDUPTO, LISTED);
+        STATUS = LOST(W, UNITS[I], FAILURE);
+        break;
       }
+      // A unit that failed for want of descriptors, processes or memory did not fail by itself.
+      if (RESULTS[I].AT == OUTCOME::FAILED && SHORTAGE(RESULTS[I].ERR)) {
+        constexpr std::string_view CANNOT = "cannot ";
+        const std::string& WHY = RESULTS[I].FAILURE;
+        FAILURE = WHY.compare(0, CANNOT.size(), CANNOT) == 0 ? WHY.substr(CANNOT.size()) : WHY;
+        STATUS = SITEFAILED;
+        break;
+      }
+      ++DONE;
       ARRIVED(I);
+      TOGIVE.push_back(&W);
     }
-    LISTED(PENDING);
-    for (const int ORDERS : WAITINGWORD)  // a worker gone meanwhile is seen next
-      WRITEALL(ORDERS, &LISTEDWORD, sizeof LISTEDWORD);
+    if (STATUS == 0) LISTANDGIVE(PENDING, TOANSWER, TOGIVE);
   }
+  HOLD(true);
+  // A site that cannot go on ends the workers still at work; each removes its temporary files.
+  if (STATUS != 0)
+    for (const WORKER& W : WORKERS)
+      if (W.PID > 0) ::kill(W.PID, SIGTERM);
   for (WORKER& W : WORKERS) {
     if (W.ORDERS >= 0) ::close(W.ORDERS);
     ::close(W.RESULTS);
   }
-  HOLD(true);
-  for (const WORKER& W : WORKERS) ::waitpid(W.PID, nullptr, 0);
+  for (const WORKER& W : WORKERS)
+    if (W.PID > 0) ::waitpid(W.PID, nullptr, 0);
   RUNNINGCOUNT = 0;
   for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
   HOLD(false);
+  return STATUS;
 }

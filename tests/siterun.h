@@ -7,24 +7,55 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
+#include <thread>
 #include <vector>
 
 #include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
 
+// Moves every folder below TOP up into TOP itself, under a name of its own, so
+// that no path below TOP is longer than two names: a tree deeper than one path
+// can name is then removed as any other, and fast. A folder that cannot be read
+// or moved stays where it is.
+inline void FLATTEN(const fs::path &TOP) {
+  std::vector<fs::path> TODO{TOP};
+  std::size_t MOVED = 0;
+  while (!TODO.empty()) {
+    const fs::path X = TODO.back();
+    TODO.pop_back();
+    std::vector<fs::path> BELOW;
+    std::error_code E;
+    for (fs::directory_iterator I(X, E), END; !E && I != END; I.increment(E))
+      if (!I->is_symlink(E) && I->is_directory(E))
+        BELOW.push_back(I->path());
+    for (const fs::path &B : BELOW) {
+      if (X == TOP) {
+        TODO.push_back(B);
+        continue;
+      }
+      const fs::path TO = TOP / (".flat" + std::to_string(MOVED++));
+      fs::rename(B, TO, E);
+      if (!E)
+        TODO.push_back(TO);
+    }
+  }
+}
+
 // A folder of its own below the system's temporary folder, removed with all it
-// holds.
+// holds, however deep.
 struct SCRATCH {
   fs::path AT;
   SCRATCH() {
@@ -33,10 +64,13 @@ struct SCRATCH {
     AT = ::mkdtemp(NAME.data());
   }
   ~SCRATCH() {
+    // A deep tree is made flat first: the calls below take whole paths.
+    FLATTEN(AT);
     std::error_code E;
-    for (const auto &F : fs::recursive_directory_iterator(AT, E))
-      if (!F.is_symlink())
-        fs::permissions(F.path(), fs::perms::owner_all, fs::perm_options::add,
+    for (fs::recursive_directory_iterator I(AT, E), END; !E && I != END;
+         I.increment(E))
+      if (!I->is_symlink(E))
+        fs::permissions(I->path(), fs::perms::owner_all, fs::perm_options::add,
                         E);
     fs::remove_all(AT, E);
   }
@@ -58,6 +92,16 @@ inline uid_t RUNAS = static_cast<uid_t>(-1);
 struct ASUSER {
   ASUSER() { RUNAS = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1); }
   ~ASUSER() { RUNAS = static_cast<uid_t>(-1); }
+};
+
+// The process limits that the programs run under, as (resource, limit) pairs: none unless a
+// LIMITED stands.
+inline std::vector<std::pair<int, rlim_t>> LIMITS;
+
+// While one stands, the programs run with RESOURCE (RLIMIT_NOFILE ...) limited to LIMIT.
+struct LIMITED {
+  LIMITED(int RESOURCE, rlim_t LIMIT) { LIMITS.emplace_back(RESOURCE, LIMIT); }
+  ~LIMITED() { LIMITS.pop_back(); }
 };
 
 // PROGRAM as the user the programs run as can start it: where that is another
@@ -91,19 +135,17 @@ inline std::string RUNNABLE(const std::string &PROGRAM) {
   return AT->second;
 }
 
-// Process limits for a run: each a resource of setrlimit(2) and the value of
-// both its soft and its hard limit.
-using LIMITS = std::vector<std::pair<int, rlim_t>>;
-
 // Starts PROGRAM with ARGS in the folder AT, standard output and error going to
-// OUT and ERR, under the process limits LIMITED (set in the child).
+// OUT and ERR. The program leads a process group of its own, so that it can be
+// ended with every process it started.
 inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
                    const std::vector<std::string> &ARGS, const fs::path &OUT,
-                   const fs::path &ERR, const LIMITS &LIMITED = {}) {
+                   const fs::path &ERR) {
   const std::string RUN = RUNNABLE(PROGRAM);
   const pid_t PID = ::fork();
   if (PID != 0)
     return PID;
+  ::setpgid(0, 0);
   std::vector<char *> ARGV{const_cast<char *>(RUN.c_str())};
   for (const std::string &A : ARGS)
     ARGV.push_back(const_cast<char *>(A.c_str()));
@@ -113,15 +155,17 @@ inline pid_t START(const fs::path &AT, const std::string &PROGRAM,
   if (O < 0 || E < 0 || ::dup2(O, 1) < 0 || ::dup2(E, 2) < 0 ||
       ::chdir(AT.c_str()) != 0)
     ::_exit(127);
+  // Nothing of this process stays open but the standard streams: a limit of descriptors binds
+  // the program alone.
+  ::close_range(3, ~0U, 0);
   // The folder is entered first: the user need not be able to reach it from the
   // root.
   if (RUNAS != static_cast<uid_t>(-1) &&
       (::setgid(RUNAS) != 0 || ::setuid(RUNAS) != 0))
     ::_exit(127);
-  for (const auto &[RESOURCE, VALUE] : LIMITED) {
-    const rlimit L{VALUE, VALUE};
-    if (::setrlimit(RESOURCE, &L) != 0)
-      ::_exit(127);
+  for (const auto& [RESOURCE, LIMIT] : LIMITS) {
+    const rlimit L{LIMIT, LIMIT};
+    if (::setrlimit(RESOURCE, &L) != 0) ::_exit(127);
   }
   ::execv(RUN.c_str(), ARGV.data());
   ::_exit(127);
@@ -143,17 +187,42 @@ inline int WAIT(pid_t PID) {
   return WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : 128 + WTERMSIG(STATUS);
 }
 
-// Runs PROGRAM in AT to its end, under the process limits LIMITED; its console
-// text is kept beside AT.
+// A run that has not ended after this many seconds is taken to hang.
+constexpr int HANGSECONDS = 120;
+
+// The exit status of PID as WAIT gives it, or -1 when it has not ended within
+// SECONDS: it is then killed with its process group.
+inline int WAITORKILL(pid_t PID, int SECONDS) {
+  const auto UNTIL =
+      std::chrono::steady_clock::now() + std::chrono::seconds(SECONDS);
+  for (auto PAUSE = std::chrono::microseconds(100);;) {
+    int STATUS = 0;
+    if (::waitpid(PID, &STATUS, WNOHANG) == PID)
+      return WIFEXITED(STATUS) ? WEXITSTATUS(STATUS) : 128 + WTERMSIG(STATUS);
+    if (std::chrono::steady_clock::now() > UNTIL) {
+      ::kill(-PID, SIGKILL);
+      ::kill(PID, SIGKILL);
+      ::waitpid(PID, nullptr, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(PAUSE);
+    PAUSE = std::min(PAUSE * 2, std::chrono::microseconds(20000));
+  }
+}
+
+// Runs PROGRAM in AT to its end; its console text is kept beside AT. A run that
+// hangs is killed, with every process it started, and fails the test: its
+// status is -1.
 inline RAN RUN(const fs::path &AT, const std::vector<std::string> &ARGS,
-               const std::string &PROGRAM = KAVRIN2A_SITEPROGRAM,
-               const LIMITS &LIMITED = {}) {
+               const std::string &PROGRAM = KAVRIN2A_SITEPROGRAM) {
   const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
   const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
-  const int STATUS = WAIT(START(AT, PROGRAM, ARGS, OUT, ERR, LIMITED));
+  const int STATUS =
+      WAITORKILL(START(AT, PROGRAM, ARGS, OUT, ERR), HANGSECONDS);
   RAN R{STATUS, READWHOLE(OUT), READWHOLE(ERR)};
   fs::remove(OUT);
   fs::remove(ERR);
+  EXPECT_NE(-1, STATUS) << PROGRAM << " hung in " << AT << " and was killed";
   return R;
 }
 
@@ -180,11 +249,10 @@ struct FIXTURE : SCRATCH {
   }
 };
 
-// Whether the folder UNIT holds exactly what a run of kavrin2a on SOURCE leaves
-// in a fresh folder that holds the settings file INI (none when empty).
-inline testing::AssertionResult SAMEASKAVRIN2A(const fs::path &UNIT,
-                                               const fs::path &SOURCE,
-                                               const fs::path &INI) {
+// What a run of kavrin2a on SOURCE leaves in a fresh folder that holds the
+// settings file INI (none when empty), as FILESOF gives it.
+inline std::map<std::string, std::string> SINGLERUN(const fs::path &SOURCE,
+                                                    const fs::path &INI) {
   SCRATCH FRESH;
   const fs::path SINGLE = FRESH.AT / "single";
   fs::create_directory(SINGLE);
@@ -192,11 +260,20 @@ inline testing::AssertionResult SAMEASKAVRIN2A(const fs::path &UNIT,
     fs::copy_file(INI, SINGLE / "kavrin.ini");
   HANDOVER(SINGLE);
   RUN(SINGLE, {fs::absolute(SOURCE).string()}, KAVRIN2A_PROGRAM);
-  if (FILESOF(SINGLE) == FILESOF(UNIT))
+  return FILESOF(SINGLE);
+}
+
+// Whether the folder UNIT holds exactly what a run of kavrin2a on SOURCE leaves
+// in a fresh folder that holds the settings file INI (none when empty).
+inline testing::AssertionResult SAMEASKAVRIN2A(const fs::path &UNIT,
+                                               const fs::path &SOURCE,
+                                               const fs::path &INI) {
+  const std::map<std::string, std::string> SINGLE = SINGLERUN(SOURCE, INI);
+  if (SINGLE == FILESOF(UNIT))
     return testing::AssertionSuccess();
   testing::AssertionResult R = testing::AssertionFailure();
   R << UNIT << " differs from a single run on " << SOURCE << ":";
-  for (const auto &[NAME, BYTES] : FILESOF(SINGLE))
+  for (const auto &[NAME, BYTES] : SINGLE)
     R << " " << NAME;
   R << " against";
   for (const auto &[NAME, BYTES] : FILESOF(UNIT))

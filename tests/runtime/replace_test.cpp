@@ -14,14 +14,31 @@
 #include "tests/toolbox.h"
 
 TEST(ISTEMPORARYNAME, OnlyTheProgramsOwnNames) {
+  // A process's own names, and the names of earlier versions, which had no process number.
   static const struct { const char* NAME; bool TEMPORARY; } CASES[] = {
       {".kavrin2a-1.tmp", true},   {".kavrin2a-4294967295.old", true}, {".kavrin2a-.tmp", false},
       {".kavrin2a-1.htm", false},  {".kavrin2a-1x.tmp", false},        {"a.kavrin2a-1.tmp", false},
       {".kavrin2a-1.tmp.htm", false}, {"kavrin.ini", false},           {"", false},
+      {".kavrin2a-4321-7.tmp", true}, {".kavrin2a-1-4294967295.old", true},
+      {".kavrin2a--7.tmp", false},    {".kavrin2a-4321-.tmp", false},  {".kavrin2a--.tmp", false},
+      {".kavrin2a-1-2-3.tmp", false}, {".kavrin2a-4321-7.htm", false}, {".kavrin2a-x-7.tmp", false},
   };
   for (const auto& C : CASES) EXPECT_EQ(C.TEMPORARY, ISTEMPORARYNAME(C.NAME)) << C.NAME;
-  EXPECT_EQ(".kavrin2a-7.tmp", TEMPORARYNAME(7, false));
-  EXPECT_EQ(".kavrin2a-7.old", TEMPORARYNAME(7, true));
+}
+
+TEST(TEMPORARYNAME, EachProcessHasNamesOfItsOwnAndAllShareTheMark) {
+  FAKEPLATFORM ONE, OTHER;
+  OTHER.PROCESS = 98765;
+  INSTALLPLATFORM(ONE);
+  EXPECT_EQ(".kavrin2a-4321-7.tmp", TEMPORARYNAME(7, false));
+  EXPECT_EQ(".kavrin2a-4321-7.old", TEMPORARYNAME(7, true));
+  EXPECT_EQ(".kavrin2a-0.tmp", TEMPORARYNAME(0, false));
+  INSTALLPLATFORM(OTHER);
+  EXPECT_EQ(".kavrin2a-98765-7.tmp", TEMPORARYNAME(7, false));
+  EXPECT_EQ(".kavrin2a-0.tmp", TEMPORARYNAME(0, false));
+  for (const std::string& NAME :
+       {TEMPORARYNAME(0, false), TEMPORARYNAME(1, false), TEMPORARYNAME(1, true)})
+    EXPECT_TRUE(ISTEMPORARYNAME(NAME)) << NAME;
 }
 
 TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
@@ -36,6 +53,7 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
       if (MARKED) P.FILES[".kavrin2a-0.tmp"] = "";
       P.FILES[".kavrin2a-3.tmp"] = "half a page";
       P.FILES[".kavrin2a-12.old"] = "an old page set aside";
+      P.FILES[".kavrin2a-77-5.tmp"] = "half a page of another process";
       P.FILES[".kavrin2a-x.tmp"] = "someone else's";
       P.DIRECTORIES.insert(".kavrin2a-4.tmp");
       P.RUN();
@@ -43,6 +61,7 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
       EXPECT_FALSE(P.FILES.count(".kavrin2a-0.tmp")) << ROW;
       EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-3.tmp") == 1) << ROW;
       EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-12.old") == 1) << ROW;
+      EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-77-5.tmp") == 1) << ROW;
       EXPECT_TRUE(P.FILES.count(".kavrin2a-x.tmp")) << ROW;
       EXPECT_TRUE(P.DIRECTORIES.count(".kavrin2a-4.tmp")) << ROW;
     }
@@ -256,12 +275,15 @@ TEST(SETCREATINGHOOK, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
 // What the stager is told first is what a fresh start would tell; taken as told already, it is
 // not told again.
 TEST(SETCREATINGHOOK, NamesToldBeforeAreNotToldAgain) {
-  const std::vector<std::string> FIRST = FIRSTTOLD({"kavrin.ini"});
+  TELLINGPLATFORM P;
+  INSTALLPLATFORM(P);
+  // Another process's, asked for by number, are as that process names them.
+  const std::vector<std::string> FIRST = FIRSTTOLD({"kavrin.ini"}, P.PROCESS);
   EXPECT_EQ((std::vector<std::string>{"kavrin.ini", TEMPORARYNAME(1, false),
                                       TEMPORARYNAME(1, true), TEMPORARYNAME(0, false)}),
             FIRST);
-  TELLINGPLATFORM P;
-  INSTALLPLATFORM(P);
+  EXPECT_EQ(TEMPORARYNAMEOF(7, 1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
+  EXPECT_NE(TEMPORARYNAME(1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
   P.FILES["kavrin.ini"] = "old settings";
   P.HOOKUP();
   TOLDBEFORE({"kavrin.ini"});

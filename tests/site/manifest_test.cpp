@@ -15,9 +15,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "runtime/platform.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -142,8 +144,8 @@ TEST(MANIFEST, AListedPathOfTenThousandFoldersIsRemovedWithFewDescriptors) {
   for (int I = 0; I < DEPTH; ++I) ENTRY += "/d";
   ADDBYTES(SITE / ".kavrin2a-site", ENTRY + "/page.htm\n");
 
-  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"}, KAVRIN2A_SITEPROGRAM,
-                    LIMITS{{RLIMIT_NOFILE, 64}});
+  const LIMITED FEW(RLIMIT_NOFILE, 64);
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ(ONEUNIT, R.OUT);
   EXPECT_EQ("", R.ERR);
@@ -251,11 +253,11 @@ TEST(MANIFEST, ARunKilledAtAnyMomentLeavesNothingThatTheNextCompleteRunKeeps) {
     if (ROUND % 4 == 1) ADDBYTES(M.AT / "site" / ".kavrin2a-site", "extra/0/x");
     const pid_t PID = START(M.AT, KAVRIN2A_SITEPROGRAM, KILLED, M.AT / "out", M.AT / "err");
     ::usleep(static_cast<useconds_t>(ROUND * 800));
-    if (MODE != AWORKER) ::kill(PID, SIGKILL);
-    if (MODE != SITEONLY) {
+    if (MODE == SITEONLY) ::kill(PID, SIGKILL);
+    if (MODE == EVERYONE) ::kill(-PID, SIGKILL);  // the site leads a group of its own
+    if (MODE == AWORKER) {
       const std::vector<pid_t> WORKERS = CHILDRENOF(PID);
-      for (std::size_t K = 0; K < WORKERS.size() && (K == 0 || MODE == EVERYONE); ++K)
-        ::kill(WORKERS[K], SIGKILL);
+      if (!WORKERS.empty()) ::kill(WORKERS.front(), SIGKILL);
     }
     WAITALL();
 
@@ -271,4 +273,78 @@ TEST(MANIFEST, ARunKilledAtAnyMomentLeavesNothingThatTheNextCompleteRunKeeps) {
       FAIL() << WHAT;
     }
   }
+}
+
+namespace {
+
+// The paths that the list at PATH names, its last line left out when it has no line end.
+std::set<std::string> LISTEDIN(const fs::path& PATH) {
+  std::set<std::string> NAMED;
+  const std::string TEXT = READWHOLE(PATH);
+  std::string LINE;
+  bool HEAD = true;
+  for (std::size_t I = 0; I < TEXT.size(); ++I) {
+    if (TEXT[I] == '\n') {
+      if (!HEAD) NAMED.insert(LINE);
+      HEAD = false;
+      LINE.clear();
+    } else if (TEXT[I] == '\\' && I + 1 < TEXT.size()) {
+      LINE += TEXT[++I] == 'n' ? '\n' : TEXT[I];
+    } else {
+      LINE += TEXT[I];
+    }
+  }
+  return NAMED;
+}
+
+// The files and links in the folders below DIR, by their paths below DIR, as they stand while
+// they may change.
+std::vector<std::string> UNITFILESOF(const fs::path& DIR) {
+  std::vector<std::string> FOUND;
+  std::error_code E;
+  for (fs::recursive_directory_iterator I(DIR, E), END; !E && I != END; I.increment(E)) {
+    std::error_code KE;
+    const auto STATUS = I->symlink_status(KE);
+    const std::string REL = fs::relative(I->path(), DIR, KE).string();
+    if (!KE && !fs::is_directory(STATUS) && REL.find('/') != std::string::npos)
+      FOUND.push_back(REL);
+  }
+  return FOUND;
+}
+
+}  // namespace
+
+TEST(MANIFEST, AtEveryMomentTheListNamesEveryFileInTheUnitsFolders) {
+  MANYUNITS M;
+  ASSERT_EQ(0, RUN(M.AT, {"-q", "--ini", "final.ini", "-o", "site", "tree"}).STATUS);
+  // A run that replaces every settings file and page, and adds units.
+  const pid_t PID = START(M.AT, KAVRIN2A_SITEPROGRAM,
+                          {"-q", "-j", "4", "--ini", "killed.ini", "-o", "site", "extra", "tree"},
+                          M.AT / "out", M.AT / "err");
+  const fs::path SITE = M.AT / "site";
+  int LOOKS = 0, WORKING = 0;
+  for (int STATUS = 0; ::waitpid(PID, &STATUS, WNOHANG) == 0; ::usleep(300)) {
+    // The site stands still; its workers go on until they need it.
+    if (::kill(PID, SIGSTOP) != 0) break;
+    // The folders are looked at before the list: every file was listed before it was made.
+    const std::vector<std::string> FOUND = UNITFILESOF(SITE);
+    const std::set<std::string> LISTED = LISTEDIN(SITE / ".kavrin2a-site");
+    ++LOOKS;
+    for (const std::string& F : FOUND) EXPECT_EQ(1u, LISTED.count(F)) << F << " is not listed";
+    // A worker at work in a unit's folder has its settings file's temporary file listed there,
+    // under the name it gives it.
+    for (const pid_t W : CHILDRENOF(PID)) {
+      std::error_code E;
+      const fs::path AT = fs::read_symlink("/proc/" + std::to_string(W) + "/cwd", E);
+      const std::string REL = fs::relative(AT, SITE, E).string();
+      if (E || REL.empty() || REL.rfind("..", 0) == 0 || REL == ".") continue;
+      ++WORKING;
+      EXPECT_EQ(1u, LISTED.count(REL + "/" + TEMPORARYNAMEOF(static_cast<unsigned>(W), 1, false)))
+          << REL;
+    }
+    ::kill(PID, SIGCONT);
+  }
+  ::kill(PID, SIGCONT);
+  EXPECT_EQ(0, WAIT(PID));
+  if (LOOKS == 0 || WORKING == 0) GTEST_SKIP() << "the run was over before a worker was seen";
 }
