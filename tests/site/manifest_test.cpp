@@ -99,6 +99,26 @@ TEST(MANIFEST, TheWarningCountsEveryDamagedEntryAndNamesTheListAsShown) {
   EXPECT_TRUE(fs::is_directory(SITE / "base" / "d.htm"));
 }
 
+TEST(MANIFEST, AnEntryRemovesNothingThroughALink) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  PLANT(F.AT / "outside" / "x.htm");
+  PLANT(F.AT / "outside" / "y.htm");
+  fs::create_directory_symlink(F.AT / "outside", SITE / "base" / "out");
+  fs::create_symlink(F.AT / "outside" / "y.htm", SITE / "base" / "link.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "base/out/x.htm\nbase/link.htm\n");
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("", R.ERR);
+  // The link to a folder is not gone through; a listed link goes, and what it leads to stays.
+  EXPECT_EQ("the user's own\n", READWHOLE(F.AT / "outside" / "x.htm"));
+  EXPECT_EQ("the user's own\n", READWHOLE(F.AT / "outside" / "y.htm"));
+  EXPECT_TRUE(fs::is_symlink(SITE / "base" / "out"));
+  EXPECT_FALSE(fs::is_symlink(SITE / "base" / "link.htm"));
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("/out/"));
+}
+
 TEST(MANIFEST, ALastLineCutShortIsLeftOut) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site";
