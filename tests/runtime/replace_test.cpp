@@ -248,7 +248,8 @@ TEST(SETCREATINGHOOK, EveryNameIsToldBeforeItIsCreated) {
       std::vector<std::string> ONCE = P.TOLD;
       std::sort(ONCE.begin(), ONCE.end());
       EXPECT_EQ(ONCE.end(), std::adjacent_find(ONCE.begin(), ONCE.end())) << ROW;
-      for (const char* PAGE : {"index.htm", "all.htm", "unit.htm", "consts.htm", "TA.htm", "TB.htm"})
+      for (const char* PAGE :
+           {"index.htm", "all.htm", "unit.htm", "consts.htm", "TA.htm", "TB.htm"})
         EXPECT_TRUE(std::binary_search(ONCE.begin(), ONCE.end(), PAGE)) << ROW << ": " << PAGE;
       if (FOLDER.LEFTOVERS == 0) {
         EXPECT_EQ(1, P.CALLS) << ROW;
