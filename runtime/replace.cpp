@@ -448,10 +448,11 @@ void LISTFORCHECKS(std::size_t COMING) {
   HAVELISTING = true;
 }
 
-int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
+              bool ANEW) {
   PLATFORM& P = THEPLATFORM();
   UNSTAGE(NAME);
-  if (const CHECKED* WAS = LOOKEDAT(NAME); WAS != nullptr && HOLDS(*WAS, BYTES)) return 0;
+  if (const CHECKED* WAS = LOOKEDAT(NAME); WAS != nullptr && !ANEW && HOLDS(*WAS, BYTES)) return 0;
   OPERATION = "create";
   if (int ERR = TELLCOMING(NAME)) return ERR;
   STAGED F{NAME, 0, WRITTEN, -1};

@@ -29,8 +29,11 @@ void LISTFORCHECKS(std::size_t COMING);
 // (looked at without following a link) already holds exactly BYTES, nothing is written and it is
 // left alone. A name that was not checked is looked at here, and that serves as its check. A
 // later file of the same name takes the place of an earlier one. Answers 0 or the error number,
-// with OPERATION "create" or "write"; a failed file is not kept.
-int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
+// with OPERATION "create" or "write"; a failed file is not kept. With ANEW the new file is written
+// and put in place even where the old one holds the same bytes (so that it takes the old one's
+// place, with the mode of a new file).
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
+              bool ANEW = false);
 
 // Puts every file staged so far in place, in the order staged, each replacing the file or link of
 // its name. The old file is exchanged with the new one in one step, so that the name always holds

@@ -186,13 +186,7 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
-  // The folder is the site's from now on, even if this run is cut short; a list whose last line
-  // was cut short is whole again before names are added to it.
-  if (!S.LISTED || S.TORN) {
-    STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT(S.OLD));
-    PUTINPLACE(O.DIR);
-  }
-  OPENLISTTOADD(S, O.DIR);
+  READYLIST(S, O.DIR);  // the folder is the site's from now on
   SHOWUNREADABLE(FOUNDUNITS);
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =

@@ -17,6 +17,7 @@
 #include "runtime/lock.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
+#include "runtime/replace.h"
 #include "site/site.h"
 
 namespace {
@@ -157,9 +158,19 @@ std::string LISTTEXT(const std::vector<std::string>& FILES, const std::vector<st
   return S;
 }
 
-void OPENLISTTOADD(SITEFOLDER& S, const std::string& SITEDIR) {
+void READYLIST(SITEFOLDER& S, const std::string& SITEDIR) {
   const std::string NAME(MANIFESTNAME);
-  if (int ERR = OPENAPPEND(S.FD, NAME, S.ADDING)) IOFAILURE("open", SITEDIR + "/" + NAME, ERR);
+  const std::string SHOWN = SITEDIR + "/" + NAME;
+  int ERR = S.LISTED && !S.TORN ? OPENAPPEND(S.FD, NAME, S.ADDING) : ENOENT;
+  if (ERR == 0) return;
+  std::string_view OPERATION;
+  if (int STAGEERR = STAGEFILE(NAME, LISTTEXT(S.OLD), OPERATION, true))
+    IOFAILURE(OPERATION, SHOWN, STAGEERR);
+  std::string FAILED;
+  if (int PUTERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", SHOWN, PUTERR);
+  S.LISTED = true;
+  S.TORN = false;
+  if ((ERR = OPENAPPEND(S.FD, NAME, S.ADDING)) != 0) IOFAILURE("open", SHOWN, ERR);
 }
 
 int ADDTOLIST(const SITEFOLDER& S, const std::vector<std::string>& PATHS) {

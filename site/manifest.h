@@ -33,9 +33,13 @@ std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S);
 std::string LISTTEXT(const std::vector<std::string>& FILES,
                      const std::vector<std::string>& MORE = {});
 
-// Opens the list of the site's folder to add names at its end; a failure ends the run with the
-// failed operation on standard error, named SITEDIR/list.
-void OPENLISTTOADD(SITEFOLDER& S, const std::string& SITEDIR);
+// Makes the list of the site's folder ready to have names added at its end, and opens it for
+// that: a folder without a list gets one that names nothing (the folder is the site's from then
+// on, even if the run is cut short), and a list whose last line was cut short, or that cannot be
+// written at its end (a read-only file), is put in place anew with the files it names, as any
+// file replaced whole. A failure ends the run with the failed operation on standard error, named
+// SITEDIR/list.
+void READYLIST(SITEFOLDER& S, const std::string& SITEDIR);
 
 // Adds PATHS, files below the site's folder, at the end of the list in one write: 0 or the error
 // number. A run cut short in the middle leaves a last line without its line end, which the next

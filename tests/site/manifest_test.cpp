@@ -135,6 +135,20 @@ TEST(MANIFEST, ALastLineCutShortIsLeftOut) {
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("mine"));
 }
 
+TEST(MANIFEST, AListThatMayNotBeWrittenIsReplacedWholeAndTheRunGoesOn) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  const ASUSER AS;  // root writes any file
+  HANDOVER(F.AT);
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+  fs::permissions(SITE / ".kavrin2a-site", fs::perms::owner_read);
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("", R.ERR);
+  EXPECT_EQ(LIST, READWHOLE(SITE / ".kavrin2a-site"));
+}
+
 // Makes the folders NAME, DEPTH deep, below the folder AT, one at a time by descriptor, with a
 // file FILE in the deepest; false when that fails.
 bool MAKEDEEP(const fs::path& AT, const std::string& NAME, int DEPTH, const std::string& FILE) {
