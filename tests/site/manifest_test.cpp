@@ -135,6 +135,29 @@ TEST(MANIFEST, ALastLineCutShortIsLeftOut) {
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("mine"));
 }
 
+// What a worker killed while it put a unit's settings file in place leaves: the old file under
+// the temporary name and the mark, both listed before they were made.
+TEST(MANIFEST, TheTemporaryFilesOfAKilledWorkerGoWithTheNextCompleteRun) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  SCRATCH FRESH;
+  fs::copy_file(F.AT / "kavrin.ini", FRESH.AT / "kavrin.ini");
+  fs::copy(F.AT / "tree", FRESH.AT / "tree", fs::copy_options::recursive);
+  ASSERT_EQ(0, RUN(FRESH.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  PLANT(F.AT / "other.ini", "[COMMON]\nCONSTINFO=NO\n");
+  ASSERT_EQ(0, RUN(F.AT, {"--ini", "other.ini", "-o", "site", "tree/base.pas"}).STATUS);
+  const std::string LEFT = TEMPORARYNAMEOF(99999, 1, false), MARK = TEMPORARYNAME(0, false);
+  fs::copy_file(SITE / "base" / "kavrin.ini", SITE / "base" / LEFT);
+  PLANT(SITE / "base" / MARK, "");
+  ADDBYTES(SITE / ".kavrin2a-site", "base/kavrin.ini\nbase/" + LEFT + "\nbase/" + MARK + "\n");
+  // The next run puts other settings in place, which takes the mark away before the unit's run
+  // looks for what a killed run left: the list sees to the rest.
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("", R.ERR);
+  EXPECT_EQ(FILESOF(FRESH.AT / "site"), FILESOF(SITE));
+}
+
 TEST(MANIFEST, AListThatMayNotBeWrittenIsReplacedWholeAndTheRunGoesOn) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site";
