@@ -99,7 +99,6 @@ void WRITEBANNER() {
 // return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
     FREEZEROED(D, sizeof(DOCUMENTATION));

@@ -13,8 +13,6 @@
 #include "runtime/textfile.h"
 
 static_assert(LINECHARS == MAXSTRING, "a line read is a text");
-static_assert(sizeof TEXTFILE::BUF >= TEXTBUFFER + SOURCELINES::SPARE,
-              "lines are added from the buffer of a text file");
 
 struct DOCUMENT;
 

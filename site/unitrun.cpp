@@ -254,7 +254,6 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
     if (R.AT == OUTCOME::FAILED) R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
