@@ -2,6 +2,7 @@
 
 #include "model/lines.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,11 +47,23 @@ std::uint32_t TAGAT(const char* P, const char* END) {
 
 }  // namespace
 
-std::uint32_t MARKSOFWORDS(const STRING& S) {
+std::uint32_t MARKSOFFAST(const STRING& S) {
   std::uint32_t TAGS = 0;
   bool ENDS = false;
   const char* P = S.CH;
   const char* END = S.CH + S.LEN;
+#if defined(__SSE2__)
+  for (; END - P >= 16; P += 16) {
+    const SIXTEEN X(P);
+    for (unsigned MARKED = X.EQUAL('{') | X.EITHERCASE('i'); MARKED != 0; MARKED &= MARKED - 1) {
+      const char* AT = P + std::countr_zero(MARKED);
+      if (*AT == '{')
+        TAGS |= TAGAT(AT, END);
+      else if (!ENDS)
+        ENDS = IMPLEMENTATIONAT(AT, END);
+    }
+  }
+#endif
   for (; END - P >= 8; P += 8) {
     const std::uint64_t W = WORDAT(P);
     std::uint64_t MARKED = MATCHBYTES(W, '{') | MATCHBYTES(W | 0x2020202020202020ULL, 'i');
@@ -94,7 +107,7 @@ std::uint32_t MARKSOF(const STRING& S) {
 #if defined(KAVRIN2A_PLAIN)
   return MARKSOFPLAIN(S);
 #else
-  return MARKSOFWORDS(S);
+  return MARKSOFFAST(S);
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -75,10 +76,19 @@ void INSERT(const STRING& T, STRING& S, int INDEX) {
   S = R;
 }
 
-int FIRSTUNTIDYWORDS(std::string_view S, int FROM) {
+int FIRSTUNTIDYFAST(std::string_view S, int FROM) {
   const int LEN = static_cast<int>(S.size());
   int I = FROM;
   bool AFTERBLANK = false;
+#if defined(__SSE2__)
+  for (; I + 16 <= LEN; I += 16) {
+    const SIXTEEN X(S.data() + I);
+    const unsigned BLANKS = X.EQUAL(' ');
+    const unsigned PAIRS = BLANKS & (BLANKS << 1 | (AFTERBLANK ? 1u : 0u));
+    if (const unsigned UNTIDY = X.EQUAL('\t') | PAIRS) return I + std::countr_zero(UNTIDY);
+    AFTERBLANK = (BLANKS >> 15) != 0;
+  }
+#endif
   for (; I + 8 <= LEN; I += 8) {
     const std::uint64_t W = WORDAT(S.data() + I);
     const std::uint64_t BLANKS = MATCHBYTES(W, ' ');
@@ -112,12 +122,12 @@ int FIRSTUNTIDYPLAIN(std::string_view S, int FROM) {
 
 namespace {
 
-// FIRSTUNTIDYWORDS or, in a build of plain ways, FIRSTUNTIDYPLAIN.
+// FIRSTUNTIDYFAST or, in a build of plain ways, FIRSTUNTIDYPLAIN.
 int FIRSTUNTIDY(std::string_view S, int FROM) {
 #if defined(KAVRIN2A_PLAIN)
   return FIRSTUNTIDYPLAIN(S, FROM);
 #else
-  return FIRSTUNTIDYWORDS(S, FROM);
+  return FIRSTUNTIDYFAST(S, FROM);
 #endif
 }
 

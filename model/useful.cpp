@@ -26,7 +26,7 @@ char UPPERCASE(char C) {
 
 }  // namespace
 
-const char* FINDLETTERWORDS(const char* P, const char* END, char LETTER) {
+const char* FINDLETTERFAST(const char* P, const char* END, char LETTER) {
   // A byte with the 0x20 bit set equals the small letter only when it is that letter in either
   // case.
   const auto SMALL = static_cast<unsigned char>(LETTER | 0x20);
@@ -46,7 +46,7 @@ const char* FINDLETTER(const char* P, const char* END, char LETTER) {
 #if defined(KAVRIN2A_PLAIN)
   return FINDLETTERPLAIN(P, END, LETTER);
 #else
-  return FINDLETTERWORDS(P, END, LETTER);
+  return FINDLETTERFAST(P, END, LETTER);
 #endif
 }
 

@@ -43,13 +43,13 @@ constexpr std::string_view BYTES("\n\r \t{}iI;xmM\x00\x80\xa0\xc9\xe9\xff", 19);
 TEST(TWINS, FindByteAnswersAsItsPlainTwin) {
   FOREACHTEXT(BYTES, 1, 40, [](const char* P, int N) {
     for (const char C : {'{', '}', ';', '\n', '\0', '\xff', 'q'})
-      ASSERT_EQ(FINDBYTEPLAIN(P, N, C), FINDBYTEWORDS(P, N, C)) << N << " bytes, " << int{C};
+      ASSERT_EQ(FINDBYTEPLAIN(P, N, C), FINDBYTEFAST(P, N, C)) << N << " bytes, " << int{C};
   });
 }
 
 TEST(TWINS, FirstLineEndAnswersAsItsPlainTwin) {
   FOREACHTEXT(" \t\x0b\x0c\x0e\x1f!z\x8a\x8d\n\r", 2, 40, [](const char* P, int N) {
-    ASSERT_EQ(FIRSTLINEENDPLAIN(P, P + N), FIRSTLINEENDWORDS(P, P + N)) << N << " bytes";
+    ASSERT_EQ(FIRSTLINEENDPLAIN(P, P + N), FIRSTLINEENDFAST(P, P + N)) << N << " bytes";
   });
 }
 
@@ -57,14 +57,14 @@ TEST(TWINS, FirstUntidyAnswersAsItsPlainTwin) {
   FOREACHTEXT("   \t\ta{}\xa0\x20", 3, 40, [](const char* P, int N) {
     const std::string_view S(P, static_cast<std::size_t>(N));
     for (int FROM = 0; FROM <= N; ++FROM)
-      ASSERT_EQ(FIRSTUNTIDYPLAIN(S, FROM), FIRSTUNTIDYWORDS(S, FROM)) << N << " from " << FROM;
+      ASSERT_EQ(FIRSTUNTIDYPLAIN(S, FROM), FIRSTUNTIDYFAST(S, FROM)) << N << " from " << FROM;
   });
 }
 
 TEST(TWINS, FindLetterAnswersAsItsPlainTwin) {
   FOREACHTEXT("iIjJ\x89\xc9\xe9 {Aa@`[", 4, 40, [](const char* P, int N) {
     for (const char LETTER : {'I', 'A', 'Z'})
-      ASSERT_EQ(FINDLETTERPLAIN(P, P + N, LETTER), FINDLETTERWORDS(P, P + N, LETTER))
+      ASSERT_EQ(FINDLETTERPLAIN(P, P + N, LETTER), FINDLETTERFAST(P, P + N, LETTER))
           << N << " bytes, " << LETTER;
   });
 }
@@ -73,11 +73,11 @@ TEST(TWINS, MarksOfALineAnswerAsTheirPlainTwin) {
   // Texts of up to 64 bytes with the word that ends the interface in them now and then.
   FOREACHTEXT("{{sSmM iI}\xc9\xe9", 5, 40, [](const char* P, int N) {
     STRING S = STR(std::string_view(P, static_cast<std::size_t>(N)));
-    ASSERT_EQ(MARKSOFPLAIN(S), MARKSOFWORDS(S)) << VIEW(S);
+    ASSERT_EQ(MARKSOFPLAIN(S), MARKSOFFAST(S)) << VIEW(S);
     for (const char* WORD : {"implementation", "IMPLEMENTATIOn", "implementatio"}) {
       STRING T = S;
       INSERT(STR(WORD), T, 1 + N / 2);
-      ASSERT_EQ(MARKSOFPLAIN(T), MARKSOFWORDS(T)) << VIEW(T);
+      ASSERT_EQ(MARKSOFPLAIN(T), MARKSOFFAST(T)) << VIEW(T);
     }
   });
 }
