@@ -28,7 +28,5 @@ void DOCUMENTATION::RUN() {
   TEXTCOLOR(15);
   WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
   WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
-  // No line is read again: the pages are composed and compared in the memory of the line table
-  // and of the source's buffer, which is touched already.
-  CREATEHTML(*this, FLINE.RETIRE(), {F.BUF, sizeof F.BUF});
+  CREATEHTML(*this);
 }

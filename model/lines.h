@@ -7,7 +7,6 @@
 #include <cassert>
 #include <cstdint>
 #include <iterator>
-#include <span>
 #include <string_view>
 
 #include "model/records.h"
@@ -50,13 +49,6 @@ struct SOURCELINES {
   void CLEAR() {
     COUNT = 0, USED = 0;
     std::fill(std::begin(MARKEDBITS), std::end(MARKEDBITS), 0);
-  }
-  // Empties the table and gives back the bytes its lines took, which are touched already, for
-  // other use once no line is read again.
-  std::span<char> RETIRE() {
-    const std::span<char> SPENT(TEXT, USED);
-    CLEAR();
-    return SPENT;
   }
   // The lines of the table: 0 to MAXLINES.
   int LINES() const { return COUNT; }
