@@ -59,7 +59,7 @@ void READSETTINGS(DOCUMENT& D) {
 void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
-  INI.INIT(NAME, D.F);  // the source's reader, whose buffer the source's first bytes take next
+  INI.INIT(NAME);
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const STRING SECTION = KEYOF(INI.GETPARAGRAPH(static_cast<std::uint8_t>(I)));
     const bool COMMON = SECTION == "COMMON";
