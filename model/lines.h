@@ -85,13 +85,27 @@ struct SOURCELINES {
     return 0;
   }
   // The first line from I to LAST whose marks hold one of MARKS (any mark by default), or
-  // LAST + 1: the lines passed over hold none of them.
+  // LAST + 1: the lines passed over hold none of them. NEXTMARKEDFAST passes over 64 lines
+  // without a mark at a time, by their bits; NEXTMARKEDPLAIN looks at each line's marks.
+  // NEXTMARKED is the first, or the second in a build of plain ways.
   int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
+#if defined(KAVRIN2A_PLAIN)
+    return NEXTMARKEDPLAIN(I, LAST, MARKS);
+#else
+    return NEXTMARKEDFAST(I, LAST, MARKS);
+#endif
+  }
+  int NEXTMARKEDFAST(int I, int LAST, std::uint32_t MARKS) const {
     const int STOPAT = LAST < COUNT ? LAST : COUNT;
     for (; I <= STOPAT; ++I) {
       I = NEXTMARKEDBIT(I, STOPAT);
       if (I > STOPAT || (TAGS[I - 1] & MARKS) != 0) break;
     }
+    return I <= STOPAT ? I : LAST + 1;
+  }
+  int NEXTMARKEDPLAIN(int I, int LAST, std::uint32_t MARKS) const {
+    const int STOPAT = LAST < COUNT ? LAST : COUNT;
+    while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
     return I <= STOPAT ? I : LAST + 1;
   }
   // Normalises line I in place with DELETEZEROS, which never makes a text longer (checked); its
