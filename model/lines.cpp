@@ -112,9 +112,7 @@ std::uint32_t MARKSOF(const STRING& S) {
 }
 
 void SOURCELINES::ENTER(const STRING& S) {
-  const std::uint32_t MARKS = MARKSOF(S);
-  TAGS[COUNT] = MARKS;
-  if (MARKS != 0) MARKEDBITS[COUNT >> 6] |= 1ULL << (COUNT & 63);
+  TAGS[COUNT] = MARKSOF(S);
   AT[COUNT++] = USED;
   USED += S.LEN + 1u;
 }

@@ -2,11 +2,8 @@
 #ifndef KAVRIN2A_MODEL_LINES_H_
 #define KAVRIN2A_MODEL_LINES_H_
 
-#include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
 #include "model/records.h"
@@ -36,9 +33,6 @@ std::uint32_t MARKSOF(const STRING& S);
 struct SOURCELINES {
   std::uint16_t COUNT;
   static constexpr std::uint32_t ENDBIT = 1u << 31;
-  // Bit I - 1 is set for line I when the line holds a tag or ends the interface: a scan for tags
-  // passes over 64 lines without one at a time.
-  std::uint64_t MARKEDBITS[(MAXLINES + 63) / 64];
   std::uint32_t AT[MAXLINES];  // where line I starts in TEXT
   // TAGSOF line I, and ENDBIT when it ends the interface.
   std::uint32_t TAGS[MAXLINES];
@@ -46,10 +40,7 @@ struct SOURCELINES {
   char TEXT[MAXLINES * (MAXSTRING + 1)];
 
   // Empties the table.
-  void CLEAR() {
-    COUNT = 0, USED = 0;
-    std::fill(std::begin(MARKEDBITS), std::end(MARKEDBITS), 0);
-  }
+  void CLEAR() { COUNT = 0, USED = 0; }
   // The lines of the table: 0 to MAXLINES.
   int LINES() const { return COUNT; }
   // Adds S as the next line, as it stands; the table has room for it.
@@ -85,25 +76,8 @@ struct SOURCELINES {
     return 0;
   }
   // The first line from I to LAST whose marks hold one of MARKS (any mark by default), or
-  // LAST + 1: the lines passed over hold none of them. NEXTMARKEDFAST passes over 64 lines
-  // without a mark at a time, by their bits; NEXTMARKEDPLAIN looks at each line's marks.
-  // NEXTMARKED is the first, or the second in a build of plain ways.
+  // LAST + 1: the lines passed over hold none of them.
   int NEXTMARKED(int I, int LAST, std::uint32_t MARKS = ~0u) const {
-#if defined(KAVRIN2A_PLAIN)
-    return NEXTMARKEDPLAIN(I, LAST, MARKS);
-#else
-    return NEXTMARKEDFAST(I, LAST, MARKS);
-#endif
-  }
-  int NEXTMARKEDFAST(int I, int LAST, std::uint32_t MARKS) const {
-    const int STOPAT = LAST < COUNT ? LAST : COUNT;
-    for (; I <= STOPAT; ++I) {
-      I = NEXTMARKEDBIT(I, STOPAT);
-      if (I > STOPAT || (TAGS[I - 1] & MARKS) != 0) break;
-    }
-    return I <= STOPAT ? I : LAST + 1;
-  }
-  int NEXTMARKEDPLAIN(int I, int LAST, std::uint32_t MARKS) const {
     const int STOPAT = LAST < COUNT ? LAST : COUNT;
     while (I <= STOPAT && (TAGS[I - 1] & MARKS) == 0) ++I;
     return I <= STOPAT ? I : LAST + 1;
@@ -113,17 +87,6 @@ struct SOURCELINES {
   void NORMALISE(int I);
 
  private:
-  // The first line from I to LAST, both 1 to MAXLINES, whose bit MARKEDBITS sets, or LAST + 1.
-  int NEXTMARKEDBIT(int I, int LAST) const {
-    int K = (I - 1) >> 6;
-    std::uint64_t BITS = MARKEDBITS[K] & ~0ULL << ((I - 1) & 63);
-    for (const int LASTWORD = (LAST - 1) >> 6; BITS == 0;) {
-      if (++K > LASTWORD) return LAST + 1;
-      BITS = MARKEDBITS[K];
-    }
-    const int FOUND = 64 * K + std::countr_zero(BITS) + 1;
-    return FOUND <= LAST ? FOUND : LAST + 1;
-  }
   // Enters the text just written at USED as the next line, with its marks.
   void ENTER(const STRING& S);
 };

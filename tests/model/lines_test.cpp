@@ -143,9 +143,6 @@ TEST(NEXTMARKED, StopsAtTheLineThatALookAtEachWouldFind) {
             ++WANT;
           if (WANT > LAST || WANT > COUNT) WANT = LAST + 1;
           ASSERT_EQ(WANT, T->NEXTMARKED(I, LAST, MARKS)) << I << " to " << LAST << ", table " << N;
-          // The fast way and its plain twin agree.
-          ASSERT_EQ(T->NEXTMARKEDPLAIN(I, LAST, MARKS), T->NEXTMARKEDFAST(I, LAST, MARKS))
-              << I << " to " << LAST << ", table " << N;
         }
   }
 }
