@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"

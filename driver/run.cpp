@@ -1,6 +1,5 @@
 // The pipeline of one run: the extractors in their order, the memory lines, the pages.
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "extract/extract.h"
 #include "html/createhtml.h"
