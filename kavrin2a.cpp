@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
@@ -100,7 +99,6 @@ void WRITEBANNER() {
 // return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
     FREEZEROED(D, sizeof(DOCUMENTATION));

@@ -90,7 +90,7 @@ NODE* SEEK(NODE* HEAD, int N, std::uint8_t& AT, NODE*& NODEAT) {
 }
 
 // Section P, through the cursor; the key half of the cursor is dropped when the section changes.
-PDEF_PARAGRAPH SEEKPARAGRAPH(const INIFILE& INI, int P) {
+PDEF_PARAGRAPH SEEKPARAGRAPH(INIFILE& INI, int P) {
   INICURSOR& C = INI.CURSOR;
   const std::uint8_t WAS = C.P;
   const PDEF_PARAGRAPH S = SEEK(INI.PARAGRAPH, P, C.P, C.SECTION);
@@ -102,7 +102,7 @@ PDEF_PARAGRAPH SEEKPARAGRAPH(const INIFILE& INI, int P) {
 }
 
 // Key N of section P, through the cursor.
-PDEF_PARAMS SEEKPARAMETER(const INIFILE& INI, int P, int N) {
+PDEF_PARAMS SEEKPARAMETER(INIFILE& INI, int P, int N) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(INI, P);
   return S == nullptr ? nullptr : SEEK(S->PARAMS, N, INI.CURSOR.N, INI.CURSOR.KEY);
 }
@@ -153,8 +153,9 @@ struct LISTBUILDER {
 
 }  // namespace
 
-bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
+bool INIFILE::INIT(const std::string& FILENAME) {
   *this = INIFILE{};
+  TEXTFILE F;
   FNAME = NEWTEXT(FILENAME);
   // A failure ends the run; what the reader holds goes back first.
   const auto FAIL = [&](std::string_view OPERATION, int ERR) {
@@ -237,12 +238,12 @@ void INIFILE::SAVEDONE() {
 
 std::uint8_t INIFILE::GETPARAGRAPHX() const { return PARAGRAPHX; }
 
-STRING INIFILE::GETPARAGRAPH(std::uint8_t N) const {
+STRING INIFILE::GETPARAGRAPH(std::uint8_t N) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, N);
   return S == nullptr ? STR("") : TEXTOF(S->NAME);
 }
 
-std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) const {
+std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, P);
   if (S == nullptr) return 0;
   // Counted once while the queries stay in this section.
@@ -253,12 +254,12 @@ std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) const {
   return CURSOR.KEYSX;
 }
 
-STRING INIFILE::GETPARAMETER(std::uint8_t P, std::uint8_t N) const {
+STRING INIFILE::GETPARAMETER(std::uint8_t P, std::uint8_t N) {
   const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->NAME);
 }
 
-STRING INIFILE::GETVALUE(std::uint8_t P, std::uint8_t N) const {
+STRING INIFILE::GETVALUE(std::uint8_t P, std::uint8_t N) {
   const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->VALUE);
 }

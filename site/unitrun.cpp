@@ -274,7 +274,6 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }

@@ -50,7 +50,7 @@ std::ostream& operator<<(std::ostream& O, const SECTION& S) {
 
 // A query written as its letter and one digit a position: "p" GETPARAGRAPHX, "P3" GETPARAGRAPH(3),
 // "X3" GETPARAMETERX(3), "K32" GETPARAMETER(3, 2), "V32" GETVALUE(3, 2). Counts come as digits.
-std::string ASK(const INIFILE& INI, const std::string& Q) {
+std::string ASK(INIFILE& INI, const std::string& Q) {
   const auto P = static_cast<std::uint8_t>(Q.size() > 1 ? Q[1] - '0' : 0);
   const auto N = static_cast<std::uint8_t>(Q.size() > 2 ? Q[2] - '0' : 0);
   switch (Q[0]) {
@@ -94,7 +94,7 @@ const struct { const char* NAME; const char* QUERIES; } ORDERS[] = {
     {"out of range between", "K13 K14 V13 K10 V11 P5 P0 P4 K51 K31 V24 K32 P9 V33 X0 X5 K41 V90"},
 };
 
-void CHECKORDER(const INIFILE& INI, const std::vector<SECTION>& M, const char* QUERIES,
+void CHECKORDER(INIFILE& INI, const std::vector<SECTION>& M, const char* QUERIES,
                 const std::string& WHEN) {
   std::istringstream IN(QUERIES);
   for (std::string Q; IN >> Q;) EXPECT_EQ(EXPECTED(M, Q), ASK(INI, Q)) << WHEN << ", " << Q;
