@@ -1,0 +1,669 @@
+// The scan of an interface's declarations: a reader of Pascal tokens over the loaded lines and a
+// parser of sections, type bodies and member lists that does just enough to name what is declared.
+
+#include "extract/declarations.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <unordered_map>
+
+#include "model/lines.h"
+#include "model/records.h"
+#include "model/text.h"
+
+std::string_view KINDNAME(DECLARATIONKIND KIND) {
+  static constexpr std::string_view NAMES[] = {"constant",    "type",       "variable",
+                                               "object type", "field",      "constructor",
+                                               "destructor",  "method"};
+  return NAMES[static_cast<int>(KIND)];
+}
+
+std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
+                                         std::span<const int> DOCUMENTEDLINES) {
+  int MOST = 0;
+  for (const int L : DOCUMENTEDLINES) MOST = std::max(MOST, L);
+  std::vector<bool> MARKED(static_cast<std::size_t>(MOST) + 1);
+  for (const int L : DOCUMENTEDLINES)
+    if (L > 0) MARKED[static_cast<std::size_t>(L)] = true;
+  const auto HELD = [&](int L) { return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)]; };
+  std::vector<bool> DOCUMENTED;
+  DOCUMENTED.reserve(DECLARATIONS.size());
+  for (const DECLARATION& D : DECLARATIONS)
+    DOCUMENTED.push_back(HELD(D.LINE) || std::any_of(D.AGAIN.begin(), D.AGAIN.end(), HELD));
+  return DOCUMENTED;
+}
+
+namespace {
+
+// The words the parser turns on. Any other name, and a name written with "&" in front, is
+// WORDNONE.
+enum WORD : std::uint8_t {
+  WORDNONE,
+  WORDABSTRACT,
+  WORDAUTOMATED,
+  WORDBEGIN,
+  WORDBITPACKED,
+  WORDCLASS,
+  WORDCONST,
+  WORDCONSTRUCTOR,
+  WORDCPPCLASS,
+  WORDDESTRUCTOR,
+  WORDDISPINTERFACE,
+  WORDEND,
+  WORDEXPORTS,
+  WORDEXTERNAL,
+  WORDFINALIZATION,
+  WORDFOR,
+  WORDFUNCTION,
+  WORDGENERIC,
+  WORDHELPER,
+  WORDIMPLEMENTATION,
+  WORDINITIALIZATION,
+  WORDINTERFACE,
+  WORDLABEL,
+  WORDLIBRARY,
+  WORDNAME,
+  WORDOBJCCATEGORY,
+  WORDOBJCCLASS,
+  WORDOBJCPROTOCOL,
+  WORDOBJECT,
+  WORDOF,
+  WORDOPERATOR,
+  WORDPACKAGE,
+  WORDPACKED,
+  WORDPRIVATE,
+  WORDPROCEDURE,
+  WORDPROGRAM,
+  WORDPROPERTY,
+  WORDPROTECTED,
+  WORDPUBLIC,
+  WORDPUBLISHED,
+  WORDRECORD,
+  WORDRESOURCESTRING,
+  WORDSEALED,
+  WORDSPECIALIZE,
+  WORDSTRICT,
+  WORDTHREADVAR,
+  WORDTYPE,
+  WORDUNIT,
+  WORDUSES,
+  WORDVAR,
+  WORDCOUNT
+};
+
+// The spelling of each word in small letters, in the order of WORD.
+constexpr std::array<std::string_view, WORDCOUNT> SPELLINGS = {
+    "",           "abstract",     "automated",      "begin",         "bitpacked",
+    "class",      "const",        "constructor",    "cppclass",      "destructor",
+    "dispinterface", "end",       "exports",        "external",      "finalization",
+    "for",        "function",     "generic",        "helper",        "implementation",
+    "initialization", "interface", "label",         "library",       "name",
+    "objccategory", "objcclass",  "objcprotocol",   "object",        "of",
+    "operator",   "package",      "packed",         "private",       "procedure",
+    "program",    "property",     "protected",      "public",        "published",
+    "record",     "resourcestring", "sealed",       "specialize",    "strict",
+    "threadvar",  "type",         "unit",           "uses",          "var"};
+
+constexpr int LONGESTWORD = 14;
+
+// The words by length: those of length N are BYLENGTH[FIRSTOFLENGTH[N] .. FIRSTOFLENGTH[N + 1]).
+struct WORDTABLE {
+  std::array<std::uint8_t, LONGESTWORD + 2> FIRSTOFLENGTH{};
+  std::array<std::uint8_t, WORDCOUNT> BYLENGTH{};
+};
+
+constexpr WORDTABLE MAKEWORDTABLE() {
+  WORDTABLE T;
+  int K = 0;
+  for (int N = 0; N <= LONGESTWORD; ++N) {
+    T.FIRSTOFLENGTH[N] = static_cast<std::uint8_t>(K);
+    for (int W = 1; W < WORDCOUNT; ++W)
+      if (static_cast<int>(SPELLINGS[W].size()) == N) T.BYLENGTH[K++] = static_cast<std::uint8_t>(W);
+  }
+  T.FIRSTOFLENGTH[LONGESTWORD + 1] = static_cast<std::uint8_t>(K);
+  return T;
+}
+
+constexpr WORDTABLE WORDS = MAKEWORDTABLE();
+
+// The bytes that may stand in a name after its first: letters, digits and "_", and the bytes
+// above 127, so that a name with a letter of a code page or of UTF-8 in it is one name, as the
+// core's pages show it.
+constexpr std::array<bool, 256> MAKENAMEBYTES() {
+  std::array<bool, 256> T{};
+  for (int C = 'a'; C <= 'z'; ++C) T[C] = T[C - 'a' + 'A'] = true;
+  for (int C = '0'; C <= '9'; ++C) T[C] = true;
+  for (int C = 128; C < 256; ++C) T[C] = true;
+  T['_'] = true;
+  return T;
+}
+
+constexpr std::array<bool, 256> NAMEBYTES = MAKENAMEBYTES();
+
+bool NAMEBYTE(char C) { return NAMEBYTES[static_cast<unsigned char>(C)]; }
+bool NAMESTART(char C) { return NAMEBYTE(C) && (C < '0' || C > '9'); }
+
+// The word that the name S is, in any letter case, or WORDNONE. A name's bytes are letters,
+// digits, "_" and bytes above 127, so a byte with bit 5 set equals a small letter exactly when it
+// is that letter in either case.
+WORD WORDCALLED(std::string_view S) {
+  if (S.size() < 2 || S.size() > LONGESTWORD) return WORDNONE;
+  const int N = static_cast<int>(S.size());
+  for (int K = WORDS.FIRSTOFLENGTH[N]; K < WORDS.FIRSTOFLENGTH[N + 1]; ++K) {
+    const std::string_view W = SPELLINGS[WORDS.BYLENGTH[K]];
+    int I = 0;
+    while (I < N && (S[I] | 0x20) == W[I]) ++I;
+    if (I == N) return static_cast<WORD>(WORDS.BYLENGTH[K]);
+  }
+  return WORDNONE;
+}
+
+enum TOKENKIND : std::uint8_t {
+  TOKENEND,     // past the last line read, or the word "implementation"
+  TOKENNAME,    // a name, or a word
+  TOKENSYMBOL,  // one character of punctuation or an operator
+  TOKENVALUE,   // a string, a character code or a number
+};
+
+struct TOKEN {
+  TOKENKIND KIND;
+  WORD IS;      // the word of a TOKENNAME
+  char SYMBOL;  // the character of a TOKENSYMBOL
+  int LINE;     // 1-based
+  std::string_view TEXT;
+};
+
+// The tokens of lines 1 to LAST, comments and blanks passed over.
+class TOKENREADER {
+ public:
+  TOKENREADER(std::span<const std::string_view> LINES, int LAST) : LINES(LINES), LAST(LAST) {}
+
+  TOKEN READ();
+
+ private:
+  enum COMMENT : std::uint8_t { NOCOMMENT, BRACECOMMENT, STARCOMMENT };
+
+  // Passes over the comment, blanks and line ends from COL on, to the next token's first byte or
+  // past the last line: false there.
+  bool SKIPSPACE();
+  TOKEN MAKE(TOKENKIND KIND, std::size_t FROM, WORD IS = WORDNONE, char SYMBOL = 0) const {
+    return {KIND, IS, SYMBOL, ROW + 1, LINES[static_cast<std::size_t>(ROW)].substr(FROM, COL - FROM)};
+  }
+
+  std::span<const std::string_view> LINES;
+  int LAST;
+  int ROW = 0;          // 0-based
+  std::size_t COL = 0;  // in line ROW
+  COMMENT IN = NOCOMMENT;
+};
+
+bool TOKENREADER::SKIPSPACE() {
+  for (; ROW < LAST; ++ROW, COL = 0) {
+    const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
+    while (COL < L.size()) {
+      if (IN == BRACECOMMENT) {
+        const std::size_t AT = L.find('}', COL);
+        if (AT == std::string_view::npos) break;
+        COL = AT + 1;
+        IN = NOCOMMENT;
+        continue;
+      }
+      if (IN == STARCOMMENT) {
+        const std::size_t AT = L.find("*)", COL);
+        if (AT == std::string_view::npos) break;
+        COL = AT + 2;
+        IN = NOCOMMENT;
+        continue;
+      }
+      const char C = L[COL];
+      if (static_cast<unsigned char>(C) <= ' ') {
+        ++COL;
+      } else if (C == '{') {
+        IN = BRACECOMMENT;
+        ++COL;
+      } else if (C == '(' && COL + 1 < L.size() && L[COL + 1] == '*') {
+        IN = STARCOMMENT;
+        COL += 2;
+      } else if (C == '/' && COL + 1 < L.size() && L[COL + 1] == '/') {
+        break;
+      } else {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TOKEN TOKENREADER::READ() {
+  if (!SKIPSPACE()) return {TOKENEND, WORDNONE, 0, LAST, {}};
+  const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
+  const std::size_t FROM = COL;
+  const char C = L[COL++];
+  const auto MORE = [&] { return COL < L.size(); };
+  if (NAMESTART(C) || (C == '&' && MORE() && NAMESTART(L[COL]))) {
+    while (MORE() && NAMEBYTE(L[COL])) ++COL;
+    if (C == '&') return MAKE(TOKENNAME, FROM);  // a word written as a name
+    const WORD W = WORDCALLED(L.substr(FROM, COL - FROM));
+    if (W == WORDIMPLEMENTATION) return {TOKENEND, WORDNONE, 0, ROW + 1, {}};
+    return MAKE(TOKENNAME, FROM, W);
+  }
+  if (C == '\'') {  // to the closing quote, '' inside, or to the end of the line
+    for (;;) {
+      const std::size_t AT = L.find('\'', COL);
+      if (AT == std::string_view::npos) {
+        COL = L.size();
+        break;
+      }
+      COL = AT + 1;
+      if (!MORE() || L[COL] != '\'') break;
+      ++COL;
+    }
+    return MAKE(TOKENVALUE, FROM);
+  }
+  const bool NUMBER = (C >= '0' && C <= '9') || C == '#' ||
+                      ((C == '$' || C == '%' || C == '&') && MORE() && NAMEBYTE(L[COL]));
+  if (NUMBER) {  // digits and letters, and a fraction's point: "1..9" is two numbers
+    if (C == '#' && MORE() && L[COL] == '$') ++COL;
+    while (MORE() && (NAMEBYTE(L[COL]) ||
+                      (L[COL] == '.' && COL + 1 < L.size() && L[COL + 1] >= '0' && L[COL + 1] <= '9')))
+      ++COL;
+    return MAKE(TOKENVALUE, FROM);
+  }
+  return MAKE(TOKENSYMBOL, FROM, WORDNONE, C);
+}
+
+// Where a statement of a type or object body stands: among fields, or in a type or const
+// section of its own inside the body.
+enum MEMBERSECTION : std::uint8_t { AMONGFIELDS, AMONGTYPES, AMONGCONSTS };
+
+// How a type began: with no structured-type word, as a forward declaration ("class;"), as a class
+// reference ("class of"), or as an object type or another structured type, whose body is read.
+enum SHAPE : std::uint8_t { NOTSTRUCTURED, FORWARD, REFERENCE, OBJECTSHAPE, OTHERSHAPE };
+
+// The parser. It reads one token ahead; every step takes at least one token, so the scan ends.
+class SCANNER {
+ public:
+  SCANNER(std::span<const std::string_view> LINES, int LAST) : READER(LINES, LAST) {
+    T = READER.READ();
+    AHEAD = READER.READ();
+  }
+
+  // The unit level: sections, routines and the rest, to the end of the lines read.
+  void UNITLEVEL();
+
+  std::vector<DECLARATION> OUT;
+
+ private:
+  enum SECTION : std::uint8_t { NOSECTION, CONSTSECTION, TYPESECTION, VARSECTION };
+
+  void NEXT() {
+    T = AHEAD;
+    if (AHEAD.KIND != TOKENEND) AHEAD = READER.READ();
+  }
+  bool SYMBOL(char C) const { return T.KIND == TOKENSYMBOL && T.SYMBOL == C; }
+  bool AHEADSYMBOL(char C) const { return AHEAD.KIND == TOKENSYMBOL && AHEAD.SYMBOL == C; }
+  // The word of the token, or WORDNONE for a word that is no reserved word and stands as a
+  // declared name: one followed by ":", "," or "=" ("Name: string", "Public = 3").
+  WORD WORDHERE() const {
+    if (T.KIND != TOKENNAME || !DIRECTIVE(T.IS)) return T.IS;
+    if (AHEADSYMBOL(':') || AHEADSYMBOL(',') || AHEADSYMBOL('=')) return WORDNONE;
+    return T.IS;
+  }
+  // Whether W is a word only where the syntax makes it one, and may be a name elsewhere.
+  static bool DIRECTIVE(WORD W) {
+    switch (W) {
+      case WORDABSTRACT: case WORDAUTOMATED: case WORDCPPCLASS: case WORDEXTERNAL:
+      case WORDGENERIC: case WORDHELPER: case WORDNAME: case WORDOBJCCATEGORY:
+      case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOPERATOR: case WORDPACKAGE:
+      case WORDPRIVATE: case WORDPROTECTED: case WORDPUBLIC: case WORDPUBLISHED:
+      case WORDSEALED: case WORDSPECIALIZE: case WORDSTRICT:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool ROUTINEWORD(WORD W) const {
+    return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
+           W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
+  }
+
+  void ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER);
+  // Passes over the rest of a declaration: to its ";" outside parentheses and brackets, which is
+  // taken, or to the "end" of the body around it, which is left; structured types on the way
+  // are passed over whole.
+  void SKIPDECLARATION();
+  // Passes over a group in "(" and ")" or "[" and "]", nested ones inside, or in "<" and ">".
+  void SKIPGROUP();
+  // A variable or field declaration: the names before its ":", each added as KIND of OWNER (or
+  // of none) when COUNT.
+  void NAMELIST(DECLARATIONKIND KIND, const TOKEN* OWNER, bool COUNT);
+  // A type declaration at T; its names are counted when COUNT.
+  void TYPEDECLARATION(bool COUNT);
+  // The head of a structured type at T and its body, if it has one, through its "end": the
+  // type NAME is added when COUNT, and an object type's members with it.
+  SHAPE STRUCTURED(const TOKEN* NAME, bool COUNT);
+  // Passes over what stands between a structured type's word and its body: ancestors,
+  // "sealed", "abstract", "helper for X", "external 'name'". False when a ";" follows, so that
+  // the type has no body ("class(TBase);").
+  bool HERITAGE();
+  // The members of a body, through its "end"; those of object type OWNER are counted.
+  void BODY(const TOKEN* OWNER);
+  // A constructor, destructor or method of OWNER (when counted), its heading passed over.
+  void ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER);
+
+  TOKENREADER READER;
+  TOKEN T;
+  TOKEN AHEAD;
+  std::string KEY;  // the folded kind, owner and name of the declaration being added
+  std::unordered_map<std::string, std::size_t> SEEN;  // the folded keys of OUT, to their index
+};
+
+void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER) {
+  const auto FOLD = [this](std::string_view S) {
+    for (const char C : S) KEY.push_back(C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C);
+  };
+  std::string_view OWN = OWNER;
+  std::string_view NAMED = NAME.TEXT;
+  if (!OWN.empty() && OWN[0] == '&') OWN.remove_prefix(1);
+  if (!NAMED.empty() && NAMED[0] == '&') NAMED.remove_prefix(1);
+  KEY.assign(1, static_cast<char>('0' + static_cast<int>(KIND)));
+  FOLD(OWN);
+  KEY.push_back('.');
+  FOLD(NAMED);
+  const auto [AT, ADDED] = SEEN.try_emplace(KEY, OUT.size());
+  if (ADDED) {
+    OUT.push_back({KIND, std::string(NAMED), std::string(OWN), NAME.LINE, {}});
+    return;
+  }
+  DECLARATION& D = OUT[AT->second];
+  if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
+    D.AGAIN.push_back(NAME.LINE);
+}
+
+void SCANNER::SKIPDECLARATION() {
+  int DEPTH = 0;
+  while (T.KIND != TOKENEND) {
+    if (T.KIND == TOKENSYMBOL) {
+      if (T.SYMBOL == '(' || T.SYMBOL == '[') {
+        ++DEPTH;
+      } else if (T.SYMBOL == ')' || T.SYMBOL == ']') {
+        DEPTH -= DEPTH > 0;
+      } else if (T.SYMBOL == ';' && DEPTH == 0) {
+        NEXT();
+        return;
+      }
+    } else if (T.KIND == TOKENNAME) {
+      if (T.IS == WORDEND) return;
+      if (T.IS == WORDOF) {  // "class of TBase", "procedure of object": no type body follows
+        NEXT();
+        if (T.IS == WORDCLASS || T.IS == WORDOBJECT) NEXT();
+        continue;
+      }
+      if (STRUCTURED(nullptr, false) != NOTSTRUCTURED) continue;
+    }
+    NEXT();
+  }
+}
+
+void SCANNER::SKIPGROUP() {
+  if (SYMBOL('<')) {
+    int DEPTH = 0;
+    do {
+      DEPTH += SYMBOL('<') - SYMBOL('>');
+      NEXT();
+    } while (DEPTH > 0 && T.KIND != TOKENEND && !SYMBOL(';'));
+    return;
+  }
+  int DEPTH = 0;
+  do {
+    if (SYMBOL('(') || SYMBOL('[')) ++DEPTH;
+    if (SYMBOL(')') || SYMBOL(']')) --DEPTH;
+    NEXT();
+  } while (DEPTH > 0 && T.KIND != TOKENEND);
+}
+
+void SCANNER::NAMELIST(DECLARATIONKIND KIND, const TOKEN* OWNER, bool COUNT) {
+  while (T.KIND == TOKENNAME) {
+    if (COUNT) ADD(KIND, T, OWNER != nullptr ? OWNER->TEXT : std::string_view());
+    NEXT();
+    if (!SYMBOL(',')) break;
+    NEXT();
+  }
+  SKIPDECLARATION();
+}
+
+void SCANNER::TYPEDECLARATION(bool COUNT) {
+  if (T.IS == WORDGENERIC && AHEAD.KIND == TOKENNAME) NEXT();  // "generic TList<T> = class"
+  if (T.KIND != TOKENNAME || !(AHEADSYMBOL('=') || AHEADSYMBOL('<'))) {
+    SKIPDECLARATION();
+    return;
+  }
+  const TOKEN NAME = T;
+  NEXT();
+  if (SYMBOL('<')) SKIPGROUP();  // the type's parameters
+  if (!SYMBOL('=')) {
+    SKIPDECLARATION();
+    return;
+  }
+  NEXT();
+  if (T.IS == WORDPACKED || T.IS == WORDBITPACKED) NEXT();
+  const SHAPE S = STRUCTURED(&NAME, COUNT);
+  if (COUNT && (S == NOTSTRUCTURED || S == REFERENCE)) ADD(DECLARATIONKIND::TYPE, NAME, {});
+  SKIPDECLARATION();
+}
+
+SHAPE SCANNER::STRUCTURED(const TOKEN* NAME, bool COUNT) {
+  bool OBJECT = false;
+  switch (T.IS) {
+    case WORDCLASS:
+    case WORDOBJECT:
+      OBJECT = true;
+      break;
+    case WORDTYPE:  // "type helper for Integer"; "type Integer" is a type like any other
+      if (AHEAD.IS != WORDHELPER) return NOTSTRUCTURED;
+      break;
+    case WORDRECORD:
+    case WORDINTERFACE:
+    case WORDDISPINTERFACE:
+    case WORDOBJCCLASS:
+    case WORDOBJCPROTOCOL:
+    case WORDOBJCCATEGORY:
+    case WORDCPPCLASS:
+      break;
+    default:
+      return NOTSTRUCTURED;
+  }
+  const bool RECORD = T.IS == WORDRECORD;
+  NEXT();
+  if (SYMBOL(';') && !RECORD) return FORWARD;
+  if (OBJECT && T.IS == WORDOF) return REFERENCE;
+  if (COUNT)
+    ADD(OBJECT ? DECLARATIONKIND::OBJECTTYPE : DECLARATIONKIND::TYPE, *NAME, {});
+  if (HERITAGE()) BODY(OBJECT && COUNT ? NAME : nullptr);
+  return OBJECT ? OBJECTSHAPE : OTHERSHAPE;
+}
+
+bool SCANNER::HERITAGE() {
+  for (;;) {
+    const WORD W = WORDHERE();
+    if (SYMBOL('(')) {
+      SKIPGROUP();
+    } else if (W == WORDSEALED || W == WORDABSTRACT) {
+      NEXT();
+    } else if (W == WORDHELPER && (AHEADSYMBOL('(') || AHEAD.IS == WORDFOR)) {
+      NEXT();
+    } else if (W == WORDFOR && AHEAD.KIND == TOKENNAME) {  // the helped type, dotted, specialised
+      NEXT();
+      if (T.IS == WORDSPECIALIZE && AHEAD.KIND == TOKENNAME) NEXT();
+      NEXT();
+      while (SYMBOL('.') && AHEAD.KIND == TOKENNAME) NEXT(), NEXT();
+      if (SYMBOL('<')) SKIPGROUP();
+    } else if (W == WORDEXTERNAL) {
+      NEXT();
+      if (T.KIND == TOKENVALUE) NEXT();
+      if (T.IS == WORDNAME && AHEAD.KIND == TOKENVALUE) NEXT(), NEXT();
+    } else {
+      return !SYMBOL(';');
+    }
+  }
+}
+
+void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
+  NEXT();
+  // "procedure IFoo.Bar = Baz;" maps an interface's method and declares none.
+  if (OWNER != nullptr && T.KIND == TOKENNAME && !AHEADSYMBOL('.')) ADD(KIND, T, OWNER->TEXT);
+  SKIPDECLARATION();
+}
+
+void SCANNER::BODY(const TOKEN* OWNER) {
+  MEMBERSECTION AT = AMONGFIELDS;
+  while (T.KIND != TOKENEND) {
+    switch (WORDHERE()) {
+      case WORDEND:
+        NEXT();
+        return;
+      case WORDSTRICT:
+      case WORDPRIVATE:
+      case WORDPROTECTED:
+      case WORDPUBLIC:
+      case WORDPUBLISHED:
+      case WORDAUTOMATED:
+      case WORDVAR:
+      case WORDTHREADVAR:
+        AT = AMONGFIELDS;
+        NEXT();
+        continue;
+      case WORDTYPE:
+        AT = AMONGTYPES;
+        NEXT();
+        continue;
+      case WORDCONST:
+      case WORDRESOURCESTRING:
+        AT = AMONGCONSTS;
+        NEXT();
+        continue;
+      case WORDCLASS:  // "class var", "class function", "class property" ...
+      case WORDGENERIC:
+        if (ROUTINEWORD(AHEAD.IS) || AHEAD.IS == WORDVAR || AHEAD.IS == WORDTHREADVAR) {
+          NEXT();
+          continue;
+        }
+        break;
+      case WORDPROCEDURE:
+      case WORDFUNCTION:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::METHOD, OWNER);
+        continue;
+      case WORDCONSTRUCTOR:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::CONSTRUCTOR, OWNER);
+        continue;
+      case WORDDESTRUCTOR:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::DESTRUCTOR, OWNER);
+        continue;
+      case WORDOPERATOR:
+      case WORDPROPERTY:
+        AT = AMONGFIELDS;
+        NEXT();
+        SKIPDECLARATION();
+        continue;
+      default:
+        break;
+    }
+    if (SYMBOL('[')) {  // an attribute, or an interface's identity
+      SKIPGROUP();
+    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+      NAMELIST(DECLARATIONKIND::FIELD, OWNER, OWNER != nullptr);
+    } else if (AT == AMONGTYPES && T.KIND == TOKENNAME) {
+      TYPEDECLARATION(false);
+    } else {
+      SKIPDECLARATION();
+    }
+  }
+}
+
+void SCANNER::UNITLEVEL() {
+  SECTION AT = NOSECTION;
+  while (T.KIND != TOKENEND) {
+    switch (WORDHERE()) {
+      case WORDCONST:
+      case WORDRESOURCESTRING:
+        AT = CONSTSECTION;
+        NEXT();
+        continue;
+      case WORDTYPE:
+        AT = TYPESECTION;
+        NEXT();
+        continue;
+      case WORDVAR:
+      case WORDTHREADVAR:
+        AT = VARSECTION;
+        NEXT();
+        continue;
+      case WORDINTERFACE:
+        AT = NOSECTION;
+        NEXT();
+        continue;
+      case WORDGENERIC:  // "generic function Max<T>(...)"
+        if (!ROUTINEWORD(AHEAD.IS)) break;
+        [[fallthrough]];
+      case WORDPROCEDURE:
+      case WORDFUNCTION:
+      case WORDOPERATOR:
+      case WORDCONSTRUCTOR:
+      case WORDDESTRUCTOR:
+      case WORDPROPERTY:
+      case WORDUNIT:
+      case WORDPROGRAM:
+      case WORDLIBRARY:
+      case WORDPACKAGE:
+      case WORDUSES:
+      case WORDLABEL:
+      case WORDEXPORTS:
+        AT = NOSECTION;
+        NEXT();
+        SKIPDECLARATION();
+        continue;
+      case WORDBEGIN:
+      case WORDINITIALIZATION:
+      case WORDFINALIZATION:
+        return;
+      case WORDEND:  // "end." ends the unit; any other "end" here stands alone
+        if (AHEADSYMBOL('.')) return;
+        NEXT();
+        continue;
+      default:
+        break;
+    }
+    if (AT == CONSTSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL('=') || AHEADSYMBOL(':'))) {
+      ADD(DECLARATIONKIND::CONSTANT, T, {});
+      NEXT();
+      SKIPDECLARATION();
+    } else if (AT == VARSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+      NAMELIST(DECLARATIONKIND::VARIABLE, nullptr, true);
+    } else if ((AT == TYPESECTION || (AT == VARSECTION && AHEADSYMBOL('='))) &&
+               T.KIND == TOKENNAME) {
+      TYPEDECLARATION(true);  // a type among variables is taken as one all the same
+    } else {
+      SKIPDECLARATION();
+    }
+  }
+}
+
+// The lines the core reads for the interface: at most MAXLINES, up to the first that ends it.
+int INTERFACELINES(std::span<const std::string_view> LINES) {
+  const int LAST = static_cast<int>(std::min<std::size_t>(LINES.size(), MAXLINES));
+  for (int I = 0; I < LAST; ++I)
+    if (ENDOFINTERFACE(STR(LINES[static_cast<std::size_t>(I)]))) return I + 1;
+  return LAST;
+}
+
+}  // namespace
+
+std::vector<DECLARATION> SCANDECLARATIONS(std::span<const std::string_view> LINES) {
+  SCANNER S(LINES, INTERFACELINES(LINES));
+  S.UNITLEVEL();
+  return std::move(S.OUT);
+}
