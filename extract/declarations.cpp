@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <unordered_map>
+#include <cstring>
 
-#include "model/lines.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "runtime/bytes.h"
 
 std::string_view KINDNAME(DECLARATIONKIND KIND) {
   static constexpr std::string_view NAMES[] = {"constant",    "type",       "variable",
@@ -107,6 +107,8 @@ constexpr std::array<std::string_view, WORDCOUNT> SPELLINGS = {
 
 constexpr int LONGESTWORD = 14;
 
+constexpr std::string_view STARCLOSE = "*)";
+
 // The words by length: those of length N are BYLENGTH[FIRSTOFLENGTH[N] .. FIRSTOFLENGTH[N + 1]).
 struct WORDTABLE {
   std::array<std::uint8_t, LONGESTWORD + 2> FIRSTOFLENGTH{};
@@ -177,100 +179,97 @@ struct TOKEN {
 // The tokens of lines 1 to LAST, comments and blanks passed over.
 class TOKENREADER {
  public:
-  TOKENREADER(std::span<const std::string_view> LINES, int LAST) : LINES(LINES), LAST(LAST) {}
+  TOKENREADER(std::span<const std::string_view> LINES, int LAST) : LINES(LINES), LAST(LAST) {
+    if (LAST > 0) ENTER();
+  }
 
   TOKEN READ();
 
  private:
   enum COMMENT : std::uint8_t { NOCOMMENT, BRACECOMMENT, STARCOMMENT };
 
-  // Passes over the comment, blanks and line ends from COL on, to the next token's first byte or
+  // Makes line ROW the line read.
+  void ENTER() {
+    const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
+    P = L.data();
+    END = L.data() + L.size();
+  }
+  // Passes over the comments, blanks and line ends from P on, to the next token's first byte or
   // past the last line: false there.
   bool SKIPSPACE();
-  TOKEN MAKE(TOKENKIND KIND, std::size_t FROM, WORD IS = WORDNONE, char SYMBOL = 0) const {
-    return {KIND, IS, SYMBOL, ROW + 1, LINES[static_cast<std::size_t>(ROW)].substr(FROM, COL - FROM)};
-  }
 
   std::span<const std::string_view> LINES;
   int LAST;
-  int ROW = 0;          // 0-based
-  std::size_t COL = 0;  // in line ROW
+  int ROW = 0;  // 0-based
+  const char* P = nullptr;  // the place read in line ROW, which ends at END
+  const char* END = nullptr;
   COMMENT IN = NOCOMMENT;
 };
 
 bool TOKENREADER::SKIPSPACE() {
-  for (; ROW < LAST; ++ROW, COL = 0) {
-    const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
-    while (COL < L.size()) {
+  for (;;) {
+    while (P < END) {
       if (IN == BRACECOMMENT) {
-        const std::size_t AT = L.find('}', COL);
-        if (AT == std::string_view::npos) break;
-        COL = AT + 1;
+        const void* AT = std::memchr(P, '}', static_cast<std::size_t>(END - P));
+        if (AT == nullptr) break;
+        P = static_cast<const char*>(AT) + 1;
         IN = NOCOMMENT;
-        continue;
-      }
-      if (IN == STARCOMMENT) {
-        const std::size_t AT = L.find("*)", COL);
-        if (AT == std::string_view::npos) break;
-        COL = AT + 2;
+      } else if (IN == STARCOMMENT) {
+        const char* AT = std::search(P, END, STARCLOSE.begin(), STARCLOSE.end());
+        if (AT == END) break;
+        P = AT + 2;
         IN = NOCOMMENT;
-        continue;
-      }
-      const char C = L[COL];
-      if (static_cast<unsigned char>(C) <= ' ') {
-        ++COL;
-      } else if (C == '{') {
+      } else if (static_cast<unsigned char>(*P) <= ' ') {
+        ++P;
+      } else if (*P == '{') {
         IN = BRACECOMMENT;
-        ++COL;
-      } else if (C == '(' && COL + 1 < L.size() && L[COL + 1] == '*') {
+        ++P;
+      } else if (*P == '(' && END - P > 1 && P[1] == '*') {
         IN = STARCOMMENT;
-        COL += 2;
-      } else if (C == '/' && COL + 1 < L.size() && L[COL + 1] == '/') {
+        P += 2;
+      } else if (*P == '/' && END - P > 1 && P[1] == '/') {
         break;
       } else {
         return true;
       }
     }
+    if (++ROW >= LAST) return false;
+    ENTER();
   }
-  return false;
 }
 
 TOKEN TOKENREADER::READ() {
   if (!SKIPSPACE()) return {TOKENEND, WORDNONE, 0, LAST, {}};
-  const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
-  const std::size_t FROM = COL;
-  const char C = L[COL++];
-  const auto MORE = [&] { return COL < L.size(); };
-  if (NAMESTART(C) || (C == '&' && MORE() && NAMESTART(L[COL]))) {
-    while (MORE() && NAMEBYTE(L[COL])) ++COL;
-    if (C == '&') return MAKE(TOKENNAME, FROM);  // a word written as a name
-    const WORD W = WORDCALLED(L.substr(FROM, COL - FROM));
+  const char* FROM = P;
+  const char C = *P++;
+  const auto MADE = [&](TOKENKIND KIND, WORD IS = WORDNONE, char SYMBOL = 0) {
+    return TOKEN{KIND, IS, SYMBOL, ROW + 1, std::string_view(FROM, static_cast<std::size_t>(P - FROM))};
+  };
+  if (NAMESTART(C) || (C == '&' && P < END && NAMESTART(*P))) {
+    while (P < END && NAMEBYTE(*P)) ++P;
+    if (C == '&') return MADE(TOKENNAME);  // a word written as a name
+    const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(P - FROM)));
     if (W == WORDIMPLEMENTATION) return {TOKENEND, WORDNONE, 0, ROW + 1, {}};
-    return MAKE(TOKENNAME, FROM, W);
+    return MADE(TOKENNAME, W);
   }
   if (C == '\'') {  // to the closing quote, '' inside, or to the end of the line
     for (;;) {
-      const std::size_t AT = L.find('\'', COL);
-      if (AT == std::string_view::npos) {
-        COL = L.size();
-        break;
-      }
-      COL = AT + 1;
-      if (!MORE() || L[COL] != '\'') break;
-      ++COL;
+      const void* AT = std::memchr(P, '\'', static_cast<std::size_t>(END - P));
+      P = AT == nullptr ? END : static_cast<const char*>(AT) + 1;
+      if (P == END || *P != '\'') break;
+      ++P;
     }
-    return MAKE(TOKENVALUE, FROM);
+    return MADE(TOKENVALUE);
   }
   const bool NUMBER = (C >= '0' && C <= '9') || C == '#' ||
-                      ((C == '$' || C == '%' || C == '&') && MORE() && NAMEBYTE(L[COL]));
+                      ((C == '$' || C == '%' || C == '&') && P < END && NAMEBYTE(*P));
   if (NUMBER) {  // digits and letters, and a fraction's point: "1..9" is two numbers
-    if (C == '#' && MORE() && L[COL] == '$') ++COL;
-    while (MORE() && (NAMEBYTE(L[COL]) ||
-                      (L[COL] == '.' && COL + 1 < L.size() && L[COL + 1] >= '0' && L[COL + 1] <= '9')))
-      ++COL;
-    return MAKE(TOKENVALUE, FROM);
+    if (C == '#' && P < END && *P == '$') ++P;
+    while (P < END && (NAMEBYTE(*P) || (*P == '.' && END - P > 1 && P[1] >= '0' && P[1] <= '9')))
+      ++P;
+    return MADE(TOKENVALUE);
   }
-  return MAKE(TOKENSYMBOL, FROM, WORDNONE, C);
+  return MADE(TOKENSYMBOL, WORDNONE, C);
 }
 
 // Where a statement of a type or object body stands: among fields, or in a type or const
@@ -323,12 +322,21 @@ class SCANNER {
         return false;
     }
   }
-  bool ROUTINEWORD(WORD W) const {
+  static bool ROUTINEWORD(WORD W) {
     return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
            W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
   }
+  // Whether the "class" or "generic" at T begins a member of a body ("class var", "generic
+  // class function") rather than a type.
+  bool CLASSMEMBER() const {
+    return ROUTINEWORD(AHEAD.IS) || AHEAD.IS == WORDVAR || AHEAD.IS == WORDTHREADVAR ||
+           (T.IS == WORDGENERIC && AHEAD.IS == WORDCLASS);
+  }
 
+  // Adds KIND NAME of OWNER (or of none) to OUT, or, when OUT has it, the line of NAME to it.
   void ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER);
+  // SEEN at twice its size.
+  void REHASH();
   // Passes over the rest of a declaration: to its ";" outside parentheses and brackets, which is
   // taken, or to the "end" of the body around it, which is left; structured types on the way
   // are passed over whole.
@@ -349,36 +357,88 @@ class SCANNER {
   bool HERITAGE();
   // The members of a body, through its "end"; those of object type OWNER are counted.
   void BODY(const TOKEN* OWNER);
+  // Passes over "TFoo = object(TBase)" among the members of a body, which is the head of the body
+  // once more, as the other branch of a conditional directive gives it: the members that follow
+  // belong to the body.
+  void REPEATEDHEAD();
   // A constructor, destructor or method of OWNER (when counted), its heading passed over.
   void ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER);
 
   TOKENREADER READER;
   TOKEN T;
   TOKEN AHEAD;
-  std::string KEY;  // the folded kind, owner and name of the declaration being added
-  std::unordered_map<std::string, std::size_t> SEEN;  // the folded keys of OUT, to their index
+  // The declarations of OUT by kind, owner and name in any letter case: an open table, at most
+  // half full, of their hashes and indices in OUT plus 1; INDEX 0 marks a free slot.
+  struct SLOT {
+    std::uint64_t HASH;
+    std::size_t INDEX;
+  };
+  std::vector<SLOT> SEEN = std::vector<SLOT>(64);
 };
 
+// The small letter of a capital A to Z; any other byte as it is.
+char FOLDED(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C; }
+
+// A hash of S that letter case does not change, on from H: of its length and its first and last
+// eight bytes, each with bit 5 set, which leaves every small letter and makes every capital one.
+std::uint64_t FOLDEDHASH(std::string_view S, std::uint64_t H) {
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL, MIX = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t FIRST = 0, LAST = 0;
+  if (S.size() >= 8) {
+    FIRST = WORDAT(S.data());
+    LAST = WORDAT(S.data() + S.size() - 8);
+  } else {
+    for (std::size_t I = 0; I < S.size(); ++I)
+      FIRST |= static_cast<std::uint64_t>(static_cast<unsigned char>(S[I])) << (8 * I);
+  }
+  H = (H ^ S.size() ^ (FIRST | SMALL)) * MIX;
+  H = (H ^ (H >> 32) ^ (LAST | SMALL)) * MIX;
+  return H ^ (H >> 29);
+}
+
+// The hash of KIND NAME of OWNER.
+std::uint64_t KEYHASH(DECLARATIONKIND KIND, std::string_view OWNER, std::string_view NAME) {
+  return FOLDEDHASH(NAME, FOLDEDHASH(OWNER, static_cast<std::uint64_t>(KIND)));
+}
+
+// Whether A and B are the same text but for the letter case of A to Z.
+bool SAMEFOLDED(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (FOLDED(A[I]) != FOLDED(B[I])) return false;
+  return true;
+}
+
 void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER) {
-  const auto FOLD = [this](std::string_view S) {
-    for (const char C : S) KEY.push_back(C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C);
-  };
-  std::string_view OWN = OWNER;
   std::string_view NAMED = NAME.TEXT;
-  if (!OWN.empty() && OWN[0] == '&') OWN.remove_prefix(1);
+  if (!OWNER.empty() && OWNER[0] == '&') OWNER.remove_prefix(1);
   if (!NAMED.empty() && NAMED[0] == '&') NAMED.remove_prefix(1);
-  KEY.assign(1, static_cast<char>('0' + static_cast<int>(KIND)));
-  FOLD(OWN);
-  KEY.push_back('.');
-  FOLD(NAMED);
-  const auto [AT, ADDED] = SEEN.try_emplace(KEY, OUT.size());
-  if (ADDED) {
-    OUT.push_back({KIND, std::string(NAMED), std::string(OWN), NAME.LINE, {}});
+  const std::uint64_t H = KEYHASH(KIND, OWNER, NAMED);
+  const std::size_t MASK = SEEN.size() - 1;
+  std::size_t AT = H & MASK;
+  for (; SEEN[AT].INDEX != 0; AT = (AT + 1) & MASK) {
+    if (SEEN[AT].HASH != H) continue;
+    DECLARATION& D = OUT[SEEN[AT].INDEX - 1];
+    if (D.KIND != KIND || !SAMEFOLDED(D.NAME, NAMED) || !SAMEFOLDED(D.OWNER, OWNER)) continue;
+    if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
+      D.AGAIN.push_back(NAME.LINE);
     return;
   }
-  DECLARATION& D = OUT[AT->second];
-  if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
-    D.AGAIN.push_back(NAME.LINE);
+  OUT.push_back({KIND, std::string(NAMED), std::string(OWNER), NAME.LINE, {}});
+  SEEN[AT] = {H, OUT.size()};
+  if (2 * OUT.size() > SEEN.size()) REHASH();
+}
+
+void SCANNER::REHASH() {
+  std::vector<SLOT> OLD(2 * SEEN.size());
+  OLD.swap(SEEN);
+  const std::size_t MASK = SEEN.size() - 1;
+  for (const SLOT& S : OLD) {
+    if (S.INDEX == 0) continue;
+    std::size_t AT = S.HASH & MASK;
+    while (SEEN[AT].INDEX != 0) AT = (AT + 1) & MASK;
+    SEEN[AT] = S;
+  }
 }
 
 void SCANNER::SKIPDECLARATION() {
@@ -400,7 +460,8 @@ void SCANNER::SKIPDECLARATION() {
         if (T.IS == WORDCLASS || T.IS == WORDOBJECT) NEXT();
         continue;
       }
-      if (STRUCTURED(nullptr, false) != NOTSTRUCTURED) continue;
+      if ((T.IS != WORDCLASS || !CLASSMEMBER()) && STRUCTURED(nullptr, false) != NOTSTRUCTURED)
+        continue;
     }
     NEXT();
   }
@@ -509,6 +570,28 @@ bool SCANNER::HERITAGE() {
   }
 }
 
+void SCANNER::REPEATEDHEAD() {
+  NEXT();
+  NEXT();
+  if (T.IS == WORDPACKED || T.IS == WORDBITPACKED) NEXT();
+  switch (T.IS) {
+    case WORDCLASS:
+    case WORDOBJECT:
+    case WORDRECORD:
+    case WORDINTERFACE:
+    case WORDDISPINTERFACE:
+    case WORDOBJCCLASS:
+    case WORDOBJCPROTOCOL:
+    case WORDOBJCCATEGORY:
+    case WORDCPPCLASS:
+      NEXT();
+      HERITAGE();
+      return;
+    default:
+      SKIPDECLARATION();
+  }
+}
+
 void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
   NEXT();
   // "procedure IFoo.Bar = Baz;" maps an interface's method and declares none.
@@ -544,8 +627,8 @@ void SCANNER::BODY(const TOKEN* OWNER) {
         NEXT();
         continue;
       case WORDCLASS:  // "class var", "class function", "class property" ...
-      case WORDGENERIC:
-        if (ROUTINEWORD(AHEAD.IS) || AHEAD.IS == WORDVAR || AHEAD.IS == WORDTHREADVAR) {
+      case WORDGENERIC:  // "generic function", "generic class function"
+        if (CLASSMEMBER()) {
           NEXT();
           continue;
         }
@@ -576,6 +659,8 @@ void SCANNER::BODY(const TOKEN* OWNER) {
       SKIPGROUP();
     } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
       NAMELIST(DECLARATIONKIND::FIELD, OWNER, OWNER != nullptr);
+    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && AHEADSYMBOL('=')) {
+      REPEATEDHEAD();
     } else if (AT == AMONGTYPES && T.KIND == TOKENNAME) {
       TYPEDECLARATION(false);
     } else {
@@ -652,11 +737,38 @@ void SCANNER::UNITLEVEL() {
   }
 }
 
+// Whether "implementation" in any letter case starts at P. Every byte of the word is a letter,
+// so a byte with bit 5 set is its small letter exactly when it is that letter in either case.
+bool IMPLEMENTATIONAT(const char* P) {
+  constexpr std::string_view WORD = "implementation";
+  for (std::size_t K = 0; K < WORD.size(); ++K)
+    if ((P[K] | 0x20) != WORD[K]) return false;
+  return true;
+}
+
+// ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
+// the places of an "i" in either case are found eight at a time.
+bool ENDSINTERFACE(std::string_view S) {
+  const std::size_t N = std::min<std::size_t>(S.size(), MAXSTRING);
+  constexpr std::size_t WORDLENGTH = 14;
+  if (N < WORDLENGTH) return false;
+  const char* P = S.data();
+  const char* LASTSTART = P + (N - WORDLENGTH);
+  for (; LASTSTART - P >= 8; P += 8) {
+    for (std::uint64_t MARKS = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, 'i'); MARKS != 0;
+         MARKS &= MARKS - 1)
+      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS))) return true;
+  }
+  for (; P <= LASTSTART; ++P)
+    if (IMPLEMENTATIONAT(P)) return true;
+  return false;
+}
+
 // The lines the core reads for the interface: at most MAXLINES, up to the first that ends it.
 int INTERFACELINES(std::span<const std::string_view> LINES) {
   const int LAST = static_cast<int>(std::min<std::size_t>(LINES.size(), MAXLINES));
   for (int I = 0; I < LAST; ++I)
-    if (ENDOFINTERFACE(STR(LINES[static_cast<std::size_t>(I)]))) return I + 1;
+    if (ENDSINTERFACE(LINES[static_cast<std::size_t>(I)])) return I + 1;
   return LAST;
 }
 
