@@ -322,6 +322,17 @@ class SCANNER {
         return false;
     }
   }
+  // Whether W begins a structured type, which may have a body through "end".
+  static bool STRUCTUREWORD(WORD W) {
+    switch (W) {
+      case WORDCLASS: case WORDOBJECT: case WORDRECORD: case WORDINTERFACE:
+      case WORDDISPINTERFACE: case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOBJCCATEGORY:
+      case WORDCPPCLASS:
+        return true;
+      default:
+        return false;
+    }
+  }
   static bool ROUTINEWORD(WORD W) {
     return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
            W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
@@ -515,26 +526,9 @@ void SCANNER::TYPEDECLARATION(bool COUNT) {
 }
 
 SHAPE SCANNER::STRUCTURED(const TOKEN* NAME, bool COUNT) {
-  bool OBJECT = false;
-  switch (T.IS) {
-    case WORDCLASS:
-    case WORDOBJECT:
-      OBJECT = true;
-      break;
-    case WORDTYPE:  // "type helper for Integer"; "type Integer" is a type like any other
-      if (AHEAD.IS != WORDHELPER) return NOTSTRUCTURED;
-      break;
-    case WORDRECORD:
-    case WORDINTERFACE:
-    case WORDDISPINTERFACE:
-    case WORDOBJCCLASS:
-    case WORDOBJCPROTOCOL:
-    case WORDOBJCCATEGORY:
-    case WORDCPPCLASS:
-      break;
-    default:
-      return NOTSTRUCTURED;
-  }
+  // "type helper for Integer" has a body; "type Integer" is a type like any other.
+  if (!STRUCTUREWORD(T.IS) && !(T.IS == WORDTYPE && AHEAD.IS == WORDHELPER)) return NOTSTRUCTURED;
+  const bool OBJECT = T.IS == WORDCLASS || T.IS == WORDOBJECT;
   const bool RECORD = T.IS == WORDRECORD;
   NEXT();
   if (SYMBOL(';') && !RECORD) return FORWARD;
@@ -574,22 +568,12 @@ void SCANNER::REPEATEDHEAD() {
   NEXT();
   NEXT();
   if (T.IS == WORDPACKED || T.IS == WORDBITPACKED) NEXT();
-  switch (T.IS) {
-    case WORDCLASS:
-    case WORDOBJECT:
-    case WORDRECORD:
-    case WORDINTERFACE:
-    case WORDDISPINTERFACE:
-    case WORDOBJCCLASS:
-    case WORDOBJCPROTOCOL:
-    case WORDOBJCCATEGORY:
-    case WORDCPPCLASS:
-      NEXT();
-      HERITAGE();
-      return;
-    default:
-      SKIPDECLARATION();
+  if (!STRUCTUREWORD(T.IS)) {
+    SKIPDECLARATION();
+    return;
   }
+  NEXT();
+  HERITAGE();
 }
 
 void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
