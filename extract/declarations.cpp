@@ -207,66 +207,76 @@ class TOKENREADER {
 };
 
 bool TOKENREADER::SKIPSPACE() {
+  // The place is read and moved in locals: a member would be stored again at every byte read,
+  // since a byte read through a char pointer might be the member itself.
+  const char* AT = P;
   for (;;) {
-    while (P < END) {
+    const char* STOP = END;
+    while (AT < STOP) {
       if (IN == BRACECOMMENT) {
-        const void* AT = std::memchr(P, '}', static_cast<std::size_t>(END - P));
-        if (AT == nullptr) break;
-        P = static_cast<const char*>(AT) + 1;
+        const void* CLOSE = std::memchr(AT, '}', static_cast<std::size_t>(STOP - AT));
+        if (CLOSE == nullptr) break;
+        AT = static_cast<const char*>(CLOSE) + 1;
         IN = NOCOMMENT;
       } else if (IN == STARCOMMENT) {
-        const char* AT = std::search(P, END, STARCLOSE.begin(), STARCLOSE.end());
-        if (AT == END) break;
-        P = AT + 2;
+        const char* CLOSE = std::search(AT, STOP, STARCLOSE.begin(), STARCLOSE.end());
+        if (CLOSE == STOP) break;
+        AT = CLOSE + 2;
         IN = NOCOMMENT;
-      } else if (static_cast<unsigned char>(*P) <= ' ') {
-        ++P;
-      } else if (*P == '{') {
+      } else if (static_cast<unsigned char>(*AT) <= ' ') {
+        ++AT;
+      } else if (*AT == '{') {
         IN = BRACECOMMENT;
-        ++P;
-      } else if (*P == '(' && END - P > 1 && P[1] == '*') {
+        ++AT;
+      } else if (*AT == '(' && STOP - AT > 1 && AT[1] == '*') {
         IN = STARCOMMENT;
-        P += 2;
-      } else if (*P == '/' && END - P > 1 && P[1] == '/') {
+        AT += 2;
+      } else if (*AT == '/' && STOP - AT > 1 && AT[1] == '/') {
         break;
       } else {
+        P = AT;
         return true;
       }
     }
     if (++ROW >= LAST) return false;
     ENTER();
+    AT = P;
   }
 }
 
 TOKEN TOKENREADER::READ() {
   if (!SKIPSPACE()) return {TOKENEND, WORDNONE, 0, LAST, {}};
-  const char* FROM = P;
-  const char C = *P++;
+  const char* const FROM = P;
+  const char* const STOP = END;
+  const char* AT = FROM + 1;
+  const char C = *FROM;
   const auto MADE = [&](TOKENKIND KIND, WORD IS = WORDNONE, char SYMBOL = 0) {
-    return TOKEN{KIND, IS, SYMBOL, ROW + 1, std::string_view(FROM, static_cast<std::size_t>(P - FROM))};
+    P = AT;
+    return TOKEN{KIND, IS, SYMBOL, ROW + 1, std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
   };
-  if (NAMESTART(C) || (C == '&' && P < END && NAMESTART(*P))) {
-    while (P < END && NAMEBYTE(*P)) ++P;
+  if (NAMESTART(C) || (C == '&' && AT < STOP && NAMESTART(*AT))) {
+    while (AT < STOP && NAMEBYTE(*AT)) ++AT;
     if (C == '&') return MADE(TOKENNAME);  // a word written as a name
-    const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(P - FROM)));
+    const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(AT - FROM)));
     if (W == WORDIMPLEMENTATION) return {TOKENEND, WORDNONE, 0, ROW + 1, {}};
     return MADE(TOKENNAME, W);
   }
   if (C == '\'') {  // to the closing quote, '' inside, or to the end of the line
     for (;;) {
-      const void* AT = std::memchr(P, '\'', static_cast<std::size_t>(END - P));
-      P = AT == nullptr ? END : static_cast<const char*>(AT) + 1;
-      if (P == END || *P != '\'') break;
-      ++P;
+      const void* QUOTE = std::memchr(AT, '\'', static_cast<std::size_t>(STOP - AT));
+      AT = QUOTE == nullptr ? STOP : static_cast<const char*>(QUOTE) + 1;
+      if (AT == STOP || *AT != '\'') break;
+      ++AT;
     }
     return MADE(TOKENVALUE);
   }
   const bool NUMBER = (C >= '0' && C <= '9') || C == '#' ||
-                      ((C == '$' || C == '%' || C == '&') && P < END && NAMEBYTE(*P));
+                      ((C == '$' || C == '%' || C == '&') && AT < STOP && NAMEBYTE(*AT));
   if (NUMBER) {  // digits and letters, and a fraction's point: "1..9" is two numbers
-    if (C == '#' && P < END && *P == '$') ++P;
-    while (P < END && (NAMEBYTE(*P) || (*P == '.' && END - P > 1 && P[1] >= '0' && P[1] <= '9')))
-      ++P;
+    if (C == '#' && AT < STOP && *AT == '$') ++AT;
+    while (AT < STOP &&
+           (NAMEBYTE(*AT) || (*AT == '.' && STOP - AT > 1 && AT[1] >= '0' && AT[1] <= '9')))
+      ++AT;
     return MADE(TOKENVALUE);
   }
   return MADE(TOKENSYMBOL, WORDNONE, C);
@@ -284,6 +294,9 @@ enum SHAPE : std::uint8_t { NOTSTRUCTURED, FORWARD, REFERENCE, OBJECTSHAPE, OTHE
 class SCANNER {
  public:
   SCANNER(std::span<const std::string_view> LINES, int LAST) : READER(LINES, LAST) {
+    // Room for a declaration a line, about the most that real units hold, so that the list is
+    // not moved as it grows; the room that is not filled is not touched.
+    OUT.reserve(static_cast<std::size_t>(LAST));
     T = READER.READ();
     AHEAD = READER.READ();
   }
@@ -381,8 +394,8 @@ class SCANNER {
   // The declarations of OUT by kind, owner and name in any letter case: an open table, at most
   // half full, of their hashes and indices in OUT plus 1; INDEX 0 marks a free slot.
   struct SLOT {
-    std::uint64_t HASH;
-    std::size_t INDEX;
+    std::uint32_t HASH;  // the high half of the key's hash; the low half chose the slot
+    std::uint32_t INDEX;
   };
   std::vector<SLOT> SEEN = std::vector<SLOT>(64);
 };
@@ -426,9 +439,10 @@ void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNE
   if (!NAMED.empty() && NAMED[0] == '&') NAMED.remove_prefix(1);
   const std::uint64_t H = KEYHASH(KIND, OWNER, NAMED);
   const std::size_t MASK = SEEN.size() - 1;
+  const auto HIGH = static_cast<std::uint32_t>(H >> 32);
   std::size_t AT = H & MASK;
   for (; SEEN[AT].INDEX != 0; AT = (AT + 1) & MASK) {
-    if (SEEN[AT].HASH != H) continue;
+    if (SEEN[AT].HASH != HIGH) continue;
     DECLARATION& D = OUT[SEEN[AT].INDEX - 1];
     if (D.KIND != KIND || !SAMEFOLDED(D.NAME, NAMED) || !SAMEFOLDED(D.OWNER, OWNER)) continue;
     if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
@@ -436,7 +450,7 @@ void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNE
     return;
   }
   OUT.push_back({KIND, std::string(NAMED), std::string(OWNER), NAME.LINE, {}});
-  SEEN[AT] = {H, OUT.size()};
+  SEEN[AT] = {HIGH, static_cast<std::uint32_t>(OUT.size())};
   if (2 * OUT.size() > SEEN.size()) REHASH();
 }
 
@@ -446,7 +460,8 @@ void SCANNER::REHASH() {
   const std::size_t MASK = SEEN.size() - 1;
   for (const SLOT& S : OLD) {
     if (S.INDEX == 0) continue;
-    std::size_t AT = S.HASH & MASK;
+    const DECLARATION& D = OUT[S.INDEX - 1];
+    std::size_t AT = KEYHASH(D.KIND, D.OWNER, D.NAME) & MASK;
     while (SEEN[AT].INDEX != 0) AT = (AT + 1) & MASK;
     SEEN[AT] = S;
   }
