@@ -746,16 +746,19 @@ bool IMPLEMENTATIONAT(const char* P) {
 }
 
 // ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
-// the places of an "i" in either case are found eight at a time.
+// the places where "imp" in any letter case starts are found eight at a time.
 bool ENDSINTERFACE(std::string_view S) {
   const std::size_t N = std::min<std::size_t>(S.size(), MAXSTRING);
   constexpr std::size_t WORDLENGTH = 14;
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
   if (N < WORDLENGTH) return false;
   const char* P = S.data();
   const char* LASTSTART = P + (N - WORDLENGTH);
-  for (; LASTSTART - P >= 8; P += 8) {
-    for (std::uint64_t MARKS = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, 'i'); MARKS != 0;
-         MARKS &= MARKS - 1)
+  for (; LASTSTART - P >= 8; P += 8) {  // the word from any of the eight places fits in S
+    std::uint64_t MARKS = MATCHBYTES(WORDAT(P) | SMALL, 'i') &
+                          MATCHBYTES(WORDAT(P + 1) | SMALL, 'm') &
+                          MATCHBYTES(WORDAT(P + 2) | SMALL, 'p');
+    for (; MARKS != 0; MARKS &= MARKS - 1)
       if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS))) return true;
   }
   for (; P <= LASTSTART; ++P)
