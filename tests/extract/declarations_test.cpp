@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/lines.h"
 #include "model/records.h"
+#include "model/text.h"
 #include "tests/toolbox.h"
 
 namespace {
@@ -230,6 +232,30 @@ TEST(SCANDECLARATIONS, ReadsNoLinePastTheCapacity) {
                                       "variable B @" + std::to_string(MAXLINES - 1),
                                       "variable C @" + std::to_string(MAXLINES)}),
             SCANNED(LINES));
+}
+
+// The line that ends the interface is the one the core's own test finds, wherever the word
+// stands in it, in any case, whole or broken, among other letters of it, and past the 255
+// characters the core keeps of a line.
+TEST(SCANDECLARATIONS, EndsTheInterfaceWhereTheCoreDoes) {
+  const std::string FILLERS[] = {std::string(300, 'x'), [] {
+                                   std::string S;
+                                   while (S.size() < 300) S += "imImpLEment";
+                                   return S;
+                                 }()};
+  const char* WORDS[] = {"implementation", "IMPLEMENTATION", "ImPlEmEnTaTiOn", "implementatio",
+                         "mplementation", "impl ementation", "imimplementationx"};
+  int ENDS = 0;
+  for (const std::string& FILLER : FILLERS)
+    for (const char* WORD : WORDS)
+      for (std::size_t AT = 0; AT <= 250; ++AT) {
+        const std::string LINE = "//" + FILLER.substr(0, AT) + WORD;
+        const bool ENDING = ENDOFINTERFACE(STR(LINE));
+        ENDS += ENDING;
+        const std::vector<std::string> FOUND = SCANNED({"const", LINE, "A = 1;"});
+        EXPECT_EQ(ENDING, FOUND.empty()) << LINE;
+      }
+  EXPECT_GT(ENDS, 0);
 }
 
 // The lines that declare a name again are kept with it, so that a block before any of them
