@@ -26,7 +26,9 @@ std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIO
   std::vector<bool> MARKED(static_cast<std::size_t>(MOST) + 1);
   for (const int L : DOCUMENTEDLINES)
     if (L > 0) MARKED[static_cast<std::size_t>(L)] = true;
-  const auto HELD = [&](int L) { return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)]; };
+  const auto HELD = [&](int L) {
+    return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)];
+  };
   std::vector<bool> DOCUMENTED;
   DOCUMENTED.reserve(DECLARATIONS.size());
   for (const DECLARATION& D : DECLARATIONS)
@@ -94,16 +96,13 @@ enum WORD : std::uint8_t {
 
 // The spelling of each word in small letters, in the order of WORD.
 constexpr std::array<std::string_view, WORDCOUNT> SPELLINGS = {
-    "",           "abstract",     "automated",      "begin",         "bitpacked",
-    "class",      "const",        "constructor",    "cppclass",      "destructor",
-    "dispinterface", "end",       "exports",        "external",      "finalization",
-    "for",        "function",     "generic",        "helper",        "implementation",
-    "initialization", "interface", "label",         "library",       "name",
-    "objccategory", "objcclass",  "objcprotocol",   "object",        "of",
-    "operator",   "package",      "packed",         "private",       "procedure",
-    "program",    "property",     "protected",      "public",        "published",
-    "record",     "resourcestring", "sealed",       "specialize",    "strict",
-    "threadvar",  "type",         "unit",           "uses",          "var"};
+    "", "abstract", "automated", "begin", "bitpacked", "class", "const", "constructor", "cppclass",
+    "destructor", "dispinterface", "end", "exports", "external", "finalization", "for",
+    "function", "generic", "helper", "implementation", "initialization", "interface", "label",
+    "library", "name", "objccategory", "objcclass", "objcprotocol", "object", "of", "operator",
+    "package", "packed", "private", "procedure", "program", "property", "protected", "public",
+    "published", "record", "resourcestring", "sealed", "specialize", "strict", "threadvar",
+    "type", "unit", "uses", "var"};
 
 constexpr int LONGESTWORD = 14;
 
@@ -121,7 +120,8 @@ constexpr WORDTABLE MAKEWORDTABLE() {
   for (int N = 0; N <= LONGESTWORD; ++N) {
     T.FIRSTOFLENGTH[N] = static_cast<std::uint8_t>(K);
     for (int W = 1; W < WORDCOUNT; ++W)
-      if (static_cast<int>(SPELLINGS[W].size()) == N) T.BYLENGTH[K++] = static_cast<std::uint8_t>(W);
+      if (static_cast<int>(SPELLINGS[W].size()) == N)
+        T.BYLENGTH[K++] = static_cast<std::uint8_t>(W);
   }
   T.FIRSTOFLENGTH[LONGESTWORD + 1] = static_cast<std::uint8_t>(K);
   return T;
@@ -252,7 +252,8 @@ TOKEN TOKENREADER::READ() {
   const char C = *FROM;
   const auto MADE = [&](TOKENKIND KIND, WORD IS = WORDNONE, char SYMBOL = 0) {
     P = AT;
-    return TOKEN{KIND, IS, SYMBOL, ROW + 1, std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
+    return TOKEN{KIND, IS, SYMBOL, ROW + 1,
+                 std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
   };
   if (NAMESTART(C) || (C == '&' && AT < STOP && NAMESTART(*AT))) {
     while (AT < STOP && NAMEBYTE(*AT)) ++AT;
