@@ -731,6 +731,8 @@ void SCANNER::UNITLEVEL() {
     } else if ((AT == TYPESECTION || (AT == VARSECTION && AHEADSYMBOL('='))) &&
                T.KIND == TOKENNAME) {
       TYPEDECLARATION(true);  // a type among variables is taken as one all the same
+    } else if (SYMBOL('[')) {  // an attribute of the declaration that follows
+      SKIPGROUP();
     } else {
       SKIPDECLARATION();
     }
