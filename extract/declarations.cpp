@@ -487,7 +487,9 @@ void SCANNER::SKIPDECLARATION() {
         if (T.IS == WORDCLASS || T.IS == WORDOBJECT) NEXT();
         continue;
       }
-      if ((T.IS != WORDCLASS || !CLASSMEMBER()) && STRUCTURED(nullptr, false) != NOTSTRUCTURED)
+      const bool MAYBEGIN = STRUCTUREWORD(T.IS) || T.IS == WORDTYPE;
+      if (MAYBEGIN && (T.IS != WORDCLASS || !CLASSMEMBER()) &&
+          STRUCTURED(nullptr, false) != NOTSTRUCTURED)
         continue;
     }
     NEXT();
