@@ -54,9 +54,13 @@ struct DECLARATION {
 // (whose bodies are passed over whole).
 //
 // The three kinds of comment ("{ }", "(* *)" and "//" to the end of the line) do not nest and may
-// span lines; compiler directives are comments, so every branch of a conditional is read.
-// Strings ('...', with '' inside) hide what looks like comments; parentheses, brackets, nested and
-// variant records are followed to their ends. The time taken is linear in the lines read.
+// span lines; compiler directives are comments, so every branch of a conditional is read, and an
+// object's head given in two branches opens one body. Strings ('...', with '' inside) hide what
+// looks like comments; parentheses, brackets, nested and variant records are followed to their
+// ends. A name is made of letters, digits, "_" and bytes above 127 (so a name in a code page or
+// in UTF-8 is kept as the core shows it); "&" before a reserved word makes it a name, without
+// the "&". A type declared in a var section is taken as a type. The time taken is linear in the
+// lines read.
 std::vector<DECLARATION> SCANDECLARATIONS(std::span<const std::string_view> LINES);
 
 // For each of DECLARATIONS, whether it is documented: whether a line of DOCUMENTEDLINES (the
