@@ -41,8 +41,9 @@ struct DECLARATION {
 
 // The declarations of the interface in LINES (LINES[0] is line 1), in line order. Only the
 // lines that the core loads for the interface are read: at most MAXLINES of them, up to and
-// including the first that ENDOFINTERFACE accepts; the word "implementation", or the unit's
-// final "end", ends the scan within them. Include files are not followed.
+// including the first that ENDOFINTERFACE accepts; the word "implementation", the unit's final
+// "end", or a "begin", "initialization" or "finalization" outside any declaration ends the scan
+// within them. Include files are not followed.
 //
 // Counted: the names of const and resourcestring sections (constants; "Pi : real = 3.14" gives
 // Pi), of type sections (types and object types; a forward declaration such as "TFoo = class;" is
