@@ -21,11 +21,12 @@ std::string_view KINDNAME(DECLARATIONKIND KIND) {
 
 std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
                                          std::span<const int> DOCUMENTEDLINES) {
-  int MOST = 0;
-  for (const int L : DOCUMENTEDLINES) MOST = std::max(MOST, L);
+  int MOST = 0;  // no declaration stands past the line capacity
+  for (const int L : DOCUMENTEDLINES)
+    if (L <= MAXLINES) MOST = std::max(MOST, L);
   std::vector<bool> MARKED(static_cast<std::size_t>(MOST) + 1);
   for (const int L : DOCUMENTEDLINES)
-    if (L > 0) MARKED[static_cast<std::size_t>(L)] = true;
+    if (L > 0 && L <= MOST) MARKED[static_cast<std::size_t>(L)] = true;
   const auto HELD = [&](int L) {
     return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)];
   };

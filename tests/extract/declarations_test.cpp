@@ -288,8 +288,8 @@ TEST(DOCUMENTEDDECLARATIONS, ADeclarationIsDocumentedByAnyLineThatHoldsIt) {
   const std::vector<DECLARATION> D = SCANDECLARATIONS(VIEWS);
   ASSERT_EQ(4u, D.size());
   EXPECT_EQ("method P of TFoo @11", SHOWN(D[3]));
-  // Line 14 declares P again; line 99 holds nothing, line 0 is no line.
-  const std::vector<int> DOCUMENTED = {99, 14, 5, 0};
+  // Line 14 declares P again; lines 99 and far past the capacity hold nothing, 0 is no line.
+  const std::vector<int> DOCUMENTED = {99, 14, 5, 0, 2000000000, -3};
   EXPECT_EQ((std::vector<bool>{true, false, false, true}), DOCUMENTEDDECLARATIONS(D, DOCUMENTED));
   EXPECT_EQ((std::vector<bool>{false, false, true, false}),
             DOCUMENTEDDECLARATIONS(D, std::vector<int>{8}));
