@@ -377,10 +377,10 @@ class SCANNER {
   // The head of a structured type at T and its body, if it has one, through its "end": the
   // type NAME is added when COUNT, and an object type's members with it.
   SHAPE STRUCTURED(const TOKEN* NAME, bool COUNT);
-  // Passes over what stands between a structured type's word and its body: ancestors,
-  // "sealed", "abstract", "helper for X", "external 'name'". False when a ";" follows, so that
-  // the type has no body ("class(TBase);").
-  bool HERITAGE();
+  // Passes over what stands between a structured type's word and its body: ancestors (then
+  // ANCESTORS is set), "sealed", "abstract", "helper for X", "external 'name'". False when a ";"
+  // follows, so that the type has no body ("class(TBase);").
+  bool HERITAGE(bool& ANCESTORS);
   // The members of a body, through its "end"; those of object type OWNER are counted.
   void BODY(const TOKEN* OWNER);
   // Passes over "TFoo = object(TBase)" among the members of a body, which is the head of the body
@@ -552,16 +552,22 @@ SHAPE SCANNER::STRUCTURED(const TOKEN* NAME, bool COUNT) {
   NEXT();
   if (SYMBOL(';') && !RECORD) return FORWARD;
   if (OBJECT && T.IS == WORDOF) return REFERENCE;
+  bool ANCESTORS = false;
+  const bool WITHBODY = HERITAGE(ANCESTORS);
+  // "class external 'java.lang' name 'Object';" is a forward declaration too; "class(TBase);" is
+  // a whole one.
+  if (!WITHBODY && !ANCESTORS && !RECORD) return FORWARD;
   if (COUNT)
     ADD(OBJECT ? DECLARATIONKIND::OBJECTTYPE : DECLARATIONKIND::TYPE, *NAME, {});
-  if (HERITAGE()) BODY(OBJECT && COUNT ? NAME : nullptr);
+  if (WITHBODY) BODY(OBJECT && COUNT ? NAME : nullptr);
   return OBJECT ? OBJECTSHAPE : OTHERSHAPE;
 }
 
-bool SCANNER::HERITAGE() {
+bool SCANNER::HERITAGE(bool& ANCESTORS) {
   for (;;) {
     const WORD W = WORDHERE();
     if (SYMBOL('(')) {
+      ANCESTORS = true;
       SKIPGROUP();
     } else if (W == WORDSEALED || W == WORDABSTRACT) {
       NEXT();
@@ -592,7 +598,8 @@ void SCANNER::REPEATEDHEAD() {
     return;
   }
   NEXT();
-  HERITAGE();
+  bool ANCESTORS = false;
+  HERITAGE(ANCESTORS);
 }
 
 void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
