@@ -46,8 +46,9 @@ struct DECLARATION {
 // within them. Include files are not followed.
 //
 // Counted: the names of const and resourcestring sections (constants; "Pi : real = 3.14" gives
-// Pi), of type sections (types and object types; a forward declaration such as "TFoo = class;" is
-// not counted, the full one is), of var and threadvar sections ("A, B: integer" gives A and B),
+// Pi), of type sections (types and object types; a forward declaration such as "TFoo = class;" or
+// "TFoo = class external 'x';" is not counted, the full one is; "TFoo = class(TBase);" is a full
+// one), of var and threadvar sections ("A, B: integer" gives A and B),
 // and in each object type its fields (var and class var sections inside it included),
 // constructors, destructors and methods, class ones included, whatever their visibility.
 // Not counted: the unit heading, uses clauses, routines outside object types, operators,
