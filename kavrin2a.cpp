@@ -101,6 +101,7 @@ struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
+    D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
 };
@@ -126,7 +127,8 @@ void KAVRIN2A() {
   LOCKRUNFOLDER(OWNFOLDER, ".");
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
   if (STORE == nullptr) OUTOFMEMORY();
-  std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));
+  // Its members that are not plain data are made in place; the rest keeps the zero state.
+  std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(new (STORE) DOCUMENTATION);
   MYDOC = DOCUMENT.get();
   MYDOC->REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
   MYDOC->INIT(PARAMSTR(1));

@@ -8,10 +8,14 @@
 
 #include "model/document.h"
 #include "model/text.h"
+#include "runtime/replace.h"
 
 // The document and its run. Between RUN and DONE a caller can read everything that was
 // extracted.
 struct DOCUMENTATION : DOCUMENT {
+  // The run's new files: its pages, and the settings file where a caller writes one for it.
+  STAGER STAGE;
+
   // Reads the settings from "kavrin.ini" (created empty when missing) and loads FILENAME into
   // FLINE, each line cut to 255 characters and normalised; diagnostics go to the console unless a
   // reporter was set. A file that cannot be opened or read ends the run with the failed

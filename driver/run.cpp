@@ -27,5 +27,5 @@ void DOCUMENTATION::RUN() {
   TEXTCOLOR(15);
   WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
   WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
-  CREATEHTML(*this);
+  CREATEHTML(*this, STAGE);
 }

@@ -10,14 +10,6 @@
 #include "runtime/process.h"
 #include "runtime/replace.h"
 
-namespace {
-// The bytes of the page being composed; one buffer serves every page of the run.
-PAGEBUFFER& PAGEBYTES() {
-  static PAGEBUFFER BYTES;
-  return BYTES;
-}
-}  // namespace
-
 void PAGEBUFFER::GROW(std::size_t N) {
   // New room is only taken, not filled: it is touched as the page grows into it.
   ROOM = std::max({2 * ROOM, FILL + N, std::size_t{16384}});
@@ -26,7 +18,7 @@ void PAGEBUFFER::GROW(std::size_t N) {
   STORE = std::move(MORE);
 }
 
-PAGE::PAGE() : TEXT(PAGEBYTES()) {}
+PAGE::PAGE(PAGEWRITER& W) : TEXT(W.BYTES), STAGE(W.STAGE) {}
 
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
@@ -35,18 +27,19 @@ void OPENPAGE(PAGE& P, const std::string& NAME) {
 
 void CLOSEPAGE(PAGE& P) {
   std::string_view OPERATION;
-  if (int ERR = STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION)) IOFAILURE(OPERATION, P.NAME, ERR);
+  if (int ERR = P.STAGE.STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION))
+    IOFAILURE(OPERATION, P.NAME, ERR);
 }
 
-void CHECKPAGENAME(const std::string& NAME) {
+void CHECKPAGENAME(STAGER& STAGE, const std::string& NAME) {
   if (NAME.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
     IOFAILURE("create", NAME, EINVAL);
-  if (int ERR = CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
+  if (int ERR = STAGE.CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
 }
 
-void PUTPAGESINPLACE() {
+void PUTPAGESINPLACE(STAGER& STAGE) {
   std::string FAILED;
-  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
+  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
 }
 
 bool PRESENT(const DOCUMENT& D, int SELECT) {

@@ -11,6 +11,7 @@
 
 #include "model/document.h"
 #include "model/records.h"
+#include "runtime/replace.h"
 
 // Bytes put together piece by piece in one buffer that grows and is kept: most pieces are short,
 // and many are known when the program is compiled, so adding one is only a copy.
@@ -46,10 +47,20 @@ struct PAGEBUFFER {
 // The page being composed: its name and its bytes so far. Pages are composed one at a time in
 // memory and staged whole when closed; they are put in place together once every page is
 // staged (runtime/replace.h).
+struct PAGEWRITER;
 struct PAGE {
   std::string NAME;
   PAGEBUFFER& TEXT;
-  PAGE();
+  STAGER& STAGE;
+  explicit PAGE(PAGEWRITER& W);
+};
+
+// What writes the pages of one run: the stager that takes them and the one buffer in which each
+// page in turn is composed.
+struct PAGEWRITER {
+  STAGER& STAGE;
+  PAGEBUFFER BYTES;
+  explicit PAGEWRITER(STAGER& S) : STAGE(S) {}
 };
 
 // Starts the page NAME, empty.
@@ -66,10 +77,10 @@ void CLOSEPAGE(PAGE& P);
 // Checks a page name before anything is written: one that holds "/", "\" or a NUL byte is
 // refused as invalid, so no page is ever written anywhere else, and so is one that names a
 // directory or that the file system refuses; a refused name ends the run as a failed create.
-void CHECKPAGENAME(const std::string& NAME);
+void CHECKPAGENAME(STAGER& STAGE, const std::string& NAME);
 // Puts every staged page in place; one that cannot be put in place ends the run as a failed
 // create.
-void PUTPAGESINPLACE();
+void PUTPAGESINPLACE(STAGER& STAGE);
 
 // The entry of the navigation bar that is the page's own: one of the fixed entries, or the
 // object of that position (1 .. UOBJECTS).

@@ -21,7 +21,6 @@ int FAILURESTATUS = 0;    // the status of every failure, or 0 for its error num
 void INSTALLPLATFORM(PLATFORM& P) {
   SETPLATFORM(P);
   RESETCONSOLE();
-  FORGETSTAGED();
   LEAVING = false;
   OUTOFROOM = false;
 }
@@ -36,7 +35,7 @@ void HALT(int STATUS) {
   // The user's terminal is left in the colours it had.
   if (COLOURWASSET()) WRITE("\x1b[0m");
   FLUSHCONSOLE();
-  DISCARDSTAGED();
+  DISCARDLIVESTAGERS();
   const int ERR = CONSOLEFAILURE();
   if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
     std::string LINE(PROGRAM);
