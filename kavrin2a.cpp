@@ -90,9 +90,9 @@ constexpr std::string_view USAGE =
     "  kavrin2a --version  shows the version\n"
     "The tags and settings are described in the manual: man kavrin2a\n";
 
-void WRITEBANNER() {
+void WRITEBANNER(CONSOLEOUT& CON) {
   const bool UTF8 = THEPLATFORM().UTF8CONSOLE();
-  for (int ROW = 0; ROW < 7; ++ROW) WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
+  for (int ROW = 0; ROW < 7; ++ROW) CON.WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
 }
 
 // Zeroed storage for the document, aligned to a page, fresh pages untouched until used, and its
@@ -101,6 +101,7 @@ struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
+    if (&THECONSOLE() == &D->CON) INSTALLCONSOLE(nullptr);
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
@@ -119,21 +120,24 @@ void KAVRIN2A() {
     WRITELN("kavrin2a " KAVRIN2A_VERSION);
     HALT(0);
   }
-  CLRSCR();
-  WRITEBANNER();
-  if (PARAMCOUNT() != 1) HALT(0);
-  // One run at a time writes into the folder: a second one waits here, before it reads the
-  // settings or looks for what a killed run left.
-  LOCKRUNFOLDER(OWNFOLDER, ".");
+  // The document is made before its console's first text: the banner is the run's too.
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
   if (STORE == nullptr) OUTOFMEMORY();
   // Its members that are not plain data are made in place; the rest keeps the zero state.
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(new (STORE) DOCUMENTATION);
   MYDOC = DOCUMENT.get();
+  INSTALLCONSOLE(&MYDOC->CON);
+  MYDOC->CON.CLRSCR();
+  WRITEBANNER(MYDOC->CON);
+  if (PARAMCOUNT() != 1) HALT(0);
+  // One run at a time writes into the folder: a second one waits here, before it reads the
+  // settings or looks for what a killed run left.
+  LOCKRUNFOLDER(OWNFOLDER, ".");
   MYDOC->REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
   MYDOC->INIT(PARAMSTR(1));
   MYDOC->RUN();
-  WRITELN(VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));
+  MYDOC->CON.WRITELN(
+      VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));
   MYDOC->DONE();
   HALT(0);
 }

@@ -8,6 +8,7 @@
 
 #include "model/document.h"
 #include "model/text.h"
+#include "runtime/console.h"
 #include "runtime/replace.h"
 
 // The document and its run. Between RUN and DONE a caller can read everything that was
@@ -15,6 +16,8 @@
 struct DOCUMENTATION : DOCUMENT {
   // The run's new files: its pages, and the settings file where a caller writes one for it.
   STAGER STAGE;
+  // The run's console text: the memory lines, the diagnostics and the summary.
+  CONSOLEOUT CON;
 
   // Reads the settings from "kavrin.ini" (created empty when missing) and loads FILENAME into
   // FLINE, each line cut to 255 characters and normalised; diagnostics go to the console unless a

@@ -10,9 +10,9 @@
 void DOCUMENTATION::DONE() {
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();
-  WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));
+  CON.WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));
   if (FREE == L)
-    WRITELN("all memory was released exactly");
+    CON.WRITELN("all memory was released exactly");
   else
-    WRITELN(VIEW(CSTR(L - FREE) + " bytes not released"));
+    CON.WRITELN(VIEW(CSTR(L - FREE) + " bytes not released"));
 }
