@@ -13,8 +13,6 @@
 #include "runtime/lock.h"
 #include "runtime/process.h"
 
-DOCUMENTATION* MYDOC = nullptr;
-
 namespace {
 
 // The banner in code page 437: a double-line box around a shaded logo and a text column.
@@ -100,7 +98,6 @@ void WRITEBANNER(CONSOLEOUT& CON) {
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
     D->RELEASESTRINGS();
-    if (MYDOC == D) MYDOC = nullptr;
     if (&THECONSOLE() == &D->CON) INSTALLCONSOLE(nullptr);
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
@@ -110,6 +107,8 @@ struct DOCUMENTFREE {
 }  // namespace
 
 void KAVRIN2A() {
+  // The run's machine is the platform installed for the program.
+  PLATFORM& MACHINE = THEPLATFORM();
   std::set_new_handler(OUTOFMEMORY);
   // A unit file of either name is documented as "./--help" or "./--version".
   if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--help") {
@@ -125,19 +124,20 @@ void KAVRIN2A() {
   if (STORE == nullptr) OUTOFMEMORY();
   // Its members that are not plain data are made in place; the rest keeps the zero state.
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(new (STORE) DOCUMENTATION);
-  MYDOC = DOCUMENT.get();
-  INSTALLCONSOLE(&MYDOC->CON);
-  MYDOC->CON.CLRSCR();
-  WRITEBANNER(MYDOC->CON);
+  DOCUMENTATION& MYDOC = *DOCUMENT;
+  MYDOC.CON.USE(MACHINE);
+  INSTALLCONSOLE(&MYDOC.CON);
+  MYDOC.CON.CLRSCR();
+  WRITEBANNER(MYDOC.CON);
   if (PARAMCOUNT() != 1) HALT(0);
   // One run at a time writes into the folder: a second one waits here, before it reads the
   // settings or looks for what a killed run left.
   LOCKRUNFOLDER(OWNFOLDER, ".");
-  MYDOC->REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
-  MYDOC->INIT(PARAMSTR(1));
-  MYDOC->RUN();
-  MYDOC->CON.WRITELN(
-      VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));
-  MYDOC->DONE();
+  MYDOC.REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
+  MYDOC.INIT(MACHINE, PARAMSTR(1));
+  MYDOC.RUN();
+  MYDOC.CON.WRITELN(
+      VIEW(CSTR(MYDOC.COUNTHINTS) + " hints and " + CSTR(MYDOC.COUNTWARNINGS) + " warnings"));
+  MYDOC.DONE();
   HALT(0);
 }

@@ -8,6 +8,7 @@
 #include "runtime/heap.h"
 
 void DOCUMENTATION::DONE() {
+  const ONPLATFORM ON(MACHINE);
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();
   CON.WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));

@@ -8,6 +8,7 @@
 #include "runtime/heap.h"
 
 void DOCUMENTATION::RUN() {
+  const ONPLATFORM ON(MACHINE);
   CON.TEXTCOLOR(7);
   L = MEMAVAIL();
   // A source longer than the line table is usable only when its interface ends within the table.

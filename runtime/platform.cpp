@@ -22,6 +22,14 @@ PLATFORM& THEPLATFORM() {
   return *INSTALLED;
 }
 
+ONPLATFORM::ONPLATFORM(PLATFORM* P) : BEFORE(INSTALLED) {
+  if (P != nullptr) SETPLATFORM(*P);
+}
+
+ONPLATFORM::~ONPLATFORM() {
+  if (BEFORE != nullptr) SETPLATFORM(*BEFORE);
+}
+
 std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(PROCESS, N, OLD); }
 
 std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD) {

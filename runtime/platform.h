@@ -125,4 +125,18 @@ std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD);
 void SETPLATFORM(PLATFORM& P);
 PLATFORM& THEPLATFORM();
 
+// While it lives, *P is the installed platform (SETPLATFORM), and the one installed before it is
+// again once it is gone: a run's steps reach their own machine, the way out of the process
+// included, whichever run took the step before. A null P leaves the installed one.
+class ONPLATFORM {
+ public:
+  explicit ONPLATFORM(PLATFORM* P);
+  ~ONPLATFORM();
+  ONPLATFORM(const ONPLATFORM&) = delete;
+  ONPLATFORM& operator=(const ONPLATFORM&) = delete;
+
+ private:
+  PLATFORM* BEFORE;
+};
+
 #endif  // KAVRIN2A_RUNTIME_PLATFORM_H_

@@ -130,6 +130,10 @@ STAGER* LIVE = nullptr;
 
 // What one stager keeps, and the steps that work on it.
 struct STAGER::STATE {
+  // The platform of the files: the one given (USE) or, until then, the installed one.
+  PLATFORM* ON = nullptr;
+  PLATFORM& THE() const { return ON != nullptr ? *ON : THEPLATFORM(); }
+
   std::vector<STAGED> FILES;
   unsigned NEXTNUMBER = 1;
 
@@ -161,7 +165,7 @@ struct STAGER::STATE {
 
   int MAKEMARK() {
     if (MARKED) return 0;
-    PLATFORM& P = THEPLATFORM();
+    PLATFORM& P = THE();
     int H = -1;
     int ERR = P.CREATENEW(MARK(), H);
     if (ERR == 0) ERR = P.CLOSE(H);
@@ -171,7 +175,7 @@ struct STAGER::STATE {
   }
 
   void DROPMARK() {
-    if (MARKED) THEPLATFORM().REMOVE(MARK());
+    if (MARKED) THE().REMOVE(MARK());
     MARKED = false;
   }
 
@@ -209,14 +213,14 @@ struct STAGER::STATE {
   // Tells the platform of T, and keeps what it was told: 0 or the platform's answer.
   int TELL(const TELLING& T) {
     if (T.NAMES.empty()) return 0;
-    if (int ERR = THEPLATFORM().CREATING(T.NAMES)) return ERR;
+    if (int ERR = THE().CREATING(T.NAMES)) return ERR;
     RECORDTOLD(TOLD, T);
     return 0;
   }
 
   // Before NAME is created for a file: the platform learns of it and of every name checked so far.
   int TELLCOMING(const std::string& NAME) {
-    if (!THEPLATFORM().WANTSCREATING() || WASTOLD(TOLD, NAME)) return 0;
+    if (!THE().WANTSCREATING() || WASTOLD(TOLD, NAME)) return 0;
     std::vector<std::string> NAMES;
     NAMES.reserve(KNOWN.size() + 1);
     for (const CHECKED& C : KNOWN) NAMES.push_back(C.NAME);
@@ -227,7 +231,7 @@ struct STAGER::STATE {
   // Before the temporary number N is taken: the platform learns of it, with more to spare, when
   // it has not yet.
   int TELLNUMBER(unsigned N) {
-    if (!THEPLATFORM().WANTSCREATING() || N <= TOLD.UPTO) return 0;
+    if (!THE().WANTSCREATING() || N <= TOLD.UPTO) return 0;
     TELLING T;
     T.UPTO = std::max(N, 2 * TOLD.UPTO);
     ADDTEMPORARIES(TOLD, T);
@@ -238,7 +242,7 @@ struct STAGER::STATE {
   int EXAMINED(const std::string& NAME, const CHECKED*& WAS) {
     NAMEKIND KIND;
     long long SIZE = 0;
-    if (int ERR = THEPLATFORM().EXAMINE(NAME, KIND, SIZE)) return ERR;
+    if (int ERR = THE().EXAMINE(NAME, KIND, SIZE)) return ERR;
     WAS = KEEP(CHECKED{NAME, KIND, SIZE});
     return 0;
   }
@@ -256,7 +260,7 @@ struct STAGER::STATE {
     if (WAS.KIND != NAMEKIND::REGULAR || BYTES.size() >= (1u << 30) ||
         (WAS.SIZE != UNKNOWNSIZE && WAS.SIZE != static_cast<long long>(BYTES.size())))
       return false;
-    PLATFORM& P = THEPLATFORM();
+    PLATFORM& P = THE();
     int H = -1;
     if (P.OPENPLAIN(WAS.NAME, H) != 0) return false;
     // One byte more is asked for than the file should hold: a regular file gives fewer only at
@@ -296,21 +300,21 @@ struct STAGER::STATE {
   // Creates a new temporary file; its number and handle.
   int CREATETEMPORARY(unsigned& N, int& H) {
     return TAKETEMPORARY(N,
-                         [&](const std::string& NAME) { return THEPLATFORM().CREATENEW(NAME, H); });
+                         [&](const std::string& NAME) { return THE().CREATENEW(NAME, H); });
   }
 
   // Gives the file without a name of handle H a temporary name; its number.
   int NAMETEMPORARY(int H, unsigned& N) {
     return TAKETEMPORARY(N,
-                         [&](const std::string& NAME) { return THEPLATFORM().NAMEFILE(H, NAME); });
+                         [&](const std::string& NAME) { return THE().NAMEFILE(H, NAME); });
   }
 
   // Lets go of the new file of F that is not in place: closed when it has no name, else removed.
   void THROWAWAY(const STAGED& F) {
     if (F.HANDLE >= 0)
-      THEPLATFORM().CLOSE(F.HANDLE);
+      THE().CLOSE(F.HANDLE);
     else
-      THEPLATFORM().REMOVE(TEMPORARYNAME(F.N, false));
+      THE().REMOVE(TEMPORARYNAME(F.N, false));
   }
 
   // Forgets an earlier staged file of NAME, throwing its new file away.
@@ -328,7 +332,7 @@ struct STAGER::STATE {
   int CREATESTAGED(const std::string& NAME, STAGED& F, int& H) {
     const CHECKED* WAS = KNOWNAS(NAME);
     if (WAS != nullptr && WAS->KIND == NAMEKIND::NONE && UNNAMED) {
-      if (THEPLATFORM().CREATEUNNAMED(H) == 0) {
+      if (THE().CREATEUNNAMED(H) == 0) {
         F.HANDLE = H;
         return 0;
       }
@@ -340,7 +344,7 @@ struct STAGER::STATE {
   // For a system that makes files without a name but cannot name them: the bytes of F's file are
   // read back into a new temporary file, which F then stands for.
   int COPYTOTEMPORARY(STAGED& F) {
-    PLATFORM& P = THEPLATFORM();
+    PLATFORM& P = THE();
     unsigned N = 0;
     int H = -1;
     if (int ERR = CREATETEMPORARY(N, H)) return ERR;
@@ -361,7 +365,7 @@ struct STAGER::STATE {
 
   // Puts one staged file in place.
   int PUTINPLACE(STAGED& F) {
-    PLATFORM& P = THEPLATFORM();
+    PLATFORM& P = THE();
     NAMEKIND KIND;
     long long SIZE = 0;
     if (F.HANDLE >= 0) {
@@ -458,7 +462,7 @@ void STAGER::LISTFORCHECKS(std::size_t COMING) {
   T.KNOWN.reserve(T.KNOWN.size() + COMING);
   T.FILES.reserve(T.FILES.size() + COMING);
   // Past some four names a page, looking at each name costs less than listing the folder.
-  if (THEPLATFORM().LISTNAMES(T.LISTING, 4 * COMING + 16) != 0) return;
+  if (S->THE().LISTNAMES(T.LISTING, 4 * COMING + 16) != 0) return;
   T.SLOTS.assign(std::bit_ceil(2 * T.LISTING.size() + 2), 0);
   const std::size_t MASK = T.SLOTS.size() - 1;
   for (std::size_t I = 0; I < T.LISTING.size(); ++I) {
@@ -473,7 +477,7 @@ void STAGER::LISTFORCHECKS(std::size_t COMING) {
 
 int STAGER::STAGEFILE(const std::string& NAME, std::string_view BYTES,
                       std::string_view& OPERATION, bool ANEW) {
-  PLATFORM& P = THEPLATFORM();
+  PLATFORM& P = S->THE();
   S->UNSTAGE(NAME);
   if (const CHECKED* WAS = S->LOOKEDAT(NAME); WAS != nullptr && !ANEW && S->HOLDS(*WAS, BYTES))
     return 0;
@@ -500,7 +504,7 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
   // An interruption waits until every file is in place; after a failure the run ends anyway.
   // Where nothing waits to be put in place, signals need not wait either.
   const bool HOLD = !S->FILES.empty();
-  if (HOLD) THEPLATFORM().HOLDSIGNALS(true);
+  if (HOLD) S->THE().HOLDSIGNALS(true);
   for (STAGED& F : S->FILES) {
     if (F.AT == DONE) continue;
     if (int ERR = S->PUTINPLACE(F)) {
@@ -511,13 +515,13 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
   S->FILES.clear();
   FORGETCHECKED();
   S->DROPMARK();
-  if (HOLD) THEPLATFORM().HOLDSIGNALS(false);
+  if (HOLD) S->THE().HOLDSIGNALS(false);
   return 0;
 }
 
 void STAGER::DISCARDSTAGED() {
   FORGETCHECKED();
-  PLATFORM& P = THEPLATFORM();
+  PLATFORM& P = S->THE();
   for (STAGED& F : S->FILES) {
     switch (F.AT) {
       case OLDASIDE:  // the old file gets its name back if it can; else it stays aside
@@ -539,6 +543,8 @@ void STAGER::DISCARDSTAGED() {
   S->FILES.clear();
   S->DROPMARK();
 }
+
+void STAGER::USE(PLATFORM& P) { S->ON = &P; }
 
 void STAGER::LENDCOMPAREROOM(std::span<char> ROOM) { S->LENTROOM = ROOM; }
 

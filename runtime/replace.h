@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+struct PLATFORM;
+
 // What the platform is told first after a fresh start when the files NAMES are the first
 // that are staged, by the stager of the process numbered PROCESS: the files, the temporary names
 // the stager may give them, and the mark.
@@ -67,6 +69,9 @@ class STAGER {
   // start, takes what FIRSTTOLD(NAMES) answers as told already, by someone who knows what the
   // stager is about to do, so that it is not told again.
   void TOLDBEFORE(const std::vector<std::string>& NAMES);
+
+  // Works on the files of P from now on; until then, on those of the installed platform.
+  void USE(PLATFORM& P);
 
   // Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
   // ones that fit; an empty ROOM gives them back.

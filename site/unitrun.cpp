@@ -218,7 +218,7 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
     std::string FAILED;
     if (int ERR = D.STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
     D.REPORT = COLLECT;
-    D.INIT(MACHINE.SOURCE);
+    D.INIT(MACHINE, MACHINE.SOURCE);
     D.RUN();
     return -1;
   } catch (const UNITENDED& E) {
