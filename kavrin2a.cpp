@@ -97,7 +97,10 @@ void WRITEBANNER(CONSOLEOUT& CON) {
 // return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
-    D->RELEASESTRINGS();
+    {
+      const ONHEAP HEAP(&D->STRINGS);
+      D->RELEASESTRINGS();
+    }
     if (&THECONSOLE() == &D->CON) INSTALLCONSOLE(nullptr);
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));

@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/text.h"
 #include "runtime/console.h"
+#include "runtime/heap.h"
 #include "runtime/platform.h"
 #include "runtime/replace.h"
 
@@ -21,6 +22,9 @@ struct DOCUMENTATION : DOCUMENT {
   STAGER STAGE;
   // The run's console text: the memory lines, the diagnostics and the summary.
   CONSOLEOUT CON;
+  // The string buffers of the run, which its memory figures count. A document that was never
+  // given a machine at INIT takes them from whatever heap is installed (tests, one step at a time).
+  STRINGHEAP STRINGS;
 
   // Takes P as the run's machine, reads the settings from "kavrin.ini" (created empty when
   // missing) and loads FILENAME into FLINE, each line cut to 255 characters and normalised;

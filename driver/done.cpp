@@ -9,6 +9,7 @@
 
 void DOCUMENTATION::DONE() {
   const ONPLATFORM ON(MACHINE);
+  const ONHEAP HEAP(MACHINE != nullptr ? &STRINGS : nullptr);
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();
   CON.WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));

@@ -8,6 +8,7 @@ bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   STAGE.USE(P);
   CON.USE(P);
   const ONPLATFORM ON(&P);
+  const ONHEAP HEAP(&STRINGS);
   COUNTHINTS = 0;
   COUNTWARNINGS = 0;
   if (REPORT == nullptr) REPORT = CONSOLEREPORT;

@@ -9,6 +9,7 @@
 
 void DOCUMENTATION::RUN() {
   const ONPLATFORM ON(MACHINE);
+  const ONHEAP HEAP(MACHINE != nullptr ? &STRINGS : nullptr);
   CON.TEXTCOLOR(7);
   L = MEMAVAIL();
   // A source longer than the line table is usable only when its interface ends within the table.

@@ -267,6 +267,8 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     R.FAILURE = "cannot allocate memory";
     R.ERR = ENOMEM;
   } else {
+    // What the run extracted is read in its own heap until it is released.
+    const ONHEAP HEAP(&D->STRINGS);
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
     COLLECTING = &R;

@@ -285,11 +285,11 @@ TEST(IOFAILURE, ControlBytesOfANameAreShownEscaped) {
 // banner and the summary line that the program's entry writes around it.
 TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
   static const struct { const char* SETTINGS; const char* SOURCE; const char* FIRST; } UNITS[] = {
-      {"", "unit Tiny;\ninterface\nimplementation\nend.\n", "memory at start: 65536KB\n"},
       {"[COMMON]\nHINTS=YES\nCONSTINFO=YES\n",
        "unit U;\ninterface\nconst\n{S a size\n}\n  Size = 1;\ntype\n{O\nthe first\n}\n"
        "  TA=object\n  end;\nimplementation\n",
        "hint: \"{S\",comment and \"}\" should be on seperated lines at line :4\n"},
+      {"", "unit Tiny;\ninterface\nimplementation\nend.\n", "memory at start: 65536KB\n"},
   };
   FAKEPLATFORM ALONE[2], TOGETHER[2];
   for (int I = 0; I < 2; ++I)
@@ -302,10 +302,9 @@ TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
   std::unique_ptr<DOCUMENTATION> D[2] = {std::make_unique<DOCUMENTATION>(),
                                          std::make_unique<DOCUMENTATION>()};
   for (int I = 0; I < 2; ++I) ASSERT_TRUE(D[I]->INIT(TOGETHER[I], "u.pas"));
-  for (int I = 0; I < 2; ++I) {
-    D[I]->RUN();
-    D[I]->DONE();
-  }
+  for (int I = 0; I < 2; ++I) D[I]->RUN();
+  // Both hold what they extracted while either reports its memory.
+  for (int I = 0; I < 2; ++I) D[I]->DONE();
   for (int I = 0; I < 2; ++I) {
     const std::string ROW = "unit " + std::to_string(I + 1);
     EXPECT_EQ(ALONE[I].FILES, TOGETHER[I].FILES) << ROW;
@@ -323,5 +322,5 @@ TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
     EXPECT_EQ(0u, TOGETHER[I].OUT.find(UNITS[I].FIRST)) << ROW;
     EXPECT_NE(std::string::npos, TOGETHER[I].OUT.find("all memory was released exactly")) << ROW;
   }
-  EXPECT_EQ(5u, TOGETHER[1].FILES.size() - 2) << "index, all, unit, consts and TA";
+  EXPECT_EQ(5u, TOGETHER[0].FILES.size() - 2) << "index, all, unit, consts and TA";
 }
