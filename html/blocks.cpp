@@ -18,7 +18,6 @@ void PAGEBUFFER::GROW(std::size_t N) {
   STORE = std::move(MORE);
 }
 
-PAGE::PAGE(PAGEWRITER& W) : TEXT(W.BYTES), STAGE(W.STAGE) {}
 
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
@@ -64,24 +63,6 @@ void PAGEHEAD(const DOCUMENT&, PAGE& P, std::string_view N) {
 
 namespace {
 
-// Where the entry SELECT stands in a composed bar.
-struct SPAN {
-  int SELECT;
-  std::size_t FROM, TO;
-};
-
-// The navigation bar of the pages being written, composed once with no entry selected; each page
-// puts its own entry, selected, in place of the plain one.
-struct BARCACHE {
-  const DOCUMENT* FOR = nullptr;
-  PAGEBUFFER BYTES;
-  std::vector<SPAN> SPANS;
-};
-BARCACHE& THEBAR() {
-  static BARCACHE BAR;
-  return BAR;
-}
-
 // One entry of the bar: the target is TARGET followed by SUFFIX.
 void NAVENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, bool SELECTED, std::string_view TARGET,
               std::string_view SUFFIX, std::string_view LABEL) {
@@ -106,14 +87,14 @@ void ONEENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECT, bool SELECTED) {
 }
 
 // The whole bar with the entry SELECTED selected, and where each entry stands when SPANS is given.
-void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SPAN>* SPANS) {
+void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<BARSPAN>* SPANS) {
   OUT.ADD("<TABLE bgcolor=\"");
   OUT.ADD(VIEW(D.BARBACK));
   OUT.ADD("\" border=\"0\"><TR>\r\n");
   auto ADD = [&](int SELECT) {
     const std::size_t FROM = OUT.FILL;
     ONEENTRY(D, OUT, SELECT, SELECT == SELECTED);
-    if (SPANS != nullptr) SPANS->push_back(SPAN{SELECT, FROM, OUT.FILL});
+    if (SPANS != nullptr) SPANS->push_back(BARSPAN{SELECT, FROM, OUT.FILL});
   };
   for (const ENTRY& E : FIXEDENTRIES)
     if (PRESENT(D, E.SELECT)) ADD(E.SELECT);
@@ -123,25 +104,21 @@ void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SP
 
 }  // namespace
 
-void PREPARENAVBAR(const DOCUMENT& D) {
-  BARCACHE& BAR = THEBAR();
+void PREPARENAVBAR(const DOCUMENT& D, PAGEWRITER& W) {
+  NAVBARCACHE& BAR = W.BAR;
   BAR.BYTES.CLEAR();
   BAR.SPANS.clear();
   COMPOSEBAR(D, BAR.BYTES, 0, &BAR.SPANS);  // no entry is 0
   BAR.FOR = &D;
 }
 
-void FORGETNAVBAR() {
-  THEBAR().FOR = nullptr;
-}
-
 void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
-  const BARCACHE& BAR = THEBAR();
+  const NAVBARCACHE& BAR = P.BAR;
   if (BAR.FOR != &D) {
     COMPOSEBAR(D, P.TEXT, SELECTED, nullptr);
     return;
   }
-  for (const SPAN& S : BAR.SPANS) {
+  for (const BARSPAN& S : BAR.SPANS) {
     if (S.SELECT != SELECTED) continue;
     P.TEXT.ADD(BAR.BYTES.VIEW().substr(0, S.FROM));
     ONEENTRY(D, P.TEXT, SELECTED, true);

@@ -23,12 +23,9 @@ void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   if (HASVARS(D)) CHECKPAGENAME(STAGE, "vars.htm");
   for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
     CHECKPAGENAME(STAGE, std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
-  // The bar is the same on every content page but for the page's own entry.
-  struct BARFORTHISRUN {
-    explicit BARFORTHISRUN(const DOCUMENT& D) { PREPARENAVBAR(D); }
-    ~BARFORTHISRUN() { FORGETNAVBAR(); }
-  } BAR(D);
   PAGEWRITER W(STAGE);
+  // The bar is the same on every content page but for the page's own entry.
+  PREPARENAVBAR(D, W);
   WRITEINDEX(D, W);
   WRITEOVERVIEW(D, W);
   WRITEUNITPAGE(D, W);
