@@ -34,6 +34,7 @@ STRINGHEAP PROCESSHEAP;
 
 }  // namespace
 
+// The heap of the step under way: handles are resolved here, wherever they are looked at.
 HEAPSTATE* HEAPNOW = &PROCESSHEAP.S;
 
 STRINGHEAP::~STRINGHEAP() {

@@ -6,6 +6,8 @@
 #include <string>
 
 namespace {
+// What the way out of the process and the out-of-memory handler reach: the machine of the step
+// under way.
 PLATFORM* INSTALLED = nullptr;
 unsigned PROCESS = 0;  // the installed platform's process number, for temporary names
 

@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/replace.h"
 
+// The state of the way out, which a failure anywhere, out of memory included, reaches.
 namespace {
 bool LEAVING = false;     // a way out is under way
 bool OUTOFROOM = false;   // the run has been found out of memory
