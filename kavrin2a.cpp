@@ -13,8 +13,6 @@
 #include "runtime/lock.h"
 #include "runtime/process.h"
 
-DOCUMENTATION* MYDOC = nullptr;
-
 namespace {
 
 // The banner in code page 437: a double-line box around a shaded logo and a text column.
@@ -90,17 +88,21 @@ constexpr std::string_view USAGE =
     "  kavrin2a --version  shows the version\n"
     "The tags and settings are described in the manual: man kavrin2a\n";
 
-void WRITEBANNER() {
+void WRITEBANNER(CONSOLEOUT& CON) {
   const bool UTF8 = THEPLATFORM().UTF8CONSOLE();
-  for (int ROW = 0; ROW < 7; ++ROW) WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
+  for (int ROW = 0; ROW < 7; ++ROW) CON.WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
 }
 
 // Zeroed storage for the document, aligned to a page, fresh pages untouched until used, and its
 // return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
-    D->RELEASESTRINGS();
-    if (MYDOC == D) MYDOC = nullptr;
+    {
+      const ONHEAP HEAP(&D->STRINGS);
+      D->RELEASESTRINGS();
+    }
+    if (&THECONSOLE() == &D->CON) INSTALLCONSOLE(nullptr);
+    D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
 };
@@ -108,6 +110,8 @@ struct DOCUMENTFREE {
 }  // namespace
 
 void KAVRIN2A() {
+  // The run's machine is the platform installed for the program.
+  PLATFORM& MACHINE = THEPLATFORM();
   std::set_new_handler(OUTOFMEMORY);
   // A unit file of either name is documented as "./--help" or "./--version".
   if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--help") {
@@ -118,20 +122,25 @@ void KAVRIN2A() {
     WRITELN("kavrin2a " KAVRIN2A_VERSION);
     HALT(0);
   }
-  CLRSCR();
-  WRITEBANNER();
+  // The document is made before its console's first text: the banner is the run's too.
+  void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
+  if (STORE == nullptr) OUTOFMEMORY();
+  // Its members that are not plain data are made in place; the rest keeps the zero state.
+  std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(new (STORE) DOCUMENTATION);
+  DOCUMENTATION& MYDOC = *DOCUMENT;
+  MYDOC.CON.USE(MACHINE);
+  INSTALLCONSOLE(&MYDOC.CON);
+  MYDOC.CON.CLRSCR();
+  WRITEBANNER(MYDOC.CON);
   if (PARAMCOUNT() != 1) HALT(0);
   // One run at a time writes into the folder: a second one waits here, before it reads the
   // settings or looks for what a killed run left.
   LOCKRUNFOLDER(OWNFOLDER, ".");
-  void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
-  if (STORE == nullptr) OUTOFMEMORY();
-  std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));
-  MYDOC = DOCUMENT.get();
-  MYDOC->REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
-  MYDOC->INIT(PARAMSTR(1));
-  MYDOC->RUN();
-  WRITELN(VIEW(CSTR(MYDOC->COUNTHINTS) + " hints and " + CSTR(MYDOC->COUNTWARNINGS) + " warnings"));
-  MYDOC->DONE();
+  MYDOC.REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
+  MYDOC.INIT(MACHINE, PARAMSTR(1));
+  MYDOC.RUN();
+  MYDOC.CON.WRITELN(
+      VIEW(CSTR(MYDOC.COUNTHINTS) + " hints and " + CSTR(MYDOC.COUNTWARNINGS) + " warnings"));
+  MYDOC.DONE();
   HALT(0);
 }

@@ -214,7 +214,7 @@ void INIFILE::DONE() {
   *this = INIFILE{};
 }
 
-void INIFILE::SAVEDONE() {
+void INIFILE::SAVEDONE(STAGER& STAGE) {
   const std::string NAME(VIEW(TEXTOF(FNAME)));
   std::string TEXT;
   for (PDEF_PARAGRAPH P = PARAGRAPH; P != nullptr; P = P->NEXT) {
@@ -230,9 +230,9 @@ void INIFILE::SAVEDONE() {
   }
   // The file is replaced whole, like a page.
   std::string_view OPERATION;
-  if (int ERR = STAGEFILE(NAME, TEXT, OPERATION)) IOFAILURE(OPERATION, NAME, ERR);
+  if (int ERR = STAGE.STAGEFILE(NAME, TEXT, OPERATION)) IOFAILURE(OPERATION, NAME, ERR);
   std::string FAILED;
-  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", NAME, ERR);
+  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", NAME, ERR);
   DONE();
 }
 

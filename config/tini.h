@@ -10,6 +10,8 @@
 #include "model/text.h"
 #include "runtime/textfile.h"
 
+class STAGER;  // runtime/replace.h
+
 // A heap text of exactly its length plus the length byte; an empty text is a null pointer.
 using PINITEXT = std::uint8_t*;
 
@@ -62,8 +64,9 @@ struct INIFILE {
   void INITBYTES(std::string_view BYTES);
   // Releases every node and text and leaves the zero state.
   void DONE();
-  // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.
-  void SAVEDONE();
+  // Rewrites the file from the lists, "[name]" and then "key=value" lines, as a file that STAGE
+  // replaces whole, and releases everything.
+  void SAVEDONE(STAGER& STAGE);
 
   std::uint8_t GETPARAGRAPHX() const;
   STRING GETPARAGRAPH(std::uint8_t N);

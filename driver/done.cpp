@@ -8,11 +8,13 @@
 #include "runtime/heap.h"
 
 void DOCUMENTATION::DONE() {
+  const ONPLATFORM ON(MACHINE);
+  const ONHEAP HEAP(MACHINE != nullptr ? &STRINGS : nullptr);
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();
-  WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));
+  CON.WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));
   if (FREE == L)
-    WRITELN("all memory was released exactly");
+    CON.WRITELN("all memory was released exactly");
   else
-    WRITELN(VIEW(CSTR(L - FREE) + " bytes not released"));
+    CON.WRITELN(VIEW(CSTR(L - FREE) + " bytes not released"));
 }

@@ -6,27 +6,28 @@
 #include "runtime/process.h"
 
 void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
+  CONSOLEOUT& CON = static_cast<DOCUMENTATION&>(D).CON;
   switch (KIND) {
     case ERRHINT:
-      TEXTCOLOR(10);
-      WRITE("hint: ");
+      CON.TEXTCOLOR(10);
+      CON.WRITE("hint: ");
       break;
     case ERRWARNING:
-      TEXTCOLOR(14);
-      WRITE("warning: ");
+      CON.TEXTCOLOR(14);
+      CON.WRITE("warning: ");
       break;
     default:
-      TEXTCOLOR(12);
-      WRITE("fatal: ");
+      CON.TEXTCOLOR(12);
+      CON.WRITE("fatal: ");
       break;
   }
-  TEXTCOLOR(15);
-  WRITE(VIEW(TEXT + " "));  // a 255-character text loses the blank
-  TEXTCOLOR(9);
-  WRITELN(VIEW("at line :" + CSTR(LINE)));
+  CON.TEXTCOLOR(15);
+  CON.WRITE(VIEW(TEXT + " "));  // a 255-character text loses the blank
+  CON.TEXTCOLOR(9);
+  CON.WRITELN(VIEW("at line :" + CSTR(LINE)));
   if (KIND != ERRFATAL) return;
   static_cast<DOCUMENTATION&>(D).DONE();
-  WRITELN(VIEW(CSTR(D.COUNTHINTS) + " hints and " + CSTR(D.COUNTWARNINGS) +
-               " warnings and a fatal error occured"));
+  CON.WRITELN(VIEW(CSTR(D.COUNTHINTS) + " hints and " + CSTR(D.COUNTWARNINGS) +
+                   " warnings and a fatal error occured"));
   HALT(1);  // a run that wrote no pages is no success
 }

@@ -3,7 +3,12 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 
-bool DOCUMENTATION::INIT(const std::string& FILENAME) {
+bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
+  MACHINE = &P;
+  STAGE.USE(P);
+  CON.USE(P);
+  const ONPLATFORM ON(&P);
+  const ONHEAP HEAP(&STRINGS);
   COUNTHINTS = 0;
   COUNTWARNINGS = 0;
   if (REPORT == nullptr) REPORT = CONSOLEREPORT;

@@ -8,7 +8,9 @@
 #include "runtime/heap.h"
 
 void DOCUMENTATION::RUN() {
-  TEXTCOLOR(7);
+  const ONPLATFORM ON(MACHINE);
+  const ONHEAP HEAP(MACHINE != nullptr ? &STRINGS : nullptr);
+  CON.TEXTCOLOR(7);
   L = MEMAVAIL();
   // A source longer than the line table is usable only when its interface ends within the table.
   if (LINESCUT) {
@@ -24,8 +26,8 @@ void DOCUMENTATION::RUN() {
   GETGLOBALVARS(*this);
   GETOBJECTS(*this);
   L2 = MEMAVAIL();
-  TEXTCOLOR(15);
-  WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
-  WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
-  CREATEHTML(*this);
+  CON.TEXTCOLOR(15);
+  CON.WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
+  CON.WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
+  CREATEHTML(*this, STAGE);
 }

@@ -10,14 +10,6 @@
 #include "runtime/process.h"
 #include "runtime/replace.h"
 
-namespace {
-// The bytes of the page being composed; one buffer serves every page of the run.
-PAGEBUFFER& PAGEBYTES() {
-  static PAGEBUFFER BYTES;
-  return BYTES;
-}
-}  // namespace
-
 void PAGEBUFFER::GROW(std::size_t N) {
   // New room is only taken, not filled: it is touched as the page grows into it.
   ROOM = std::max({2 * ROOM, FILL + N, std::size_t{16384}});
@@ -26,7 +18,6 @@ void PAGEBUFFER::GROW(std::size_t N) {
   STORE = std::move(MORE);
 }
 
-PAGE::PAGE() : TEXT(PAGEBYTES()) {}
 
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
@@ -35,18 +26,19 @@ void OPENPAGE(PAGE& P, const std::string& NAME) {
 
 void CLOSEPAGE(PAGE& P) {
   std::string_view OPERATION;
-  if (int ERR = STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION)) IOFAILURE(OPERATION, P.NAME, ERR);
+  if (int ERR = P.STAGE.STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION))
+    IOFAILURE(OPERATION, P.NAME, ERR);
 }
 
-void CHECKPAGENAME(const std::string& NAME) {
+void CHECKPAGENAME(STAGER& STAGE, const std::string& NAME) {
   if (NAME.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
     IOFAILURE("create", NAME, EINVAL);
-  if (int ERR = CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
+  if (int ERR = STAGE.CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
 }
 
-void PUTPAGESINPLACE() {
+void PUTPAGESINPLACE(STAGER& STAGE) {
   std::string FAILED;
-  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
+  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
 }
 
 bool PRESENT(const DOCUMENT& D, int SELECT) {
@@ -70,24 +62,6 @@ void PAGEHEAD(const DOCUMENT&, PAGE& P, std::string_view N) {
 }
 
 namespace {
-
-// Where the entry SELECT stands in a composed bar.
-struct SPAN {
-  int SELECT;
-  std::size_t FROM, TO;
-};
-
-// The navigation bar of the pages being written, composed once with no entry selected; each page
-// puts its own entry, selected, in place of the plain one.
-struct BARCACHE {
-  const DOCUMENT* FOR = nullptr;
-  PAGEBUFFER BYTES;
-  std::vector<SPAN> SPANS;
-};
-BARCACHE& THEBAR() {
-  static BARCACHE BAR;
-  return BAR;
-}
 
 // One entry of the bar: the target is TARGET followed by SUFFIX.
 void NAVENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, bool SELECTED, std::string_view TARGET,
@@ -113,14 +87,14 @@ void ONEENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECT, bool SELECTED) {
 }
 
 // The whole bar with the entry SELECTED selected, and where each entry stands when SPANS is given.
-void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SPAN>* SPANS) {
+void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<BARSPAN>* SPANS) {
   OUT.ADD("<TABLE bgcolor=\"");
   OUT.ADD(VIEW(D.BARBACK));
   OUT.ADD("\" border=\"0\"><TR>\r\n");
   auto ADD = [&](int SELECT) {
     const std::size_t FROM = OUT.FILL;
     ONEENTRY(D, OUT, SELECT, SELECT == SELECTED);
-    if (SPANS != nullptr) SPANS->push_back(SPAN{SELECT, FROM, OUT.FILL});
+    if (SPANS != nullptr) SPANS->push_back(BARSPAN{SELECT, FROM, OUT.FILL});
   };
   for (const ENTRY& E : FIXEDENTRIES)
     if (PRESENT(D, E.SELECT)) ADD(E.SELECT);
@@ -130,25 +104,21 @@ void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SP
 
 }  // namespace
 
-void PREPARENAVBAR(const DOCUMENT& D) {
-  BARCACHE& BAR = THEBAR();
+void PREPARENAVBAR(const DOCUMENT& D, PAGEWRITER& W) {
+  NAVBARCACHE& BAR = W.BAR;
   BAR.BYTES.CLEAR();
   BAR.SPANS.clear();
   COMPOSEBAR(D, BAR.BYTES, 0, &BAR.SPANS);  // no entry is 0
   BAR.FOR = &D;
 }
 
-void FORGETNAVBAR() {
-  THEBAR().FOR = nullptr;
-}
-
 void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
-  const BARCACHE& BAR = THEBAR();
+  const NAVBARCACHE& BAR = P.BAR;
   if (BAR.FOR != &D) {
     COMPOSEBAR(D, P.TEXT, SELECTED, nullptr);
     return;
   }
-  for (const SPAN& S : BAR.SPANS) {
+  for (const BARSPAN& S : BAR.SPANS) {
     if (S.SELECT != SELECTED) continue;
     P.TEXT.ADD(BAR.BYTES.VIEW().substr(0, S.FROM));
     ONEENTRY(D, P.TEXT, SELECTED, true);

@@ -11,30 +11,28 @@
 #include "html/site.h"
 #include "runtime/replace.h"
 
-void CREATEHTML(const DOCUMENT& D) {
+void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   // Every page name is checked before the first page is composed, by one listing of the folder
   // where it tells enough.
-  LISTFORCHECKS(3u + HASCONSTS(D) + HASTYPES(D) + HASVARS(D) + D.DOC.UOBJECTS);
-  CHECKPAGENAME("index.htm");
-  CHECKPAGENAME("all.htm");
-  CHECKPAGENAME("unit.htm");
-  if (HASCONSTS(D)) CHECKPAGENAME("consts.htm");
-  if (HASTYPES(D)) CHECKPAGENAME("types.htm");
-  if (HASVARS(D)) CHECKPAGENAME("vars.htm");
+  STAGE.LISTFORCHECKS(3u + HASCONSTS(D) + HASTYPES(D) + HASVARS(D) + D.DOC.UOBJECTS);
+  CHECKPAGENAME(STAGE, "index.htm");
+  CHECKPAGENAME(STAGE, "all.htm");
+  CHECKPAGENAME(STAGE, "unit.htm");
+  if (HASCONSTS(D)) CHECKPAGENAME(STAGE, "consts.htm");
+  if (HASTYPES(D)) CHECKPAGENAME(STAGE, "types.htm");
+  if (HASVARS(D)) CHECKPAGENAME(STAGE, "vars.htm");
   for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
-    CHECKPAGENAME(std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
+    CHECKPAGENAME(STAGE, std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
+  PAGEWRITER W(STAGE);
   // The bar is the same on every content page but for the page's own entry.
-  struct BARFORTHISRUN {
-    explicit BARFORTHISRUN(const DOCUMENT& D) { PREPARENAVBAR(D); }
-    ~BARFORTHISRUN() { FORGETNAVBAR(); }
-  } BAR(D);
-  WRITEINDEX(D);
-  WRITEOVERVIEW(D);
-  WRITEUNITPAGE(D);
-  if (HASCONSTS(D)) WRITECONSTSPAGE(D);
-  if (HASTYPES(D)) WRITETYPESPAGE(D);
-  if (HASVARS(D)) WRITEVARSPAGE(D);
-  for (int I = 1; I <= D.DOC.UOBJECTS; ++I) WRITEOBJECTPAGE(D, I);
-  PUTPAGESINPLACE();
+  PREPARENAVBAR(D, W);
+  WRITEINDEX(D, W);
+  WRITEOVERVIEW(D, W);
+  WRITEUNITPAGE(D, W);
+  if (HASCONSTS(D)) WRITECONSTSPAGE(D, W);
+  if (HASTYPES(D)) WRITETYPESPAGE(D, W);
+  if (HASVARS(D)) WRITEVARSPAGE(D, W);
+  for (int I = 1; I <= D.DOC.UOBJECTS; ++I) WRITEOBJECTPAGE(D, W, I);
+  PUTPAGESINPLACE(STAGE);
 }
 

@@ -3,13 +3,14 @@
 #define KAVRIN2A_HTML_CREATEHTML_H_
 
 #include "model/document.h"
+#include "runtime/replace.h"
 
 // Writes the pages of D into the current directory, in their order: "index.htm", "all.htm",
 // "unit.htm", the constants, types and variables pages when their entries are present, then one
-// page per object. Every page name is checked first, each page is staged whole as a new file, and
-// only then are they all put in place; nothing is written to the console. A name that cannot take
-// a page, or a page that cannot be written or put in place, ends the run with the failed operation
-// on standard error.
-void CREATEHTML(const DOCUMENT& D);
+// page per object. Every page name is checked first, each page is staged whole as a new file with
+// STAGE, and only then are they all put in place; nothing is written to the console. A name that
+// cannot take a page, or a page that cannot be written or put in place, ends the run with the
+// failed operation on standard error.
+void CREATEHTML(const DOCUMENT& D, STAGER& STAGE);
 
 #endif  // KAVRIN2A_HTML_CREATEHTML_H_

@@ -60,10 +60,10 @@ void ROUTINESECTION(const DOCUMENT& D, PAGE& P, const SLICE<METHODDESC, N>& R, i
 
 }  // namespace
 
-void WRITEOBJECTPAGE(const DOCUMENT& D, int I) {
+void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
   const OBJECT_RECORD& O = D.DOC.UOBJECT[I];
   const std::string NAME(VIEW(O.OBJECTNAME));
-  PAGE P;
+  PAGE P(W);
   // The file name is the object's name whole, as the links have it.
   BEGINPAGE(D, P, NAME + ".htm", "object " + NAME, I, "Main Object Information");
   if (O.OBJECTDESC.LINES > 0) {

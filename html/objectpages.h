@@ -4,8 +4,10 @@
 
 #include "model/document.h"
 
+struct PAGEWRITER;  // html/blocks.h
+
 // The page of object I (1 .. UOBJECTS), named after it: description, ancestor, fields and the
-// routine blocks of its constructors, destructors and methods.
-void WRITEOBJECTPAGE(const DOCUMENT& D, int I);
+// routine blocks of its constructors, destructors and methods; written with W.
+void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I);
 
 #endif  // KAVRIN2A_HTML_OBJECTPAGES_H_

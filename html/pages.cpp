@@ -57,9 +57,10 @@ void RECORDTYPE(const DOCUMENT& D, PAGE& P, const RECORDDESC& R) {
 
 // A page of declarations (constants, variables): ENTRIES[0 .. COUNT - 1], each in a table of its
 // own with its description lines.
-void DECLARATIONSPAGE(const DOCUMENT& D, const std::string& FILE, std::string_view NAME,
-                      int SELECTED, std::string_view TITLE, const DESC* ENTRIES, int COUNT) {
-  PAGE P;
+void DECLARATIONSPAGE(const DOCUMENT& D, PAGEWRITER& W, const std::string& FILE,
+                      std::string_view NAME, int SELECTED, std::string_view TITLE,
+                      const DESC* ENTRIES, int COUNT) {
+  PAGE P(W);
   BEGINPAGE(D, P, FILE, NAME, SELECTED, TITLE);
   ENDLINE(P, "<BR>");
   for (int I = 0; I < COUNT; ++I) DECLARATION(D, P, ENTRIES[I]);
@@ -68,13 +69,13 @@ void DECLARATIONSPAGE(const DOCUMENT& D, const std::string& FILE, std::string_vi
 
 }  // namespace
 
-void WRITECONSTSPAGE(const DOCUMENT& D) {
-  DECLARATIONSPAGE(D, "consts.htm", "global constants", SELECTCONSTS, "Global Constants",
+void WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  DECLARATIONSPAGE(D, W, "consts.htm", "global constants", SELECTCONSTS, "Global Constants",
                    D.DOC.GLOBALCONST.AT, D.DOC.GLOBALCONSTS);
 }
 
-void WRITETYPESPAGE(const DOCUMENT& D) {
-  PAGE P;
+void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  PAGE P(W);
   // The "Normal Types" heading is written even without normal types.
   BEGINPAGE(D, P, "types.htm", "types", SELECTTYPES, "Normal Types");
   ENDLINE(P, "<BR>");
@@ -92,7 +93,7 @@ void WRITETYPESPAGE(const DOCUMENT& D) {
   ENDPAGE(P);
 }
 
-void WRITEVARSPAGE(const DOCUMENT& D) {
-  DECLARATIONSPAGE(D, "vars.htm", "global variables", SELECTVARS, "Global Variables",
+void WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  DECLARATIONSPAGE(D, W, "vars.htm", "global variables", SELECTVARS, "Global Variables",
                    D.DOC.GLOBALVAR.AT, D.DOC.GLOBALVARS);
 }

@@ -4,8 +4,11 @@
 
 #include "model/document.h"
 
-void WRITECONSTSPAGE(const DOCUMENT& D);  // "consts.htm"
-void WRITETYPESPAGE(const DOCUMENT& D);   // "types.htm": normal types, then record types
-void WRITEVARSPAGE(const DOCUMENT& D);    // "vars.htm"
+struct PAGEWRITER;  // html/blocks.h
+
+// Each writes its page with W.
+void WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W);  // "consts.htm"
+void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W);   // "types.htm": normal, then record types
+void WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W);    // "vars.htm"
 
 #endif  // KAVRIN2A_HTML_PAGES_H_

@@ -4,8 +4,8 @@
 
 #include "html/blocks.h"
 
-void WRITEINDEX(const DOCUMENT&) {
-  PAGE P;
+void WRITEINDEX(const DOCUMENT&, PAGEWRITER& W) {
+  PAGE P(W);
   OPENPAGE(P, "index.htm");
   ENDLINE(P, "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: index</TITLE></HEAD>");
   ENDLINE(P,
@@ -14,8 +14,8 @@ void WRITEINDEX(const DOCUMENT&) {
   CLOSEPAGE(P);
 }
 
-void WRITEOVERVIEW(const DOCUMENT& D) {
-  PAGE P;
+void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
+  PAGE P(W);
   OPENPAGE(P, "all.htm");
   ENDLINE(P, "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: overview</TITLE></HEAD>");
   PUT(P, "<TABLE width=\"100%\" bgcolor=\"");
@@ -44,8 +44,8 @@ void WRITEOVERVIEW(const DOCUMENT& D) {
   CLOSEPAGE(P);
 }
 
-void WRITEUNITPAGE(const DOCUMENT& D) {
-  PAGE P;
+void WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  PAGE P(W);
   BEGINPAGE(D, P, "unit.htm", "unit information", SELECTUNIT, "Unit Information");
   PUT(P, "<BR><CODE><PRE>unit name:\t<FONT color=\"");
   PUT(P, D.DESCFORE);

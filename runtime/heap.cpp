@@ -25,25 +25,41 @@ constexpr std::uint32_t ARENASIZE = ARENAROOM;
 // handle from before that cut can pass for held: its tag byte may now be the text of a newer
 // buffer.
 bool ISHELD(std::uint32_t HANDLE) {
-  return HANDLE >= 1 && HANDLE < HEAP.USED && HEAPARENA[HANDLE - 1] != RETURNED;
+  const HEAPSTATE& HEAP = *HEAPNOW;
+  return HANDLE >= 1 && HANDLE < HEAP.USED && HEAP.ARENA[HANDLE - 1] != RETURNED;
 }
+
+// The process's own buffers, for whatever takes them outside a run's steps.
+STRINGHEAP PROCESSHEAP;
 
 }  // namespace
 
-char* HEAPARENA = nullptr;
-HEAPSTATE HEAP{};
+// The heap of the step under way: handles are resolved here, wherever they are looked at.
+HEAPSTATE* HEAPNOW = &PROCESSHEAP.S;
+
+STRINGHEAP::~STRINGHEAP() {
+  if (HEAPNOW == &S) HEAPNOW = &PROCESSHEAP.S;
+  std::free(S.ARENA);
+}
+
+ONHEAP::ONHEAP(STRINGHEAP* H) : BEFORE(HEAPNOW) {
+  if (H != nullptr) HEAPNOW = &H->S;
+}
+
+ONHEAP::~ONHEAP() { HEAPNOW = BEFORE; }
 
 std::uint32_t TAKEBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
-  if (HEAPARENA == nullptr) {
-    HEAPARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
-    if (HEAPARENA != nullptr) {
+  HEAPSTATE& HEAP = *HEAPNOW;
+  if (HEAP.ARENA == nullptr) {
+    HEAP.ARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
+    if (HEAP.ARENA != nullptr) {
       HEAP.LEFT = ARENASIZE - HEAP.USED;
       POISONROOM(0, ARENASIZE);  // all of it free room
     }
   }
   const std::uint32_t ROOM = ROOMFOR(SIZE);
-  if (HEAPARENA == nullptr || HEAP.LEFT < 1 + ROOM) OUTOFMEMORY();
+  if (HEAP.ARENA == nullptr || HEAP.LEFT < 1 + ROOM) OUTOFMEMORY();
   return CUTBUFFER(ROOM);
 }
 
@@ -52,6 +68,7 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
   assert(TAKEN && "string buffer released twice, or never taken");
   if (!TAKEN) return;  // a release build passes over it, so that the count stays right
   UNTAKEBUFFER(HANDLE);
+  HEAPSTATE& HEAP = *HEAPNOW;
   if (HEAP.HELD == 0) {  // once every buffer is back, the arena is cut afresh
     POISONROOM(0, HEAP.USED);
     HEAP.LEFT += HEAP.USED;
@@ -59,4 +76,4 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
   }
 }
 
-std::int32_t MEMAVAIL() { return HEAPBUDGET - HEAP.HELD; }
+std::int32_t MEMAVAIL() { return HEAPBUDGET - HEAPNOW->HELD; }

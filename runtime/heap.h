@@ -24,23 +24,6 @@ constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 #include <sanitizer/asan_interface.h>
 #endif
 
-// The memory of the buffer of HANDLE.
-extern char* HEAPARENA;
-inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPARENA + HANDLE; }
-
-// Marks the SIZE bytes of the arena from AT as free room, or as held again; only the address
-// sanitizer sees the marks.
-inline void POISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
-#if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_POISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
-#endif
-}
-inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
-#if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_UNPOISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
-#endif
-}
-
 // The allocator's state, here only for the short ways in below. Each buffer stands behind one
 // tag byte, and its handle points past the tag. The tag of a held buffer is its room less one, so
 // that the room is known again when the buffer comes back; the room is at least 2 bytes, which
@@ -49,8 +32,51 @@ struct HEAPSTATE {
   std::uint32_t USED;  // where the next tag goes; the first handle is 1, so 0 stays null
   std::uint32_t LEFT;  // the bytes of the arena from USED on; none before it is made
   std::int32_t HELD;   // STRINGBUFFER for every buffer held
+  char* ARENA;         // made with the first buffer
 };
-extern HEAPSTATE HEAP;
+
+// The string buffers of one owner: a run's, or the process's own. Its arena goes with it.
+struct STRINGHEAP {
+  HEAPSTATE S{};
+  STRINGHEAP() = default;
+  ~STRINGHEAP();
+  STRINGHEAP(const STRINGHEAP&) = delete;
+  STRINGHEAP& operator=(const STRINGHEAP&) = delete;
+};
+
+// The heap whose buffers the handles name: the one a run has installed for its steps (ONHEAP),
+// or else the process's own. It is here only for the short ways in below.
+extern HEAPSTATE* HEAPNOW;
+
+// While it lives, H is the heap of every buffer taken, returned or looked at, and the one before
+// it is again once it is gone. A null H leaves the heap as it is.
+class ONHEAP {
+ public:
+  explicit ONHEAP(STRINGHEAP* H);
+  ~ONHEAP();
+  ONHEAP(const ONHEAP&) = delete;
+  ONHEAP& operator=(const ONHEAP&) = delete;
+
+ private:
+  HEAPSTATE* BEFORE;
+};
+
+// The memory of the buffer of HANDLE.
+inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPNOW->ARENA + HANDLE; }
+
+// Marks the SIZE bytes of the arena from AT as free room, or as held again; only the address
+// sanitizer sees the marks.
+inline void POISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_POISON_MEMORY_REGION(HEAPNOW->ARENA + AT, SIZE);
+#endif
+}
+inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_UNPOISON_MEMORY_REGION(HEAPNOW->ARENA + AT, SIZE);
+#endif
+}
+
 // The full ways in, which make the arena, check and report; GETBUFFER and FREEBUFFER below take
 // the short ways where they can, or, in a build of plain ways, never.
 std::uint32_t TAKEBUFFER(int SIZE);
@@ -59,8 +85,9 @@ void RETURNBUFFER(std::uint32_t HANDLE);
 inline std::uint32_t ROOMFOR(int SIZE) { return SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE); }
 // Cuts a buffer of ROOM bytes, and its tag, from the arena, which has the room; its handle.
 inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
+  HEAPSTATE& HEAP = *HEAPNOW;
   UNPOISONROOM(HEAP.USED, 1 + ROOM);
-  HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
+  HEAP.ARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
   const std::uint32_t HANDLE = HEAP.USED + 1;
   HEAP.USED += 1 + ROOM;
   HEAP.LEFT -= 1 + ROOM;
@@ -69,10 +96,10 @@ inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
 }
 // Marks the buffer of HANDLE, which is held and not the last one held, as returned.
 inline void UNTAKEBUFFER(std::uint32_t HANDLE) {
-  char& TAG = HEAPARENA[HANDLE - 1];
+  char& TAG = HEAPNOW->ARENA[HANDLE - 1];
   POISONROOM(HANDLE, static_cast<unsigned char>(TAG) + 1u);
   TAG = 0;
-  HEAP.HELD -= STRINGBUFFER;
+  HEAPNOW->HELD -= STRINGBUFFER;
 }
 
 // A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), as a handle that is never 0,
@@ -83,7 +110,8 @@ inline std::uint32_t GETBUFFER(int SIZE) {
 #if !defined(KAVRIN2A_PLAIN)
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
   const std::uint32_t ROOM = ROOMFOR(SIZE);
-  if (HEAP.LEFT > ROOM) return CUTBUFFER(ROOM);  // the arena is made, with room for it and its tag
+  // The arena is made, with room for the buffer and its tag.
+  if (HEAPNOW->LEFT > ROOM) return CUTBUFFER(ROOM);
 #endif
   return TAKEBUFFER(SIZE);
 }
@@ -93,7 +121,8 @@ inline std::uint32_t GETBUFFER(int SIZE) {
 inline void FREEBUFFER(std::uint32_t HANDLE) {
 #if !defined(KAVRIN2A_PLAIN)
   // A held buffer that is not the last one held only has its tag cleared.
-  if (HANDLE >= 1 && HANDLE < HEAP.USED && HEAPARENA[HANDLE - 1] != 0 &&
+  const HEAPSTATE& HEAP = *HEAPNOW;
+  if (HANDLE >= 1 && HANDLE < HEAP.USED && HEAP.ARENA[HANDLE - 1] != 0 &&
       HEAP.HELD > STRINGBUFFER) {
     UNTAKEBUFFER(HANDLE);
     return;

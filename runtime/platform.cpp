@@ -6,6 +6,8 @@
 #include <string>
 
 namespace {
+// What the way out of the process and the out-of-memory handler reach: the machine of the step
+// under way.
 PLATFORM* INSTALLED = nullptr;
 unsigned PROCESS = 0;  // the installed platform's process number, for temporary names
 
@@ -20,6 +22,14 @@ void SETPLATFORM(PLATFORM& P) {
 PLATFORM& THEPLATFORM() {
   assert(INSTALLED != nullptr);
   return *INSTALLED;
+}
+
+ONPLATFORM::ONPLATFORM(PLATFORM* P) : BEFORE(INSTALLED) {
+  if (P != nullptr) SETPLATFORM(*P);
+}
+
+ONPLATFORM::~ONPLATFORM() {
+  if (BEFORE != nullptr) SETPLATFORM(*BEFORE);
 }
 
 std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(PROCESS, N, OLD); }

@@ -86,6 +86,15 @@ struct PLATFORM {
   virtual int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) = 0;
   // The number of this process, which no other process running at the same time has.
   virtual unsigned PROCESSNUMBER() = 0;
+  // Whether the platform learns the names that a stager is about to create in the folder, before
+  // it creates the first of them (see STAGER in runtime/replace.h); CREATING is the lesson, and
+  // answers 0 or an error number that fails the create. The platform, not its runs, decides: a
+  // platform that hands out folders to many runs wants every one of them told.
+  virtual bool WANTSCREATING() { return false; }
+  virtual int CREATING(const std::vector<std::string>& NAMES) {
+    static_cast<void>(NAMES);
+    return 0;
+  }
 
   // The system's text for an error number.
   virtual std::string ERRORTEXT(int ERR) = 0;
@@ -115,5 +124,19 @@ std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD);
 // installed platform.
 void SETPLATFORM(PLATFORM& P);
 PLATFORM& THEPLATFORM();
+
+// While it lives, *P is the installed platform (SETPLATFORM), and the one installed before it is
+// again once it is gone: a run's steps reach their own machine, the way out of the process
+// included, whichever run took the step before. A null P leaves the installed one.
+class ONPLATFORM {
+ public:
+  explicit ONPLATFORM(PLATFORM* P);
+  ~ONPLATFORM();
+  ONPLATFORM(const ONPLATFORM&) = delete;
+  ONPLATFORM& operator=(const ONPLATFORM&) = delete;
+
+ private:
+  PLATFORM* BEFORE;
+};
 
 #endif  // KAVRIN2A_RUNTIME_PLATFORM_H_

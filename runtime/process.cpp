@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/replace.h"
 
+// The state of the way out, which a failure anywhere, out of memory included, reaches.
 namespace {
 bool LEAVING = false;     // a way out is under way
 bool OUTOFROOM = false;   // the run has been found out of memory
@@ -21,7 +22,6 @@ int FAILURESTATUS = 0;    // the status of every failure, or 0 for its error num
 void INSTALLPLATFORM(PLATFORM& P) {
   SETPLATFORM(P);
   RESETCONSOLE();
-  FORGETSTAGED();
   LEAVING = false;
   OUTOFROOM = false;
 }
@@ -36,7 +36,7 @@ void HALT(int STATUS) {
   // The user's terminal is left in the colours it had.
   if (COLOURWASSET()) WRITE("\x1b[0m");
   FLUSHCONSOLE();
-  DISCARDSTAGED();
+  DISCARDLIVESTAGERS();
   const int ERR = CONSOLEFAILURE();
   if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
     std::string LINE(PROGRAM);

@@ -8,7 +8,7 @@
 #include "runtime/platform.h"
 
 // Makes P the platform of every runtime call and starts the program's state afresh: no colour
-// set, no console failure, no new files pending.
+// set, no console failure.
 void INSTALLPLATFORM(PLATFORM& P);
 
 // The number of command-line arguments, and argument I (1-based) whole.

@@ -7,66 +7,90 @@
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Whether NAME can take a new file: 0, EISDIR when it names a directory, or the system's error
-// for a name it refuses. Nothing is created. What a name held when it was checked is kept until
-// everything staged is in place (or FORGETCHECKED), and a file staged for it is compared and put
-// in place by that: no other look at the name is needed.
-int CHECKNEWNAME(const std::string& NAME);
-void FORGETCHECKED();
-// Lists the folder once for the COMING names about to be checked: what a name holds is then
-// taken from the listing wherever it can tell, until FORGETCHECKED; the listing tells no size, so
-// an old file at a listed name is compared with its new one whatever its size. The names of a
-// folder that cannot be listed, or that holds many more names, are looked at one by one.
-void LISTFORCHECKS(std::size_t COMING);
+struct PLATFORM;
 
-// Writes BYTES as the coming contents of NAME, as a new file. When the regular file at NAME
-// (looked at without following a link) already holds exactly BYTES, nothing is written and it is
-// left alone. A name that was not checked is looked at here, and that serves as its check. A
-// later file of the same name takes the place of an earlier one. Answers 0 or the error number,
-// with OPERATION "create" or "write"; a failed file is not kept. With ANEW the new file is written
-// and put in place even where the old one holds the same bytes (so that it takes the old one's
-// place, with the mode of a new file).
-int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
-              bool ANEW = false);
-
-// Puts every file staged so far in place, in the order staged, each replacing the file or link of
-// its name. The old file is exchanged with the new one in one step, so that the name always holds
-// one of them, and then removed; where the file system cannot exchange names, it is set aside
-// under a temporary name first. Answers 0, or the error number with FAILED naming the file that
-// could not be put in place; DISCARDSTAGED then gives an old file set aside its name back.
-int PUTSTAGEDINPLACE(std::string& FAILED);
-
-// Learns the names that the stager is about to create in the folder before it creates the first
-// of them: the names of the files (every name checked so far and the one being staged), the
-// temporary names it may give them, and the mark. Each name is told once; should the stager need
-// temporary names past those told (when killed runs left files under them), it tells more first.
-// The hook answers 0, or an error number that fails the create. With no hook, as at the start,
-// nothing is told.
-using CREATINGHOOK = std::function<int(const std::vector<std::string>& NAMES)>;
-void SETCREATINGHOOK(CREATINGHOOK HOOK);
-// What the hook of the process numbered PROCESS is told first after a fresh start (FORGETSTAGED)
-// when the files NAMES are the first that are staged: the files, the temporary names the stager
-// may give them, and the mark.
+// What the platform is told first after a fresh start when the files NAMES are the first
+// that are staged, by the stager of the process numbered PROCESS: the files, the temporary names
+// the stager may give them, and the mark.
 std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS);
-// Right after a fresh start: takes what FIRSTTOLD(NAMES) answers as told already, by someone who
-// knows what the stager is about to do, so that the hook is not told it again.
-void TOLDBEFORE(const std::vector<std::string>& NAMES);
 
-// Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
-// ones that fit; an empty ROOM gives them back.
-void LENDCOMPAREROOM(std::span<char> ROOM);
+// The new files of one owner (a run, or a site's own pages), from their check to their place. A
+// stager starts fresh: nothing staged, nothing told, and the system taken to allow everything
+// until it shows otherwise. Every way out of the process throws away what any live stager has not
+// put in place (DISCARDLIVESTAGERS), and so does a stager that is destroyed.
+class STAGER {
+ public:
+  STAGER();
+  ~STAGER();
+  STAGER(const STAGER&) = delete;
+  STAGER& operator=(const STAGER&) = delete;
 
-// Throws away the new files of everything staged and not yet in place; safe to repeat.
-void DISCARDSTAGED();
-// Forgets what is staged, what was told, and what the system was found to allow, without touching
-// a file; for a fresh start of the program. The hook stays.
-void FORGETSTAGED();
+  // Whether NAME can take a new file: 0, EISDIR when it names a directory, or the system's error
+  // for a name it refuses. Nothing is created. What a name held when it was checked is kept until
+  // everything staged is in place (or FORGETCHECKED), and a file staged for it is compared and
+  // put in place by that: no other look at the name is needed.
+  int CHECKNEWNAME(const std::string& NAME);
+  void FORGETCHECKED();
+  // Lists the folder once for the COMING names about to be checked: what a name holds is then
+  // taken from the listing wherever it can tell, until FORGETCHECKED; the listing tells no size,
+  // so an old file at a listed name is compared with its new one whatever its size. The names of
+  // a folder that cannot be listed, or that holds many more names, are looked at one by one.
+  void LISTFORCHECKS(std::size_t COMING);
+
+  // Writes BYTES as the coming contents of NAME, as a new file. When the regular file at NAME
+  // (looked at without following a link) already holds exactly BYTES, nothing is written and it
+  // is left alone. A name that was not checked is looked at here, and that serves as its check. A
+  // later file of the same name takes the place of an earlier one. Answers 0 or the error number,
+  // with OPERATION "create" or "write"; a failed file is not kept. With ANEW the new file is
+  // written and put in place even where the old one holds the same bytes (so that it takes the
+  // old one's place, with the mode of a new file).
+  int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
+                bool ANEW = false);
+
+  // Puts every file staged so far in place, in the order staged, each replacing the file or link
+  // of its name. The old file is exchanged with the new one in one step, so that the name always
+  // holds one of them, and then removed; where the file system cannot exchange names, it is set
+  // aside under a temporary name first. Answers 0, or the error number with FAILED naming the
+  // file that could not be put in place; DISCARDSTAGED then gives an old file set aside its name
+  // back.
+  int PUTSTAGEDINPLACE(std::string& FAILED);
+
+  // Before it creates the first of the names it is about to create in the folder, the stager
+  // tells the platform (PLATFORM::CREATING) where the platform wants them: the names of the files
+  // (every name checked so far and the one being staged), the temporary names it may give them,
+  // and the mark. Each name is told once; should the stager need temporary names past those told
+  // (when killed runs left files under them), it tells more first. TOLDBEFORE, right after the
+  // start, takes what FIRSTTOLD(NAMES) answers as told already, by someone who knows what the
+  // stager is about to do, so that it is not told again.
+  void TOLDBEFORE(const std::vector<std::string>& NAMES);
+
+  // Works on the files of P from now on; until then, on those of the installed platform.
+  void USE(PLATFORM& P);
+
+  // Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
+  // ones that fit; an empty ROOM gives them back.
+  void LENDCOMPAREROOM(std::span<char> ROOM);
+
+  // Throws away the new files of everything staged and not yet in place; safe to repeat.
+  void DISCARDSTAGED();
+
+ private:
+  struct STATE;
+  std::unique_ptr<STATE> S;
+  // The live stagers, for the way out of the process.
+  STAGER* NEXTLIVE = nullptr;
+  STAGER* PREVLIVE = nullptr;
+  friend void DISCARDLIVESTAGERS();
+};
+
+// Throws away what every live stager has staged and not put in place; for the way out.
+void DISCARDLIVESTAGERS();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
 // left in the folder, and only while the process holds the lock of its run's folder

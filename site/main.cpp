@@ -70,15 +70,17 @@ void SHOWUNREADABLE(const FOUND& F) {
              "cannot open folder \"" + U.PATH + "\": " + U.REASON);
 }
 
-// Stages the file NAME of the site's folder; a failure ends the run.
-void STAGE(const std::string& DIR, const std::string& NAME, std::string_view BYTES) {
+// Stages the file NAME of the site's folder with FILES; a failure ends the run.
+void STAGE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
+           std::string_view BYTES) {
   std::string_view OPERATION;
-  if (int ERR = STAGEFILE(NAME, BYTES, OPERATION)) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+  if (int ERR = FILES.STAGEFILE(NAME, BYTES, OPERATION))
+    IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
 }
 
-void PUTINPLACE(const std::string& DIR) {
+void PUTINPLACE(STAGER& FILES, const std::string& DIR) {
   std::string FAILED;
-  if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
+  if (int ERR = FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
 }
 
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
@@ -114,7 +116,7 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write.
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-               const SITEFOLDER& S, const std::string& DIR) {
+               SITEFOLDER& S, const std::string& DIR) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
@@ -123,15 +125,15 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   NEWLIST L = PLANLIST(S, FILES, F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
   // cut short in between.
-  STAGE(DIR, "index.htm", PAGES.INDEX);
-  STAGE(DIR, "names.htm", PAGES.NAMES);
-  STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
-  PUTINPLACE(DIR);
+  STAGE(S.FILES, DIR, "index.htm", PAGES.INDEX);
+  STAGE(S.FILES, DIR, "names.htm", PAGES.NAMES);
+  STAGE(S.FILES, DIR, "hierarchy.htm", PAGES.HIERARCHY);
+  STAGE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
+  PUTINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);
-    STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
-    PUTINPLACE(DIR);
+    STAGE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
+    PUTINPLACE(S.FILES, DIR);
   }
   WARNLIST(L, DIR);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/replace.h"
+
 // Reads the open file FD from where it stands to its end into BYTES: 0 or the error number.
 int READREST(int FD, std::string& BYTES);
 
@@ -20,6 +22,7 @@ struct SITEFOLDER {
   bool TORN = false;    // the list's last line has no line end: it was cut short, and is left out
   std::vector<std::string> OLD;
   int ADDING = -1;  // the list, open to add names at its end, or -1
+  STAGER FILES;     // the files of the folder replaced whole: the list and the project pages
 };
 
 // Opens the folder SITEDIR, made when it does not exist, takes its lock (LOCKRUNFOLDER: a second

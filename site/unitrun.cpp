@@ -48,6 +48,10 @@ struct UNITPLATFORM : POSIXPLATFORM {
     return OPENREGULAR(ORIGIN, NAME, HANDLE);
   }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
+  // The site learns every name a unit's run is about to create.
+  TELLSITE TELL;
+  bool WANTSCREATING() override { return static_cast<bool>(TELL); }
+  int CREATING(const std::vector<std::string>& NAMES) override { return TELL(NAMES); }
 };
 
 UNITPLATFORM MACHINE;
@@ -190,7 +194,8 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
 DOCUMENTATION* NEWDOCUMENT() {
-  return static_cast<DOCUMENTATION*>(NEWZEROED(sizeof(DOCUMENTATION)));
+  void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
+  return STORE != nullptr ? new (STORE) DOCUMENTATION : nullptr;
 }
 
 // The core's line on standard error without the program's name and the line end.
@@ -206,13 +211,14 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
 // run came to an end of its own.
 int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
   try {
+    D.STAGE.TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
     std::string_view OPERATION;
-    if (int ERR = STAGEFILE("kavrin.ini", SETTINGS, OPERATION))
+    if (int ERR = D.STAGE.STAGEFILE("kavrin.ini", SETTINGS, OPERATION))
       IOFAILURE(OPERATION, "kavrin.ini", ERR);
     std::string FAILED;
-    if (int ERR = PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
+    if (int ERR = D.STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
     D.REPORT = COLLECT;
-    D.INIT(MACHINE.SOURCE);
+    D.INIT(MACHINE, MACHINE.SOURCE);
     D.RUN();
     return -1;
   } catch (const UNITENDED& E) {
@@ -245,8 +251,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
   }
   MACHINE.ERRORS.clear();
   INSTALLPLATFORM(MACHINE);
-  SETCREATINGHOOK(TELL);
-  TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
+  MACHINE.TELL = TELL;
   const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
   if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
@@ -254,7 +259,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
                 "\": " + MACHINE.ERRORTEXT(ERR);
     R.ERR = ERR;
     if (FOLDER >= 0) ::close(FOLDER);
-    SETCREATINGHOOK(nullptr);
+    MACHINE.TELL = nullptr;
     return R;
   }
   DOCUMENTATION* D = NEWDOCUMENT();
@@ -262,6 +267,8 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     R.FAILURE = "cannot allocate memory";
     R.ERR = ENOMEM;
   } else {
+    // What the run extracted is read in its own heap until it is released.
+    const ONHEAP HEAP(&D->STRINGS);
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
     COLLECTING = &R;
@@ -275,9 +282,10 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     D->RELEASESTRINGS();
+    D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
-  SETCREATINGHOOK(nullptr);
+  MACHINE.TELL = nullptr;
   ::fchdir(MACHINE.ORIGIN);
   ::close(FOLDER);
   COLLECTING = nullptr;

@@ -23,11 +23,15 @@ struct DOCUMENTATIONPROBE {
   // before its extractors, so the memory report of DONE counts what was stored since.
   explicit DOCUMENTATIONPROBE(bool HINTS = true) {
     INSTALLPLATFORM(PLATFORM);
+    INSTALLCONSOLE(&D.CON);
     D.HINTS = HINTS;
     D.REPORT = CONSOLEREPORT;
     D.L = MEMAVAIL();
   }
-  ~DOCUMENTATIONPROBE() { D.RELEASESTRINGS(); }
+  ~DOCUMENTATIONPROBE() {
+    D.RELEASESTRINGS();
+    if (&THECONSOLE() == &D.CON) INSTALLCONSOLE(nullptr);
+  }
 
   // Loads LINES as the source, each normalised as on loading.
   void LOAD(std::initializer_list<std::string> LINES) { LOAD(std::vector<std::string>(LINES)); }

@@ -18,7 +18,7 @@ void INITWITH(DOCUMENTATIONPROBE& P, const std::string& INI, const std::string& 
   P.PLATFORM.FILES["kavrin.ini"] = INI;
   P.PLATFORM.FILES["u.pas"] = SOURCE;
   P.D.HINTS = false;
-  EXPECT_TRUE(P.D.INIT("u.pas"));
+  EXPECT_TRUE(P.D.INIT(P.PLATFORM, "u.pas"));
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ TEST(INIT, SourceLinesNormalisedAsLoaded) {
 TEST(INIT, EmptySourceAndMissingSettings) {
   DOCUMENTATIONPROBE P;
   P.PLATFORM.FILES["u.pas"] = "";
-  EXPECT_TRUE(P.D.INIT("u.pas"));
+  EXPECT_TRUE(P.D.INIT(P.PLATFORM, "u.pas"));
   EXPECT_EQ(0, P.D.FLINES);
   EXPECT_EQ("", P.PLATFORM.FILES["kavrin.ini"]);
 }

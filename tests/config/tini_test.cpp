@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/replace.h"
 #include "tests/toolbox.h"
 
 namespace {
@@ -190,7 +191,8 @@ TEST(INIFILE, SettersAndSaveDone) {
   INI.SETPARAGRAPH(1, STR("B"));
   INI.SETPARAGRAPH(5, STR("C"));
   INI.SETVALUE(9, 1, STR("ignored"));
-  INI.SAVEDONE();
+  STAGER STAGE;
+  INI.SAVEDONE(STAGE);
   EXPECT_EQ(nullptr, INI.PARAGRAPH);
   EXPECT_EQ("[B]\r\nk=w\r\nnew=1\r\n[C]\r\n", P.FILES["t.ini"]);
 }
@@ -249,7 +251,8 @@ TEST(INIFILE, ClosedReaderIsEmptyAndReadsAgain) {
     INIFILE INI{};
     INI.INIT("t.ini");
     EXPECT_EQ("a1", STDSTR(INI.GETPARAMETER(1, 1)));  // leaves the queries at the first key
-    SAVE ? INI.SAVEDONE() : INI.DONE();
+    STAGER STAGE;
+    SAVE ? INI.SAVEDONE(STAGE) : INI.DONE();
     const std::string HOW = SAVE ? "SAVEDONE" : "DONE";
     for (const auto& O : ORDERS) CHECKORDER(INI, {}, O.QUERIES, HOW + ", " + O.NAME);
     INI.INIT("u.ini");

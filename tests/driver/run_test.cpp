@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/heap.h"
 #include "tests/toolbox.h"
@@ -275,4 +278,49 @@ TEST(IOFAILURE, ControlBytesOfANameAreShownEscaped) {
       "kavrin2a: cannot open \"\\x1b]0;owned\\x07\\x7f\\x9b\xa0z.pas\": No such file or "
       "directory\n",
       P.ERR);
+}
+
+// Two runs alive at once in one process, each on a machine of its own and their steps taken in
+// turn, give each the pages and the console text of a run on its own: the run's text without the
+// banner and the summary line that the program's entry writes around it.
+TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
+  static const struct { const char* SETTINGS; const char* SOURCE; const char* FIRST; } UNITS[] = {
+      {"[COMMON]\nHINTS=YES\nCONSTINFO=YES\n",
+       "unit U;\ninterface\nconst\n{S a size\n}\n  Size = 1;\ntype\n{O\nthe first\n}\n"
+       "  TA=object\n  end;\nimplementation\n",
+       "hint: \"{S\",comment and \"}\" should be on seperated lines at line :4\n"},
+      {"", "unit Tiny;\ninterface\nimplementation\nend.\n", "memory at start: 65536KB\n"},
+  };
+  FAKEPLATFORM ALONE[2], TOGETHER[2];
+  for (int I = 0; I < 2; ++I)
+    for (FAKEPLATFORM* P : {&ALONE[I], &TOGETHER[I]}) {
+      P->ARGS = {"u.pas"};
+      P->FILES["u.pas"] = UNITS[I].SOURCE;
+      P->FILES["kavrin.ini"] = UNITS[I].SETTINGS;
+    }
+  for (FAKEPLATFORM& P : ALONE) ASSERT_EQ(0, P.RUN());
+  std::unique_ptr<DOCUMENTATION> D[2] = {std::make_unique<DOCUMENTATION>(),
+                                         std::make_unique<DOCUMENTATION>()};
+  for (int I = 0; I < 2; ++I) ASSERT_TRUE(D[I]->INIT(TOGETHER[I], "u.pas"));
+  for (int I = 0; I < 2; ++I) D[I]->RUN();
+  // Both hold what they extracted while either reports its memory.
+  for (int I = 0; I < 2; ++I) D[I]->DONE();
+  for (int I = 0; I < 2; ++I) {
+    const std::string ROW = "unit " + std::to_string(I + 1);
+    EXPECT_EQ(ALONE[I].FILES, TOGETHER[I].FILES) << ROW;
+    std::vector<std::string> LINES = SPLITLINES(ALONE[I].OUT);
+    ASSERT_GT(LINES.size(), 8u) << ROW;
+    LINES.erase(LINES.begin(), LINES.begin() + 7);  // the banner
+    const auto SUMMARY = std::find_if(LINES.begin(), LINES.end(), [](const std::string& L) {
+      return L.find(" hints and ") != std::string::npos;
+    });
+    ASSERT_NE(LINES.end(), SUMMARY) << ROW;
+    LINES.erase(SUMMARY);
+    std::string RUNTEXT;
+    for (const std::string& L : LINES) RUNTEXT += L + "\n";
+    EXPECT_EQ(RUNTEXT, TOGETHER[I].OUT) << ROW;
+    EXPECT_EQ(0u, TOGETHER[I].OUT.find(UNITS[I].FIRST)) << ROW;
+    EXPECT_NE(std::string::npos, TOGETHER[I].OUT.find("all memory was released exactly")) << ROW;
+  }
+  EXPECT_EQ(5u, TOGETHER[0].FILES.size() - 2) << "index, all, unit, consts and TA";
 }

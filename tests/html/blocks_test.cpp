@@ -13,8 +13,9 @@ namespace {
 
 // What WRITE puts into a page, CR LF turned into "|".
 template <typename WRITER>
-std::string PAGETEXT(DOCUMENTATIONPROBE&, WRITER&& WRITE) {
-  PAGE PG;
+std::string PAGETEXT(DOCUMENTATIONPROBE& P, WRITER&& WRITE) {
+  PAGEWRITER W(P.D.STAGE);
+  PAGE PG(W);
   OPENPAGE(PG, "p.htm");
   WRITE(PG);
   std::string S(PG.TEXT.VIEW());
@@ -77,7 +78,7 @@ TEST(CHECKPAGENAME, NamesThatCannotTakeAPageAreRefused) {
     P.PLATFORM.DIRECTORIES.insert("dir.htm");
     if (C.ERR == ENAMETOOLONG) P.PLATFORM.FAILAT = P.PLATFORM.OPERATIONS + 1;  // refused by the system
     P.PLATFORM.FAILERR = C.ERR;
-    EXPECT_THROW(CHECKPAGENAME(C.NAME), HALTED);
+    EXPECT_THROW(CHECKPAGENAME(P.D.STAGE, C.NAME), HALTED);
     EXPECT_EQ(C.ERR, P.PLATFORM.STATUS);
     EXPECT_TRUE(P.PLATFORM.WRITTEN.empty());
     EXPECT_EQ(std::string("kavrin2a: cannot create \"") + C.SHOWN + "\": " + C.REASON + "\n",

@@ -99,16 +99,17 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
         P.NAMESUNNAMED = SYSTEM.NAMES;
         P.EXCHANGES = SYSTEM.EXCHANGES;
         if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
-        if (LISTING) LISTFORCHECKS(2);
-        ASSERT_EQ(0, CHECKNEWNAME("first.htm"));
-        ASSERT_EQ(0, CHECKNEWNAME("p.htm"));
+        STAGER STAGE;
+        if (LISTING) STAGE.LISTFORCHECKS(2);
+        ASSERT_EQ(0, STAGE.CHECKNEWNAME("first.htm"));
+        ASSERT_EQ(0, STAGE.CHECKNEWNAME("p.htm"));
         P.FILES.erase("p.htm");
         if (C.THEN != nullptr) P.FILES["p.htm"] = C.THEN;
         std::string_view OPERATION;
-        ASSERT_EQ(0, STAGEFILE("first.htm", "first page", OPERATION));
-        ASSERT_EQ(0, STAGEFILE("p.htm", "new page", OPERATION));
+        ASSERT_EQ(0, STAGE.STAGEFILE("first.htm", "first page", OPERATION));
+        ASSERT_EQ(0, STAGE.STAGEFILE("p.htm", "new page", OPERATION));
         std::string FAILED;
-        ASSERT_EQ(0, PUTSTAGEDINPLACE(FAILED)) << FAILED;
+        ASSERT_EQ(0, STAGE.PUTSTAGEDINPLACE(FAILED)) << FAILED;
         const std::string ROW = std::string(C.WAS != nullptr ? C.WAS : "none") + SYSTEM.WHAT +
                                 (LISTING ? ", by a listing" : "");
         EXPECT_EQ("first page", P.FILES.at("first.htm")) << ROW;
@@ -157,27 +158,29 @@ TEST(LISTFORCHECKS, TellsWhatTheNamesHoldWhereItCan) {
     if (FOLDER.EXTRA != nullptr) P.FILES[FOLDER.EXTRA] = "";
     for (int K = 0; K < FOLDER.MORE; ++K) P.FILES["other" + std::to_string(K)] = "";
     if (FOLDER.FAILS) P.FAILAT = P.OPERATIONS + 1;
-    LISTFORCHECKS(std::size(CASES));
+    STAGER STAGE;
+    STAGE.LISTFORCHECKS(std::size(CASES));
     const bool ALLLOOKED = std::string_view(FOLDER.WHAT) != "";
     for (const auto& C : CASES) {
       const int BEFORE = P.OPERATIONS;
       const std::string ROW = C.NAME.substr(0, 20) + " " + FOLDER.WHAT;
-      EXPECT_EQ(C.ERR, CHECKNEWNAME(C.NAME)) << ROW;
+      EXPECT_EQ(C.ERR, STAGE.CHECKNEWNAME(C.NAME)) << ROW;
       EXPECT_EQ(C.LOOKED || ALLLOOKED, P.OPERATIONS > BEFORE) << ROW;
     }
-    FORGETCHECKED();
+    STAGE.FORGETCHECKED();
   }
 }
 
 namespace {
 
-// A fake that notes every name it is asked to create, by any call, that the hook had not been
-// told of before.
+// A fake that learns the names a stager is about to create, and notes every name it is asked to
+// create, by any call, that it had not been told of before.
 struct TELLINGPLATFORM : FAKEPLATFORM {
   std::vector<std::string> TOLD;    // in the order told
   std::vector<std::string> UNTOLD;  // names created before they were told
   int CALLS = 0;
-  int ANSWER = 0;  // the hook's answer
+  int ANSWER = 0;     // the answer to being told
+  bool HOOKED = false;  // whether it wants to be told
 
   void CREATING(const std::string& NAME) {
     if (std::find(TOLD.begin(), TOLD.end(), NAME) == TOLD.end()) UNTOLD.push_back(NAME);
@@ -199,13 +202,13 @@ struct TELLINGPLATFORM : FAKEPLATFORM {
     CREATING(OTHER);
     return FAKEPLATFORM::EXCHANGE(ONE, OTHER);
   }
-  void HOOKUP() {
-    SETCREATINGHOOK([this](const std::vector<std::string>& NAMES) {
-      ++CALLS;
-      if (ANSWER == 0) TOLD.insert(TOLD.end(), NAMES.begin(), NAMES.end());
-      return ANSWER;
-    });
+  bool WANTSCREATING() override { return HOOKED; }
+  int CREATING(const std::vector<std::string>& NAMES) override {
+    ++CALLS;
+    if (ANSWER == 0) TOLD.insert(TOLD.end(), NAMES.begin(), NAMES.end());
+    return ANSWER;
   }
+  void HOOKUP() { HOOKED = true; }
 };
 
 const char* const OBJECTUNIT =
@@ -217,7 +220,7 @@ const char* const OBJECTUNIT =
 // Whatever the file system allows, whatever the folder holds (old pages to be replaced, files a
 // killed run left under the temporary names), every name a run creates is told first: in one
 // call when nothing is in the way, each name once.
-TEST(SETCREATINGHOOK, EveryNameIsToldBeforeItIsCreated) {
+TEST(CREATING, EveryNameIsToldBeforeItIsCreated) {
   static const struct {
     bool MAKES, NAMES, EXCHANGES;
   } SYSTEMS[] = {{true, true, true}, {false, false, false}, {true, false, true}};
@@ -243,7 +246,6 @@ TEST(SETCREATINGHOOK, EveryNameIsToldBeforeItIsCreated) {
       const std::string ROW = std::string(FOLDER.WHAT) + (S.MAKES ? "" : ", plain") +
                               (S.MAKES && !S.NAMES ? ", unnamed not named" : "");
       EXPECT_EQ(0, P.RUN()) << ROW;
-      SETCREATINGHOOK(nullptr);
       EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD) << ROW;
       std::vector<std::string> ONCE = P.TOLD;
       std::sort(ONCE.begin(), ONCE.end());
@@ -257,7 +259,7 @@ TEST(SETCREATINGHOOK, EveryNameIsToldBeforeItIsCreated) {
     }
 }
 
-TEST(SETCREATINGHOOK, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
+TEST(CREATING, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
   TELLINGPLATFORM P;
   P.ARGS = {"u.pas"};
   P.FILES["u.pas"] = OBJECTUNIT;
@@ -267,7 +269,6 @@ TEST(SETCREATINGHOOK, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
   P.ANSWER = EACCES;
   P.HOOKUP();
   EXPECT_EQ(EACCES, P.RUN());
-  SETCREATINGHOOK(nullptr);
   EXPECT_EQ("kavrin2a: cannot create \"index.htm\": Permission denied\n", P.ERR);
   EXPECT_EQ(BEFORE, P.FILES);
   EXPECT_EQ(1, P.CALLS);
@@ -275,7 +276,7 @@ TEST(SETCREATINGHOOK, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
 
 // What the stager is told first is what a fresh start would tell; taken as told already, it is
 // not told again.
-TEST(SETCREATINGHOOK, NamesToldBeforeAreNotToldAgain) {
+TEST(CREATING, NamesToldBeforeAreNotToldAgain) {
   TELLINGPLATFORM P;
   INSTALLPLATFORM(P);
   // Another process's, asked for by number, are as that process names them.
@@ -287,13 +288,13 @@ TEST(SETCREATINGHOOK, NamesToldBeforeAreNotToldAgain) {
   EXPECT_NE(TEMPORARYNAME(1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
   P.FILES["kavrin.ini"] = "old settings";
   P.HOOKUP();
-  TOLDBEFORE({"kavrin.ini"});
+  STAGER STAGE;
+  STAGE.TOLDBEFORE({"kavrin.ini"});
   P.TOLD = FIRST;
   std::string_view OPERATION;
-  EXPECT_EQ(0, STAGEFILE("kavrin.ini", "new settings", OPERATION));
+  EXPECT_EQ(0, STAGE.STAGEFILE("kavrin.ini", "new settings", OPERATION));
   std::string FAILED;
-  EXPECT_EQ(0, PUTSTAGEDINPLACE(FAILED));
-  SETCREATINGHOOK(nullptr);
+  EXPECT_EQ(0, STAGE.PUTSTAGEDINPLACE(FAILED));
   EXPECT_EQ(0, P.CALLS);
   EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD);
   EXPECT_EQ("new settings", P.FILES.at("kavrin.ini"));
