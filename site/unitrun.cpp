@@ -3,10 +3,6 @@
 
 #include "site/unitrun.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -20,6 +16,7 @@
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/sitesystem.h"
 
 namespace {
 
@@ -65,8 +62,8 @@ void COLLECT(DOCUMENT&, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LIN
 }
 
 // Makes and opens the folder REL under SITEFD, one name at a time, never through a link: the
-// descriptor, or minus the error number.
-int OPENUNITFOLDER(int SITEFD, const std::string& REL) {
+// handle, or minus the error number.
+int OPENUNITFOLDER(SITESYSTEM& SYS, int SITEFD, const std::string& REL) {
   int AT = SITEFD;
   std::size_t FROM = 0;
   while (FROM <= REL.size()) {
@@ -75,15 +72,10 @@ int OPENUNITFOLDER(int SITEFD, const std::string& REL) {
     const std::string PART = REL.substr(FROM, TO - FROM);
     FROM = TO + 1;
     if (PART.empty()) continue;
-    if (::mkdirat(AT, PART.c_str(), 0777) != 0 && errno != EEXIST) {
-      const int ERR = errno;
-      if (AT != SITEFD) ::close(AT);
-      return -ERR;
-    }
-    const int NEXT = ::openat(AT, PART.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int ERR = errno;
-    if (AT != SITEFD) ::close(AT);
-    if (NEXT < 0) return -ERR;
+    int NEXT = -1;
+    const int ERR = SYS.MAKEBELOW(AT, PART, NEXT);
+    if (AT != SITEFD) SYS.CLOSE(AT);
+    if (ERR != 0) return -ERR;
     AT = NEXT;
   }
   return AT;
@@ -226,17 +218,17 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
 
-void STARTUNITRUNS() {
-  MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  MACHINE.ORIGINERR = MACHINE.ORIGIN < 0 ? errno : 0;
+void STARTUNITRUNS(SITESYSTEM& SYS) {
+  MACHINE.ORIGIN = -1;
+  MACHINE.ORIGINERR = SYS.OPENFOLDER(".", MACHINE.ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
   MACHINE.TAKEPROCESS();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
 }
 
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
-                   const TELLSITE& TELL) {
+UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view SITENAME,
+                   std::string_view SETTINGS, const TELLSITE& TELL) {
   UNITRESULT R;
   if (MACHINE.ORIGIN < 0) {
     R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
@@ -247,13 +239,14 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
   INSTALLPLATFORM(MACHINE);
   SETCREATINGHOOK(TELL);
   TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
-  const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
-  if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
-    const int ERR = FOLDER < 0 ? -FOLDER : errno;
+  const int FOLDER = OPENUNITFOLDER(SYS, SITEFD, U.REL);
+  const int ENTERERR = FOLDER < 0 ? -FOLDER : SYS.ENTERFOLDER(FOLDER);
+  if (ENTERERR != 0) {
+    const int ERR = ENTERERR;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
                 "\": " + MACHINE.ERRORTEXT(ERR);
     R.ERR = ERR;
-    if (FOLDER >= 0) ::close(FOLDER);
+    if (FOLDER >= 0) SYS.CLOSE(FOLDER);
     SETCREATINGHOOK(nullptr);
     return R;
   }
@@ -279,8 +272,8 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
   SETCREATINGHOOK(nullptr);
-  ::fchdir(MACHINE.ORIGIN);
-  ::close(FOLDER);
+  SYS.ENTERFOLDER(MACHINE.ORIGIN);
+  SYS.CLOSE(FOLDER);
   COLLECTING = nullptr;
   return R;
 }
