@@ -115,6 +115,15 @@ int POSIXSITESYSTEM::ERASE(int FOLDER, std::span<const std::string> PARTS) {
 
 void POSIXSITESYSTEM::CLOSE(int HANDLE) { ::close(HANDLE); }
 
+int POSIXSITESYSTEM::OPENSOURCE(int FOLDER, const std::string& PATH, int& HANDLE) {
+  return OPENREGULAR(AT(FOLDER), PATH, HANDLE);
+}
+
+PLATFORM& POSIXSITESYSTEM::TAKEUNITFILES() {
+  UNITFILES.TAKEPROCESS();
+  return UNITFILES;
+}
+
 int POSIXSITESYSTEM::STARTWORKER(const std::function<int(int ORDERS, int RESULTS)>& WORK,
                                  const std::vector<WORKERPROCESS>& OTHERS, WORKERPROCESS& W) {
   int ORDERS[2], RESULTS[2];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/posix.h"
 
 // How a worker process ended: GONE when that cannot be told, else with CODE its exit status
 // (EXITED) or the number of the signal that ended it (SIGNALLED).
@@ -59,6 +60,11 @@ struct SITESYSTEM {
   virtual int ERASE(int FOLDER, std::span<const std::string> PARTS) = 0;
   // Closes HANDLE; a failure is of no account.
   virtual void CLOSE(int HANDLE) = 0;
+  // OPENREGULAR (runtime/folders.h): a unit's source, opened for the core's reading.
+  virtual int OPENSOURCE(int FOLDER, const std::string& PATH, int& HANDLE) = 0;
+  // The platform whose file operations a unit's run in this process makes, on names of the
+  // current folder, with the process made safe to run in (POSIXPLATFORM::TAKEPROCESS).
+  virtual PLATFORM& TAKEUNITFILES() = 0;
 
   // Starts a worker process running WORK with its ends of the two pipes (what it reads orders
   // from, what it writes results to); the process ends with the status WORK answers. Only its
@@ -100,6 +106,8 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   int WRITEALL(int HANDLE, std::string_view BYTES) override;
   int ERASE(int FOLDER, std::span<const std::string> PARTS) override;
   void CLOSE(int HANDLE) override;
+  int OPENSOURCE(int FOLDER, const std::string& PATH, int& HANDLE) override;
+  PLATFORM& TAKEUNITFILES() override;
   int STARTWORKER(const std::function<int(int ORDERS, int RESULTS)>& WORK,
                   const std::vector<WORKERPROCESS>& OTHERS, WORKERPROCESS& W) override;
   int WAITREADABLE(const std::vector<int>& HANDLES, std::vector<bool>& READY) override;
@@ -111,6 +119,9 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   // Up to 1024 workers are ended on an interruption.
   void GUARDWORKERS(std::span<const int> PIDS) override;
   int CORES() override;
+
+ private:
+  POSIXPLATFORM UNITFILES;
 };
 
 #endif  // KAVRIN2A_RUNTIME_SITESYSTEM_H_

@@ -1,5 +1,7 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
+#include "site/main.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -21,8 +23,6 @@
 #include "site/workers.h"
 
 namespace {
-
-POSIXPLATFORM MACHINE;
 
 // Ends the run for a wrong command line or a site that cannot be made: the message on standard
 // error and exit status 2.
@@ -157,7 +157,9 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
-[[noreturn]] void SITE(SITESYSTEM& SYSTEM) {
+}  // namespace
+
+void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   SETFAILURESTATUS(3);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
@@ -196,16 +198,4 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  MACHINE.ARGC = argc;
-  MACHINE.ARGV = argv;
-  MACHINE.TAKEPROCESS();
-  INSTALLPLATFORM(MACHINE);
-  SETPROGRAMNAME("kavrin2a-site");
-  POSIXSITESYSTEM SYSTEM;
-  SITE(SYSTEM);
 }

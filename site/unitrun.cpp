@@ -11,9 +11,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
-#include "runtime/folders.h"
 #include "runtime/heap.h"
-#include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
@@ -25,9 +23,12 @@ struct UNITENDED {
   int STATUS;
 };
 
-// The machine's files, with console text dropped and standard error kept; the source is opened
-// from the folder the paths start from, every other name from the unit's folder.
-struct UNITPLATFORM : POSIXPLATFORM {
+// The file operations of the site system's platform for units, with console text dropped and
+// standard error kept; the source is opened from the folder the paths start from, every other
+// name from the unit's folder.
+struct UNITPLATFORM : PLATFORM {
+  PLATFORM* FILES = nullptr;
+  SITESYSTEM* SYS = nullptr;
   int ORIGIN = -1;
   int ORIGINERR = 0;  // why the folder the paths start from could not be opened
   std::string SOURCE;
@@ -37,13 +38,53 @@ struct UNITPLATFORM : POSIXPLATFORM {
   int FLUSHOUT() override { return 0; }
   void WRITEERR(std::string_view BYTES) override { ERRORS += BYTES; }
   bool OUTISTERMINAL() override { return false; }
+  bool ERRISTERMINAL() override { return FILES->ERRISTERMINAL(); }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
+  int ARGCOUNT() override { return 0; }
+  std::string ARG(int) override { return {}; }
   // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
-    if (NAME != SOURCE) return POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    return OPENREGULAR(ORIGIN, NAME, HANDLE);
+    if (NAME != SOURCE) return FILES->OPENIN(NAME, HANDLE);
+    return SYS->OPENSOURCE(ORIGIN, NAME, HANDLE);
   }
+  int OPENPLAIN(const std::string& NAME, int& HANDLE) override {
+    return FILES->OPENPLAIN(NAME, HANDLE);
+  }
+  int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override {
+    return FILES->READ(HANDLE, BUF, SIZE, GOT);
+  }
+  int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) override {
+    return FILES->READAT(HANDLE, AT, BUF, SIZE, GOT);
+  }
+  int CREATENEW(const std::string& NAME, int& HANDLE) override {
+    return FILES->CREATENEW(NAME, HANDLE);
+  }
+  int WRITE(int HANDLE, std::string_view BYTES) override { return FILES->WRITE(HANDLE, BYTES); }
+  int CLOSE(int HANDLE) override { return FILES->CLOSE(HANDLE); }
+  int CREATEUNNAMED(int& HANDLE) override { return FILES->CREATEUNNAMED(HANDLE); }
+  int NAMEFILE(int HANDLE, const std::string& NAME) override {
+    return FILES->NAMEFILE(HANDLE, NAME);
+  }
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
+    return FILES->EXAMINE(NAME, KIND, SIZE);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    return FILES->RENAME(FROM, TO);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    return FILES->EXCHANGE(ONE, OTHER);
+  }
+  int REMOVE(const std::string& NAME) override { return FILES->REMOVE(NAME); }
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
+    return FILES->LISTNAMES(NAMES, MOST);
+  }
+  void HOLDSIGNALS(bool HOLD) override { FILES->HOLDSIGNALS(HOLD); }
+  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override {
+    return FILES->LOCKFOLDER(FOLDERHANDLE, WAIT);
+  }
+  unsigned PROCESSNUMBER() override { return FILES->PROCESSNUMBER(); }
+  std::string ERRORTEXT(int ERR) override { return FILES->ERRORTEXT(ERR); }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
 };
 
@@ -219,10 +260,11 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
 
 void STARTUNITRUNS(SITESYSTEM& SYS) {
+  MACHINE.SYS = &SYS;
   MACHINE.ORIGIN = -1;
   MACHINE.ORIGINERR = SYS.OPENFOLDER(".", MACHINE.ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
-  MACHINE.TAKEPROCESS();
+  MACHINE.FILES = &SYS.TAKEUNITFILES();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
 }
