@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "runtime/transfer.h"
+
 int OPENAPPEND(int FOLDER, const std::string& NAME, int& FD) {
   if (NAME.find('\0') != std::string::npos) return EINVAL;
   int F;
@@ -24,15 +26,6 @@ int OPENAPPEND(int FOLDER, const std::string& NAME, int& FD) {
   return 0;
 }
 
-int APPEND(int FD, std::string_view BYTES) {
-  while (!BYTES.empty()) {
-    const ssize_t N = ::write(FD, BYTES.data(), BYTES.size());
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) return errno;
-    if (N == 0) return ENOSPC;
-    BYTES.remove_prefix(static_cast<std::size_t>(N));
-  }
-  return 0;
-}
+int APPEND(int FD, std::string_view BYTES) { return WRITEALL(FD, BYTES); }
 
 void CLOSEAPPEND(int FD) { ::close(FD); }

@@ -18,21 +18,10 @@
 
 #include "runtime/folders.h"
 #include "runtime/heap.h"
+#include "runtime/signals.h"
+#include "runtime/transfer.h"
 
 namespace {
-
-// Writes all of BYTES to a descriptor, going on after interruptions and short writes.
-int WRITEALL(int FD, std::string_view BYTES) {
-  while (!BYTES.empty()) {
-    const ssize_t N = ::write(FD, BYTES.data(), BYTES.size());
-    if (N < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    BYTES.remove_prefix(static_cast<std::size_t>(N));
-  }
-  return 0;
-}
 
 // Whether the locale that the environment names uses UTF-8.
 bool UTF8LOCALE() {
@@ -110,9 +99,6 @@ extern "C" void ONSIGNAL(int SIG) {
   }
   ::_exit(128 + SIG);
 }
-
-constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP};
-
 }  // namespace
 
 void POSIXPLATFORM::TAKEPROCESS() {
@@ -128,12 +114,7 @@ void POSIXPLATFORM::TAKEPROCESS() {
   SIGNALFOLDER = AT(FOLDER);
   const std::string MARK = TEMPORARYNAME(0, false);
   MARK.copy(MARKNAME, sizeof MARKNAME - 1);
-  struct sigaction SA;
-  std::memset(&SA, 0, sizeof SA);
-  SA.sa_handler = ONSIGNAL;
-  sigemptyset(&SA.sa_mask);
-  for (const int SIG : CAUGHT) sigaddset(&SA.sa_mask, SIG);
-  for (const int SIG : CAUGHT) ::sigaction(SIG, &SA, nullptr);
+  CATCHINTERRUPTIONS(ONSIGNAL, nullptr);
 }
 
 int POSIXPLATFORM::FLUSHOUT() {
@@ -193,10 +174,8 @@ int POSIXPLATFORM::OPENPLAIN(const std::string& NAME, int& HANDLE) {
 }
 
 int POSIXPLATFORM::READ(int HANDLE, char* BUF, int SIZE, int& GOT) {
-  ssize_t N;
-  do N = ::read(HANDLE, BUF, static_cast<std::size_t>(SIZE));
-  while (N < 0 && errno == EINTR);
-  if (N < 0) return errno;
+  std::size_t N = 0;
+  if (const int ERR = READSOME(HANDLE, BUF, static_cast<std::size_t>(SIZE), N)) return ERR;
   GOT = static_cast<int>(N);
   return 0;
 }
@@ -311,12 +290,7 @@ int POSIXPLATFORM::LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) {
   return ERR;
 }
 
-void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
-  sigset_t SET;
-  sigemptyset(&SET);
-  for (const int SIG : CAUGHT) sigaddset(&SET, SIG);
-  ::sigprocmask(HOLD ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
-}
+void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) { HOLDINTERRUPTIONS(HOLD); }
 
 int POSIXPLATFORM::LOCKFOLDER(int FOLDERHANDLE, bool WAIT) {
   int FD = FOLDERHANDLE;

@@ -1,6 +1,6 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
-#include <unistd.h>
+#include "site/main.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/sitesystem.h"
 #include "runtime/textfile.h"
 #include "site/manifest.h"
 #include "site/options.h"
@@ -22,8 +23,6 @@
 #include "site/workers.h"
 
 namespace {
-
-POSIXPLATFORM MACHINE;
 
 // Ends the run for a wrong command line or a site that cannot be made: the message on standard
 // error and exit status 2.
@@ -93,7 +92,7 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
   std::string FAILURE;
-  const int STATUS = RUNWORKERS(UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, [&](std::size_t I) {
+  const auto SHOWARRIVED = [&](std::size_t I) {
     ARRIVED[I] = true;
     ++FINISHED;
     if (PROGRESS) WRITE("\r\x1b[K");
@@ -104,7 +103,10 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
-  }, [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE);
+  };
+  const int STATUS = RUNWORKERS(
+      *S.SYS, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
+      [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE);
   if (PROGRESS) WRITE("\r\x1b[K");
   // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
   // the earlier list stay as they were.
@@ -157,7 +159,9 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
-[[noreturn]] void SITE() {
+}  // namespace
+
+void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   SETFAILURESTATUS(3);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
@@ -182,7 +186,7 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   // The site's folder is locked from here until the process ends; a second run waits in
   // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
-  const std::string REFUSED = OPENSITE(O.DIR, S);
+  const std::string REFUSED = OPENSITE(SYSTEM, O.DIR, S);
   if (!REFUSED.empty()) REFUSE(REFUSED, false);
   // From here on the site's files are named in its folder, temporary files included.
   MACHINE.FOLDER = S.FD;
@@ -190,22 +194,10 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   REMOVELEFTOVERS();
   READYLIST(S, O.DIR);  // the folder is the site's from now on
   SHOWUNREADABLE(FOUNDUNITS);
-  const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =
-      DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
+      DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
   CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  MACHINE.ARGC = argc;
-  MACHINE.ARGV = argv;
-  MACHINE.TAKEPROCESS();
-  INSTALLPLATFORM(MACHINE);
-  SETPROGRAMNAME("kavrin2a-site");
-  SITE();
 }

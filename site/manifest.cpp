@@ -3,17 +3,10 @@
 
 #include "site/manifest.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <set>
 
-#include "runtime/append.h"
 #include "runtime/console.h"
-#include "runtime/erase.h"
 #include "runtime/lock.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
@@ -27,35 +20,21 @@ constexpr std::string_view LISTHEAD = "kavrin2a-site: files of the site\n";
 // The longest name of a file that folders take.
 constexpr std::size_t LONGESTNAME = 255;
 
-// Whether the folder FD holds any name.
-bool HOLDSANY(int FD, const std::string& FOLDERNAME) {
-  const int COPY = ::dup(FD);
-  DIR* D = COPY < 0 ? nullptr : ::fdopendir(COPY);
-  if (D == nullptr) IOFAILURE("open", FOLDERNAME, errno);
-  ::rewinddir(D);
-  bool ANY = false;
-  while (const dirent* E = ::readdir(D)) {
-    const std::string_view NAME = E->d_name;
-    if (NAME != "." && NAME != "..") ANY = true;
-  }
-  ::closedir(D);
-  return ANY;
+// Whether the site's folder holds any name.
+bool HOLDSANY(const SITEFOLDER& S, const std::string& FOLDERNAME) {
+  std::vector<LISTED> NAMES;
+  const int ERR = S.SYS->LISTFOLDER(S.FD, NAMES, 1);
+  if (ERR != 0 && ERR != E2BIG) IOFAILURE("open", FOLDERNAME, ERR);
+  return !NAMES.empty();
 }
 
-// The whole of the list in the folder FD, when there is one as a regular file.
-bool READLIST(int FD, const std::string& SITEDIR, std::string& BYTES) {
+// The whole of the list in the site's folder, when there is one as a regular file.
+bool READLIST(const SITEFOLDER& S, const std::string& SITEDIR, std::string& BYTES) {
   const std::string NAME(MANIFESTNAME);
-  const int F = ::openat(FD, NAME.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (F < 0) return false;
-  struct stat ST;
-  if (::fstat(F, &ST) != 0 || !S_ISREG(ST.st_mode)) {
-    ::close(F);
-    return false;
-  }
-  const int ERR = READREST(F, BYTES);
-  ::close(F);
-  if (ERR != 0) IOFAILURE("read", SITEDIR + "/" + NAME, ERR);
-  return true;
+  bool FOUND = false;
+  if (const int ERR = S.SYS->READREGULAR(S.FD, NAME, BYTES, FOUND))
+    IOFAILURE("read", SITEDIR + "/" + NAME, ERR);
+  return FOUND;
 }
 
 // The paths of a list's bytes; false for bytes that are no list of the site. A last line without
@@ -123,29 +102,20 @@ bool SITEPARTS(const std::string& PATH, std::vector<std::string>& P) {
 
 }  // namespace
 
-int READREST(int FD, std::string& BYTES) {
-  char BUF[65536];
-  for (;;) {
-    const ssize_t N = ::read(FD, BUF, sizeof BUF);
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) return errno;
-    if (N == 0) return 0;
-    BYTES.append(BUF, static_cast<std::size_t>(N));
+std::string OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S) {
+  S.SYS = &SYS;
+  int ERR = SYS.OPENFOLDER(SITEDIR, S.FD);
+  if (ERR == ENOENT) {
+    if (const int MADE = SYS.MAKEFOLDER(SITEDIR); MADE != 0 && MADE != EEXIST)
+      IOFAILURE("create", SITEDIR, MADE);
+    ERR = SYS.OPENFOLDER(SITEDIR, S.FD);
   }
-}
-
-std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S) {
-  S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (S.FD < 0 && errno == ENOENT) {
-    if (::mkdir(SITEDIR.c_str(), 0777) != 0 && errno != EEXIST) IOFAILURE("create", SITEDIR, errno);
-    S.FD = ::open(SITEDIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  }
-  if (S.FD < 0) IOFAILURE("open", SITEDIR, errno);
+  if (ERR != 0) IOFAILURE("open", SITEDIR, ERR);
   // One run at a time in the site: the list is read and the folder looked at under the lock.
   LOCKRUNFOLDER(S.FD, SITEDIR);
   std::string BYTES;
-  S.LISTED = READLIST(S.FD, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD, S.TORN);
-  if (!S.LISTED && HOLDSANY(S.FD, SITEDIR))
+  S.LISTED = READLIST(S, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD, S.TORN);
+  if (!S.LISTED && HOLDSANY(S, SITEDIR))
     return "\"" + SHOWNNAME(SITEDIR) +
            "\" is not empty and holds no list of a site's files: refused";
   return {};
@@ -161,7 +131,7 @@ std::string LISTTEXT(const std::vector<std::string>& FILES, const std::vector<st
 void READYLIST(SITEFOLDER& S, const std::string& SITEDIR) {
   const std::string NAME(MANIFESTNAME);
   const std::string SHOWN = SITEDIR + "/" + NAME;
-  int ERR = S.LISTED && !S.TORN ? OPENAPPEND(S.FD, NAME, S.ADDING) : ENOENT;
+  int ERR = S.LISTED && !S.TORN ? S.SYS->OPENAPPEND(S.FD, NAME, S.ADDING) : ENOENT;
   if (ERR == 0) return;
   std::string_view OPERATION;
   if (int STAGEERR = S.FILES.STAGEFILE(NAME, LISTTEXT(S.OLD), OPERATION, true))
@@ -170,17 +140,17 @@ void READYLIST(SITEFOLDER& S, const std::string& SITEDIR) {
   if (int PUTERR = S.FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", SHOWN, PUTERR);
   S.LISTED = true;
   S.TORN = false;
-  if ((ERR = OPENAPPEND(S.FD, NAME, S.ADDING)) != 0) IOFAILURE("open", SHOWN, ERR);
+  if ((ERR = S.SYS->OPENAPPEND(S.FD, NAME, S.ADDING)) != 0) IOFAILURE("open", SHOWN, ERR);
 }
 
 int ADDTOLIST(const SITEFOLDER& S, const std::vector<std::string>& PATHS) {
   std::string TEXT;
   for (const std::string& P : PATHS) ADDLINE(TEXT, P);
-  return APPEND(S.ADDING, TEXT);
+  return S.SYS->WRITEALL(S.ADDING, TEXT);
 }
 
 void CLOSELIST(SITEFOLDER& S) {
-  if (S.ADDING >= 0) CLOSEAPPEND(S.ADDING);
+  if (S.ADDING >= 0) S.SYS->CLOSE(S.ADDING);
   S.ADDING = -1;
 }
 
@@ -218,7 +188,7 @@ void REMOVEGONE(const SITEFOLDER& S, NEWLIST& L) {
   std::vector<std::string> P;
   for (const std::string& F : L.GONE) {
     SITEPARTS(F, P);
-    const int ERR = ERASEBELOW(S.FD, P);
+    const int ERR = S.SYS->ERASE(S.FD, P);
     if (ERR == 0) continue;
     if (ERR == EISDIR) {
       ++L.DAMAGED;

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "runtime/replace.h"
+#include "runtime/sitesystem.h"
 
-// Reads the open file FD from where it stands to its end into BYTES: 0 or the error number.
-int READREST(int FD, std::string& BYTES);
-
-// The site's folder, open, and the files that its list names.
+// The site's folder, open on the system SYS, and the files that its list names.
 struct SITEFOLDER {
+  SITESYSTEM* SYS = nullptr;
   int FD = -1;
   bool LISTED = false;  // the folder holds a list
   bool TORN = false;    // the list's last line has no line end: it was cut short, and is left out
@@ -25,12 +24,12 @@ struct SITEFOLDER {
   STAGER FILES;     // the files of the folder replaced whole: the list and the project pages
 };
 
-// Opens the folder SITEDIR, made when it does not exist, takes its lock (LOCKRUNFOLDER: a second
-// run waits for the first to end) and reads its list. A folder that holds
+// Opens the folder SITEDIR through SYS, made when it does not exist, takes its lock
+// (LOCKRUNFOLDER: a second run waits for the first to end) and reads its list. A folder that holds
 // anything but has no list (or a list that is not the site's) is refused: the answer says so;
 // otherwise it is empty. A folder that cannot be made, opened or read ends the run with the failed
 // operation on standard error.
-std::string OPENSITE(const std::string& SITEDIR, SITEFOLDER& S);
+std::string OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S);
 
 // The bytes of the list that names FILES and then MORE, paths relative to the site's folder.
 std::string LISTTEXT(const std::vector<std::string>& FILES,

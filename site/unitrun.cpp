@@ -3,10 +3,6 @@
 
 #include "site/unitrun.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -15,11 +11,10 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
-#include "runtime/folders.h"
 #include "runtime/heap.h"
-#include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/sitesystem.h"
 
 namespace {
 
@@ -28,9 +23,12 @@ struct UNITENDED {
   int STATUS;
 };
 
-// The machine's files, with console text dropped and standard error kept; the source is opened
-// from the folder the paths start from, every other name from the unit's folder.
-struct UNITPLATFORM : POSIXPLATFORM {
+// The file operations of the site system's platform for units, with console text dropped and
+// standard error kept; the source is opened from the folder the paths start from, every other
+// name from the unit's folder.
+struct UNITPLATFORM : PLATFORM {
+  PLATFORM* FILES = nullptr;
+  SITESYSTEM* SYS = nullptr;
   int ORIGIN = -1;
   int ORIGINERR = 0;  // why the folder the paths start from could not be opened
   std::string SOURCE;
@@ -40,13 +38,53 @@ struct UNITPLATFORM : POSIXPLATFORM {
   int FLUSHOUT() override { return 0; }
   void WRITEERR(std::string_view BYTES) override { ERRORS += BYTES; }
   bool OUTISTERMINAL() override { return false; }
+  bool ERRISTERMINAL() override { return FILES->ERRISTERMINAL(); }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
+  int ARGCOUNT() override { return 0; }
+  std::string ARG(int) override { return {}; }
   // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
-    if (NAME != SOURCE) return POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    return OPENREGULAR(ORIGIN, NAME, HANDLE);
+    if (NAME != SOURCE) return FILES->OPENIN(NAME, HANDLE);
+    return SYS->OPENSOURCE(ORIGIN, NAME, HANDLE);
   }
+  int OPENPLAIN(const std::string& NAME, int& HANDLE) override {
+    return FILES->OPENPLAIN(NAME, HANDLE);
+  }
+  int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override {
+    return FILES->READ(HANDLE, BUF, SIZE, GOT);
+  }
+  int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) override {
+    return FILES->READAT(HANDLE, AT, BUF, SIZE, GOT);
+  }
+  int CREATENEW(const std::string& NAME, int& HANDLE) override {
+    return FILES->CREATENEW(NAME, HANDLE);
+  }
+  int WRITE(int HANDLE, std::string_view BYTES) override { return FILES->WRITE(HANDLE, BYTES); }
+  int CLOSE(int HANDLE) override { return FILES->CLOSE(HANDLE); }
+  int CREATEUNNAMED(int& HANDLE) override { return FILES->CREATEUNNAMED(HANDLE); }
+  int NAMEFILE(int HANDLE, const std::string& NAME) override {
+    return FILES->NAMEFILE(HANDLE, NAME);
+  }
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
+    return FILES->EXAMINE(NAME, KIND, SIZE);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    return FILES->RENAME(FROM, TO);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    return FILES->EXCHANGE(ONE, OTHER);
+  }
+  int REMOVE(const std::string& NAME) override { return FILES->REMOVE(NAME); }
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
+    return FILES->LISTNAMES(NAMES, MOST);
+  }
+  void HOLDSIGNALS(bool HOLD) override { FILES->HOLDSIGNALS(HOLD); }
+  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override {
+    return FILES->LOCKFOLDER(FOLDERHANDLE, WAIT);
+  }
+  unsigned PROCESSNUMBER() override { return FILES->PROCESSNUMBER(); }
+  std::string ERRORTEXT(int ERR) override { return FILES->ERRORTEXT(ERR); }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
   // The site learns every name a unit's run is about to create.
   TELLSITE TELL;
@@ -69,8 +107,8 @@ void COLLECT(DOCUMENT&, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LIN
 }
 
 // Makes and opens the folder REL under SITEFD, one name at a time, never through a link: the
-// descriptor, or minus the error number.
-int OPENUNITFOLDER(int SITEFD, const std::string& REL) {
+// handle, or minus the error number.
+int OPENUNITFOLDER(SITESYSTEM& SYS, int SITEFD, const std::string& REL) {
   int AT = SITEFD;
   std::size_t FROM = 0;
   while (FROM <= REL.size()) {
@@ -79,15 +117,10 @@ int OPENUNITFOLDER(int SITEFD, const std::string& REL) {
     const std::string PART = REL.substr(FROM, TO - FROM);
     FROM = TO + 1;
     if (PART.empty()) continue;
-    if (::mkdirat(AT, PART.c_str(), 0777) != 0 && errno != EEXIST) {
-      const int ERR = errno;
-      if (AT != SITEFD) ::close(AT);
-      return -ERR;
-    }
-    const int NEXT = ::openat(AT, PART.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int ERR = errno;
-    if (AT != SITEFD) ::close(AT);
-    if (NEXT < 0) return -ERR;
+    int NEXT = -1;
+    const int ERR = SYS.MAKEBELOW(AT, PART, NEXT);
+    if (AT != SITEFD) SYS.CLOSE(AT);
+    if (ERR != 0) return -ERR;
     AT = NEXT;
   }
   return AT;
@@ -232,17 +265,18 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
 
-void STARTUNITRUNS() {
-  MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  MACHINE.ORIGINERR = MACHINE.ORIGIN < 0 ? errno : 0;
+void STARTUNITRUNS(SITESYSTEM& SYS) {
+  MACHINE.SYS = &SYS;
+  MACHINE.ORIGIN = -1;
+  MACHINE.ORIGINERR = SYS.OPENFOLDER(".", MACHINE.ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
-  MACHINE.TAKEPROCESS();
+  MACHINE.FILES = &SYS.TAKEUNITFILES();
   INSTALLPLATFORM(MACHINE);
   std::set_new_handler(OUTOFMEMORY);
 }
 
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
-                   const TELLSITE& TELL) {
+UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view SITENAME,
+                   std::string_view SETTINGS, const TELLSITE& TELL) {
   UNITRESULT R;
   if (MACHINE.ORIGIN < 0) {
     R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
@@ -252,13 +286,14 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
   MACHINE.ERRORS.clear();
   INSTALLPLATFORM(MACHINE);
   MACHINE.TELL = TELL;
-  const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
-  if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
-    const int ERR = FOLDER < 0 ? -FOLDER : errno;
+  const int FOLDER = OPENUNITFOLDER(SYS, SITEFD, U.REL);
+  const int ENTERERR = FOLDER < 0 ? -FOLDER : SYS.ENTERFOLDER(FOLDER);
+  if (ENTERERR != 0) {
+    const int ERR = ENTERERR;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
                 "\": " + MACHINE.ERRORTEXT(ERR);
     R.ERR = ERR;
-    if (FOLDER >= 0) ::close(FOLDER);
+    if (FOLDER >= 0) SYS.CLOSE(FOLDER);
     MACHINE.TELL = nullptr;
     return R;
   }
@@ -286,8 +321,8 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
   MACHINE.TELL = nullptr;
-  ::fchdir(MACHINE.ORIGIN);
-  ::close(FOLDER);
+  SYS.ENTERFOLDER(MACHINE.ORIGIN);
+  SYS.CLOSE(FOLDER);
   COLLECTING = nullptr;
   return R;
 }

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/sitesystem.h"
 #include "site/site.h"
 
-// Makes the process ready to document units one after the other: the runtime is taken over by a
+// Makes the process ready to document units one after the other on SYS: the runtime is taken over by a
 // platform that drops console text and ends a unit's run, however it ends, back in RUNUNIT. The
 // process's current folder is where the units' paths start from.
-void STARTUNITRUNS();
+void STARTUNITRUNS(SITESYSTEM& SYS);
 
 // Tells the site the names of files that the run is about to create in the unit's folder, and
 // waits until the site has listed them: 0, or the error number that keeps the run from going on.
@@ -24,13 +25,13 @@ using TELLSITE = std::function<int(const std::vector<std::string>& NAMES)>;
 std::vector<std::string> FIRSTFILES(unsigned PROCESS);
 
 // Documents U in the folder REL under the site's folder SITEFD (SITENAME in messages), made as
-// needed without following a link: the folder gets "kavrin.ini" holding SETTINGS, then the
+// needed through SYS without following a link, and entered: the folder gets "kavrin.ini" holding SETTINGS, then the
 // unit's pages from a fresh document, exactly as a run of kavrin2a in that folder leaves them.
 // The names of FIRSTFILES are taken as listed; before anything else is created in the folder
 // (its pages, their temporary files), TELL is given every name that the run may create next,
 // and a run that TELL does not let go on fails there, having created nothing more. Answers what
 // the run gave back; a folder that cannot be made or entered fails the unit.
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
-                   const TELLSITE& TELL);
+UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view SITENAME,
+                   std::string_view SETTINGS, const TELLSITE& TELL);
 
 #endif  // KAVRIN2A_SITE_UNITRUN_H_

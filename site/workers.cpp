@@ -5,76 +5,27 @@
 
 #include "site/workers.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 
 #include "runtime/console.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
+#include "runtime/sitesystem.h"
 #include "site/unitrun.h"
 
 namespace {
 
-constexpr int CAUGHT[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The running workers, for the signal handler, and the handler it hands over to.
+// The most workers a site runs.
 constexpr int MAXWORKERS = 1024;
-pid_t RUNNING[MAXWORKERS];
-volatile std::sig_atomic_t RUNNINGCOUNT = 0;
-struct sigaction FORMER[3];
-
-extern "C" void ENDWORKERS(int SIG) {
-  for (int I = 0; I < RUNNINGCOUNT; ++I) ::kill(RUNNING[I], SIGTERM);
-  for (int I = 0; I < RUNNINGCOUNT; ++I) ::waitpid(RUNNING[I], nullptr, 0);
-  for (int K = 0; K < 3; ++K)
-    if (CAUGHT[K] == SIG && FORMER[K].sa_handler != SIG_DFL && FORMER[K].sa_handler != SIG_IGN)
-      FORMER[K].sa_handler(SIG);
-  ::_exit(128 + SIG);
-}
-
-void HOLD(bool ON) {
-  sigset_t SET;
-  sigemptyset(&SET);
-  for (const int SIG : CAUGHT) sigaddset(&SET, SIG);
-  ::sigprocmask(ON ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
-}
-
-// Reads (or, WRITING, writes) all N bytes, going on after interruptions; false at the end or on a
-// failure.
-bool TRANSFER(int FD, char* P, std::size_t N, bool WRITING) {
-  while (N > 0) {
-    const ssize_t DONE = WRITING ? ::write(FD, P, N) : ::read(FD, P, N);
-    if (DONE < 0 && errno == EINTR) continue;
-    if (DONE <= 0) return false;
-    P += DONE;
-    N -= static_cast<std::size_t>(DONE);
-  }
-  return true;
-}
-
-bool READALL(int FD, void* BUF, std::size_t N) {
-  return TRANSFER(FD, static_cast<char*>(BUF), N, false);
-}
-
-bool WRITEALL(int FD, const void* BUF, std::size_t N) {
-  return TRANSFER(FD, static_cast<char*>(const_cast<void*>(BUF)), N, true);
-}
 
 // The status of a site that cannot go on.
 constexpr int SITEFAILED = 3;
 
 struct WORKER {
-  pid_t PID;
-  int ORDERS;         // the site writes the place of the next unit here
-  int RESULTS;        // and reads each result from here
+  WORKERPROCESS P;    // the site writes the place of the next unit to its orders and reads results
   std::int64_t BUSY;  // the place of the unit it documents, or -1
 };
 
@@ -87,101 +38,72 @@ struct MESSAGEHEAD {
 // The site's word to a worker that the names it sent are listed; any other word is a unit's place.
 constexpr std::uint32_t LISTEDWORD = 0xFFFFFFFF;
 
-// Sends a message of KIND with BYTES, in one write where the pipe takes it.
-bool SEND(int FD, std::uint32_t KIND, const std::string& BYTES) {
+// Sends a message of KIND with BYTES, in one write where the pipe takes it: 0 or the error number.
+int SEND(SITESYSTEM& SYS, int FD, std::uint32_t KIND, const std::string& BYTES) {
   const MESSAGEHEAD HEAD{KIND, static_cast<std::uint32_t>(BYTES.size())};
   std::string ALL(reinterpret_cast<const char*>(&HEAD), sizeof HEAD);
   ALL += BYTES;
-  return WRITEALL(FD, ALL.data(), ALL.size());
+  return SYS.WRITEALL(FD, ALL);
+}
+
+// Sends the word W.
+bool SENDWORD(SITESYSTEM& SYS, int FD, std::uint32_t W) {
+  return SYS.WRITEALL(FD, std::string_view(reinterpret_cast<const char*>(&W), sizeof W)) == 0;
+}
+
+bool READWORD(SITESYSTEM& SYS, int FD, std::uint32_t& W) {
+  return SYS.READALL(FD, reinterpret_cast<char*>(&W), sizeof W);
 }
 
 // Reads the next message of a worker: false at the end or on a failure. A worker sends nothing
 // more until the site has answered, so one read takes a whole message that fits in it.
-bool RECEIVE(int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
+bool RECEIVE(SITESYSTEM& SYS, int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
   char BUF[16384];
-  ssize_t GOT;
-  do GOT = ::read(FD, BUF, sizeof BUF);
-  while (GOT < 0 && errno == EINTR);
-  if (GOT <= 0) return false;
-  auto HAVE = static_cast<std::size_t>(GOT);
-  if (HAVE < sizeof HEAD && !READALL(FD, BUF + HAVE, sizeof HEAD - HAVE)) return false;
+  std::size_t HAVE = 0;
+  if (SYS.READSOME(FD, BUF, sizeof BUF, HAVE) != 0 || HAVE == 0) return false;
+  if (HAVE < sizeof HEAD && !SYS.READALL(FD, BUF + HAVE, sizeof HEAD - HAVE)) return false;
   HAVE = std::max(HAVE, sizeof HEAD);
   std::memcpy(&HEAD, BUF, sizeof HEAD);
   const std::size_t TAKEN = std::min<std::size_t>(HAVE - sizeof HEAD, HEAD.SIZE);
   BYTES.assign(BUF + sizeof HEAD, TAKEN);
   BYTES.resize(HEAD.SIZE);
   return HAVE - sizeof HEAD <= HEAD.SIZE &&
-         READALL(FD, BYTES.data() + TAKEN, HEAD.SIZE - TAKEN);
+         SYS.READALL(FD, BYTES.data() + TAKEN, HEAD.SIZE - TAKEN);
 }
 
-// The life of a worker: units in turn until the site closes its orders. A site that does not
-// answer that the names are listed lets no unit's run go on.
-[[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
-                       const std::string& DIR, std::string_view SETTINGS) {
-  STARTUNITRUNS();
-  HOLD(false);
+// The life of a worker: units in turn until the site closes its orders; the status it ends with.
+// A site that does not answer that the names are listed lets no unit's run go on.
+int WORK(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
+         const std::string& DIR, std::string_view SETTINGS) {
+  STARTUNITRUNS(SYS);
+  SYS.HOLDSIGNALS(false);
   const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
     std::uint32_t WORD = 0;
-    if (!SEND(RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return errno != 0 ? errno : EPIPE;
-    return READALL(ORDERS, &WORD, sizeof WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
+    if (const int ERR = SEND(SYS, RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return ERR;
+    return READWORD(SYS, ORDERS, WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
   };
   std::uint32_t I;
-  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size())
-    if (!SEND(RESULTS, RESULTMESSAGE, ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS, TELL))))
-      ::_exit(1);
-  ::_exit(0);
-}
-
-// Starts a worker, its pipes kept in W: 0 or the error number of the call that failed.
-int START(WORKER& W, const std::vector<WORKER>& OTHERS, const std::vector<UNIT>& UNITS, int SITEFD,
-          const std::string& DIR, std::string_view SETTINGS) {
-  int ORDERS[2], RESULTS[2];
-  if (::pipe(ORDERS) != 0) return errno;
-  if (::pipe(RESULTS) != 0) {
-    const int ERR = errno;
-    ::close(ORDERS[0]);
-    ::close(ORDERS[1]);
-    return ERR;
-  }
-  W.PID = ::fork();
-  const int FORKERR = errno;
-  if (W.PID == 0) {
-    // Only its own pipes stay open, so that each worker sees the end of its orders.
-    for (const WORKER& O : OTHERS) {
-      ::close(O.ORDERS);
-      ::close(O.RESULTS);
-    }
-    ::close(ORDERS[1]);
-    ::close(RESULTS[0]);
-    WORK(UNITS, ORDERS[0], RESULTS[1], SITEFD, DIR, SETTINGS);
-  }
-  ::close(ORDERS[0]);
-  ::close(RESULTS[1]);
-  W.ORDERS = ORDERS[1];
-  W.RESULTS = RESULTS[0];
-  W.BUSY = -1;
-  if (W.PID < 0) {
-    ::close(W.ORDERS);
-    ::close(W.RESULTS);
-    return FORKERR;
-  }
+  while (READWORD(SYS, ORDERS, I) && I < UNITS.size())
+    if (SEND(SYS, RESULTS, RESULTMESSAGE,
+             ENCODE(RUNUNIT(SYS, UNITS[I], SITEFD, DIR, SETTINGS, TELL))) != 0)
+      return 1;
   return 0;
 }
 
 // Gives W the next unit that is not refused, or closes its orders when there is none; false when
 // the worker can no longer be given one (it is gone).
-bool GIVE(WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
+bool GIVE(SITESYSTEM& SYS, WORKER& W, const std::vector<UNIT>& UNITS, std::size_t& NEXT) {
   const std::size_t COUNT = UNITS.size();
   while (NEXT < COUNT && !UNITS[NEXT].REFUSED.empty()) ++NEXT;
   if (NEXT < COUNT) {
     const auto I = static_cast<std::uint32_t>(NEXT);
-    if (WRITEALL(W.ORDERS, &I, sizeof I)) {
+    if (SENDWORD(SYS, W.P.ORDERS, I)) {
       W.BUSY = static_cast<std::int64_t>(NEXT++);
       return true;
     }
   }
-  ::close(W.ORDERS);
-  W.ORDERS = -1;
+  SYS.CLOSE(W.P.ORDERS);
+  W.P.ORDERS = -1;
   W.BUSY = -1;
   return NEXT >= COUNT;
 }
@@ -192,26 +114,19 @@ bool SHORTAGE(int ERR) { return ERR == EMFILE || ERR == ENFILE || ERR == EAGAIN 
 
 // How the run of the site goes on after a worker ended before its unit was done: the status of the
 // site's end, 128 + n for a worker ended by an interruption, else a failure of the site.
-int LOST(WORKER& W, const UNIT& U, std::string& FAILURE) {
-  int STATUS = 0;
-  pid_t GOT;
-  do GOT = ::waitpid(W.PID, &STATUS, 0);
-  while (GOT < 0 && errno == EINTR);
-  W.PID = -1;
+int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
+  const WORKEREND END = SYS.WAITWORKER(W.P.PID);
+  W.P.PID = -1;
   const std::string WHAT = "document \"" + SHOWNNAME(U.PATH) + "\": its worker ";
   // A worker's own handler of an interruption ends it with 128 + the signal's number.
-  const auto INTERRUPTION = [](int SIG) {
-    return SIG == SIGINT || SIG == SIGTERM || SIG == SIGHUP;
-  };
-  if (GOT > 0 && WIFSIGNALED(STATUS)) {
-    const int SIG = WTERMSIG(STATUS);
-    if (INTERRUPTION(SIG)) return 128 + SIG;
-    FAILURE = WHAT + "was ended by signal " + std::to_string(SIG);
-  } else if (GOT > 0 && WIFEXITED(STATUS) && WEXITSTATUS(STATUS) > 128 &&
-             INTERRUPTION(WEXITSTATUS(STATUS) - 128)) {
-    return WEXITSTATUS(STATUS);
-  } else if (GOT > 0 && WIFEXITED(STATUS)) {
-    FAILURE = WHAT + "ended with status " + std::to_string(WEXITSTATUS(STATUS));
+  if (END.HOW == WORKEREND::SIGNALLED) {
+    if (SYS.ISINTERRUPTION(END.CODE)) return 128 + END.CODE;
+    FAILURE = WHAT + "was ended by signal " + std::to_string(END.CODE);
+  } else if (END.HOW == WORKEREND::EXITED && END.CODE > 128 &&
+             SYS.ISINTERRUPTION(END.CODE - 128)) {
+    return END.CODE;
+  } else if (END.HOW == WORKEREND::EXITED) {
+    FAILURE = WHAT + "ended with status " + std::to_string(END.CODE);
   } else {
     FAILURE = WHAT + "is gone";
   }
@@ -226,7 +141,8 @@ UNITRESULT FAILEDWITH(const std::string& FAILURE) {
 
 }  // namespace
 
-int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SITEFD,
+               const std::string& DIR,
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                const std::function<void(std::size_t)>& ARRIVED,
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
@@ -236,24 +152,24 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
   const std::size_t COUNT =
       std::min<std::size_t>({TODO, static_cast<std::size_t>(JOBS), MAXWORKERS});
   FLUSHCONSOLE();  // a worker must not inherit console text still to be written
-  HOLD(true);
+  SYS.HOLDSIGNALS(true);
   std::vector<WORKER> WORKERS;
+  std::vector<WORKERPROCESS> STARTED;
+  std::vector<int> PIDS;
+  const auto WORKERLIFE = [&](int ORDERS, int RESULTS) {
+    return WORK(SYS, UNITS, ORDERS, RESULTS, SITEFD, DIR, SETTINGS);
+  };
   int STARTERR = 0;
-  for (std::size_t K = 0; K < COUNT && STARTERR == 0; ++K) {
-    WORKER W{};
-    STARTERR = START(W, WORKERS, UNITS, SITEFD, DIR, SETTINGS);
+  for (std::size_t K = 0; K < COUNT; ++K) {
+    WORKER W{{}, -1};
+    STARTERR = SYS.STARTWORKER(WORKERLIFE, STARTED, W.P);
     if (STARTERR != 0) break;
     WORKERS.push_back(W);
-    RUNNING[RUNNINGCOUNT] = W.PID;
-    RUNNINGCOUNT = RUNNINGCOUNT + 1;
+    STARTED.push_back(W.P);
+    PIDS.push_back(W.P.PID);
   }
-  struct sigaction SA;
-  std::memset(&SA, 0, sizeof SA);
-  SA.sa_handler = ENDWORKERS;
-  sigemptyset(&SA.sa_mask);
-  for (const int SIG : CAUGHT) sigaddset(&SA.sa_mask, SIG);
-  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &SA, &FORMER[K]);
-  HOLD(false);
+  if (!PIDS.empty()) SYS.GUARDWORKERS(PIDS);
+  SYS.HOLDSIGNALS(false);
   // The results take room only in this process, not in the workers.
   RESULTS.assign(UNITS.size(), UNITRESULT{});
 
@@ -292,15 +208,15 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
     for (const WORKER* W : TOGIVE) {
       while (J < UNITS.size() && !UNITS[J].REFUSED.empty()) ++J;
       if (J == UNITS.size()) break;
-      for (const std::string& NAME : FIRSTFILES(static_cast<unsigned>(W->PID)))
+      for (const std::string& NAME : FIRSTFILES(static_cast<unsigned>(W->P.PID)))
         PENDING.push_back(UNITS[J].REL + "/" + NAME);
       ++J;
     }
     if (!LISTED(PENDING)) return;
     for (const int ORDERS : TOANSWER)  // a worker gone meanwhile is seen next
-      WRITEALL(ORDERS, &LISTEDWORD, sizeof LISTEDWORD);
+      SENDWORD(SYS, ORDERS, LISTEDWORD);
     for (WORKER* W : TOGIVE)
-      if (STATUS == 0 && !GIVE(*W, UNITS, NEXT)) STATUS = LOST(*W, UNITS[NEXT], FAILURE);
+      if (STATUS == 0 && !GIVE(SYS, *W, UNITS, NEXT)) STATUS = LOST(SYS, *W, UNITS[NEXT], FAILURE);
   };
   {
     std::vector<std::string> PENDING;
@@ -309,17 +225,18 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
     if (STATUS == 0) LISTANDGIVE(PENDING, {}, ALL);
   }
   while (STATUS == 0 && DONE < UNITS.size()) {
-    std::vector<pollfd> WAITING;
+    std::vector<int> WAITING;
     std::vector<WORKER*> OF;
     for (WORKER& W : WORKERS)
       if (W.BUSY >= 0) {
-        WAITING.push_back(pollfd{W.RESULTS, POLLIN, 0});
+        WAITING.push_back(W.P.RESULTS);
         OF.push_back(&W);
       }
     if (WAITING.empty()) break;  // every unit is done or the site cannot go on
-    if (::poll(WAITING.data(), WAITING.size(), -1) < 0) {
-      if (errno == EINTR) continue;
-      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(errno);
+    std::vector<bool> READY;
+    if (const int ERR = SYS.WAITREADABLE(WAITING, READY)) {
+      if (ERR == EINTR) continue;
+      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(ERR);
       STATUS = SITEFAILED;
       break;
     }
@@ -328,21 +245,21 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
     std::vector<int> TOANSWER;
     std::vector<WORKER*> TOGIVE;
     for (std::size_t K = 0; K < WAITING.size() && STATUS == 0; ++K) {
-      if (WAITING[K].revents == 0) continue;
+      if (!READY[K]) continue;
       WORKER& W = *OF[K];
       const auto I = static_cast<std::size_t>(W.BUSY);
       MESSAGEHEAD HEAD{};
       std::string BYTES;
       std::vector<std::string> NAMES;
-      bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
+      bool GOT = RECEIVE(SYS, W.P.RESULTS, HEAD, BYTES);
       if (GOT && HEAD.KIND == NAMESMESSAGE && DECODENAMES(BYTES, NAMES)) {
         for (const std::string& NAME : NAMES) PENDING.push_back(UNITS[I].REL + "/" + NAME);
-        TOANSWER.push_back(W.ORDERS);
+        TOANSWER.push_back(W.P.ORDERS);
         continue;
       }
       GOT = GOT && HEAD.KIND == RESULTMESSAGE && DECODE(BYTES, RESULTS[I]);
       if (!GOT) {
-        STATUS = LOST(W, UNITS[I], FAILURE);
+        STATUS = LOST(SYS, W, UNITS[I], FAILURE);
         break;
       }
       // A unit that failed for want of descriptors, processes or memory did not fail by itself.
@@ -359,19 +276,18 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
     }
     if (STATUS == 0) LISTANDGIVE(PENDING, TOANSWER, TOGIVE);
   }
-  HOLD(true);
+  SYS.HOLDSIGNALS(true);
   // A site that cannot go on ends the workers still at work; each removes its temporary files.
   if (STATUS != 0)
     for (const WORKER& W : WORKERS)
-      if (W.PID > 0) ::kill(W.PID, SIGTERM);
+      if (W.P.PID > 0) SYS.ENDWORKER(W.P.PID);
   for (WORKER& W : WORKERS) {
-    if (W.ORDERS >= 0) ::close(W.ORDERS);
-    ::close(W.RESULTS);
+    if (W.P.ORDERS >= 0) SYS.CLOSE(W.P.ORDERS);
+    SYS.CLOSE(W.P.RESULTS);
   }
   for (const WORKER& W : WORKERS)
-    if (W.PID > 0) ::waitpid(W.PID, nullptr, 0);
-  RUNNINGCOUNT = 0;
-  for (int K = 0; K < 3; ++K) ::sigaction(CAUGHT[K], &FORMER[K], nullptr);
-  HOLD(false);
+    if (W.P.PID > 0) SYS.WAITWORKER(W.P.PID);
+  if (!PIDS.empty()) SYS.GUARDWORKERS({});
+  SYS.HOLDSIGNALS(false);
   return STATUS;
 }

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/sitesystem.h"
 #include "site/site.h"
 
-// Documents every unit of UNITS but the refused ones with JOBS worker processes (fewer when there
-// are fewer units), each a fork of this process that runs the units given to it in turn
+// Documents every unit of UNITS but the refused ones with JOBS worker processes of SYS (fewer when
+// there are fewer units), each a fork of this process that runs the units given to it in turn
 // (site/unitrun.h) and sends back their results. RESULTS gets the result of each unit at the
 // unit's place, a refused unit failed with its REFUSED text; ARRIVED is called with that place as
 // each result comes in, in whatever order the workers finish. Before a unit's run creates anything
@@ -24,7 +25,8 @@
 // site's list under DIR); a worker ended by SIGINT, SIGTERM or SIGHUP is an interruption,
 // answered by 128 + its number. Either way the workers still at work are ended first. While
 // workers run, an interruption of this process ends every one of them before the process ends.
-int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
+int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SITEFD,
+               const std::string& DIR,
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                const std::function<void(std::size_t)>& ARRIVED,
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,

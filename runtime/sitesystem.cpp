@@ -1,0 +1,205 @@
+// The site's calls on the machine: folders by descriptor, worker processes and their pipes.
+
+#include "runtime/sitesystem.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "runtime/append.h"
+#include "runtime/erase.h"
+#include "runtime/folders.h"
+#include "runtime/signals.h"
+#include "runtime/transfer.h"
+
+namespace {
+
+// The running workers, for the signal handler, and the handlers it hands over to.
+constexpr int MAXGUARDED = 1024;
+pid_t GUARDED[MAXGUARDED];
+volatile std::sig_atomic_t GUARDEDCOUNT = 0;
+FORMERHANDLERS FORMER;
+
+extern "C" void ENDWORKERS(int SIG) {
+  for (int I = 0; I < GUARDEDCOUNT; ++I) ::kill(GUARDED[I], SIGTERM);
+  for (int I = 0; I < GUARDEDCOUNT; ++I) ::waitpid(GUARDED[I], nullptr, 0);
+  CALLFORMER(FORMER, SIG);
+  ::_exit(128 + SIG);
+}
+
+bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
+
+int OPENAT(int AT, const std::string& NAME, int FLAGS) {
+  int FD;
+  do FD = ::openat(AT, NAME.c_str(), FLAGS | O_CLOEXEC);
+  while (FD < 0 && errno == EINTR);
+  return FD;
+}
+
+int AT(int FOLDER) { return FOLDER == SITESYSTEM::CURRENT ? AT_FDCWD : FOLDER; }
+
+}  // namespace
+
+bool SITESYSTEM::READALL(int HANDLE, char* BUF, std::size_t N) {
+  while (N > 0) {
+    std::size_t GOT = 0;
+    if (READSOME(HANDLE, BUF, N, GOT) != 0 || GOT == 0) return false;
+    BUF += GOT;
+    N -= GOT;
+  }
+  return true;
+}
+
+int POSIXSITESYSTEM::OPENFOLDER(const std::string& PATH, int& HANDLE) {
+  if (HASNUL(PATH)) return EINVAL;
+  const int FD = OPENAT(AT_FDCWD, PATH, O_RDONLY | O_DIRECTORY);
+  if (FD < 0) return errno;
+  HANDLE = FD;
+  return 0;
+}
+
+int POSIXSITESYSTEM::MAKEFOLDER(const std::string& PATH) {
+  if (HASNUL(PATH)) return EINVAL;
+  return ::mkdir(PATH.c_str(), 0777) != 0 ? errno : 0;
+}
+
+int POSIXSITESYSTEM::MAKEBELOW(int FOLDER, const std::string& NAME, int& HANDLE) {
+  if (HASNUL(NAME)) return EINVAL;
+  if (::mkdirat(AT(FOLDER), NAME.c_str(), 0777) != 0 && errno != EEXIST) return errno;
+  const int FD = OPENAT(AT(FOLDER), NAME, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (FD < 0) return errno;
+  HANDLE = FD;
+  return 0;
+}
+
+int POSIXSITESYSTEM::ENTERFOLDER(int FOLDER) { return ::fchdir(FOLDER) != 0 ? errno : 0; }
+
+int POSIXSITESYSTEM::LISTFOLDER(int FOLDER, std::vector<LISTED>& NAMES, std::size_t MOST) {
+  return ::LISTFOLDER(FOLDER, NAMES, MOST);
+}
+
+int POSIXSITESYSTEM::READREGULAR(int FOLDER, const std::string& NAME, std::string& BYTES,
+                                 bool& FOUND) {
+  FOUND = false;
+  if (HASNUL(NAME)) return 0;
+  const int F = OPENAT(AT(FOLDER), NAME, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+  if (F < 0) return 0;
+  struct stat ST;
+  if (::fstat(F, &ST) != 0 || !S_ISREG(ST.st_mode)) {
+    ::close(F);
+    return 0;
+  }
+  FOUND = true;
+  const int ERR = READREST(F, BYTES);
+  ::close(F);
+  return ERR;
+}
+
+int POSIXSITESYSTEM::OPENAPPEND(int FOLDER, const std::string& NAME, int& HANDLE) {
+  return ::OPENAPPEND(FOLDER, NAME, HANDLE);
+}
+
+int POSIXSITESYSTEM::WRITEALL(int HANDLE, std::string_view BYTES) {
+  return ::WRITEALL(HANDLE, BYTES);
+}
+
+int POSIXSITESYSTEM::ERASE(int FOLDER, std::span<const std::string> PARTS) {
+  return ERASEBELOW(FOLDER, PARTS);
+}
+
+void POSIXSITESYSTEM::CLOSE(int HANDLE) { ::close(HANDLE); }
+
+int POSIXSITESYSTEM::OPENSOURCE(int FOLDER, const std::string& PATH, int& HANDLE) {
+  return OPENREGULAR(AT(FOLDER), PATH, HANDLE);
+}
+
+PLATFORM& POSIXSITESYSTEM::TAKEUNITFILES() {
+  UNITFILES.TAKEPROCESS();
+  return UNITFILES;
+}
+
+int POSIXSITESYSTEM::STARTWORKER(const std::function<int(int ORDERS, int RESULTS)>& WORK,
+                                 const std::vector<WORKERPROCESS>& OTHERS, WORKERPROCESS& W) {
+  int ORDERS[2], RESULTS[2];
+  if (::pipe(ORDERS) != 0) return errno;
+  if (::pipe(RESULTS) != 0) {
+    const int ERR = errno;
+    ::close(ORDERS[0]);
+    ::close(ORDERS[1]);
+    return ERR;
+  }
+  const pid_t PID = ::fork();
+  const int FORKERR = errno;
+  if (PID == 0) {
+    // Only its own pipes stay open, so that each worker sees the end of its orders.
+    for (const WORKERPROCESS& O : OTHERS) {
+      if (O.ORDERS >= 0) ::close(O.ORDERS);
+      if (O.RESULTS >= 0) ::close(O.RESULTS);
+    }
+    ::close(ORDERS[1]);
+    ::close(RESULTS[0]);
+    ::_exit(WORK(ORDERS[0], RESULTS[1]));
+  }
+  ::close(ORDERS[0]);
+  ::close(RESULTS[1]);
+  if (PID < 0) {
+    ::close(ORDERS[1]);
+    ::close(RESULTS[0]);
+    return FORKERR;
+  }
+  W.PID = PID;
+  W.ORDERS = ORDERS[1];
+  W.RESULTS = RESULTS[0];
+  return 0;
+}
+
+int POSIXSITESYSTEM::WAITREADABLE(const std::vector<int>& HANDLES, std::vector<bool>& READY) {
+  std::vector<pollfd> WAITING;
+  for (const int H : HANDLES) WAITING.push_back(pollfd{H, POLLIN, 0});
+  if (::poll(WAITING.data(), WAITING.size(), -1) < 0) return errno;
+  READY.assign(HANDLES.size(), false);
+  for (std::size_t K = 0; K < WAITING.size(); ++K) READY[K] = WAITING[K].revents != 0;
+  return 0;
+}
+
+int POSIXSITESYSTEM::READSOME(int HANDLE, char* BUF, std::size_t SIZE, std::size_t& GOT) {
+  return ::READSOME(HANDLE, BUF, SIZE, GOT);
+}
+
+WORKEREND POSIXSITESYSTEM::WAITWORKER(int PID) {
+  int STATUS = 0;
+  pid_t GOT;
+  do GOT = ::waitpid(PID, &STATUS, 0);
+  while (GOT < 0 && errno == EINTR);
+  if (GOT > 0 && WIFSIGNALED(STATUS)) return {WORKEREND::SIGNALLED, WTERMSIG(STATUS)};
+  if (GOT > 0 && WIFEXITED(STATUS)) return {WORKEREND::EXITED, WEXITSTATUS(STATUS)};
+  return {WORKEREND::GONE, 0};
+}
+
+void POSIXSITESYSTEM::ENDWORKER(int PID) { ::kill(PID, SIGTERM); }
+
+bool POSIXSITESYSTEM::ISINTERRUPTION(int SIG) { return ::ISINTERRUPTION(SIG); }
+
+void POSIXSITESYSTEM::HOLDSIGNALS(bool HOLD) { HOLDINTERRUPTIONS(HOLD); }
+
+void POSIXSITESYSTEM::GUARDWORKERS(std::span<const int> PIDS) {
+  if (PIDS.empty()) {
+    GUARDEDCOUNT = 0;
+    RESTOREINTERRUPTIONS(FORMER);
+    return;
+  }
+  const auto COUNT = static_cast<int>(std::min<std::size_t>(PIDS.size(), MAXGUARDED));
+  for (int I = 0; I < COUNT; ++I) GUARDED[I] = PIDS[static_cast<std::size_t>(I)];
+  GUARDEDCOUNT = COUNT;
+  CATCHINTERRUPTIONS(ENDWORKERS, &FORMER);
+}
+
+int POSIXSITESYSTEM::CORES() {
+  return std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+}

@@ -1,0 +1,393 @@
+// Site runs over an earlier site with a fault at every file operation in turn, the worker's
+// included: a failure that the run reports, or a kill of the site and its worker at that instant.
+// The site runs in a child of the test on the real file system of a scratch folder, through a
+// platform and a site system that count every file operation of the site and of its worker in one
+// tally the processes share. Afterwards every page is old or new, no file that no list names is
+// gone, and one complete run leaves the site as a run into a fresh folder does.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/platform.h"
+#include "runtime/posix.h"
+#include "runtime/process.h"
+#include "runtime/sitesystem.h"
+#include "site/main.h"
+#include "tests/siterun.h"
+
+namespace {
+
+using FOLDER = std::map<std::string, std::string>;
+
+// The count of file operations of a run, in memory that the site and its worker share, and the
+// faults: operation FAILAT fails with EIO and does nothing; at operation KILLAT the site and its
+// worker are killed.
+struct TALLY {
+  std::atomic<int> OPERATIONS;
+  int FAILAT;
+  int KILLAT;
+};
+TALLY* THETALLY = nullptr;
+
+TALLY& SHAREDTALLY() {
+  if (THETALLY == nullptr) {
+    void* AT = ::mmap(nullptr, sizeof(TALLY), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                      -1, 0);
+    EXPECT_NE(MAP_FAILED, AT);
+    THETALLY = new (AT) TALLY{};
+  }
+  return *THETALLY;
+}
+
+// The fault of the next file operation: 0 to go on, or its error. A kill ends the process group
+// of the run, which the site leads.
+int FAULT() {
+  TALLY& T = *THETALLY;
+  const int N = ++T.OPERATIONS;
+  if (N == T.KILLAT) {
+    ::kill(0, SIGKILL);
+    for (;;) ::pause();
+  }
+  return N == T.FAILAT ? EIO : 0;
+}
+
+// The machine's files, each operation counted first.
+struct COUNTEDFILES : POSIXPLATFORM {
+  int OPENIN(const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::OPENIN(NAME, H);
+  }
+  int OPENPLAIN(const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::OPENPLAIN(NAME, H);
+  }
+  int READ(int H, char* BUF, int SIZE, int& GOT) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::READ(H, BUF, SIZE, GOT);
+  }
+  int READAT(int H, long long AT, char* BUF, int SIZE, int& GOT) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::READAT(H, AT, BUF, SIZE, GOT);
+  }
+  int CREATENEW(const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::CREATENEW(NAME, H);
+  }
+  int WRITE(int H, std::string_view BYTES) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::WRITE(H, BYTES);
+  }
+  // A close that fails has closed the descriptor all the same, as the system's does.
+  int CLOSE(int H) override {
+    const int E = FAULT();
+    const int DONE = POSIXPLATFORM::CLOSE(H);
+    return E != 0 ? E : DONE;
+  }
+  int CREATEUNNAMED(int& H) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::CREATEUNNAMED(H);
+  }
+  int NAMEFILE(int H, const std::string& NAME) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::NAMEFILE(H, NAME);
+  }
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::EXAMINE(NAME, KIND, SIZE);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::RENAME(FROM, TO);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::EXCHANGE(ONE, OTHER);
+  }
+  int REMOVE(const std::string& NAME) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::REMOVE(NAME);
+  }
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
+    if (int E = FAULT()) return E;
+    return POSIXPLATFORM::LISTNAMES(NAMES, MOST);
+  }
+};
+
+// The machine as site system, each operation on folders, files and pipes counted first; the
+// units' runs make theirs on counted files too.
+struct COUNTEDSYSTEM : POSIXSITESYSTEM {
+  COUNTEDFILES UNITS;
+  // The handles of folders and files that the operations here opened: the others are pipes, whose
+  // transfers are no file operations.
+  std::set<int> OPENED;
+
+  int OPENFOLDER(const std::string& PATH, int& H) override {
+    if (int E = FAULT()) return E;
+    const int ERR = POSIXSITESYSTEM::OPENFOLDER(PATH, H);
+    if (ERR == 0) OPENED.insert(H);
+    return ERR;
+  }
+  int MAKEFOLDER(const std::string& PATH) override {
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::MAKEFOLDER(PATH);
+  }
+  int MAKEBELOW(int FOLDER, const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    const int ERR = POSIXSITESYSTEM::MAKEBELOW(FOLDER, NAME, H);
+    if (ERR == 0) OPENED.insert(H);
+    return ERR;
+  }
+  int ENTERFOLDER(int FOLDER) override {
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::ENTERFOLDER(FOLDER);
+  }
+  int LISTFOLDER(int FOLDER, std::vector<LISTED>& NAMES, std::size_t MOST) override {
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::LISTFOLDER(FOLDER, NAMES, MOST);
+  }
+  int READREGULAR(int FOLDER, const std::string& NAME, std::string& BYTES, bool& FOUND) override {
+    FOUND = false;
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::READREGULAR(FOLDER, NAME, BYTES, FOUND);
+  }
+  int OPENAPPEND(int FOLDER, const std::string& NAME, int& H) override {
+    if (int E = FAULT()) return E;
+    const int ERR = POSIXSITESYSTEM::OPENAPPEND(FOLDER, NAME, H);
+    if (ERR == 0) OPENED.insert(H);
+    return ERR;
+  }
+  int WRITEALL(int H, std::string_view BYTES) override {
+    if (!OPENED.count(H)) return POSIXSITESYSTEM::WRITEALL(H, BYTES);
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::WRITEALL(H, BYTES);
+  }
+  int ERASE(int FOLDER, std::span<const std::string> PARTS) override {
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::ERASE(FOLDER, PARTS);
+  }
+  void CLOSE(int H) override {
+    if (OPENED.erase(H) != 0) FAULT();
+    POSIXSITESYSTEM::CLOSE(H);
+  }
+  int OPENSOURCE(int FOLDER, const std::string& PATH, int& H) override {
+    if (int E = FAULT()) return E;
+    return POSIXSITESYSTEM::OPENSOURCE(FOLDER, PATH, H);
+  }
+  PLATFORM& TAKEUNITFILES() override {
+    UNITS.TAKEPROCESS();
+    return UNITS;
+  }
+};
+
+// Runs the site in AT with ARGS, in a child that leads a process group of its own, with the
+// faults of the tally: the exit status (128 + 9 for a kill), the operations counted and the
+// console text.
+struct COUNTEDRUN {
+  int STATUS;
+  int OPERATIONS;
+  std::string OUT;
+  std::string ERR;
+};
+COUNTEDRUN RUNCOUNTED(const fs::path& AT, const std::vector<std::string>& ARGS, int FAILAT,
+                      int KILLAT) {
+  TALLY& T = SHAREDTALLY();
+  T.OPERATIONS = 0;
+  T.FAILAT = FAILAT;
+  T.KILLAT = KILLAT;
+  const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
+  const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
+  std::fflush(nullptr);
+  const pid_t PID = ::fork();
+  if (PID == 0) {
+    ::setpgid(0, 0);
+    std::FILE* E = std::fopen(ERR.c_str(), "w");
+    std::FILE* O = std::fopen(OUT.c_str(), "w");
+    if (E == nullptr || O == nullptr || ::dup2(::fileno(O), 1) < 0 ||
+        ::dup2(::fileno(E), 2) < 0 || ::chdir(AT.c_str()) != 0)
+      ::_exit(127);
+    std::vector<char*> ARGV{const_cast<char*>("kavrin2a-site")};
+    for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
+    ARGV.push_back(nullptr);
+    COUNTEDFILES MACHINE;
+    MACHINE.ARGC = static_cast<int>(ARGV.size()) - 1;
+    MACHINE.ARGV = ARGV.data();
+    MACHINE.TAKEPROCESS();
+    INSTALLPLATFORM(MACHINE);
+    SETPROGRAMNAME("kavrin2a-site");
+    COUNTEDSYSTEM SYSTEM;
+    SITE(MACHINE, SYSTEM);
+  }
+  const int STATUS = WAITORKILL(PID, HANGSECONDS);
+  // A worker left behind by a kill is this process's now: it is gone before the files are read.
+  while (::waitpid(-PID, nullptr, 0) > 0 || errno == EINTR) {
+  }
+  COUNTEDRUN R{STATUS, T.OPERATIONS.load(), READWHOLE(OUT), READWHOLE(ERR)};
+  fs::remove(OUT);
+  fs::remove(ERR);
+  return R;
+}
+
+const char* const SETTINGS = "[COMMON]\r\nHINTS=YES\r\nCONSTINFO=YES\r\nTYPEINFO=YES\r\n";
+
+// Three units of the earlier site; the later one changes "kept" in part, drops "gone" and adds
+// "added".
+const char* const KEPTBEFORE =
+    "unit Kept;\ninterface\n{S\nthe first\n}\n  One = 1;\n{T\na count\n}\n  TCount = integer;\n"
+    "{O\nfirst object\n}\nTOne=object\n{M\nruns it\n}\n  procedure Run;\nend;\n"
+    "{O\n}\nTTwo=object\nend;\nimplementation\nend.\n";
+const char* const KEPTAFTER =
+    "unit Kept;\ninterface\n{S\nthe first, now the only one\n}\n  One = 1;\n{O\nfirst object\n}\n"
+    "TOne=object\n{M\nruns it twice\n}\n  procedure Run;\nend;\n{O\n}\nTThree=object\nend;\n"
+    "implementation\nend.\n";
+const char* const GONE =
+    "unit Gone;\ninterface\n{V\na flag\n}\n  Flag: boolean;\nimplementation\nend.\n";
+const char* const ADDED =
+    "unit Added;\ninterface\n{S\nadded\n}\n  Two = 2;\n{O\n}\nTAdded=object\nend;\n"
+    "implementation\nend.\n";
+
+const std::vector<std::string> ARGS = {"-q", "-j", "1", "-o", "site", "src"};
+
+void WRITEFILE(const fs::path& PATH, const std::string& BYTES) {
+  fs::create_directories(PATH.parent_path());
+  std::ofstream(PATH, std::ios::binary) << BYTES;
+}
+
+// Files of the user's own in the site, which no list names: no run may remove them.
+const FOLDER STRAYS = {{"notes.txt", "the user's own\n"}, {"kept/mine.htm", "the user's own\n"}};
+
+// The earlier site in the scratch folder AT, with the later sources in place to document.
+void MAKEEARLIERSITE(const fs::path& AT) {
+  WRITEFILE(AT / "kavrin.ini", SETTINGS);
+  WRITEFILE(AT / "src" / "kept.pas", KEPTBEFORE);
+  WRITEFILE(AT / "src" / "gone.pas", GONE);
+  ASSERT_EQ(0, RUN(AT, ARGS).STATUS);
+  for (const auto& [NAME, BYTES] : STRAYS) WRITEFILE(AT / "site" / NAME, BYTES);
+  fs::remove(AT / "src" / "gone.pas");
+  WRITEFILE(AT / "src" / "kept.pas", KEPTAFTER);
+  WRITEFILE(AT / "src" / "added.pas", ADDED);
+}
+
+// F without the strays.
+FOLDER WITHOUTSTRAYS(FOLDER F) {
+  for (const auto& [NAME, BYTES] : STRAYS) F.erase(NAME);
+  return F;
+}
+
+bool ISPAGE(const std::string& NAME) {
+  return NAME.size() > 4 && NAME.compare(NAME.size() - 4, 4, ".htm") == 0;
+}
+
+std::string FILENAMEOF(const std::string& PATH) { return fs::path(PATH).filename().string(); }
+
+// Whether BYTES are a page written to its end.
+bool WHOLEPAGE(const std::string& BYTES) {
+  constexpr std::string_view END = "</html>\n";
+  return BYTES.size() >= END.size() &&
+         BYTES.compare(BYTES.size() - END.size(), END.size(), END) == 0;
+}
+
+// What is wrong with the site AFTER, left by a run cut short over OLD whose complete run gives
+// NEW: a page that is neither its old nor its new self, a stray changed or gone, a file that is
+// none of the site's. With UNITFAILED, a run that went on to its end with a unit failed, the
+// project pages at the top show that unit's failure: each is whole. MISSING gets the pages that
+// both OLD and NEW have and AFTER has not.
+std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOLDER& AFTER,
+                                 bool UNITFAILED, std::vector<std::string>& MISSING) {
+  std::vector<std::string> BAD;
+  for (const auto& [NAME, BYTES] : STRAYS)
+    if (!AFTER.count(NAME) || AFTER.at(NAME) != BYTES) BAD.push_back(NAME + " (a stray)");
+  for (const auto& [NAME, BYTES] : AFTER) {
+    if (STRAYS.count(NAME) || NAME == ".kavrin2a-site" || ISTEMPORARYNAME(FILENAMEOF(NAME)))
+      continue;
+    if (UNITFAILED && ISPAGE(NAME) && NAME.find('/') == std::string::npos) {
+      if (!WHOLEPAGE(BYTES)) BAD.push_back(NAME + " (not whole)");
+      continue;
+    }
+    const auto O = OLD.find(NAME), N = NEW.find(NAME);
+    if ((O == OLD.end() || O->second != BYTES) && (N == NEW.end() || N->second != BYTES))
+      BAD.push_back(NAME);
+  }
+  for (const auto& [NAME, BYTES] : OLD)
+    if (ISPAGE(NAME) && !STRAYS.count(NAME) && NEW.count(NAME) && !AFTER.count(NAME))
+      MISSING.push_back(NAME);
+  return BAD;
+}
+
+}  // namespace
+
+TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextRunMendsTheSite) {
+  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
+  SCRATCH EARLIER;
+  MAKEEARLIERSITE(EARLIER.AT);
+  const FOLDER OLD = FILESOF(EARLIER.AT / "site");
+
+  // A run into a fresh folder, and the complete run over the earlier site that is the measure.
+  SCRATCH FRESH;
+  fs::copy(EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
+  fs::remove_all(FRESH.AT / "site");
+  ASSERT_EQ(0, RUN(FRESH.AT, ARGS).STATUS);
+  const FOLDER WANT = FILESOF(FRESH.AT / "site");
+  SCRATCH REFERENCE;
+  fs::copy(EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
+  const COUNTEDRUN COMPLETE = RUNCOUNTED(REFERENCE.AT, ARGS, 0, 0);
+  ASSERT_EQ(0, COMPLETE.STATUS) << COMPLETE.ERR;
+  const FOLDER NEW = FILESOF(REFERENCE.AT / "site");
+  ASSERT_EQ(WANT, WITHOUTSTRAYS(NEW));
+  ASSERT_GT(COMPLETE.OPERATIONS, 20);
+
+  std::set<int> ENDINGS;  // the statuses of the runs that a failure cut short
+  for (const bool KILL : {false, true})
+    for (int K = 1; K <= COMPLETE.OPERATIONS; ++K) {
+      const std::string ROW = (KILL ? "killed at operation " : "failure at operation ") +
+                              std::to_string(K) + " of " + std::to_string(COMPLETE.OPERATIONS);
+      SCRATCH S;
+      fs::copy(EARLIER.AT, S.AT, fs::copy_options::recursive);
+      const COUNTEDRUN R = RUNCOUNTED(S.AT, ARGS, KILL ? 0 : K, KILL ? K : 0);
+      if (KILL) {
+        ASSERT_EQ(128 + SIGKILL, R.STATUS) << ROW;
+      } else {
+        // A unit that fails fails the run (1) with its fatal line; a failure of the site's own
+        // ends it (3) with a line on standard error; an operation the run can do without lets
+        // it complete.
+        EXPECT_TRUE(R.STATUS == 0 || R.STATUS == 1 || R.STATUS == 3) << ROW << ": " << R.STATUS;
+        EXPECT_TRUE(R.STATUS != 1 || R.OUT.find(": fatal: cannot ") != std::string::npos)
+            << ROW << ": " << R.OUT;
+        EXPECT_TRUE(R.STATUS != 3 || R.ERR.rfind("kavrin2a-site: cannot ", 0) == 0)
+            << ROW << ": " << R.ERR;
+        ENDINGS.insert(R.STATUS);
+      }
+      std::vector<std::string> MISSING;
+      const FOLDER AFTER = FILESOF(S.AT / "site");
+      EXPECT_EQ(std::vector<std::string>{},
+                WRONGIN(OLD, NEW, AFTER, !KILL && R.STATUS == 1, MISSING))
+          << ROW << "\n" << R.OUT << R.ERR;
+      // Only the page being put in place at the instant of a kill may be missing; a failed unit
+      // loses the pages it did not get to write.
+      if (KILL) {
+        EXPECT_LE(MISSING.size(), 1u) << ROW;
+      }
+
+      const RAN AGAIN = RUN(S.AT, ARGS);
+      EXPECT_EQ(0, AGAIN.STATUS) << ROW << ", then a complete run: " << AGAIN.ERR;
+      const FOLDER GOT = FILESOF(S.AT / "site");
+      EXPECT_EQ(WANT, WITHOUTSTRAYS(GOT)) << ROW << ", then a complete run";
+      for (const auto& [NAME, BYTES] : STRAYS)
+        EXPECT_TRUE(GOT.count(NAME) && GOT.at(NAME) == BYTES) << ROW << ": " << NAME;
+    }
+  // Failures reach the units' runs in the worker as well as the site's own steps.
+  EXPECT_TRUE(ENDINGS.count(1)) << "no failure failed a unit";
+  EXPECT_TRUE(ENDINGS.count(3)) << "no failure ended the site";
+}
