@@ -167,6 +167,7 @@ bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, D
       ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
     DESC& E = ENTRIES[COUNT - 1];
     const int END = READBLOCK(I, KIND, E.LINES, E.LINE);
+    NOTEBLOCK(KIND.TAG, I, END + 1);
     I = TAKEEXPRESSION(END + 1, E.EXPRESSION);  // the line that holds the ";"
     FOUND = true;
   }

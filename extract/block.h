@@ -4,6 +4,7 @@
 #ifndef KAVRIN2A_EXTRACT_BLOCK_H_
 #define KAVRIN2A_EXTRACT_BLOCK_H_
 
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 
@@ -100,6 +101,14 @@ struct BLOCKREADER {
                        std::string_view FULL);
   // Writes the hint of a tag at line I.
   void TAGHINT(std::string_view TAG, int I);
+  // Notes that the block of TAG ("{S" and so on) on line TAGLINE documents line DECLLINE; a
+  // member's and an object's own block belong to the current object.
+  void NOTEBLOCK(std::string_view TAG, int TAGLINE, int DECLLINE) {
+    assert(D.BLOCKLINES < MAXBLOCKLINES);
+    D.BLOCKLINE[D.BLOCKLINES++] =
+        BLOCKLINE_RECORD{static_cast<std::uint16_t>(TAGLINE), static_cast<std::uint16_t>(DECLLINE),
+                         TAG[1], static_cast<std::uint8_t>(DOC.UOBJECTS)};
+  }
 
  private:
   // Takes the place of line LINES (just counted) of LINE in the shared table of lines.

@@ -16,6 +16,22 @@ static_assert(LINECHARS == MAXSTRING, "a line read is a text");
 
 struct DOCUMENT;
 
+// A tag block that documents a declaration: the line of its tag, the line it documents (the
+// declaration's first line as its extractor takes it: the line after the block, for an object the
+// line after its ancestor's block too), its tag letter ('S', 'T', 'V', 'O', 'F', 'C', 'D' or 'M')
+// and, for an object and its members, the object's number in UOBJECT. Unit history and ancestor
+// blocks document no declaration of their own.
+struct BLOCKLINE_RECORD {
+  std::uint16_t TAGLINE;
+  std::uint16_t DECLLINE;
+  char TAG;
+  std::uint8_t OBJECT;
+};
+// Every tag block a run can read before a capacity ends it.
+constexpr int MAXBLOCKLINES =
+    MAXGLOBALCONSTS + MAXNORMALTYPES + MAXRECORDTYPES + MAXGLOBALVARS +
+    MAXOBJECTS * (1 + MAXFIELDS + MAXCONSTRUCTORS + MAXDESTRUCTORS + MAXMETHODS);
+
 // Where a shown diagnostic goes: KIND (ERRHINT, ERRWARNING or ERRFATAL), its text and its
 // 1-based source line. For a fatal diagnostic it ends the run and does not come back.
 using REPORTER = void (*)(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE);
@@ -52,6 +68,11 @@ struct DOCUMENT {
   // used.
   std::uint32_t TEXTSUSED;
   char TEXTS[MAXSTOREDSTRINGS * (MAXSTRING + 1)];
+  // The tag blocks that document declarations, in the order the extractors read them. Nothing
+  // of the run's pages or console text depends on them; they tell a reader of the document which
+  // source lines its tags document.
+  std::uint16_t BLOCKLINES;
+  BLOCKLINE_RECORD BLOCKLINE[MAXBLOCKLINES];
 
   // Reports a hint, warning or fatal diagnostic for the 1-based source line LINENUMBER. Hints and
   // warnings are counted and passed to REPORT, or dropped when switched off; a fatal one goes to
