@@ -22,7 +22,9 @@
 #include "runtime/replace.h"
 #include "site/manifest.h"
 #include "site/options.h"
+#include "runtime/folders.h"
 #include "site/projectpages.h"
+#include "site/shell.h"
 #include "site/tree.h"
 #include "site/workers.h"
 
@@ -64,7 +66,7 @@ PAGECOLOURS COLOURSOF(const std::string& NAME) {
   auto* D = static_cast<DOCUMENTATION*>(AT);
   READSETTINGSFROM(*D, NAME);
   PAGECOLOURS C{std::string(VIEW(D->MAINBACK)), std::string(VIEW(D->BARBACK)),
-                std::string(VIEW(D->BARSELECT))};
+                std::string(VIEW(D->BARSELECT)), std::string(VIEW(D->DESCFORE))};
   FREEZEROED(AT, sizeof(DOCUMENTATION));
   return C;
 }
@@ -129,8 +131,9 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
                const SITEFOLDER& S, const std::string& DIR) {
   const std::vector<UNIT>& UNITS = F.UNITS;
-  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
-  std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
+  const std::vector<SITEFILE> OWN = MAKESITEFILES(UNITS, RESULTS, COLOURS);
+  std::vector<std::string> FILES;
+  for (const SITEFILE& P : OWN) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
   // The files of folders that could not be looked at stay listed.
@@ -142,9 +145,23 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   std::vector<std::string> BOTH = FILES;
   for (const std::string& OLD : S.OLD)
     if (NOW.count(OLD) == 0) BOTH.push_back(OLD);
-  STAGE(DIR, "index.htm", PAGES.INDEX);
-  STAGE(DIR, "names.htm", PAGES.NAMES);
-  STAGE(DIR, "hierarchy.htm", PAGES.HIERARCHY);
+  // The framesets are many: the list names them first, and they are put in place a few at a
+  // time, so that their new files never hold more descriptors than a few; the shell and the
+  // project pages that link to them come last.
+  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
+  PUTINPLACE(DIR);
+  std::string MADE;  // the folder last made for a frameset
+  for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
+    const std::string FOLDER = OWN[I].NAME.substr(0, OWN[I].NAME.rfind('/') + 1);
+    if (FOLDER != MADE) {
+      if (int ERR = MAKEFOLDERS(S.FD, FOLDER)) IOFAILURE("create", DIR + "/" + FOLDER, ERR);
+      MADE = FOLDER;
+    }
+    STAGE(DIR, OWN[I].NAME, OWN[I].BYTES);
+    if ((I + 1) % 64 == 0) PUTINPLACE(DIR);
+  }
+  for (std::size_t I = 0; I < std::size(PROJECTPAGENAMES); ++I)
+    STAGE(DIR, OWN[I].NAME, OWN[I].BYTES);
   STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
   PUTINPLACE(DIR);
   if (BOTH.size() == FILES.size()) return;

@@ -11,8 +11,15 @@
 // The name of the site's list of the files it wrote, in the site's folder.
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 
-// The project pages in the site's folder.
-inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
+// The files of the site's own in its folder: the shell, the project pages, the index for
+// programs, and the search's code and data. Every other name beginning with SITEPREFIX is the
+// site's too: the framesets that show a documented page inside its unit's frames stand in the
+// folder FRAMESFOLDER, which mirrors the unit folders.
+inline constexpr const char* PROJECTPAGENAMES[] = {
+    "index.htm",    "units.htm",  "names.htm",          "hierarchy.htm",
+    "coverage.htm", "index.json", "kavrin2a-search.js", "kavrin2a-data.js"};
+inline constexpr std::string_view SITEPREFIX = "kavrin2a-";
+inline constexpr std::string_view FRAMESFOLDER = "kavrin2a-frames";
 
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
@@ -55,6 +62,17 @@ struct DECLARED {
   std::string PAGE;
 };
 
+// A declaration of a unit's interface: its kind (DECLKIND), its own name, the object type it is a
+// member of (empty for none), its 1-based line (0 when not known), whether a tag block documents
+// it, and the page of the unit's folder that documents it (empty when none is written).
+struct SITEDECLARATION {
+  std::uint8_t KIND;
+  std::string NAME, OWNER;
+  std::uint32_t LINE;
+  bool DOCUMENTED;
+  std::string PAGE;
+};
+
 // A documented object type: its declared name, its ancestor as written (trimmed) and its page.
 struct OBJECTTYPE {
   std::string NAME;
@@ -73,6 +91,7 @@ struct UNITRESULT {
   std::vector<DECLARED> NAMES;  // in source order
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
+  std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
 };
 
 // A result as bytes for the pipe between a worker and the site, and back. DECODE answers false
