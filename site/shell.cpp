@@ -20,11 +20,13 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "}\n"
       "#kavrin-bar{flex:none;position:relative;background:" + HEXOF(P.BAR) + ";color:" + BT +
       ";padding:4px}\n"
+      "#kavrin-bar,#kavrin-results{font-family:sans-serif}\n"
       "#kavrin-bar a,#kavrin-bar a:visited{color:" + BT + ";margin-right:1em}\n"
       "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" + SB +
       ";color:" + ST + ";padding:0 4px}\n"
       "#kavrin-results{position:absolute;left:0;right:0;top:100%;z-index:1;max-height:70vh;"
       "overflow:auto;background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+      "#kavrin-results{box-shadow:0 3px 8px rgba(0,0,0,0.4)}\n"
       "#kavrin-results:empty{display:none}\n"
       "#kavrin-results a,#kavrin-results a:visited{display:block;margin:0;padding:2px 4px;"
       "text-decoration:none;color:" + PT + "}\n"
