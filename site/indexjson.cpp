@@ -35,6 +35,23 @@ std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
   return GIVEN ? JSONTEXT(TEXT) : "null";
 }
 
+}  // namespace
+
+std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
+  const bool READ = U.REFUSED.empty();
+  std::string S =
+      "{\"path\": " + JSONTEXT(U.PATH) + ", \"folder\": " + TEXTORNULL(READ, U.REL) +
+      ", \"name\": " + TEXTORNULL(READ && !R.UNITNAME.empty(), R.UNITNAME) +
+      ", \"status\": " + (R.AT == OUTCOME::COMPLETED ? "\"documented\"" : "\"failed\"") +
+      ", \"fatal\": ";
+  if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
+    return S + "{\"line\": " + std::to_string(R.DIAGNOSTICS.back().LINE) +
+           ", \"text\": " + JSONTEXT(R.DIAGNOSTICS.back().TEXT) + "}";
+  return S + "null";
+}
+
+namespace {
+
 std::string DECLARATIONJSON(const UNIT& U, const SITEDECLARATION& D) {
   return "{\"kind\": " + JSONTEXT(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
          ", \"name\": " + JSONTEXT(D.NAME) + ", \"owner\": " +
@@ -44,18 +61,7 @@ std::string DECLARATIONJSON(const UNIT& U, const SITEDECLARATION& D) {
 }
 
 std::string UNITJSON(const UNIT& U, const UNITRESULT& R) {
-  const bool READ = U.REFUSED.empty();
-  std::string S =
-      "{\"path\": " + JSONTEXT(U.PATH) + ", \"folder\": " + TEXTORNULL(READ, U.REL) +
-      ", \"name\": " + TEXTORNULL(READ && !R.UNITNAME.empty(), R.UNITNAME) +
-      ", \"status\": " + (R.AT == OUTCOME::COMPLETED ? "\"documented\"" : "\"failed\"") +
-      ", \"fatal\": ";
-  if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
-    S += "{\"line\": " + std::to_string(R.DIAGNOSTICS.back().LINE) +
-         ", \"text\": " + JSONTEXT(R.DIAGNOSTICS.back().TEXT) + "}";
-  else
-    S += "null";
-  S += ", \"declarations\": [";
+  std::string S = UNITFIELDSJSON(U, R) + ", \"declarations\": [";
   for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
     S += (J == 0 ? "\n" : ",\n") + DECLARATIONJSON(U, R.DECLARATIONS[J]);
   return S + "]}";

@@ -13,6 +13,9 @@
 // TEXT as a JSON string, quotes included.
 std::string JSONTEXT(std::string_view TEXT);
 
+// The entry of unit U with its RESULT up to its declarations: "{" and every field before them.
+std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R);
+
 // The index for UNITS and their RESULTS (at the same places): {"version": 1, "units": [...]},
 // one unit to a line and one declaration to a line, ending in a line end. A unit refused before
 // it is read has a null folder and name; a unit whose name is not known, a null name.

@@ -7,48 +7,84 @@
 #include "site/indexjson.h"
 #include "site/projectpages.h"
 
-const std::string_view SEARCHSCRIPT = R"JS(// The search box of the shell: results as the reader types.
+const std::string_view SEARCHSCRIPT =
+    R"JS(// The search box of the shell: results as the reader types.
 (function () {
   'use strict';
-  var DATA = window.KAVRIN2ADATA, PAGES = window.KAVRIN2APAGES, RANK = window.KAVRIN2ARANK;
+  var DATA = window.KAVRIN2ADATA;
   var BOX = document.getElementById('kavrin-search');
   var LIST = document.getElementById('kavrin-results');
   var BAR = document.getElementById('kavrin-bar');
   var VIEW = document.querySelector('iframe[name="kavrin-view"]');
   var MOST = 50;
+  var KINDNAMES = ['constant', 'type', 'variable', 'object type', 'field', 'constructor',
+    'destructor', 'method'];
   if (!DATA || !BOX || !LIST) return;
-  // The names in the names page's order as parallel arrays, their lower-cased forms made once.
-  var N = RANK.length / 3;
-  var SHOWN = new Array(N), LOWER = new Array(N), OWN = new Array(N);
-  var KIND = new Array(N), UNIT = new Array(N), LINK = new Array(N);
-  for (var I = 0, K = 0; K < N; I += 3, ++K) {
-    var U = DATA.units[RANK[I]], D = U.declarations[RANK[I + 1]];
-    SHOWN[K] = D.owner === null ? D.name : D.owner + '.' + D.name;
-    LOWER[K] = SHOWN[K].toLowerCase();
-    OWN[K] = D.name.toLowerCase();
-    KIND[K] = D.kind;
-    UNIT[K] = U.name === null ? U.folder : U.name;
-    LINK[K] = PAGES[RANK[I + 2]];
+  // The names the search lists, in the names page's order: each own name lower-cased once, and
+  // its owner's place among the owners' names, lower-cased once too. A member's qualified name
+  // is made only to be shown, or for a text that holds a ".".
+  var RANK = DATA.rank, N = RANK.length, NAMES = DATA.names, OWNERS = DATA.owners;
+  var OWN = new Array(N), OWNER = new Int32Array(N);
+  var OWNERLOW = DATA.ownernames.map(function (S) { return S.toLowerCase(); });
+  for (var K = 0; K < N; ++K) {
+    OWN[K] = NAMES[RANK[K]].toLowerCase();
+    OWNER[K] = OWNERS[RANK[K]] - 1;
   }
-  var CHOSEN = 0, LAST = '';
+  var CHOSEN = 0, LAST = '', MATCHED = null;
+
+  function qualified(K) {
+    var O = OWNERS[RANK[K]];
+    return O === 0 ? NAMES[RANK[K]] : DATA.ownernames[O - 1] + '.' + NAMES[RANK[K]];
+  }
+
+  // The name of the unit of the declaration D: the last unit whose declarations start at D or
+  // before.
+  function unitOf(D) {
+    var LOW = 0, HIGH = DATA.units.length - 1;
+    while (LOW < HIGH) {
+      var MID = (LOW + HIGH + 1) >> 1;
+      if (DATA.units[MID].first <= D) LOW = MID; else HIGH = MID - 1;
+    }
+    var U = DATA.units[LOW];
+    return U.name === null ? U.folder : U.name;
+  }
+
+  // The group of the name at K for TEXT (lower case): 0 it or its own part equals the text, 1
+  // one of them starts with it, 2 the name contains it, 3 none of these.
+  function group(K, TEXT, DOT) {
+    var O = OWN[K], W = OWNER[K];
+    if (W < 0 || DOT) {
+      var L = W < 0 ? O : OWNERLOW[W] + '.' + O;
+      if (L === TEXT || O === TEXT) return 0;
+      if (L.lastIndexOf(TEXT, 0) === 0 || O.lastIndexOf(TEXT, 0) === 0) return 1;
+      return L.indexOf(TEXT) >= 0 ? 2 : 3;
+    }
+    // A text without "." stands in a qualified name only inside the owner or the own part.
+    if (O === TEXT) return 0;
+    if (O.lastIndexOf(TEXT, 0) === 0 || OWNERLOW[W].lastIndexOf(TEXT, 0) === 0) return 1;
+    return O.indexOf(TEXT) >= 0 || OWNERLOW[W].indexOf(TEXT) >= 0 ? 2 : 3;
+  }
 
   // The places of the names found for TEXT (lower case), at most MOST, and how many there are.
+  // A text that goes on from the one before is looked for among that one's names only.
   function find(TEXT) {
-    var EQUAL = [], START = [], CONTAIN = [], COUNT = 0;
-    for (var J = 0; J < N; ++J) {
-      var L = LOWER[J], O = OWN[J];
-      if (L === TEXT || O === TEXT) {
-        if (EQUAL.length < MOST) EQUAL.push(J);
-      } else if (L.lastIndexOf(TEXT, 0) === 0 || O.lastIndexOf(TEXT, 0) === 0) {
-        if (START.length < MOST) START.push(J);
-      } else if (L.indexOf(TEXT) >= 0) {
-        if (CONTAIN.length < MOST) CONTAIN.push(J);
-      } else {
-        continue;
+    var EQUAL = [], START = [], CONTAIN = [], ALL = [], DOT = TEXT.indexOf('.') >= 0;
+    var FROM = MATCHED !== null && LAST !== '' && TEXT.lastIndexOf(LAST, 0) === 0 ? MATCHED : null;
+    var COUNT = FROM === null ? N : FROM.length;
+    for (var J = 0; J < COUNT; ++J) {
+      var P = FROM === null ? J : FROM[J], G = group(P, TEXT, DOT);
+      if (G === 3) continue;
+      ALL.push(P);
+      if (G === 0) {
+        if (EQUAL.length < MOST) EQUAL.push(P);
+      } else if (G === 1) {
+        if (START.length < MOST) START.push(P);
+      } else if (CONTAIN.length < MOST) {
+        CONTAIN.push(P);
       }
-      ++COUNT;
     }
-    return { FOUND: EQUAL.concat(START, CONTAIN).slice(0, MOST), COUNT: COUNT };
+    MATCHED = ALL;
+    return { FOUND: EQUAL.concat(START, CONTAIN).slice(0, MOST), COUNT: ALL.length };
   }
 
   function span(CLASS, TEXT) {
@@ -71,6 +107,7 @@ const std::string_view SEARCHSCRIPT = R"JS(// The search box of the shell: resul
     LIST.textContent = '';
     CHOSEN = 0;
     LAST = '';
+    MATCHED = null;
   }
 
   function show() {
@@ -80,21 +117,22 @@ const std::string_view SEARCHSCRIPT = R"JS(// The search box of the shell: resul
       clear();
       return;
     }
-    LAST = TEXT;
     var R = find(TEXT), ALL = document.createDocumentFragment();
+    LAST = TEXT;
     for (var J = 0; J < R.FOUND.length; ++J) {
-      var P = R.FOUND[J], A = document.createElement('a');
-      A.href = LINK[P];
+      var D = RANK[R.FOUND[J]], A = document.createElement('a');
+      A.href = DATA.framesets[DATA.pages[D] - 1];
       A.target = 'kavrin-view';
-      A.appendChild(span('kavrin-name', SHOWN[P]));
-      A.appendChild(span('kavrin-kind', KIND[P]));
-      A.appendChild(span('kavrin-unit', UNIT[P]));
+      A.appendChild(span('kavrin-name', qualified(R.FOUND[J])));
+      A.appendChild(span('kavrin-kind', KINDNAMES[DATA.kinds.charCodeAt(D) - 48]));
+      A.appendChild(span('kavrin-unit', unitOf(D)));
       ALL.appendChild(A);
     }
     var MORE = document.createElement('div');
     MORE.className = 'kavrin-more';
     if (R.COUNT === 0) MORE.textContent = 'nothing found';
-    else if (R.COUNT > R.FOUND.length) MORE.textContent = 'and ' + (R.COUNT - R.FOUND.length) + ' more';
+    else if (R.COUNT > R.FOUND.length)
+      MORE.textContent = 'and ' + (R.COUNT - R.FOUND.length) + ' more';
     if (MORE.textContent !== '') ALL.appendChild(MORE);
     LIST.textContent = '';
     LIST.appendChild(ALL);
@@ -150,24 +188,75 @@ const std::string_view SEARCHSCRIPT = R"JS(// The search box of the shell: resul
     else if (E.data.lastIndexOf('kavrin2a-page:', 0) === 0) mark(E.data.slice(14));
   });
   if (VIEW) VIEW.addEventListener('load', function () { mark(''); });
+  // Text typed before the search was ready is looked for now.
   show();
 })();
 )JS";
 
-std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  std::string INDEX = INDEXJSON(UNITS, RESULTS);
-  INDEX.pop_back();  // its line end
-  std::map<std::string, std::size_t> PLACE;
-  std::string PAGES, RANK;
-  for (const DECLREF& E : NAMESORDER(RESULTS)) {
-    const SITEDECLARATION& D = RESULTS[E.UNIT].DECLARATIONS[E.DECL];
-    if (D.PAGE.empty()) continue;
-    const auto [AT, NEW] = PLACE.emplace(FRAMEDPAGE(UNITS[E.UNIT].REL, D.PAGE), PLACE.size());
-    if (NEW) PAGES += (PLACE.size() == 1 ? "" : ",\n") + JSONTEXT(LINKTARGET(AT->first));
-    if (!RANK.empty()) RANK += ',';
-    RANK += std::to_string(E.UNIT) + ',' + std::to_string(E.DECL) + ',' +
-            std::to_string(AT->second);
+namespace {
+
+// The numbers of V joined by commas.
+template <typename T>
+std::string NUMBERS(const std::vector<T>& V) {
+  std::string S;
+  for (std::size_t I = 0; I < V.size(); ++I) {
+    if (I > 0) S += ',';
+    S += std::to_string(V[I]);
   }
-  return "var KAVRIN2ADATA = " + INDEX + ";\nvar KAVRIN2APAGES = [" + PAGES +
-         "];\nvar KAVRIN2ARANK = [" + RANK + "];\n";
+  return S;
+}
+
+// The JSON strings of V joined by commas.
+std::string TEXTS(const std::vector<std::string>& V) {
+  std::string S;
+  for (std::size_t I = 0; I < V.size(); ++I) S += (I > 0 ? "," : "") + JSONTEXT(V[I]);
+  return S;
+}
+
+// The place of TEXT in the table of distinct texts, from 1, or 0 for an empty TEXT.
+std::size_t PLACEIN(std::map<std::string, std::size_t>& PLACES, std::vector<std::string>& TABLE,
+                    const std::string& TEXT) {
+  if (TEXT.empty()) return 0;
+  const auto [AT, NEW] = PLACES.emplace(TEXT, TABLE.size() + 1);
+  if (NEW) TABLE.push_back(TEXT);
+  return AT->second;
+}
+
+}  // namespace
+
+std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  std::string UNITLIST, KINDS, DOCUMENTED;
+  std::vector<std::string> NAMES, OWNERNAMES, PAGENAMES, FRAMESETS;
+  std::vector<std::size_t> OWNERS, PAGES, FIRST(UNITS.size());
+  std::vector<std::uint32_t> LINES;
+  std::map<std::string, std::size_t> OWNERPLACE, PAGEPLACE;
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    FIRST[I] = NAMES.size();
+    const std::string& REL = UNITS[I].REL;
+    for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) {
+      KINDS += static_cast<char>('0' + std::min<std::uint8_t>(D.KIND, KINDMETHOD));
+      DOCUMENTED += D.DOCUMENTED ? '1' : '0';
+      NAMES.push_back(D.NAME);
+      OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, D.OWNER));
+      LINES.push_back(D.LINE);
+      const std::size_t COUNT = PAGENAMES.size();
+      PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, D.PAGE.empty() ? "" : REL + "/" + D.PAGE));
+      if (PAGENAMES.size() > COUNT) FRAMESETS.push_back(LINKTARGET(FRAMEDPAGE(REL, D.PAGE)));
+    }
+    UNITLIST += (I > 0 ? ",\n" : "\n") + UNITFIELDSJSON(UNITS[I], RESULTS[I]) +
+                ", \"first\": " + std::to_string(FIRST[I]) +
+                ", \"count\": " + std::to_string(RESULTS[I].DECLARATIONS.size()) + "}";
+  }
+  std::vector<std::size_t> RANK;
+  for (const DECLREF& E : NAMESORDER(RESULTS)) {
+    const std::size_t AT = FIRST[E.UNIT] + E.DECL;
+    if (PAGES[AT] != 0) RANK.push_back(AT);
+  }
+  return "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [" + UNITLIST +
+         "],\n\"kinds\": \"" + KINDS +
+         "\",\n\"names\": [" + TEXTS(NAMES) + "],\n\"ownernames\": [" + TEXTS(OWNERNAMES) +
+         "],\n\"owners\": [" + NUMBERS(OWNERS) + "],\n\"lines\": [" + NUMBERS(LINES) +
+         "],\n\"documented\": \"" + DOCUMENTED + "\",\n\"pagenames\": [" + TEXTS(PAGENAMES) +
+         "],\n\"pages\": [" + NUMBERS(PAGES) + "],\n\"framesets\": [" + TEXTS(FRAMESETS) +
+         "],\n\"rank\": [" + NUMBERS(RANK) + "]};\n";
 }

@@ -19,10 +19,17 @@
 // on a project page puts the cursor in the box.
 extern const std::string_view SEARCHSCRIPT;
 
-// The data script, "kavrin2a-data.js": KAVRIN2ADATA holds what index.json holds; KAVRIN2APAGES
-// the link targets, from the site's folder, of the framesets of the pages that document names;
-// KAVRIN2ARANK, three numbers a name, the names the search lists in the names page's order:
-// the unit's place, the declaration's place in it and the place of its frameset's link target.
+// The data script, "kavrin2a-data.js": KAVRIN2ADATA holds what index.json holds, laid out for a
+// quick load. "version" is 1; "units" the units' entries as in index.json without their
+// declarations, each with "first" and "count": its declarations are those from "first" on in
+// the arrays that follow, which hold every declaration of the project in unit and line order.
+// "kinds" has a digit for each, its DECLKIND; "names" its name; "owners" 0 for none, else the
+// place from 1 of its owner in "ownernames"; "lines" its line; "documented" a digit, 1 or 0;
+// "pages" 0 for none, else the place from 1 of its page's path in the site's folder in
+// "pagenames". "framesets" holds, at the same place as each page of "pagenames", the link target
+// from the site's folder of the frameset that shows it inside its unit's frames. "rank" holds the
+// declarations that the search lists, by their places in the arrays from 0, in the names page's
+// order: the documented ones of the units that completed that have a page.
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 
 #endif  // KAVRIN2A_SITE_SEARCH_H_

@@ -38,6 +38,11 @@ function shown(DIR, FRAME) {
   return URLTEXT.startsWith(BASE) ? URLTEXT.slice(BASE.length) : URLTEXT;
 }
 
+// Waits until FRAME shows the site's file REL, or a while has passed.
+async function frameShows(DIR, PAGE, FRAME, REL) {
+  for (let I = 0; I < 100 && shown(DIR, FRAME) !== REL; ++I) await PAGE.waitForTimeout(50);
+}
+
 // Waits until the view shows the site's file REL (and its frames have loaded).
 async function viewShows(DIR, PAGE, REL) {
   const VIEW = viewOf(PAGE);
@@ -132,7 +137,8 @@ function contrastFaults(FRAME) {
       if (TEXT === '' || !RENDERED(E)) continue;
       const FORE = PARSE(getComputedStyle(E).color), BEHIND = BACK(E);
       const R = RATIO(FORE, BEHIND);
-      if (R < 4.5) OUT.push(`"${TEXT.slice(0, 30)}" ${SHOW(FORE)} on ${SHOW(BEHIND)}: ${R.toFixed(2)}`);
+      if (R < 4.5)
+        OUT.push(`"${TEXT.slice(0, 30)}" ${SHOW(FORE)} on ${SHOW(BEHIND)}: ${R.toFixed(2)}`);
     }
     // A visited link's colour cannot be read from the page; the rules that give it can. Of
     // the rules for visited links that match a link, the last of the highest specificity wins
@@ -196,8 +202,40 @@ async function checkContrast(DIR, PAGE, LABEL) {
 // The names of the names page that contain TEXT, case-blind, in its order.
 async function namesContaining(DIR, PAGE, TEXT) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
-  const NAMES = await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent));
+  const NAMES =
+      await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent));
   return NAMES.filter((N) => N.toLowerCase().includes(TEXT));
+}
+
+// Whether the data script holds what index.json holds, read back by the layout it is written in.
+async function checkData(DIR, PAGE) {
+  let INDEX = null;
+  try {
+    INDEX = JSON.parse(fs.readFileSync(path.join(DIR, 'index.json'), 'utf8'));
+  } catch (E) {
+    check('index.json is JSON', false, E.message);
+    return;
+  }
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
+  const DATA = await PAGE.evaluate(() => {
+    const D = window.KAVRIN2ADATA;
+    const KINDS = ['constant', 'type', 'variable', 'object type', 'field', 'constructor',
+      'destructor', 'method'];
+    const UNITS = D.units.map((U) => {
+      const DECLARATIONS = [];
+      for (let J = U.first; J < U.first + U.count; ++J) {
+        DECLARATIONS.push({ kind: KINDS[D.kinds.charCodeAt(J) - 48], name: D.names[J],
+          owner: D.owners[J] === 0 ? null : D.ownernames[D.owners[J] - 1], line: D.lines[J],
+          documented: D.documented[J] === '1',
+          page: D.pages[J] === 0 ? null : D.pagenames[D.pages[J] - 1] });
+      }
+      return { path: U.path, folder: U.folder, name: U.name, status: U.status, fatal: U.fatal,
+        declarations: DECLARATIONS };
+    });
+    return { version: D.version, units: UNITS };
+  });
+  check('the search data holds what index.json holds',
+      JSON.stringify(DATA) === JSON.stringify(INDEX), 'they differ');
 }
 
 // The names of a larger project: at most 50 results, then a line of how many more.
@@ -228,13 +266,13 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   const MAIN = viewOf(PAGE).childFrames().find((C) => C.name() === 'main');
   await MAIN.click('a[href="TCircle.htm"]');
   const SUB = viewOf(PAGE).childFrames().find((C) => C.name() === 'sub');
-  for (let I = 0; I < 100 && shown(DIR, SUB) !== 'shapes/TCircle.htm'; ++I) await PAGE.waitForTimeout(50);
+  await frameShows(DIR, PAGE, SUB, 'shapes/TCircle.htm');
   check('the unit\'s navigation works in the shell', shown(DIR, SUB) === 'shapes/TCircle.htm',
       shown(DIR, SUB));
   check('the bar stays over the unit\'s pages', await barVisible(PAGE), 'it is gone');
   await SUB.waitForLoadState('load');
   await SUB.click('a[href="types.htm"]');
-  for (let I = 0; I < 100 && shown(DIR, SUB) !== 'shapes/types.htm'; ++I) await PAGE.waitForTimeout(50);
+  await frameShows(DIR, PAGE, SUB, 'shapes/types.htm');
   check('the unit\'s own bar works in the shell', shown(DIR, SUB) === 'shapes/types.htm',
       shown(DIR, SUB));
 
@@ -242,15 +280,17 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   // top page's, so Playwright's wait for a load of the top page runs out: it is cut short, and
   // what the view then shows is looked at.
   await back(PAGE);
-  for (let I = 0; I < 100 && shown(DIR, SUB) !== 'shapes/TCircle.htm'; ++I) await PAGE.waitForTimeout(50);
-  check('Back returns to the page before', shown(DIR, SUB) === 'shapes/TCircle.htm', shown(DIR, SUB));
+  await frameShows(DIR, PAGE, SUB, 'shapes/TCircle.htm');
+  check('Back returns to the page before', shown(DIR, SUB) === 'shapes/TCircle.htm',
+      shown(DIR, SUB));
   await back(PAGE);
   await back(PAGE);
   check('Back returns to the overview', await viewShows(DIR, PAGE, 'units.htm') === 'units.htm',
       shown(DIR, viewOf(PAGE)));
   await forward(PAGE);
   check('Forward shows the unit again',
-      await viewShows(DIR, PAGE, 'shapes/index.htm') === 'shapes/index.htm', shown(DIR, viewOf(PAGE)));
+      await viewShows(DIR, PAGE, 'shapes/index.htm') === 'shapes/index.htm',
+      shown(DIR, viewOf(PAGE)));
 
   // An object type from the names page opens inside its unit's frames; one click on the bar
   // leads back to the overview.
@@ -370,6 +410,7 @@ async function main() {
     PAGE.setDefaultTimeout(15000);
     await checkShell(SITES[0], PAGE, SCREENSHOT);
     await checkMore(SITES[2], PAGE);
+    for (const SITE of SITES) await checkData(SITE, PAGE);
     await checkContrast(SITES[0], PAGE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, 'with no settings');
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
@@ -377,7 +418,8 @@ async function main() {
     await BROWSER.close();
   }
   for (const LINE of FAULTS) console.log(LINE);
-  console.log(`${CHECKS} checks: ` + (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
+  console.log(`${CHECKS} checks: ` +
+      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
   process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 

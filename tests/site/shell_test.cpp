@@ -99,17 +99,32 @@ TEST(JSONTEXT, EscapesAndReplacements) {
   for (const auto& C : CASES) EXPECT_EQ(C.OUT, JSONTEXT(C.IN)) << C.IN;
 }
 
-TEST(DATASCRIPT, TheIndexThenTheLinksAndTheNamesInTheOrderOfTheNamesPage) {
+TEST(DATASCRIPT, TheIndexInParallelArraysAndTheNamesInTheOrderOfTheNamesPage) {
   const PROJECT P;
-  // Listed: the documented names of the completed unit that have a page, by qualified name
+  // Ranked: the documented names of the completed unit that have a page, by qualified name
   // case-blind: "area", "TShape", "TShape.Area". The variable has no page; Draw is undocumented;
   // Bad did not complete.
-  const std::string INDEX = INDEXJSON(P.UNITS, P.RESULTS);
-  EXPECT_EQ("var KAVRIN2ADATA = " + INDEX.substr(0, INDEX.size() - 1) +
-                ";\nvar KAVRIN2APAGES = [\"kavrin2a-frames/geo/Shapes/consts.htm\",\n"
-                "\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"];\n"
-                "var KAVRIN2ARANK = [0,0,0,0,1,1,0,2,1];\n",
-            DATASCRIPT(P.UNITS, P.RESULTS));
+  EXPECT_EQ(
+      "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
+      "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
+      "\"status\": \"documented\", \"fatal\": null, \"first\": 0, \"count\": 5},\n"
+      "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
+      "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
+      "\"first\": 5, \"count\": 1},\n"
+      "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
+      "\"status\": \"failed\", \"fatal\": null, \"first\": 6, \"count\": 0}],\n"
+      "\"kinds\": \"037721\",\n"
+      "\"names\": [\"area\",\"TShape\",\"Area\",\"Draw\",\"Shapes\",\"T\uFFFD\"],\n"
+      "\"ownernames\": [\"TShape\"],\n"
+      "\"owners\": [0,0,1,1,0,0],\n"
+      "\"lines\": [4,7,9,10,14,2],\n"
+      "\"documented\": \"111010\",\n"
+      "\"pagenames\": [\"geo/Shapes/consts.htm\",\"geo/Shapes/TShape .htm\"],\n"
+      "\"pages\": [1,2,2,0,0,0],\n"
+      "\"framesets\": [\"kavrin2a-frames/geo/Shapes/consts.htm\","
+      "\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"],\n"
+      "\"rank\": [0,1,2]};\n",
+      DATASCRIPT(P.UNITS, P.RESULTS));
 }
 
 TEST(COVERAGEPAGE, TheUndocumentedDeclarationsByUnitOrALineThatThereAreNone) {
@@ -229,8 +244,14 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   EXPECT_EQ(LABELS, INDEX.substr(INDEX.size() - LABELS.size()));
   EXPECT_EQ(0u, INDEX.find("{\"version\": 1, \"units\": [\n{\"path\": \"examples/drawing.pas\", "));
   EXPECT_EQ(4u, COUNTOF(INDEX, "{\"path\": "));
+  // The data script holds the same units (the browser test compares the whole of it).
   const std::string DATA = READWHOLE(S.AT / "site" / "kavrin2a-data.js");
-  EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = " + INDEX.substr(0, INDEX.size() - 1) + ";\n"));
+  EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
+                          "{\"path\": \"examples/drawing.pas\", \"folder\": \"drawing\", "));
+  EXPECT_NE(std::string::npos,
+            DATA.find(",\n{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", "
+                      "\"name\": \"Labels\", \"status\": \"documented\", \"fatal\": null, "
+                      "\"first\": 47, \"count\": 6}],\n"));
   EXPECT_EQ(SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"}),
             READWHOLE(S.AT / "site" / "index.htm"));
   EXPECT_EQ(FRAMESETPAGE("text/labels", "TArrow.htm", "Labels"),
