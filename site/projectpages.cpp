@@ -153,14 +153,18 @@ std::string STYLE(const PAGEPALETTE& P) {
          "</style>\n";
 }
 
-// The script of a project page shown in the shell: the page tells the shell which it is, and
-// "/" typed on it asks the shell for the search box.
+// The script of a project page shown in the shell: the page tells the shell which it is while it
+// is shown and that it is gone when it is left, and "/" typed on it asks the shell for the search
+// box.
 std::string FRAMEDSCRIPT(const char* FILE) {
   return std::string("<script>\nif(window.top!==window.self){"
-                     "document.documentElement.className=\"kavrin-framed\";"
+                     "document.documentElement.className=\"kavrin-framed\";\n"
+                     "window.addEventListener(\"pageshow\",function(){"
                      "parent.postMessage(\"kavrin2a-page:") +
          FILE +
-         "\",\"*\");\ndocument.addEventListener(\"keydown\",function(E){"
+         "\",\"*\");});\nwindow.addEventListener(\"pagehide\",function(){"
+         "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n"
+         "document.addEventListener(\"keydown\",function(E){"
          "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();"
          "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n";
 }

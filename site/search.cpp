@@ -176,18 +176,20 @@ const std::string_view SEARCHSCRIPT =
       toBox();
     }
   });
-  // A project page in the view tells which it is, and asks for the box when "/" is typed on it.
+  // A project page in the view tells which it is while it is shown and when it is left, and asks
+  // for the box when "/" is typed on it.
   var ENTRIES = BAR ? BAR.querySelectorAll('a[data-page]') : [];
   function mark(PAGE) {
     for (var J = 0; J < ENTRIES.length; ++J)
       ENTRIES[J].className = ENTRIES[J].getAttribute('data-page') === PAGE ? 'kavrin-this' : '';
   }
   window.addEventListener('message', function (E) {
-    if (!VIEW || E.source !== VIEW.contentWindow || typeof E.data !== 'string') return;
+    // The message of a page being left may come once its window is gone.
+    var FROMVIEW = VIEW && (E.source === VIEW.contentWindow || E.source === null);
+    if (!FROMVIEW || typeof E.data !== 'string') return;
     if (E.data === 'kavrin2a-search') toBox();
     else if (E.data.lastIndexOf('kavrin2a-page:', 0) === 0) mark(E.data.slice(14));
   });
-  if (VIEW) VIEW.addEventListener('load', function () { mark(''); });
   // Text typed before the search was ready is looked for now.
   show();
 })();

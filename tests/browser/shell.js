@@ -249,6 +249,38 @@ async function checkMore(DIR, PAGE) {
       `${ALL.length} names, ${R.LINKS} links, "${R.MORE}"`);
 }
 
+// The entries of the bar marked as the page shown, once they are EXPECTED or a while has passed:
+// the page in the view tells the shell when it is shown and when it is left.
+async function marked(PAGE, EXPECTED) {
+  let NOW = '';
+  for (let I = 0; I < 40; ++I) {
+    NOW = (await PAGE.$$eval('#kavrin-bar a.kavrin-this', (AS) => AS.map((A) => A.textContent)))
+        .join();
+    if (NOW === EXPECTED) break;
+    await PAGE.waitForTimeout(50);
+  }
+  return NOW;
+}
+
+// Opens the names page from the bar and follows the link of NAME on it.
+async function openFromNames(DIR, PAGE, NAME) {
+  await PAGE.click('#kavrin-bar a[href="names.htm"]');
+  await viewShows(DIR, PAGE, 'names.htm');
+  const MARKED = await marked(PAGE, 'Names');
+  check('the bar marks the project page shown', MARKED === 'Names', MARKED);
+  await viewOf(PAGE).click(`a:text-is("${NAME}")`);
+}
+
+// Checks that WHAT opened the page FILE of the unit folder REL inside the unit's frames, under
+// the bar.
+async function checkFramed(WHAT, DIR, PAGE, REL, FILE) {
+  await viewShows(DIR, PAGE, `kavrin2a-frames/${REL}/${FILE}`);
+  const F = unitFrames(DIR, viewOf(PAGE));
+  check(`${WHAT} opens its page inside its unit's frames`,
+      F.main === `${REL}/all.htm` && F.sub === `${REL}/${FILE}`, JSON.stringify(F));
+  check(`the bar stays over the page that ${WHAT} opened`, await barVisible(PAGE), 'it is gone');
+}
+
 async function checkShell(DIR, PAGE, SCREENSHOT) {
   const SHELL = pathToFileURL(path.join(DIR, 'index.htm')).href;
   await PAGE.goto(SHELL);
@@ -294,14 +326,10 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
 
   // An object type from the names page opens inside its unit's frames; one click on the bar
   // leads back to the overview.
-  await PAGE.click('#kavrin-bar a[href="names.htm"]');
-  await viewShows(DIR, PAGE, 'names.htm');
-  await viewOf(PAGE).click('a:text-is("TShape")');
-  await viewShows(DIR, PAGE, 'kavrin2a-frames/shapes/TShape.htm');
-  F = unitFrames(DIR, viewOf(PAGE));
-  check('a name opens its page inside its unit\'s frames',
-      F.main === 'shapes/all.htm' && F.sub === 'shapes/TShape.htm', JSON.stringify(F));
-  check('the bar stays over a page opened from the names', await barVisible(PAGE), 'it is gone');
+  await openFromNames(DIR, PAGE, 'TShape');
+  await checkFramed('a name', DIR, PAGE, 'shapes', 'TShape.htm');
+  const UNMARKED = await marked(PAGE, '');
+  check('the bar marks no entry over a unit\'s page', UNMARKED === '', UNMARKED);
   await PAGE.click('#kavrin-bar a[href="units.htm"]');
   check('one click on the bar leads back to the overview',
       await viewShows(DIR, PAGE, 'units.htm') === 'units.htm', shown(DIR, viewOf(PAGE)));
@@ -348,11 +376,7 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   check('the arrows move the choice', R.CHOSEN === 1 && R.NAMES[1] === 'TDrawing.Init',
       JSON.stringify(R));
   await PAGE.keyboard.press('Enter');
-  await viewShows(DIR, PAGE, 'kavrin2a-frames/drawing/TDrawing.htm');
-  F = unitFrames(DIR, viewOf(PAGE));
-  check('Enter opens the chosen result inside its unit\'s frames',
-      F.main === 'drawing/all.htm' && F.sub === 'drawing/TDrawing.htm', JSON.stringify(F));
-  check('the bar stays over a search result', await barVisible(PAGE), 'it is gone');
+  await checkFramed('Enter on the chosen result', DIR, PAGE, 'drawing', 'TDrawing.htm');
   await PAGE.focus('#kavrin-search');
   await PAGE.keyboard.type('x');
   await PAGE.keyboard.press('Escape');
@@ -362,9 +386,7 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
 
   if (SCREENSHOT) {
     await PAGE.goto(SHELL);
-    await PAGE.click('#kavrin-bar a[href="names.htm"]');
-    await viewShows(DIR, PAGE, 'names.htm');
-    await viewOf(PAGE).click('a:text-is("TShape")');
+    await openFromNames(DIR, PAGE, 'TShape');
     await viewShows(DIR, PAGE, 'kavrin2a-frames/shapes/TShape.htm');
     await search(PAGE, 'area');
     await PAGE.screenshot({ path: SCREENSHOT });

@@ -35,8 +35,11 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
                   "html.kavrin-framed .kavrin-pagebar{display:none}\n" +
                   "</style>\n<script>\n" +
                   "if(window.top!==window.self){document.documentElement.className=" +
-                  "\"kavrin-framed\";parent.postMessage(\"kavrin2a-page:" + FILES[THIS] +
-                  "\",\"*\");\ndocument.addEventListener(\"keydown\",function(E){" +
+                  "\"kavrin-framed\";\nwindow.addEventListener(\"pageshow\",function(){" +
+                  "parent.postMessage(\"kavrin2a-page:" + FILES[THIS] + "\",\"*\");});\n" +
+                  "window.addEventListener(\"pagehide\",function(){" +
+                  "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n" +
+                  "document.addEventListener(\"keydown\",function(E){" +
                   "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();" +
                   "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n" +
                   "</head>\n<body>\n<div class=\"kavrin-pagebar\">";
