@@ -80,11 +80,16 @@ std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
     const UNITRESULT& R = RESULTS[I];
     if (R.AT != OUTCOME::COMPLETED) continue;
     std::set<std::string> DONE;
-    for (const SITEDECLARATION& D : R.DECLARATIONS)
-      if (D.DOCUMENTED && !D.PAGE.empty() && DONE.insert(D.PAGE).second)
-        FILES.push_back({FRAMEDPAGE(UNITS[I].REL, D.PAGE),
-                         FRAMESETPAGE(UNITS[I].REL, D.PAGE,
+    const auto ADD = [&](const std::string& PAGE) {
+      if (!PAGE.empty() && DONE.insert(PAGE).second)
+        FILES.push_back({FRAMEDPAGE(UNITS[I].REL, PAGE),
+                         FRAMESETPAGE(UNITS[I].REL, PAGE,
                                       R.UNITNAME.empty() ? UNITS[I].REL : R.UNITNAME)});
+    };
+    for (const SITEDECLARATION& D : R.DECLARATIONS)
+      if (D.DOCUMENTED) ADD(D.PAGE);
+    // The hierarchy links every object type's page.
+    for (const OBJECTTYPE& O : R.OBJECTTYPES) ADD(O.PAGE);
   }
   return FILES;
 }

@@ -29,8 +29,8 @@ struct SITEFILE {
 };
 
 // Every file of the site's own for UNITS and their RESULTS: the files PROJECTPAGENAMES names, in
-// that order, then a frameset for each page of a completed unit that documents a declaration,
-// in unit order, each once.
+// that order, then a frameset for each page of a completed unit that documents a declaration or
+// an object type, in unit order, each once.
 std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                     const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
 

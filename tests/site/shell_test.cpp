@@ -187,16 +187,20 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
 }
 
 TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
-  const PROJECT P;
+  PROJECT P;
+  // The hierarchy links the pages of the object types, declared or not; the failed unit has none.
+  P.RESULTS[0].OBJECTTYPES = {{"TShape", "", "TShape .htm"}, {"TOther", "TShape", "TOther.htm"}};
+  P.RESULTS[1].OBJECTTYPES = {{"TBad", "", "TBad.htm"}};
   const std::vector<SITEFILE> FILES = MAKESITEFILES(P.UNITS, P.RESULTS, PAGECOLOURS{});
   std::vector<std::string> NAMES;
   for (const SITEFILE& F : FILES) NAMES.push_back(F.NAME);
   EXPECT_EQ((std::vector<std::string>{"index.htm", "units.htm", "names.htm", "hierarchy.htm",
                                       "coverage.htm", "index.json", "kavrin2a-search.js",
                                       "kavrin2a-data.js", "kavrin2a-frames/geo/Shapes/consts.htm",
-                                      "kavrin2a-frames/geo/Shapes/TShape .htm"}),
+                                      "kavrin2a-frames/geo/Shapes/TShape .htm",
+                                      "kavrin2a-frames/geo/Shapes/TOther.htm"}),
             NAMES);
-  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TShape .htm", "Shapes"), FILES.back().BYTES);
+  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES.back().BYTES);
 }
 
 TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
