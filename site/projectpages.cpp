@@ -148,6 +148,7 @@ std::string STYLE(const PAGEPALETTE& P) {
          ".kavrin-pagebar b{background:" + HEXOF(P.SELECT) + ";color:" + ST +
          ";margin-right:1em;padding:0 4px}\n"
          "h1,h2,th{background:" + HEXOF(P.HEADING) + ";color:" + HT + ";padding:2px 4px}\n"
+         "h2 a,h2 a:visited{color:" + HT + "}\n"
          "h1,h2{margin:0 0 8px 0}\n"
          "html.kavrin-framed .kavrin-pagebar{display:none}\n"
          "</style>\n";

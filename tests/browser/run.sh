@@ -71,24 +71,35 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
       shapes/index.htm kavrin2a-frames/shapes/TShape.htm
     ;;
   shell)
-    # makesite FOLDER SOURCES [OPTION...]: the site in WORK/FOLDER, made from inside its parent
-    # folder, so that the site without settings finds no settings file.
+    # makesite STATUS FOLDER SOURCES [OPTION...]: the site in WORK/FOLDER, made from inside its
+    # parent folder, so that the site without settings finds no settings file; the program must
+    # end with STATUS.
     makesite() {
-      AT="$WORK/$(dirname "$1")"
-      NAME="$(basename "$1")"
-      FROM="$2"
-      shift 2
+      WANT="$1"
+      AT="$WORK/$(dirname "$2")"
+      NAME="$(basename "$2")"
+      FROM="$3"
+      shift 3
       mkdir -p "$AT"
-      (cd "$AT" && "$PROGRAM" -q -o "$NAME" "$@" "$FROM") >"$WORK/console.txt" || {
+      GOT=0
+      (cd "$AT" && "$PROGRAM" -q -o "$NAME" "$@" "$FROM") >"$WORK/console.txt" || GOT=$?
+      [ "$GOT" = "$WANT" ] || {
         cat "$WORK/console.txt"
-        echo "kavrin2a-site did not complete on $FROM" >&2
+        echo "kavrin2a-site ended with status $GOT on $FROM" >&2
         exit 1
       }
     }
     node "$HERE/project.js" "$WORK/big/src" 1 2 30
-    makesite docs "$EXAMPLES" --ini "$EXAMPLES/kavrin.ini"
-    makesite plain/docs "$EXAMPLES"
-    makesite big/docs "$WORK/big/src" --ini "$WORK/big/src/kavrin.ini"
+    # The generated project also holds a unit that ends on a fatal diagnostic after a documented
+    # object type, which the coverage page then lists, and its settings give dark heading bars, a
+    # light bar and a text colour that stands out on none of them.
+    printf '%s\n' 'unit Broken;' interface type '{O kept }' '  TKept=object' '  end;' '{O' lost \
+      '}' '' '  TLost=object' '  end;' implementation 'end.' >"$WORK/big/src/broken.pas"
+    printf '[COLORS]\r\nMAINBACK=navy\r\nBARBACK=#FFFFFF\r\nBARSELECT=#777\r\nDESC=#888888\r\n' \
+      >>"$WORK/big/src/kavrin.ini"
+    makesite 0 docs "$EXAMPLES" --ini "$EXAMPLES/kavrin.ini"
+    makesite 0 plain/docs "$EXAMPLES"
+    makesite 1 big/docs "$WORK/big/src" --ini "$WORK/big/src/kavrin.ini"
     node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" \
       ${SCREENSHOT:+--screenshot "$SCREENSHOT"}
     ;;

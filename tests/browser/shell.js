@@ -7,7 +7,8 @@
 //
 // usage: node shell.js EXAMPLE PLAIN BIG [--screenshot FILE]
 //   EXAMPLE and PLAIN are sites of the example project, with its settings and with none; BIG a
-//   site of a generated project with more than 50 names that contain "value".
+//   site of a generated project with more than 50 names that contain "value", a unit that ended
+//   on a fatal diagnostic and settings whose colours read nowhere as they stand.
 //   Exit status 0 when every check holds, 1 when one does not (each on a line of its own), 2 for
 //   a wrong command line, 77 when there is no chromium (CHROMIUM, default /usr/bin/chromium) or
 //   no playwright-core to drive it.
@@ -435,6 +436,10 @@ async function main() {
     for (const SITE of SITES) await checkData(SITE, PAGE);
     await checkContrast(SITES[0], PAGE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, 'with no settings');
+    await checkContrast(SITES[2], PAGE, 'with dark headings');
+    await PAGE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
+    const LISTED = await PAGE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
+    check('the coverage page lists what is undocumented', LISTED === 'object type TKept 0', LISTED);
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
   } finally {
     await BROWSER.close();

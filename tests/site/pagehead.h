@@ -31,6 +31,7 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
                   ".kavrin-pagebar b{background:" + C.SEL + ";color:" + C.ST +
                   ";margin-right:1em;padding:0 4px}\n" +
                   "h1,h2,th{background:" + C.HEAD + ";color:" + C.HT + ";padding:2px 4px}\n" +
+                  "h2 a,h2 a:visited{color:" + C.HT + "}\n" +
                   "h1,h2{margin:0 0 8px 0}\n" +
                   "html.kavrin-framed .kavrin-pagebar{display:none}\n" +
                   "</style>\n<script>\n" +
