@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
+#include "runtime/lock.h"
 #include "runtime/process.h"
 
 DOCUMENTATION* MYDOC = nullptr;
@@ -99,7 +99,6 @@ void WRITEBANNER() {
 // return with every buffer it still holds when the run is left by an unwinding test platform.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     if (MYDOC == D) MYDOC = nullptr;
     FREEZEROED(D, sizeof(DOCUMENTATION));
@@ -122,6 +121,9 @@ void KAVRIN2A() {
   CLRSCR();
   WRITEBANNER();
   if (PARAMCOUNT() != 1) HALT(0);
+  // One run at a time writes into the folder: a second one waits here, before it reads the
+  // settings or looks for what a killed run left.
+  LOCKRUNFOLDER(OWNFOLDER, ".");
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
   if (STORE == nullptr) OUTOFMEMORY();
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(static_cast<DOCUMENTATION*>(STORE));

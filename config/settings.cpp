@@ -59,45 +59,43 @@ void READSETTINGS(DOCUMENT& D) {
 void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
-  INI.INIT(NAME, D.F);  // the source's reader, whose buffer the source's first bytes take next
+  INI.INIT(NAME);
+  FORSETTINGS(
+      INI,
+      [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
+        DOCUMENT& D = *static_cast<DOCUMENT*>(TO);
+        if (COMMON) {
+          for (const SWITCH& W : SWITCHES)
+            if (KEY == W.KEY) D.*W.FIELD = USTRING(VALUE) == "YES";
+        } else {
+          for (const COLOUR& C : COLOURS)
+            if (KEY == C.KEY) D.*C.FIELD = VALUE;
+        }
+      },
+      &D);
+  INI.DONE();
+}
+
+void FORSETTINGS(INIFILE& INI, SETTINGTAKER TAKE, void* TO) {
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
-    const STRING SECTION = KEYOF(INI.GETPARAGRAPH(static_cast<std::uint8_t>(I)));
+    const auto P = static_cast<std::uint8_t>(I);
+    const STRING SECTION = KEYOF(INI.GETPARAGRAPH(P));
     const bool COMMON = SECTION == "COMMON";
-    const bool COLORS = SECTION == "COLORS";
-    if (!COMMON && !COLORS) continue;
-    for (int J = 1; J <= INI.GETPARAMETERX(static_cast<std::uint8_t>(I)); ++J) {
-      const auto P = static_cast<std::uint8_t>(I);
+    if (!COMMON && SECTION != "COLORS") continue;
+    for (int J = 1; J <= INI.GETPARAMETERX(P); ++J) {
       const auto N = static_cast<std::uint8_t>(J);
-      const STRING KEY = KEYOF(INI.GETPARAMETER(P, N));
-      const STRING VALUE = INI.GETVALUE(P, N);
-      if (COMMON) {
-        for (const SWITCH& W : SWITCHES)
-          if (KEY == W.KEY) D.*W.FIELD = USTRING(VALUE) == "YES";
-      } else {
-        for (const COLOUR& C : COLOURS)
-          if (KEY == C.KEY) D.*C.FIELD = VALUE;
-      }
+      TAKE(COMMON, KEYOF(INI.GETPARAMETER(P, N)), INI.GETVALUE(P, N), TO);
     }
   }
-  INI.DONE();
 }
 
 namespace {
 
-// The name the source was opened by, for the lines read only when first asked for.
-std::string SOURCENAME;
-
-// Adds the lines of F to the table until it holds UPTO lines, F ends, or with INTERFACEONLY the
-// interface does, and answers 0 or the error of a read that failed. The lines that end within
-// the buffer are taken in one go; a line that runs past its end, or the last line when it has
-// no line end, is read across.
-int ADDFROM(TEXTFILE& F, SOURCELINES& T, int UPTO, bool INTERFACEONLY) {
+// Adds the lines of F to the table until it is full or F ends; 0 or the error of a read that
+// failed.
+int ADDFROM(TEXTFILE& F, SOURCELINES& T) {
   int ERR = 0;
-  while (T.COUNT < UPTO && !(INTERFACEONLY && T.FIRSTEND != 0) && !ENDOFFILE(F, ERR) &&
-         ERR == 0) {
-    const int TAKEN = T.ADDLINES(F.BUF + F.NEXT, F.BUF + F.FILL, INTERFACEONLY);
-    F.NEXT += TAKEN;
-    if (TAKEN > 0) continue;
+  while (T.COUNT < MAXLINES && !ENDOFFILE(F, ERR) && ERR == 0) {
     const char* LINE = nullptr;
     int LEN = 0;
     if ((ERR = READLNVIEW(F, LINE, LEN)) != 0) break;
@@ -106,54 +104,18 @@ int ADDFROM(TEXTFILE& F, SOURCELINES& T, int UPTO, bool INTERFACEONLY) {
   return ERR;
 }
 
-// The FETCHER of the lines after the interface: they are read from where they start.
-void FETCHWAITING(SOURCELINES& T, int UPTO, void* FROM) {
-  DOCUMENT& D = *static_cast<DOCUMENT*>(FROM);
-  READFROM(D.F, T.WAITINGAT);
-  int ERR = ADDFROM(D.F, T, UPTO, false);
-  const int CERR = CLOSEFILE(D.F);
-  if (ERR == 0) ERR = CERR;
-  if (ERR != 0) IOFAILURE("read", SOURCENAME, ERR);
-}
-
 }  // namespace
 
 void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   TEXTFILE& F = D.F;
-  SOURCENAME = FILENAME;
   if (int ERR = OPENREAD(FILENAME, F)) IOFAILURE("open", FILENAME, ERR);
   D.FLINES = 0;
   D.FLINE.CLEAR();
-  // Lines past the table are not loaded; the run decides whether the interface fits. The lines
-  // after the one that ends the interface are seldom read: in a file that can be read again from
-  // anywhere they are only counted, and read when first asked for.
-  SOURCELINES& T = D.FLINE;
-  int ERR = ADDFROM(F, T, MAXLINES, true);
-  if (ERR == 0 && T.FIRSTEND != 0 && REREADABLE(F)) {
-    T.WAITINGAT = NEXTAT(F);
-    int WAITING = 0;
-    ERR = SKIPLINES(F, MAXLINES - T.COUNT, WAITING);
-    T.WAITING = static_cast<std::uint16_t>(WAITING);
-  } else if (ERR == 0) {
-    ERR = ADDFROM(F, T, MAXLINES, false);
-  }
-  if (ERR == 0) D.LINESCUT = T.LINES() == MAXLINES && !ENDOFFILE(F, ERR);
-  D.FLINES = static_cast<std::uint16_t>(T.LINES());
-  if (ERR != 0) {
-    CLOSEFILE(F);  // a run driven in-process goes on to other units
-    IOFAILURE("read", FILENAME, ERR);
-  }
-  // A file whose lines wait stays open for them, for as long as the table has its FETCH.
-  if (T.WAITING > 0) {
-    T.FETCH = FETCHWAITING;
-    T.FETCHFROM = &D;
-  } else if (int CERR = CLOSEFILE(F)) {
-    IOFAILURE("read", FILENAME, CERR);
-  }
-}
-
-void CLOSESOURCE(DOCUMENT& D) {
-  if (D.FLINE.FETCH == nullptr) return;
-  CLOSEFILE(D.F);
-  D.FLINE.FETCH = nullptr;
+  // Lines past the table are not loaded; the run decides whether the interface fits.
+  int ERR = ADDFROM(F, D.FLINE);
+  if (ERR == 0) D.LINESCUT = D.FLINE.COUNT == MAXLINES && !ENDOFFILE(F, ERR);
+  D.FLINES = D.FLINE.COUNT;
+  const int CERR = CLOSEFILE(F);  // closed either way: a run driven in-process goes on
+  if (ERR == 0) ERR = CERR;
+  if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
 }

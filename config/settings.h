@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "config/tini.h"
 #include "model/document.h"
 
 // Reads the switches of section "COMMON" and the colours of section "COLORS" from "kavrin.ini" in
@@ -16,13 +17,17 @@ void READSETTINGS(DOCUMENT& D);
 // nothing more: no temporary file is looked for.
 void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME);
 
+// Calls TAKE with TO for each key of the sections "COMMON" and "COLORS" of INI, in file order, as
+// the settings are read: COMMON tells the section, KEY is the key's name without blanks and tabs
+// in upper case, VALUE the value as it stands. Where a key comes twice, the last call is the one
+// that counts.
+using SETTINGTAKER = void (*)(bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO);
+void FORSETTINGS(INIFILE& INI, SETTINGTAKER TAKE, void* TO);
+
 // Loads FILENAME into D.FLINE, each line cut to 255 characters and normalised, at most MAXLINES of
 // them (LINESCUT tells that there were more). A file that cannot be opened or read ends the run
-// with the failed operation on standard error. The lines after the one that ends the interface
-// may be only counted, and read from the file, which stays open, when first asked for; a read
-// that fails then ends the run the same way.
+// with the failed operation on standard error; the file is closed before LOADSOURCE comes back,
+// and nothing is read from it later.
 void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME);
-// Closes the source of lines that were never asked for; safe to repeat.
-void CLOSESOURCE(DOCUMENT& D);
 
 #endif  // KAVRIN2A_CONFIG_SETTINGS_H_

@@ -90,7 +90,7 @@ NODE* SEEK(NODE* HEAD, int N, std::uint8_t& AT, NODE*& NODEAT) {
 }
 
 // Section P, through the cursor; the key half of the cursor is dropped when the section changes.
-PDEF_PARAGRAPH SEEKPARAGRAPH(const INIFILE& INI, int P) {
+PDEF_PARAGRAPH SEEKPARAGRAPH(INIFILE& INI, int P) {
   INICURSOR& C = INI.CURSOR;
   const std::uint8_t WAS = C.P;
   const PDEF_PARAGRAPH S = SEEK(INI.PARAGRAPH, P, C.P, C.SECTION);
@@ -102,7 +102,7 @@ PDEF_PARAGRAPH SEEKPARAGRAPH(const INIFILE& INI, int P) {
 }
 
 // Key N of section P, through the cursor.
-PDEF_PARAMS SEEKPARAMETER(const INIFILE& INI, int P, int N) {
+PDEF_PARAMS SEEKPARAMETER(INIFILE& INI, int P, int N) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(INI, P);
   return S == nullptr ? nullptr : SEEK(S->PARAMS, N, INI.CURSOR.N, INI.CURSOR.KEY);
 }
@@ -122,10 +122,40 @@ void REPLACETEXT(PDEF_PARAMS K, PINITEXT DEF_PARAMS::*FIELD, const STRING& TEXT)
   K->*FIELD = NEWTEXT(TEXT);
 }
 
+// The lists of a reader built line by line, in file order, with a tail at each level.
+struct LISTBUILDER {
+  INIFILE& INI;
+  PDEF_PARAGRAPH CURRENT;       // the section that keys go to; none before the first header
+  PDEF_PARAGRAPH* LASTSECTION;  // the null link that ends the sections
+  PDEF_PARAMS* LASTKEY;         // the null link that ends CURRENT's keys
+
+  void ADD(const STRING& LINE) {
+    STRING TEST = LINE;
+    if (CURRENT != nullptr) {
+      const int EQ = POS('=', LINE);
+      if (EQ > 0) {
+        const PDEF_PARAMS KEY = ADDNODE(LASTKEY);
+        TEST = COPY(LINE, 1, EQ - 1);
+        KEY->NAME = NEWTEXT(TEST);
+        KEY->VALUE = NEWTEXT(COPY(LINE, EQ + 1, MAXINITEXT));
+      }
+    }
+    // A header opens a section; within a section a key whose text holds both brackets, or a line
+    // without "=" holding both, ends it and opens the next.
+    if (HASBRACKETS(TEST)) {
+      CURRENT = ADDNODE(LASTSECTION);
+      COUNTUP(INI.PARAGRAPHX);
+      CURRENT->NAME = NEWTEXT(HEADERNAME(LINE));
+      LASTKEY = &CURRENT->PARAMS;
+    }
+  }
+};
+
 }  // namespace
 
-bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
+bool INIFILE::INIT(const std::string& FILENAME) {
   *this = INIFILE{};
+  TEXTFILE F;
   FNAME = NEWTEXT(FILENAME);
   // A failure ends the run; what the reader holds goes back first.
   const auto FAIL = [&](std::string_view OPERATION, int ERR) {
@@ -141,37 +171,29 @@ bool INIFILE::INIT(const std::string& FILENAME, TEXTFILE& F) {
     if (int CERR = THEPLATFORM().CLOSE(H)) FAIL("create", CERR);
     return true;
   }
-  PDEF_PARAGRAPH CURRENT = nullptr;
-  PDEF_PARAGRAPH* LASTSECTION = &PARAGRAPH;
-  PDEF_PARAMS* LASTKEY = nullptr;
+  LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
     STRING LINE;
     int LEN = 0;
     if ((ERR = READLN(F, LINE.CH, LEN)) != 0) break;
     LINE.LEN = static_cast<std::uint8_t>(LEN);
-    STRING TEST = LINE;
-    if (CURRENT != nullptr) {
-      const int EQ = POS('=', LINE);
-      if (EQ > 0) {
-        const PDEF_PARAMS KEY = ADDNODE(LASTKEY);
-        TEST = COPY(LINE, 1, EQ - 1);
-        KEY->NAME = NEWTEXT(TEST);
-        KEY->VALUE = NEWTEXT(COPY(LINE, EQ + 1, MAXINITEXT));
-      }
-    }
-    // A header opens a section; within a section a key whose text holds both brackets, or a line
-    // without "=" holding both, ends it and opens the next.
-    if (HASBRACKETS(TEST)) {
-      CURRENT = ADDNODE(LASTSECTION);
-      COUNTUP(PARAGRAPHX);
-      CURRENT->NAME = NEWTEXT(HEADERNAME(LINE));
-      LASTKEY = &CURRENT->PARAMS;
-    }
+    B.ADD(LINE);
   }
   if (ERR != 0) FAIL("read", ERR);
   if (int CERR = CLOSEFILE(F)) FAIL("read", CERR);
   return true;
+}
+
+void INIFILE::INITBYTES(std::string_view BYTES) {
+  *this = INIFILE{};
+  LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};
+  for (const char *P = BYTES.data(), *const STOP = P + BYTES.size(); P != STOP;) {
+    const char* END = FIRSTLINEEND(P, STOP);
+    B.ADD(STR(std::string_view(P, static_cast<std::size_t>(END - P))));  // cut to 255
+    // The line end: LF, CR LF or a lone CR.
+    P = END == STOP ? STOP : END + (END[0] == '\r' && END + 1 != STOP && END[1] == '\n' ? 2 : 1);
+  }
 }
 
 void INIFILE::DONE() {
@@ -216,12 +238,12 @@ void INIFILE::SAVEDONE() {
 
 std::uint8_t INIFILE::GETPARAGRAPHX() const { return PARAGRAPHX; }
 
-STRING INIFILE::GETPARAGRAPH(std::uint8_t N) const {
+STRING INIFILE::GETPARAGRAPH(std::uint8_t N) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, N);
   return S == nullptr ? STR("") : TEXTOF(S->NAME);
 }
 
-std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) const {
+std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) {
   const PDEF_PARAGRAPH S = SEEKPARAGRAPH(*this, P);
   if (S == nullptr) return 0;
   // Counted once while the queries stay in this section.
@@ -232,12 +254,12 @@ std::uint8_t INIFILE::GETPARAMETERX(std::uint8_t P) const {
   return CURSOR.KEYSX;
 }
 
-STRING INIFILE::GETPARAMETER(std::uint8_t P, std::uint8_t N) const {
+STRING INIFILE::GETPARAMETER(std::uint8_t P, std::uint8_t N) {
   const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->NAME);
 }
 
-STRING INIFILE::GETVALUE(std::uint8_t P, std::uint8_t N) const {
+STRING INIFILE::GETVALUE(std::uint8_t P, std::uint8_t N) {
   const PDEF_PARAMS K = SEEKPARAMETER(*this, P, N);
   return K == nullptr ? STR("") : TEXTOF(K->VALUE);
 }

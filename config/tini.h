@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/text.h"
 #include "runtime/textfile.h"
@@ -51,26 +52,24 @@ struct INIFILE {
   PDEF_PARAGRAPH PARAGRAPH;
   PINITEXT FNAME;
   std::uint8_t PARAGRAPHX;   // how many sections PARAGRAPH holds, stopping at 255
-  mutable INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
+  INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
 
   // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
-  // opened, created or read ends the run with the failed operation on standard error. It is read
-  // through F, whose buffer may serve another file once the reading is done.
-  bool INIT(const std::string& FILENAME, TEXTFILE& F);
-  bool INIT(const std::string& FILENAME) {
-    TEXTFILE F;
-    return INIT(FILENAME, F);
-  }
+  // opened, created or read ends the run with the failed operation on standard error.
+  bool INIT(const std::string& FILENAME);
+  // Reads the text of a settings file, BYTES, into the lists as INIT reads the file that holds
+  // them, lines ended and cut alike; FNAME stays empty.
+  void INITBYTES(std::string_view BYTES);
   // Releases every node and text and leaves the zero state.
   void DONE();
   // Rewrites the file from the lists, "[name]" and then "key=value" lines, and releases everything.
   void SAVEDONE();
 
   std::uint8_t GETPARAGRAPHX() const;
-  STRING GETPARAGRAPH(std::uint8_t N) const;
-  std::uint8_t GETPARAMETERX(std::uint8_t P) const;
-  STRING GETPARAMETER(std::uint8_t P, std::uint8_t N) const;
-  STRING GETVALUE(std::uint8_t P, std::uint8_t N) const;
+  STRING GETPARAGRAPH(std::uint8_t N);
+  std::uint8_t GETPARAMETERX(std::uint8_t P);
+  STRING GETPARAMETER(std::uint8_t P, std::uint8_t N);
+  STRING GETVALUE(std::uint8_t P, std::uint8_t N);
 
   // Replace the text of an existing entry, or append a new one when N lies behind the last.
   // SETPARAMETER and SETVALUE do nothing for a section that does not exist.

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
 #include "runtime/heap.h"
 
 void DOCUMENTATION::DONE() {
-  CLOSESOURCE(*this);
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();
   WRITELN(VIEW("memory at end  : " + PADDEDCSTR(FREE / 1024, 4) + "KB"));

@@ -18,7 +18,7 @@ bool DOCUMENTATION::INIT(const std::string& FILENAME) {
   DOC.UNITHISTORY.EXPRESSION.AT = nullptr;
   DOC.UNITHISTORY.LINES = 0;
   DOC.UOBJECTS = 0;
-  // Written before anything reads them: a page that is read first is mapped twice.
+  // The shared tables and the store of texts are empty too.
   DOC.SIMPLESUSED = DOC.POOLUSED = DOC.PARAMETERSUSED = 0;
   TEXTSUSED = 0;
   return true;

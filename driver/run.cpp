@@ -1,6 +1,5 @@
 // The pipeline of one run: the extractors in their order, the memory lines, the pages.
 
-#include "config/settings.h"
 #include "driver/documentation.h"
 #include "extract/extract.h"
 #include "html/createhtml.h"
@@ -28,8 +27,5 @@ void DOCUMENTATION::RUN() {
   TEXTCOLOR(15);
   WRITELN(VIEW("memory at start: " + PADDEDCSTR(L / 1024, 4) + "KB"));
   WRITELN(VIEW("memory usage   : " + PADDEDCSTR((L - L2) / 1024, 4) + "KB"));
-  // No line is read again: the source is closed, and the pages are composed and compared in the
-  // memory of the line table and of the source's buffer, which is touched already.
-  CLOSESOURCE(*this);
-  CREATEHTML(*this, FLINE.RETIRE(), {F.BUF, sizeof F.BUF});
+  CREATEHTML(*this);
 }

@@ -50,9 +50,15 @@ struct SCRATCHPLATFORM final : POSIXPLATFORM {
   int FLUSHOUT() override { return 0; }
   void WRITEERR(std::string_view) override {}
   bool OUTISTERMINAL() override { return TERMINAL; }
+  bool ERRISTERMINAL() override { return false; }
   bool UTF8CONSOLE() override { return UTF8; }
   void CONSOLECOLOURED() override {}
   void HOLDSIGNALS(bool) override {}
+  // The run locks the scratch folder, and only that; the lock is held from the first run on.
+  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override {
+    if (FOLDERHANDLE != OWNFOLDER) BROKEN("locked a folder it was not given", "");
+    return POSIXPLATFORM::LOCKFOLDER(FOLDERHANDLE, WAIT);
+  }
   int OPENIN(const std::string& NAME, int& HANDLE) override {
     if (NAME != "unit.pas" && NAME != "kavrin.ini") BROKEN("opened a file it was not given", NAME);
     return POSIXPLATFORM::OPENIN(NAME, HANDLE);

@@ -22,26 +22,11 @@ void PAGEBUFFER::GROW(std::size_t N) {
   // New room is only taken, not filled: it is touched as the page grows into it.
   ROOM = std::max({2 * ROOM, FILL + N, std::size_t{16384}});
   std::unique_ptr<char[]> MORE(new char[ROOM]);
-  if (FILL > 0) std::memcpy(MORE.get(), STORE, FILL);
-  OWN = std::move(MORE);
-  STORE = OWN.get();
-}
-
-void PAGEBUFFER::LEND(std::span<char> LENT) {
-  FILL = 0;
-  if (LENT.empty()) {  // back to the room of its own, if it took any
-    STORE = OWN.get();
-    if (OWN == nullptr) ROOM = 0;
-  } else {
-    OWN.reset();
-    STORE = LENT.data();
-    ROOM = LENT.size();
-  }
+  if (FILL > 0) std::memcpy(MORE.get(), STORE.get(), FILL);
+  STORE = std::move(MORE);
 }
 
 PAGE::PAGE() : TEXT(PAGEBYTES()) {}
-
-void LENDPAGEROOM(std::span<char> ROOM) { PAGEBYTES().LEND(ROOM); }
 
 void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.NAME = NAME;
@@ -145,9 +130,9 @@ void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<SP
 
 }  // namespace
 
-void PREPARENAVBAR(const DOCUMENT& D, std::span<char> LENT) {
+void PREPARENAVBAR(const DOCUMENT& D) {
   BARCACHE& BAR = THEBAR();
-  BAR.BYTES.LEND(LENT);
+  BAR.BYTES.CLEAR();
   BAR.SPANS.clear();
   COMPOSEBAR(D, BAR.BYTES, 0, &BAR.SPANS);  // no entry is 0
   BAR.FOR = &D;
@@ -155,7 +140,6 @@ void PREPARENAVBAR(const DOCUMENT& D, std::span<char> LENT) {
 
 void FORGETNAVBAR() {
   THEBAR().FOR = nullptr;
-  THEBAR().BYTES.LEND({});
 }
 
 void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {

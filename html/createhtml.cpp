@@ -11,20 +11,7 @@
 #include "html/site.h"
 #include "runtime/replace.h"
 
-void CREATEHTML(const DOCUMENT& D, std::span<char> COMPOSEROOM, std::span<char> COMPAREROOM) {
-  // The bar takes the last quarter of the room for composing, the pages the rest; both are given
-  // back however the writing ends.
-  const std::size_t BARROOM = COMPOSEROOM.size() / 4;
-  struct LENT {
-    LENT(std::span<char> PAGES, std::span<char> OLD) {
-      LENDPAGEROOM(PAGES);
-      LENDCOMPAREROOM(OLD);
-    }
-    ~LENT() {
-      LENDPAGEROOM({});
-      LENDCOMPAREROOM({});
-    }
-  } ROOMS(COMPOSEROOM.first(COMPOSEROOM.size() - BARROOM), COMPAREROOM);
+void CREATEHTML(const DOCUMENT& D) {
   // Every page name is checked before the first page is composed, by one listing of the folder
   // where it tells enough.
   LISTFORCHECKS(3u + HASCONSTS(D) + HASTYPES(D) + HASVARS(D) + D.DOC.UOBJECTS);
@@ -38,9 +25,9 @@ void CREATEHTML(const DOCUMENT& D, std::span<char> COMPOSEROOM, std::span<char> 
     CHECKPAGENAME(std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
   // The bar is the same on every content page but for the page's own entry.
   struct BARFORTHISRUN {
-    BARFORTHISRUN(const DOCUMENT& D, std::span<char> ROOM) { PREPARENAVBAR(D, ROOM); }
+    explicit BARFORTHISRUN(const DOCUMENT& D) { PREPARENAVBAR(D); }
     ~BARFORTHISRUN() { FORGETNAVBAR(); }
-  } BAR(D, COMPOSEROOM.last(BARROOM));
+  } BAR(D);
   WRITEINDEX(D);
   WRITEOVERVIEW(D);
   WRITEUNITPAGE(D);

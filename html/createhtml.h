@@ -2,8 +2,6 @@
 #ifndef KAVRIN2A_HTML_CREATEHTML_H_
 #define KAVRIN2A_HTML_CREATEHTML_H_
 
-#include <span>
-
 #include "model/document.h"
 
 // Writes the pages of D into the current directory, in their order: "index.htm", "all.htm",
@@ -11,9 +9,7 @@
 // page per object. Every page name is checked first, each page is staged whole as a new file, and
 // only then are they all put in place; nothing is written to the console. A name that cannot take
 // a page, or a page that cannot be written or put in place, ends the run with the failed operation
-// on standard error. The bytes of COMPOSEROOM and COMPAREROOM, which may be none, are memory that
-// nothing else needs while the pages are written: the pages are composed, and their old files
-// read to be compared, in them.
-void CREATEHTML(const DOCUMENT& D, std::span<char> COMPOSEROOM, std::span<char> COMPAREROOM);
+// on standard error.
+void CREATEHTML(const DOCUMENT& D);
 
 #endif  // KAVRIN2A_HTML_CREATEHTML_H_

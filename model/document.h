@@ -13,8 +13,6 @@
 #include "runtime/textfile.h"
 
 static_assert(LINECHARS == MAXSTRING, "a line read is a text");
-static_assert(sizeof TEXTFILE::BUF >= TEXTBUFFER + SOURCELINES::SPARE,
-              "lines are added from the buffer of a text file");
 
 struct DOCUMENT;
 
@@ -23,12 +21,11 @@ struct DOCUMENT;
 using REPORTER = void (*)(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE);
 
 // It is about five megabytes, most of it capacity that a run never touches, and starts in the zero
-// state (every field zero, false, empty or null): it lives in static or zeroed storage aligned to
-// a page, never on the stack.
+// state (every field zero, false, empty or null): it lives in static or zeroed storage, never on
+// the stack.
 struct DOCUMENT {
   std::uint16_t COUNTHINTS;
   std::uint16_t COUNTWARNINGS;
-  std::uint32_t TEXTSUSED;  // of TEXTS, below
   // Where shown diagnostics go; a caller may set its own before the run.
   REPORTER REPORT;
   bool HINTS;
@@ -51,9 +48,10 @@ struct DOCUMENT {
   bool LINESCUT;  // the source had more lines than the table holds
   SOURCELINES FLINE;
   DOC_RECORD DOC;
-  // The store of the texts of DOC's string fields, filled from the front: it starts on a page of
-  // its own, as DOC's large tables do.
-  alignas(MEMORYPAGE) char TEXTS[MAXSTOREDSTRINGS * (MAXSTRING + 1)];
+  // The store of the texts of DOC's string fields, filled from the front, and the bytes of it
+  // used.
+  std::uint32_t TEXTSUSED;
+  char TEXTS[MAXSTOREDSTRINGS * (MAXSTRING + 1)];
 
   // Reports a hint, warning or fatal diagnostic for the 1-based source line LINENUMBER. Hints and
   // warnings are counted and passed to REPORT, or dropped when switched off; a fatal one goes to

@@ -30,10 +30,6 @@ constexpr int MAXMETHODS = 50;
 constexpr int MAXARGS = 20;
 constexpr int MAXPARAMETER = 20;
 
-// The size of a page of memory, which the large tables of the document start on. The document's
-// storage is aligned to it.
-constexpr std::size_t MEMORYPAGE = 4096;
-
 // A string in a 256-byte buffer of the string allocator, or null. The document owns it; only
 // teardown gives it back. It is the allocator's 32-bit handle of the buffer rather than a
 // machine address, so that the document's many tables of buffers take half the room. The zero
@@ -240,25 +236,23 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
-  // The entries used of the shared tables below, kept here with the counts that a run writes
-  // first. Each shared table starts on a page of its own, so that a run touches no more of it
-  // than the pages that its used entries fill.
+  // The shared table of the objects' declaration lines, with room for each object's hundred, and
+  // the entries used of it.
   std::uint32_t SIMPLESUSED;
-  std::uint32_t POOLUSED;
-  std::uint32_t PARAMETERSUSED;  // parameters, each PARAMETERTEXTS entries
-  // The shared table of the objects' declaration lines, with room for each object's hundred.
-  alignas(MEMORYPAGE) TABLE<PSTRING, MAXOBJECTS * MAXDESCLINES> SIMPLES;
+  TABLE<PSTRING, MAXOBJECTS * MAXDESCLINES> SIMPLES;
   // The shared table of description lines: every line of every entry is added to it once, and
   // no pass adds more lines than the source has, a few more at most.
-  alignas(MEMORYPAGE) TABLE<PSTRING, 6 * (MAXLINES + 2)> POOL;
+  std::uint32_t POOLUSED;
+  TABLE<PSTRING, 6 * (MAXLINES + 2)> POOL;
   // The shared table of the routines' parameters, room for one parameter (its three texts) for
   // every parameter description line: no source line describes two parameters.
-  alignas(MEMORYPAGE) TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> PARAMETERS;
+  std::uint32_t PARAMETERSUSED;  // parameters, each PARAMETERTEXTS entries
+  TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> PARAMETERS;
   // The shared tables of the objects' constructors, destructors, methods and fields.
-  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
-  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
-  alignas(MEMORYPAGE) TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
-  alignas(MEMORYPAGE) TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
+  TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
 };
 
 #endif  // KAVRIN2A_MODEL_RECORDS_H_

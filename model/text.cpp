@@ -3,6 +3,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -75,24 +76,16 @@ void INSERT(const STRING& T, STRING& S, int INDEX) {
   S = R;
 }
 
-namespace {
-
-// The index of the first tab, or of the second blank of the first pair, from FROM on; LEN when
-// the text holds neither.
-int FIRSTUNTIDY(std::string_view S, int FROM) {
+int FIRSTUNTIDYFAST(std::string_view S, int FROM) {
   const int LEN = static_cast<int>(S.size());
   int I = FROM;
   bool AFTERBLANK = false;
 #if defined(__SSE2__)
-  // 16 bytes at a time, then a word at a time.
   for (; I + 16 <= LEN; I += 16) {
-    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + I));
-    const auto MARKS = [&V](char C) {
-      return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8(C))));
-    };
-    const unsigned BLANKS = MARKS(' '), TABS = MARKS('\t');
+    const SIXTEEN X(S.data() + I);
+    const unsigned BLANKS = X.EQUAL(' ');
     const unsigned PAIRS = BLANKS & (BLANKS << 1 | (AFTERBLANK ? 1u : 0u));
-    if (const unsigned UNTIDY = TABS | PAIRS) return I + std::countr_zero(UNTIDY);
+    if (const unsigned UNTIDY = X.EQUAL('\t') | PAIRS) return I + std::countr_zero(UNTIDY);
     AFTERBLANK = (BLANKS >> 15) != 0;
   }
 #endif
@@ -100,12 +93,42 @@ int FIRSTUNTIDY(std::string_view S, int FROM) {
     const std::uint64_t W = WORDAT(S.data() + I);
     const std::uint64_t BLANKS = MATCHBYTES(W, ' ');
     const std::uint64_t PAIRS = (BLANKS & (BLANKS << 8)) | (AFTERBLANK ? BLANKS & 0x80 : 0);
-    if ((MATCHBYTES(W, '\t') | PAIRS) != 0) break;
+    if (const std::uint64_t UNTIDY = MATCHBYTES(W, '\t') | PAIRS) return I + FIRSTMARKED(UNTIDY);
     AFTERBLANK = (BLANKS >> 63) != 0;
+  }
+  // The last bytes in the word that ends the text, where it has 8 bytes: the bytes before I are
+  // left out, and the one just before I counts only where a word was looked at before.
+  if (I < LEN && LEN >= 8) {
+    const int SHIFT = 8 * (I - (LEN - 8));
+    const std::uint64_t W = WORDAT(S.data() + LEN - 8);
+    const std::uint64_t BLANKS = MATCHBYTES(W, ' ');
+    std::uint64_t PAIRS = BLANKS & (BLANKS << 8);
+    if (!AFTERBLANK) PAIRS &= ~(0x80ULL << SHIFT);
+    const std::uint64_t UNTIDY = (MATCHBYTES(W, '\t') | PAIRS) & ~0ULL << SHIFT;
+    return UNTIDY != 0 ? LEN - 8 + FIRSTMARKED(UNTIDY) : LEN;
   }
   for (char PREVIOUS = AFTERBLANK ? ' ' : 0; I < LEN; PREVIOUS = S[I++])
     if (S[I] == '\t' || (S[I] == ' ' && PREVIOUS == ' ')) break;
   return I;
+}
+
+int FIRSTUNTIDYPLAIN(std::string_view S, int FROM) {
+  const int LEN = static_cast<int>(S.size());
+  int I = FROM;
+  for (char PREVIOUS = 0; I < LEN; PREVIOUS = S[I++])
+    if (S[I] == '\t' || (S[I] == ' ' && PREVIOUS == ' ')) break;
+  return I;
+}
+
+namespace {
+
+// FIRSTUNTIDYFAST or, in a build of plain ways, FIRSTUNTIDYPLAIN.
+int FIRSTUNTIDY(std::string_view S, int FROM) {
+#if defined(KAVRIN2A_PLAIN)
+  return FIRSTUNTIDYPLAIN(S, FROM);
+#else
+  return FIRSTUNTIDYFAST(S, FROM);
+#endif
 }
 
 // Where DELETEZEROS starts to keep the text of S: past its leading blanks, then its leading tabs.

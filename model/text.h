@@ -85,6 +85,13 @@ inline STRING NORMALISED(STRING S) {
 // would only take its indentation away, otherwise of SPARE, which then holds the result.
 std::string_view NORMALISED(std::string_view S, STRING& SPARE);
 
+// The index of the first tab, or of the second blank of the first pair, from index FROM (0-based)
+// on; the length of S when it holds neither. FIRSTUNTIDYFAST looks 16 bytes or a word at a time,
+// FIRSTUNTIDYPLAIN a byte at a time; the other operations use the first, or the second in a
+// build of plain ways.
+int FIRSTUNTIDYFAST(std::string_view S, int FROM);
+int FIRSTUNTIDYPLAIN(std::string_view S, int FROM);
+
 // Whether S holds no tab and no two blanks in a row: DELETEZEROS then only takes away a leading
 // blank, of S and of any part of it, and RENORMALISED does the same.
 bool ISTIDY(std::string_view S);

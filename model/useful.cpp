@@ -24,10 +24,11 @@ char UPPERCASE(char C) {
   return static_cast<char>(static_cast<unsigned char>(C - 'a') < 26 ? C - 'a' + 'A' : C);
 }
 
-// The first character from P on, before END, that is the capital LETTER or its small twin; END
-// when there is none. Eight characters are looked at a time: a byte with the 0x20 bit set equals
-// the small letter only when it is that letter in either case.
-const char* FINDLETTER(const char* P, const char* END, char LETTER) {
+}  // namespace
+
+const char* FINDLETTERFAST(const char* P, const char* END, char LETTER) {
+  // A byte with the 0x20 bit set equals the small letter only when it is that letter in either
+  // case.
   const auto SMALL = static_cast<unsigned char>(LETTER | 0x20);
   for (; END - P >= 8; P += 8)
     if (const std::uint64_t HIT = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, SMALL))
@@ -36,7 +37,18 @@ const char* FINDLETTER(const char* P, const char* END, char LETTER) {
   return P;
 }
 
-}  // namespace
+const char* FINDLETTERPLAIN(const char* P, const char* END, char LETTER) {
+  while (P < END && UPPERCASE(*P) != LETTER) ++P;
+  return P;
+}
+
+const char* FINDLETTER(const char* P, const char* END, char LETTER) {
+#if defined(KAVRIN2A_PLAIN)
+  return FINDLETTERPLAIN(P, END, LETTER);
+#else
+  return FINDLETTERFAST(P, END, LETTER);
+#endif
+}
 
 int UPOS(std::string_view UPPER, const STRING& S) {
   const int N = static_cast<int>(UPPER.size());

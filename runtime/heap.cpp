@@ -8,10 +8,6 @@
 
 #include "runtime/process.h"
 
-#ifdef KAVRIN2A_POISONBUFFERS
-#include <sanitizer/asan_interface.h>
-#endif
-
 namespace {
 
 constexpr char RETURNED = 0;  // the tag of a returned buffer
@@ -24,18 +20,6 @@ constexpr std::uint64_t ARENAROOM =
     (std::uint64_t{HEAPBUDGET / STRINGBUFFER} + 2) * (STRINGBUFFER + 1);
 static_assert(ARENAROOM < std::uint64_t{1} << 32, "a handle is a 32-bit offset into the arena");
 constexpr std::uint32_t ARENASIZE = ARENAROOM;
-
-#ifdef KAVRIN2A_POISONBUFFERS
-void POISON(std::uint32_t AT, std::uint32_t SIZE) {
-  ASAN_POISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
-}
-void UNPOISON(std::uint32_t AT, std::uint32_t SIZE) {
-  ASAN_UNPOISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
-}
-#else
-void POISON(std::uint32_t, std::uint32_t) {}
-void UNPOISON(std::uint32_t, std::uint32_t) {}
-#endif
 
 // Whether HANDLE is a buffer cut since the arena was last cut afresh and not yet returned. A
 // handle from before that cut can pass for held: its tag byte may now be the text of a newer
@@ -53,11 +37,13 @@ std::uint32_t TAKEBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
   if (HEAPARENA == nullptr) {
     HEAPARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
-    if (HEAPARENA != nullptr) HEAP.LEFT = ARENASIZE - HEAP.USED;
+    if (HEAPARENA != nullptr) {
+      HEAP.LEFT = ARENASIZE - HEAP.USED;
+      POISONROOM(0, ARENASIZE);  // all of it free room
+    }
   }
   const std::uint32_t ROOM = ROOMFOR(SIZE);
   if (HEAPARENA == nullptr || HEAP.LEFT < 1 + ROOM) OUTOFMEMORY();
-  UNPOISON(HEAP.USED, 1 + ROOM);
   return CUTBUFFER(ROOM);
 }
 
@@ -65,12 +51,9 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
   const bool TAKEN = ISHELD(HANDLE);
   assert(TAKEN && "string buffer released twice, or never taken");
   if (!TAKEN) return;  // a release build passes over it, so that the count stays right
-  char& TAG = HEAPARENA[HANDLE - 1];
-  POISON(HANDLE, static_cast<unsigned char>(TAG) + 1u);
-  TAG = RETURNED;
-  HEAP.HELD -= STRINGBUFFER;
+  UNTAKEBUFFER(HANDLE);
   if (HEAP.HELD == 0) {  // once every buffer is back, the arena is cut afresh
-    UNPOISON(0, HEAP.USED);
+    POISONROOM(0, HEAP.USED);
     HEAP.LEFT += HEAP.USED;
     HEAP.USED = 0;
   }

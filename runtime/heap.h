@@ -10,8 +10,9 @@ constexpr int STRINGBUFFER = 256;
 // The budget from which the free figure counts down: 64 MiB.
 constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 
-// Under the address sanitizer the bytes of a returned buffer are poisoned, so that a read or a
-// write through a handle that was given back is reported where it happens.
+// Under the address sanitizer the room of the arena that no held buffer takes is poisoned: the
+// room not yet cut and the bytes of every returned buffer, so that a read or a write there is
+// reported where it happens.
 #if defined(__SANITIZE_ADDRESS__)
 #define KAVRIN2A_POISONBUFFERS 1
 #elif defined(__has_feature)
@@ -19,10 +20,26 @@ constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 #define KAVRIN2A_POISONBUFFERS 1
 #endif
 #endif
+#if defined(KAVRIN2A_POISONBUFFERS)
+#include <sanitizer/asan_interface.h>
+#endif
 
 // The memory of the buffer of HANDLE.
 extern char* HEAPARENA;
 inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPARENA + HANDLE; }
+
+// Marks the SIZE bytes of the arena from AT as free room, or as held again; only the address
+// sanitizer sees the marks.
+inline void POISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_POISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
+#endif
+}
+inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_UNPOISON_MEMORY_REGION(HEAPARENA + AT, SIZE);
+#endif
+}
 
 // The allocator's state, here only for the short ways in below. Each buffer stands behind one
 // tag byte, and its handle points past the tag. The tag of a held buffer is its room less one, so
@@ -34,12 +51,15 @@ struct HEAPSTATE {
   std::int32_t HELD;   // STRINGBUFFER for every buffer held
 };
 extern HEAPSTATE HEAP;
+// The full ways in, which make the arena, check and report; GETBUFFER and FREEBUFFER below take
+// the short ways where they can, or, in a build of plain ways, never.
 std::uint32_t TAKEBUFFER(int SIZE);
 void RETURNBUFFER(std::uint32_t HANDLE);
 // The room of a buffer whose text needs SIZE bytes: 2 at the least, which keeps its tag from 0.
 inline std::uint32_t ROOMFOR(int SIZE) { return SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE); }
 // Cuts a buffer of ROOM bytes, and its tag, from the arena, which has the room; its handle.
 inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
+  UNPOISONROOM(HEAP.USED, 1 + ROOM);
   HEAPARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
   const std::uint32_t HANDLE = HEAP.USED + 1;
   HEAP.USED += 1 + ROOM;
@@ -47,13 +67,20 @@ inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
   HEAP.HELD += STRINGBUFFER;
   return HANDLE;
 }
+// Marks the buffer of HANDLE, which is held and not the last one held, as returned.
+inline void UNTAKEBUFFER(std::uint32_t HANDLE) {
+  char& TAG = HEAPARENA[HANDLE - 1];
+  POISONROOM(HANDLE, static_cast<unsigned char>(TAG) + 1u);
+  TAG = 0;
+  HEAP.HELD -= STRINGBUFFER;
+}
 
 // A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), as a handle that is never 0,
 // and its return. The buffer takes SIZE bytes of memory (2 at the least) and one for its tag, but
 // it is counted as STRINGBUFFER bytes held, whatever it holds. A run that needs more buffers than
 // the machine can give ends with the failure on standard error.
 inline std::uint32_t GETBUFFER(int SIZE) {
-#ifndef KAVRIN2A_POISONBUFFERS
+#if !defined(KAVRIN2A_PLAIN)
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
   const std::uint32_t ROOM = ROOMFOR(SIZE);
   if (HEAP.LEFT > ROOM) return CUTBUFFER(ROOM);  // the arena is made, with room for it and its tag
@@ -64,12 +91,11 @@ inline std::uint32_t GETBUFFER(int SIZE) {
 // caller's mistake: a debug build stops there, a release build passes over it and leaves the
 // count as it is.
 inline void FREEBUFFER(std::uint32_t HANDLE) {
-#ifndef KAVRIN2A_POISONBUFFERS
+#if !defined(KAVRIN2A_PLAIN)
   // A held buffer that is not the last one held only has its tag cleared.
   if (HANDLE >= 1 && HANDLE < HEAP.USED && HEAPARENA[HANDLE - 1] != 0 &&
       HEAP.HELD > STRINGBUFFER) {
-    HEAPARENA[HANDLE - 1] = 0;
-    HEAP.HELD -= STRINGBUFFER;
+    UNTAKEBUFFER(HANDLE);
     return;
   }
 #endif

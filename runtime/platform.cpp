@@ -7,23 +7,43 @@
 
 namespace {
 PLATFORM* INSTALLED = nullptr;
+unsigned PROCESS = 0;  // the installed platform's process number, for temporary names
 
 constexpr std::string_view TEMPORARYHEAD = ".kavrin2a-";
 }  // namespace
 
-void SETPLATFORM(PLATFORM& P) { INSTALLED = &P; }
+void SETPLATFORM(PLATFORM& P) {
+  INSTALLED = &P;
+  PROCESS = P.PROCESSNUMBER();
+}
 
 PLATFORM& THEPLATFORM() {
   assert(INSTALLED != nullptr);
   return *INSTALLED;
 }
 
-std::string TEMPORARYNAME(unsigned N, bool OLD) {
+std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(PROCESS, N, OLD); }
+
+std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD) {
   std::string NAME(TEMPORARYHEAD);
+  if (N != 0) {
+    NAME += std::to_string(PROCESS);
+    NAME += '-';
+  }
   NAME += std::to_string(N);
   NAME += OLD ? ".old" : ".tmp";
   return NAME;
 }
+
+namespace {
+// Whether S is one or more decimal digits.
+bool DIGITSONLY(std::string_view S) {
+  if (S.empty()) return false;
+  for (const char C : S)
+    if (C < '0' || C > '9') return false;
+  return true;
+}
+}  // namespace
 
 bool ISTEMPORARYNAME(std::string_view NAME) {
   if (NAME.size() <= TEMPORARYHEAD.size() + 4 ||
@@ -31,9 +51,10 @@ bool ISTEMPORARYNAME(std::string_view NAME) {
     return false;
   const std::string_view TAIL = NAME.substr(NAME.size() - 4);
   if (TAIL != ".tmp" && TAIL != ".old") return false;
-  const std::string_view DIGITS =
+  // The process's number and the file's, or the file's alone as earlier versions wrote it.
+  const std::string_view NUMBERS =
       NAME.substr(TEMPORARYHEAD.size(), NAME.size() - TEMPORARYHEAD.size() - 4);
-  for (const char C : DIGITS)
-    if (C < '0' || C > '9') return false;
-  return true;
+  const std::size_t DASH = NUMBERS.find('-');
+  if (DASH == std::string_view::npos) return DIGITSONLY(NUMBERS);
+  return DIGITSONLY(NUMBERS.substr(0, DASH)) && DIGITSONLY(NUMBERS.substr(DASH + 1));
 }

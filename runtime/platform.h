@@ -28,6 +28,8 @@ struct PLATFORM {
   virtual void WRITEERR(std::string_view BYTES) = 0;
   // Whether standard output is a terminal, so that colour and clearing are wanted.
   virtual bool OUTISTERMINAL() = 0;
+  // Whether standard error is a terminal, so that a line meant for a person watching is wanted.
+  virtual bool ERRISTERMINAL() = 0;
   // Whether the console's character set, taken from the locale, is UTF-8.
   virtual bool UTF8CONSOLE() = 0;
   // A colour has been set on the terminal: should the process be interrupted, the console is
@@ -73,6 +75,17 @@ struct PLATFORM {
   virtual int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) = 0;
   // While signals are held, an interruption waits until they are let go again.
   virtual void HOLDSIGNALS(bool HOLD) = 0;
+  // Takes the exclusive lock of a folder: of the folder open as FOLDERHANDLE, or with OWNFOLDER
+  // of the folder that the file operations name files in. Without WAIT a lock that another
+  // process holds answers EWOULDBLOCK at once; with WAIT the call returns once that lock is let
+  // go and this one is taken. Answers 0 once the lock is held (taking it again changes nothing),
+  // or the error that keeps the folder from being locked (EACCES for a folder that may be written
+  // but not read, EBADF, ENOLCK, EOPNOTSUPP where the file system has no such locks). The lock is
+  // the process's and is never let go: a process forked from it shares it, and it ends when the
+  // last of them has ended.
+  virtual int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) = 0;
+  // The number of this process, which no other process running at the same time has.
+  virtual unsigned PROCESSNUMBER() = 0;
 
   // The system's text for an error number.
   virtual std::string ERRORTEXT(int ERR) = 0;
@@ -80,15 +93,26 @@ struct PLATFORM {
   [[noreturn]] virtual void EXIT(int STATUS) = 0;
 };
 
-// The names of the program's temporary files: ".kavrin2a-" N ".tmp" for a page being written and
-// ".kavrin2a-" N ".old" for an old page set aside while the new one is put in place. No page can
-// have such a name: every page name ends in ".htm". N is 1 or more; TEMPORARYNAME(0, false),
-// the mark, stands in the folder for as long as any other may.
+// What LOCKFOLDER locks for FOLDERHANDLE OWNFOLDER: the folder of the file operations.
+constexpr int OWNFOLDER = -1;
+
+// The names of the program's temporary files: ".kavrin2a-" P "-" N ".tmp" for a page being
+// written and ".kavrin2a-" P "-" N ".old" for an old page set aside while the new one is put in
+// place, with P the PROCESSNUMBER of the platform installed last, so that the names of two
+// processes writing into one folder never meet. No page can have such a name: every page name
+// ends in ".htm". N is 1 or more; TEMPORARYNAME(0, false), the mark ".kavrin2a-0.tmp", is one
+// name for every process: it stands in the folder for as long as any other may, and a later run
+// looks for it alone. ISTEMPORARYNAME accepts these names and those of earlier versions,
+// ".kavrin2a-" N ".tmp" and ".kavrin2a-" N ".old", which a killed run of one of them may have
+// left.
 std::string TEMPORARYNAME(unsigned N, bool OLD);
 bool ISTEMPORARYNAME(std::string_view NAME);
+// TEMPORARYNAME as it is in the process whose PROCESSNUMBER is PROCESS.
+std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD);
 
-// Makes P the platform of every runtime call (INSTALLPLATFORM, in runtime/process.h, also starts
-// the program's state afresh), and the installed platform.
+// Makes P the platform of every runtime call, and of the process number in temporary names
+// (INSTALLPLATFORM, in runtime/process.h, also starts the program's state afresh), and the
+// installed platform.
 void SETPLATFORM(PLATFORM& P);
 PLATFORM& THEPLATFORM();
 

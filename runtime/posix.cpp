@@ -2,9 +2,9 @@
 
 #include "runtime/posix.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/folders.h"
 #include "runtime/heap.h"
 
 namespace {
@@ -62,30 +63,6 @@ int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
 }
 
 bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
-
-// What the stat of a name holds.
-NAMEKIND KINDOFMODE(mode_t MODE) {
-  return S_ISREG(MODE)   ? NAMEKIND::REGULAR
-         : S_ISDIR(MODE) ? NAMEKIND::DIRECTORY
-         : S_ISLNK(MODE) ? NAMEKIND::LINK
-                         : NAMEKIND::OTHER;
-}
-
-// What NAME of the open folder FD holds, with TYPE the kind that its entry in a listing gives:
-// looked at only where the listing does not tell.
-NAMEKIND KINDOF(int FD, const char* NAME, unsigned char TYPE) {
-  switch (TYPE) {
-    case DT_REG: return NAMEKIND::REGULAR;
-    case DT_DIR: return NAMEKIND::DIRECTORY;
-    case DT_LNK: return NAMEKIND::LINK;
-    case DT_UNKNOWN: break;
-    default: return NAMEKIND::OTHER;
-  }
-  struct stat ST;
-  if (::fstatat(FD, NAME, &ST, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? NAMEKIND::NONE : NAMEKIND::OTHER;
-  return KINDOFMODE(ST.st_mode);
-}
 
 // The temporary files that exist under their temporary names, for the signal handler: a slot is
 // filled before it is marked used, and marked unused before it is filled again.
@@ -177,6 +154,8 @@ bool POSIXPLATFORM::OUTISTERMINAL() {
   if (TERMINAL < 0) TERMINAL = ::isatty(STDOUT_FILENO) == 1 ? 1 : 0;
   return TERMINAL == 1;
 }
+
+bool POSIXPLATFORM::ERRISTERMINAL() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
 
@@ -327,53 +306,8 @@ int POSIXPLATFORM::REMOVE(const std::string& NAME) {
 int POSIXPLATFORM::LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) {
   const int FD = OPENAT(FOLDER, ".", O_RDONLY | O_DIRECTORY);
   if (FD < 0) return errno;
-  // Takes one name that the listing shows; false once the folder proves to hold too many. A name
-  // gone by the time it is looked at is left out.
-  int ERR = 0;
-  std::size_t ADDED = 0;
-  const auto TAKE = [&](const char* NAME, unsigned char TYPE) {
-    if (std::strcmp(NAME, ".") == 0 || std::strcmp(NAME, "..") == 0) return true;
-    if (ADDED == MOST) {
-      ERR = E2BIG;
-      return false;
-    }
-    const NAMEKIND KIND = KINDOF(FD, NAME, TYPE);
-    if (KIND != NAMEKIND::NONE) {
-      NAMES.push_back(LISTED{NAME, KIND});
-      ++ADDED;
-    }
-    return true;
-  };
-#if defined(__linux__) && defined(__GLIBC__)
-  // The entries straight from the system, into a buffer of the stack: a folder of pages takes a
-  // call or two.
-  alignas(dirent64) char BUF[2048];
-  for (bool MORE = true; MORE;) {
-    const ssize_t GOT = ::getdents64(FD, BUF, sizeof BUF);
-    if (GOT <= 0) {
-      if (GOT < 0) ERR = errno;
-      break;
-    }
-    for (ssize_t AT = 0; AT < GOT && MORE;) {
-      const auto* E = reinterpret_cast<const dirent64*>(BUF + AT);
-      AT += E->d_reclen;
-      MORE = TAKE(E->d_name, E->d_type);
-    }
-  }
+  const int ERR = LISTFOLDER(FD, NAMES, MOST);
   ::close(FD);
-#else
-  DIR* D = ::fdopendir(FD);
-  if (D == nullptr) {
-    ERR = errno;
-    ::close(FD);
-    return ERR;
-  }
-  errno = 0;
-  while (const dirent* E = ::readdir(D))
-    if (!TAKE(E->d_name, DT_UNKNOWN)) break;
-  if (ERR == 0) ERR = errno;
-  ::closedir(D);
-#endif
   return ERR;
 }
 
@@ -384,7 +318,28 @@ void POSIXPLATFORM::HOLDSIGNALS(bool HOLD) {
   ::sigprocmask(HOLD ? SIG_BLOCK : SIG_UNBLOCK, &SET, nullptr);
 }
 
-std::string POSIXPLATFORM::ERRORTEXT(int ERR) { return std::strerror(ERR); }
+int POSIXPLATFORM::LOCKFOLDER(int FOLDERHANDLE, bool WAIT) {
+  int FD = FOLDERHANDLE;
+  if (FD == OWNFOLDER && FOLDER != CURRENTFOLDER) FD = FOLDER;
+  if (FD == OWNFOLDER) {
+    // Opened for reading, as flock needs: a folder that may be written but not read is refused.
+    if (LOCKED < 0) LOCKED = OPENAT(CURRENTFOLDER, ".", O_RDONLY | O_DIRECTORY);
+    if (LOCKED < 0) return errno;
+    FD = LOCKED;
+  }
+  // The lock belongs to the open folder, which every fork of the process shares; only an
+  // explicit unlock or the last close would let it go, and neither happens before the end.
+  int ERR;
+  do ERR = ::flock(FD, LOCK_EX | (WAIT ? 0 : LOCK_NB)) != 0 ? errno : 0;
+  while (ERR == EINTR);
+  return ERR;
+}
+
+unsigned POSIXPLATFORM::PROCESSNUMBER() { return static_cast<unsigned>(::getpid()); }
+
+std::string POSIXPLATFORM::ERRORTEXT(int ERR) {
+  return ERR == NOTREGULARFILE ? "not a regular file" : std::strerror(ERR);
+}
 
 void POSIXPLATFORM::EXIT(int STATUS) { std::_Exit(STATUS); }
 

@@ -30,6 +30,7 @@ struct POSIXPLATFORM : PLATFORM {
   int FLUSHOUT() override;
   void WRITEERR(std::string_view BYTES) override;
   bool OUTISTERMINAL() override;
+  bool ERRISTERMINAL() override;
   bool UTF8CONSOLE() override;
   void CONSOLECOLOURED() override;
   int ARGCOUNT() override;
@@ -49,6 +50,10 @@ struct POSIXPLATFORM : PLATFORM {
   int REMOVE(const std::string& NAME) override;
   int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override;
   void HOLDSIGNALS(bool HOLD) override;
+  // The lock is taken with flock(2) on the descriptor FOLDERHANDLE, or for OWNFOLDER on FOLDER,
+  // or on a descriptor of the current directory opened once and kept open.
+  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override;
+  unsigned PROCESSNUMBER() override;
   std::string ERRORTEXT(int ERR) override;
   [[noreturn]] void EXIT(int STATUS) override;
 
@@ -56,6 +61,7 @@ struct POSIXPLATFORM : PLATFORM {
   std::string OUTBUF;
   int OUTFAILED = 0;
   int TERMINAL = -1;  // whether standard output is a terminal, once asked
+  int LOCKED = -1;    // the descriptor of the current directory that holds its lock, once opened
 };
 
 #endif  // KAVRIN2A_RUNTIME_POSIX_H_

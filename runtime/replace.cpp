@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/lock.h"
 #include "runtime/platform.h"
 
 namespace {
@@ -134,6 +135,91 @@ bool FROMLISTING(const std::string& NAME, const CHECKED*& WAS) {
   return true;
 }
 
+// The hook that learns the names about to be created (SETCREATINGHOOK), and what it was told:
+// the files, the temporary numbers from 1 up to UPTO (both names of each), and the mark.
+CREATINGHOOK HOOK;
+struct TOLDSTATE {
+  std::vector<std::string> FILES;
+  unsigned UPTO = 0;
+  bool MARK = false;
+};
+TOLDSTATE TOLD;
+
+bool WASTOLD(const TOLDSTATE& T, const std::string& NAME) {
+  return std::find(T.FILES.begin(), T.FILES.end(), NAME) != T.FILES.end();
+}
+
+// What is told next: NAMES, of which the first FILES are files, and the numbers up to UPTO.
+struct TELLING {
+  std::vector<std::string> NAMES;
+  std::size_t FILES = 0;
+  unsigned UPTO = 0;
+};
+
+// The temporary names of this process.
+std::string OWNTEMPORARY(unsigned N, bool OLD) { return TEMPORARYNAME(N, OLD); }
+
+// Adds to T the temporary names (as NAMED gives them) after those told in WAS up to its UPTO, and
+// the mark when WAS has not told it.
+void ADDTEMPORARIES(const TOLDSTATE& WAS, TELLING& T,
+                    const std::function<std::string(unsigned, bool)>& NAMED = OWNTEMPORARY) {
+  for (unsigned N = WAS.UPTO + 1; N <= T.UPTO; ++N) {
+    T.NAMES.push_back(NAMED(N, false));
+    T.NAMES.push_back(NAMED(N, true));
+  }
+  if (!WAS.MARK) T.NAMES.push_back(MARK());
+}
+
+// What to tell, after WAS and with NEXT the next temporary number, of the files NAMES: those not
+// told yet, once each, with a temporary number for each beyond those that may have been taken.
+TELLING TELLINGFILES(const TOLDSTATE& WAS, unsigned NEXT, const std::vector<std::string>& NAMES,
+                     const std::function<std::string(unsigned, bool)>& NAMED = OWNTEMPORARY) {
+  TELLING T;
+  for (const std::string& NAME : NAMES)
+    if (!WASTOLD(WAS, NAME) && std::find(T.NAMES.begin(), T.NAMES.end(), NAME) == T.NAMES.end())
+      T.NAMES.push_back(NAME);
+  T.FILES = T.NAMES.size();
+  if (T.FILES == 0) return T;
+  T.UPTO = std::max(WAS.UPTO, NEXT - 1) + static_cast<unsigned>(T.FILES);
+  ADDTEMPORARIES(WAS, T, NAMED);
+  return T;
+}
+
+void RECORDTOLD(TOLDSTATE& WAS, const TELLING& T) {
+  WAS.FILES.insert(WAS.FILES.end(), T.NAMES.begin(),
+                   T.NAMES.begin() + static_cast<std::ptrdiff_t>(T.FILES));
+  WAS.UPTO = std::max(WAS.UPTO, T.UPTO);
+  WAS.MARK = true;
+}
+
+// Tells the hook of T, and keeps what it was told: 0 or the hook's answer.
+int TELL(const TELLING& T) {
+  if (T.NAMES.empty()) return 0;
+  if (int ERR = HOOK(T.NAMES)) return ERR;
+  RECORDTOLD(TOLD, T);
+  return 0;
+}
+
+// Before NAME is created for a file: the hook learns of it and of every name checked so far.
+int TELLCOMING(const std::string& NAME) {
+  if (!HOOK || WASTOLD(TOLD, NAME)) return 0;
+  std::vector<std::string> NAMES;
+  NAMES.reserve(KNOWN.size() + 1);
+  for (const CHECKED& C : KNOWN) NAMES.push_back(C.NAME);
+  NAMES.push_back(NAME);
+  return TELL(TELLINGFILES(TOLD, NEXTNUMBER, NAMES));
+}
+
+// Before the temporary number N is taken: the hook learns of it, with more to spare, when it has
+// not yet.
+int TELLNUMBER(unsigned N) {
+  if (!HOOK || N <= TOLD.UPTO) return 0;
+  TELLING T;
+  T.UPTO = std::max(N, 2 * TOLD.UPTO);
+  ADDTEMPORARIES(TOLD, T);
+  return TELL(T);
+}
+
 // Lent bytes to read old files into (LENDCOMPAREROOM).
 std::span<char> LENTROOM;
 
@@ -187,8 +273,10 @@ bool HOLDS(const CHECKED& WAS, std::string_view BYTES) {
 // else 0 or its error), the folder being marked first; the name's number.
 template <typename FN>
 int TAKETEMPORARY(unsigned& N, FN&& TAKE) {
+  if (int ERR = TELLNUMBER(NEXTNUMBER)) return ERR;
   if (int ERR = MAKEMARK()) return ERR;
   for (int TRY = 0; TRY < 1000; ++TRY) {
+    if (int ERR = TELLNUMBER(NEXTNUMBER)) return ERR;
     N = NEXTNUMBER++;
     const int ERR = TAKE(TEMPORARYNAME(N, false));
     if (ERR != EEXIST) return ERR;
@@ -360,11 +448,13 @@ void LISTFORCHECKS(std::size_t COMING) {
   HAVELISTING = true;
 }
 
-int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION) {
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
+              bool ANEW) {
   PLATFORM& P = THEPLATFORM();
   UNSTAGE(NAME);
-  if (const CHECKED* WAS = LOOKEDAT(NAME); WAS != nullptr && HOLDS(*WAS, BYTES)) return 0;
+  if (const CHECKED* WAS = LOOKEDAT(NAME); WAS != nullptr && !ANEW && HOLDS(*WAS, BYTES)) return 0;
   OPERATION = "create";
+  if (int ERR = TELLCOMING(NAME)) return ERR;
   STAGED F{NAME, 0, WRITTEN, -1};
   int H = -1;
   if (int ERR = CREATESTAGED(NAME, F, H)) return ERR;
@@ -429,6 +519,7 @@ void DISCARDSTAGED() {
 void FORGETSTAGED() {
   FILES.clear();
   FORGETCHECKED();
+  TOLD = TOLDSTATE{};
   NEXTNUMBER = 1;
   UNNAMED = true;
   EXCHANGES = true;
@@ -436,6 +527,19 @@ void FORGETSTAGED() {
 }
 
 void LENDCOMPAREROOM(std::span<char> ROOM) { LENTROOM = ROOM; }
+
+void SETCREATINGHOOK(CREATINGHOOK H) { HOOK = std::move(H); }
+
+std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS) {
+  return TELLINGFILES(TOLDSTATE{}, 1, NAMES, [PROCESS](unsigned N, bool OLD) {
+           return TEMPORARYNAMEOF(PROCESS, N, OLD);
+         }).NAMES;
+}
+
+void TOLDBEFORE(const std::vector<std::string>& NAMES) {
+  TOLD = TOLDSTATE{};
+  RECORDTOLD(TOLD, TELLINGFILES(TOLD, 1, NAMES));
+}
 
 void FORGETCHECKED() {
   KNOWN.clear();
@@ -445,6 +549,7 @@ void FORGETCHECKED() {
 }
 
 void REMOVELEFTOVERS() {
+  if (!RUNFOLDERLOCKED()) return;
   PLATFORM& P = THEPLATFORM();
   NAMEKIND KIND;
   long long SIZE = 0;

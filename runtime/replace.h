@@ -7,9 +7,11 @@
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether NAME can take a new file: 0, EISDIR when it names a directory, or the system's error
 // for a name it refuses. Nothing is created. What a name held when it was checked is kept until
@@ -27,8 +29,11 @@ void LISTFORCHECKS(std::size_t COMING);
 // (looked at without following a link) already holds exactly BYTES, nothing is written and it is
 // left alone. A name that was not checked is looked at here, and that serves as its check. A
 // later file of the same name takes the place of an earlier one. Answers 0 or the error number,
-// with OPERATION "create" or "write"; a failed file is not kept.
-int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION);
+// with OPERATION "create" or "write"; a failed file is not kept. With ANEW the new file is written
+// and put in place even where the old one holds the same bytes (so that it takes the old one's
+// place, with the mode of a new file).
+int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
+              bool ANEW = false);
 
 // Puts every file staged so far in place, in the order staged, each replacing the file or link of
 // its name. The old file is exchanged with the new one in one step, so that the name always holds
@@ -37,18 +42,36 @@ int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view&
 // could not be put in place; DISCARDSTAGED then gives an old file set aside its name back.
 int PUTSTAGEDINPLACE(std::string& FAILED);
 
+// Learns the names that the stager is about to create in the folder before it creates the first
+// of them: the names of the files (every name checked so far and the one being staged), the
+// temporary names it may give them, and the mark. Each name is told once; should the stager need
+// temporary names past those told (when killed runs left files under them), it tells more first.
+// The hook answers 0, or an error number that fails the create. With no hook, as at the start,
+// nothing is told.
+using CREATINGHOOK = std::function<int(const std::vector<std::string>& NAMES)>;
+void SETCREATINGHOOK(CREATINGHOOK HOOK);
+// What the hook of the process numbered PROCESS is told first after a fresh start (FORGETSTAGED)
+// when the files NAMES are the first that are staged: the files, the temporary names the stager
+// may give them, and the mark.
+std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS);
+// Right after a fresh start: takes what FIRSTTOLD(NAMES) answers as told already, by someone who
+// knows what the stager is about to do, so that the hook is not told it again.
+void TOLDBEFORE(const std::vector<std::string>& NAMES);
+
 // Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
 // ones that fit; an empty ROOM gives them back.
 void LENDCOMPAREROOM(std::span<char> ROOM);
 
 // Throws away the new files of everything staged and not yet in place; safe to repeat.
 void DISCARDSTAGED();
-// Forgets what is staged, and what the system was found to allow, without touching a file; for a
-// fresh start of the program.
+// Forgets what is staged, what was told, and what the system was found to allow, without touching
+// a file; for a fresh start of the program. The hook stays.
 void FORGETSTAGED();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
-// left in the folder. Whatever cannot be listed or removed is left as it is.
+// left in the folder, and only while the process holds the lock of its run's folder
+// (RUNFOLDERLOCKED): a run that could not lock it may share the folder with another that is
+// still writing. Whatever cannot be listed or removed is left as it is.
 void REMOVELEFTOVERS();
 
 #endif  // KAVRIN2A_RUNTIME_REPLACE_H_

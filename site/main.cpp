@@ -1,28 +1,23 @@
 // kavrin2a-site: every unit of a project documented into one site.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "config/settings.h"
-#include "driver/documentation.h"
 #include "model/records.h"
 #include "runtime/console.h"
-#include "runtime/heap.h"
+#include "runtime/folders.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+#include "runtime/textfile.h"
 #include "site/manifest.h"
 #include "site/options.h"
-#include "runtime/folders.h"
 #include "site/projectpages.h"
 #include "site/shell.h"
 #include "site/tree.h"
@@ -41,49 +36,40 @@ POSIXPLATFORM MACHINE;
   HALT(2);
 }
 
-// The bytes of the settings file: FILE, or "kavrin.ini" when there is one (NAME is set to the
-// file read, or left empty).
-std::string READSETTINGSFILE(const std::string& FILE, std::string& NAME) {
-  NAME = FILE.empty() ? "kavrin.ini" : FILE;
-  const int FD = ::open(NAME.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (FD < 0 && errno == ENOENT && FILE.empty()) {
-    NAME.clear();
-    return {};
-  }
-  if (FD < 0) IOFAILURE("open", NAME, errno);
+// The bytes of the settings file, read once: FILE, or "kavrin.ini" when there is one (none:
+// no bytes).
+std::string READSETTINGSFILE(const std::string& FILE) {
+  const std::string NAME = FILE.empty() ? "kavrin.ini" : FILE;
   std::string BYTES;
-  const int ERR = READREST(FD, BYTES);
-  ::close(FD);
-  if (ERR != 0) IOFAILURE("read", NAME, ERR);
+  std::string_view OPERATION;
+  const int ERR = READWHOLEFILE(NAME, BYTES, OPERATION);
+  if (ERR == ENOENT && OPERATION == "open" && FILE.empty()) return {};
+  if (ERR != 0) IOFAILURE(OPERATION, NAME, ERR);
   return BYTES;
 }
 
-// The colours of the settings file NAME, none when there is no file.
-PAGECOLOURS COLOURSOF(const std::string& NAME) {
-  if (NAME.empty()) return {};
-  void* AT = NEWZEROED(sizeof(DOCUMENTATION));
-  if (AT == nullptr) OUTOFMEMORY();
-  auto* D = static_cast<DOCUMENTATION*>(AT);
-  READSETTINGSFROM(*D, NAME);
-  PAGECOLOURS C{std::string(VIEW(D->MAINBACK)), std::string(VIEW(D->BARBACK)),
-                std::string(VIEW(D->BARSELECT)), std::string(VIEW(D->DESCFORE))};
-  FREEZEROED(AT, sizeof(DOCUMENTATION));
-  return C;
+// A diagnostic line in the compilers' form, PATH as SHOWNNAME writes it.
+void SHOWLINE(const std::string& PATH, int LINE, std::uint8_t KIND, const std::string& TEXT) {
+  TEXTCOLOR(9);
+  WRITE(PATH + ":" + std::to_string(LINE) + ": ");
+  TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
+  WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
+  TEXTCOLOR(15);
+  WRITELN(SHOWNNAME(TEXT));
 }
 
 // The console lines of a unit: each diagnostic in the compilers' form, or its failure.
 void SHOWUNIT(const UNIT& U, const UNITRESULT& R) {
   const std::string PATH = SHOWNNAME(U.PATH);
-  const auto LINE = [&](int LINE, std::uint8_t KIND, const std::string& TEXT) {
-    TEXTCOLOR(9);
-    WRITE(PATH + ":" + std::to_string(LINE) + ": ");
-    TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
-    WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
-    TEXTCOLOR(15);
-    WRITELN(SHOWNNAME(TEXT));
-  };
-  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) LINE(D.LINE, D.KIND, D.TEXT);
-  if (R.AT == OUTCOME::FAILED) LINE(0, ERRFATAL, R.FAILURE);
+  for (const DIAGNOSTIC& D : R.DIAGNOSTICS) SHOWLINE(PATH, D.LINE, D.KIND, D.TEXT);
+  if (R.AT == OUTCOME::FAILED) SHOWLINE(PATH, 0, ERRFATAL, R.FAILURE);
+}
+
+// A warning line for each folder of the tree that could not be looked into.
+void SHOWUNREADABLE(const FOUND& F) {
+  for (const UNREADABLEFOLDER& U : F.UNREADABLE)
+    SHOWLINE(SHOWNNAME(U.PATH), 0, ERRWARNING,
+             "cannot open folder \"" + U.PATH + "\": " + U.REASON);
 }
 
 // Stages the file NAME of the site's folder; a failure ends the run.
@@ -98,7 +84,8 @@ void PUTINPLACE(const std::string& DIR) {
 }
 
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
-// come in, and on a terminal (PROGRESS) the progress line.
+// come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
+// may create are added to the site's list before they are created.
 std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                       const SITEFOLDER& S, const std::string& DIR,
                                       const std::string& SETTINGS) {
@@ -117,7 +104,7 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
             SHOWNNAME(UNITS[I].PATH));
       FLUSHCONSOLE();
     }
-  }, FAILURE);
+  }, [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE);
   if (PROGRESS) WRITE("\r\x1b[K");
   // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
   // the earlier list stay as they were.
@@ -136,19 +123,12 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   for (const SITEFILE& P : OWN) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
-  // The files of folders that could not be looked at stay listed.
-  for (const std::string& OLD : S.OLD)
-    if (INKEPT(OLD, F.KEPT)) FILES.push_back(OLD);
-  const std::set<std::string> NOW(FILES.begin(), FILES.end());
+  NEWLIST L = PLANLIST(S, FILES, F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
-  // cut short in between.
-  std::vector<std::string> BOTH = FILES;
-  for (const std::string& OLD : S.OLD)
-    if (NOW.count(OLD) == 0) BOTH.push_back(OLD);
-  // The framesets are many: the list names them first, and they are put in place a few at a
-  // time, so that their new files never hold more descriptors than a few; the shell and the
-  // project pages that link to them come last.
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
+  // cut short in between. The framesets are many: the list names them first, and they are put in
+  // place a few at a time, so that their new files never hold more descriptors than a few; the
+  // shell and the project pages that link to them come last.
+  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTINPLACE(DIR);
   std::string MADE;  // the folder last made for a frameset
   for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
@@ -162,16 +142,18 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   }
   for (std::size_t I = 0; I < std::size(PROJECTPAGENAMES); ++I)
     STAGE(DIR, OWN[I].NAME, OWN[I].BYTES);
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(BOTH));
   PUTINPLACE(DIR);
-  if (BOTH.size() == FILES.size()) return;
-  REMOVEUNLISTED(S, NOW, F.KEPT, DIR);
-  STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(FILES));
-  PUTINPLACE(DIR);
+  if (!L.GONE.empty()) {
+    REMOVEGONE(S, L);
+    STAGE(DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
+    PUTINPLACE(DIR);
+  }
+  WARNLIST(L, DIR);
 }
 
-// The summary line; the exit status: 0 when every unit was documented, else 1.
-int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
+// The summary line; the exit status: 0 when every unit was documented and every folder could be
+// looked into (none was UNREADABLE), else 1.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
   std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
   for (const UNITRESULT& R : RESULTS) {
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
@@ -181,8 +163,11 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   TEXTCOLOR(15);
   WRITELN(std::to_string(RESULTS.size()) + " units: " + std::to_string(DOCUMENTED) +
           " documented, " + std::to_string(RESULTS.size() - DOCUMENTED) + " failed; " +
-          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings");
-  return DOCUMENTED == RESULTS.size() ? 0 : 1;
+          std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings" +
+          (UNREADABLE == 0   ? ""
+           : UNREADABLE == 1 ? ", 1 folder unreadable"
+                             : ", " + std::to_string(UNREADABLE) + " folders unreadable"));
+  return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
 [[noreturn]] void SITE() {
@@ -203,10 +188,12 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);
-  std::string SETTINGSNAME;
-  const std::string SETTINGS = READSETTINGSFILE(O.INI, SETTINGSNAME);
-  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGSNAME);
+  // The units and the project pages take the same bytes.
+  const std::string SETTINGS = READSETTINGSFILE(O.INI);
+  const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
+  // The site's folder is locked from here until the process ends; a second run waits in
+  // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   const std::string REFUSED = OPENSITE(O.DIR, S);
   if (!REFUSED.empty()) REFUSE(REFUSED, false);
@@ -214,16 +201,15 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS) {
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
-  if (!S.LISTED) {  // the folder is the site's from now on, even if this run is cut short
-    STAGE(O.DIR, std::string(MANIFESTNAME), LISTTEXT({}));
-    PUTINPLACE(O.DIR);
-  }
+  READYLIST(S, O.DIR);  // the folder is the site's from now on
+  SHOWUNREADABLE(FOUNDUNITS);
   const int CORES = static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN));
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : std::max(1, CORES),
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
+  CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
-  HALT(SUMMARY(RESULTS));
+  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "config/settings.h"
+#include "config/tini.h"
 #include "model/records.h"
 
 const char* const KINDNAMES[8] = {"constant", "type",        "variable",   "object type",
@@ -83,6 +85,15 @@ std::string QUALIFIED(const SITEDECLARATION& D) {
 
 std::string FRAMEDPAGE(const std::string& REL, const std::string& PAGE) {
   return std::string(FRAMESFOLDER) + "/" + REL + "/" + PAGE;
+}
+
+bool FRAMEABLE(const std::string& REL, const std::string& PAGE) {
+  constexpr std::size_t LONGESTPATH = 4095;  // the bytes of a path that one call takes
+  return FRAMESFOLDER.size() + REL.size() + PAGE.size() + 2 <= LONGESTPATH;
+}
+
+std::string FRAMEDLINK(const std::string& REL, const std::string& PAGE) {
+  return FRAMEABLE(REL, PAGE) ? FRAMEDPAGE(REL, PAGE) : REL + "/index.htm";
 }
 
 namespace {
@@ -202,7 +213,7 @@ std::string PAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& PAGE) 
 // The frameset that shows a page of the unit inside its frames, when the unit's pages are
 // written.
 std::string FRAMEDPAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& PAGE) {
-  return R.AT == OUTCOME::COMPLETED && !PAGE.empty() ? FRAMEDPAGE(U.REL, PAGE) : std::string();
+  return R.AT == OUTCOME::COMPLETED && !PAGE.empty() ? FRAMEDLINK(U.REL, PAGE) : std::string();
 }
 
 std::string CELL(const std::string& S) { return "<td>" + S + "</td>"; }
@@ -426,4 +437,23 @@ PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
   const PAGEPALETTE P = PALETTEOF(C);
   return PROJECTPAGES{UNITSPAGE(UNITS, RESULTS, P), NAMESPAGE(UNITS, RESULTS, P),
                       HIERARCHYPAGE(UNITS, RESULTS, P), COVERAGEPAGE(UNITS, RESULTS, P)};
+}
+
+PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
+  INIFILE INI{};
+  INI.INITBYTES(SETTINGS);
+  PAGECOLOURS C;
+  FORSETTINGS(
+      INI,
+      [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
+        PAGECOLOURS& C = *static_cast<PAGECOLOURS*>(TO);
+        if (COMMON) return;
+        if (KEY == "MAINBACK") C.MAINBACK = STDSTR(VALUE);
+        if (KEY == "BARBACK") C.BARBACK = STDSTR(VALUE);
+        if (KEY == "BARSELECT") C.BARSELECT = STDSTR(VALUE);
+        if (KEY == "DESC") C.DESCFORE = STDSTR(VALUE);
+      },
+      &C);
+  INI.DONE();
+  return C;
 }

@@ -33,6 +33,11 @@ std::string QUALIFIED(const SITEDECLARATION& D);
 // The path in the site's folder of the frameset that shows PAGE of the unit folder REL inside
 // the unit's frames.
 std::string FRAMEDPAGE(const std::string& REL, const std::string& PAGE);
+// Whether that frameset is written: its path fits in what the system takes in one call.
+bool FRAMEABLE(const std::string& REL, const std::string& PAGE);
+// What a link to PAGE of the unit folder REL leads to: its frameset, or, where that is not
+// written, the unit's own frameset.
+std::string FRAMEDLINK(const std::string& REL, const std::string& PAGE);
 
 // A declaration of the project: the unit's place and the declaration's place in it.
 struct DECLREF {
@@ -41,6 +46,10 @@ struct DECLREF {
 // The documented declarations of the units that completed, in the order of the names page:
 // by qualified name case-blind, then by kind, then in unit and line order.
 std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS);
+
+// The colours that the settings file of the bytes SETTINGS gives, as a unit's run reads them from
+// that file: empty where it sets none.
+PAGECOLOURS COLOURSOF(std::string_view SETTINGS);
 
 // The four pages for UNITS and their RESULTS (at the same places), as bytes.
 // The hierarchy lists each root with the types below it depth first, in unit order. Its lists

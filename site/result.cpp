@@ -72,8 +72,6 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, O.ANCESTOR);
     PUTTEXT(S, O.PAGE);
   }
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.FILES.size()));
-  for (const std::string& F : R.FILES) PUTTEXT(S, F);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.DECLARATIONS.size()));
   for (const SITEDECLARATION& D : R.DECLARATIONS) {
     PUTNUMBER(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u));
@@ -82,7 +80,7 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTNUMBER(S, D.LINE);
     PUTTEXT(S, D.PAGE);
   }
-  return S;
+  return S + ENCODENAMES(R.FILES);
 }
 
 bool DECODE(std::string_view BYTES, UNITRESULT& R) {
@@ -113,8 +111,6 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     O.ANCESTOR = IN.TEXT();
     O.PAGE = IN.TEXT();
   }
-  R.FILES.resize(IN.COUNT());
-  for (std::string& F : R.FILES) F = IN.TEXT();
   R.DECLARATIONS.resize(IN.COUNT());
   for (SITEDECLARATION& D : R.DECLARATIONS) {
     const std::uint32_t KIND = IN.NUMBER();
@@ -125,5 +121,19 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     D.LINE = IN.NUMBER();
     D.PAGE = IN.TEXT();
   }
+  return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
+}
+
+std::string ENCODENAMES(const std::vector<std::string>& NAMES) {
+  std::string S;
+  PUTNUMBER(S, static_cast<std::uint32_t>(NAMES.size()));
+  for (const std::string& N : NAMES) PUTTEXT(S, N);
+  return S;
+}
+
+bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES) {
+  READER IN{BYTES};
+  NAMES.resize(IN.COUNT());
+  for (std::string& N : NAMES) N = IN.TEXT();
   return IN.GOOD && IN.REST.empty();
 }

@@ -243,7 +243,7 @@ std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRES
       LINES.push_back(D.LINE);
       const std::size_t COUNT = PAGENAMES.size();
       PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, D.PAGE.empty() ? "" : REL + "/" + D.PAGE));
-      if (PAGENAMES.size() > COUNT) FRAMESETS.push_back(LINKTARGET(FRAMEDPAGE(REL, D.PAGE)));
+      if (PAGENAMES.size() > COUNT) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, D.PAGE)));
     }
     UNITLIST += (I > 0 ? ",\n" : "\n") + UNITFIELDSJSON(UNITS[I], RESULTS[I]) +
                 ", \"first\": " + std::to_string(FIRST[I]) +

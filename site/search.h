@@ -27,7 +27,7 @@ extern const std::string_view SEARCHSCRIPT;
 // place from 1 of its owner in "ownernames"; "lines" its line; "documented" a digit, 1 or 0;
 // "pages" 0 for none, else the place from 1 of its page's path in the site's folder in
 // "pagenames". "framesets" holds, at the same place as each page of "pagenames", the link target
-// from the site's folder of the frameset that shows it inside its unit's frames. "rank" holds the
+// from the site's folder of FRAMEDLINK of the page. "rank" holds the
 // declarations that the search lists, by their places in the arrays from 0, in the names page's
 // order: the documented ones of the units that completed that have a page.
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);

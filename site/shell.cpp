@@ -81,7 +81,7 @@ std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
     if (R.AT != OUTCOME::COMPLETED) continue;
     std::set<std::string> DONE;
     const auto ADD = [&](const std::string& PAGE) {
-      if (!PAGE.empty() && DONE.insert(PAGE).second)
+      if (!PAGE.empty() && FRAMEABLE(UNITS[I].REL, PAGE) && DONE.insert(PAGE).second)
         FILES.push_back({FRAMEDPAGE(UNITS[I].REL, PAGE),
                          FRAMESETPAGE(UNITS[I].REL, PAGE,
                                       R.UNITNAME.empty() ? UNITS[I].REL : R.UNITNAME)});

@@ -30,7 +30,7 @@ struct SITEFILE {
 
 // Every file of the site's own for UNITS and their RESULTS: the files PROJECTPAGENAMES names, in
 // that order, then a frameset for each page of a completed unit that documents a declaration or
-// an object type, in unit order, each once.
+// an object type, in unit order, each once, where FRAMEABLE.
 std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                     const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
 

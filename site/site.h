@@ -12,14 +12,18 @@
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 
 // The files of the site's own in its folder: the shell, the project pages, the index for
-// programs, and the search's code and data. Every other name beginning with SITEPREFIX is the
-// site's too: the framesets that show a documented page inside its unit's frames stand in the
-// folder FRAMESFOLDER, which mirrors the unit folders.
+// programs, and the search's code and data. The framesets that show a documented page inside its
+// unit's frames stand in the folder FRAMESFOLDER, which mirrors the unit folders; its name begins
+// with one of RESERVEDPREFIXES.
 inline constexpr const char* PROJECTPAGENAMES[] = {
     "index.htm",    "units.htm",  "names.htm",          "hierarchy.htm",
     "coverage.htm", "index.json", "kavrin2a-search.js", "kavrin2a-data.js"};
-inline constexpr std::string_view SITEPREFIX = "kavrin2a-";
 inline constexpr std::string_view FRAMESFOLDER = "kavrin2a-frames";
+
+// The beginnings of the names at the top of the site's folder that the site keeps for files and
+// folders of its own, those of later runs and versions included: no unit's folder may take one,
+// in any letter case.
+inline constexpr std::string_view RESERVEDPREFIXES[] = {"kavrin2a-"};
 
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
 // the site's folder (REL): its path below the argument it was found under, without extension.
@@ -98,5 +102,10 @@ struct UNITRESULT {
 // for bytes that are no whole result.
 std::string ENCODE(const UNITRESULT& R);
 bool DECODE(std::string_view BYTES, UNITRESULT& R);
+
+// Names as bytes for the pipe between a worker and the site, and back. DECODENAMES answers false
+// for bytes that are no whole list of names.
+std::string ENCODENAMES(const std::vector<std::string>& NAMES);
+bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES);
 
 #endif  // KAVRIN2A_SITE_SITE_H_

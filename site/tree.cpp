@@ -2,14 +2,13 @@
 
 #include "site/tree.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
+#include <utility>
 
+#include "runtime/folders.h"
+#include "runtime/platform.h"
 #include "runtime/process.h"
 
 namespace {
@@ -32,84 +31,206 @@ std::string WITHOUTEXTENSION(const std::string& NAME) {
   return DOT == std::string::npos || DOT <= BASE ? NAME : NAME.substr(0, DOT);
 }
 
-// Adds the units of the open folder FD, found as PATH, below REL.
-void SEARCH(int FD, const std::string& PATH, const std::string& REL, std::vector<UNIT>& UNITS) {
-  DIR* D = ::fdopendir(FD);
-  if (D == nullptr) {
-    const int ERR = errno;
-    ::close(FD);
-    IOFAILURE("open", PATH, ERR);
+// The failure of a unit that is there but holds no regular file.
+std::string NOTREGULAR(const std::string& PATH) {
+  return "cannot open \"" + PATH + "\": " + THEPLATFORM().ERRORTEXT(NOTREGULARFILE);
+}
+
+// A folder that may not be looked into is passed over; its files of an earlier run stay.
+bool PASSOVER(int ERR, const std::string& PATH, std::string_view REL, FOUND& F) {
+  if (ERR != EACCES) return false;
+  F.UNREADABLE.push_back(UNREADABLEFOLDER{PATH, THEPLATFORM().ERRORTEXT(ERR)});
+  F.KEPT.emplace_back(REL);
+  return true;
+}
+
+// Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
+// below the site as REL (empty or ending in "/"), and gives its folders, to be searched next.
+void LOOKIN(FOLDERWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
+            FOUND& F, std::vector<std::string>& FOLDERS) {
+  std::vector<LISTED> NAMES;
+  if (const int ERR = W.LIST(NAMES)) {
+    // The top folder, named on the command line, is no folder of the tree to pass over.
+    if (REL.empty() ||
+        !PASSOVER(ERR, std::string(PATH), std::string_view(REL).substr(0, REL.size() - 1), F))
+      IOFAILURE("read", PATH, ERR);
+    return;
   }
-  std::vector<std::string> NAMES;
-  errno = 0;
-  while (const dirent* E = ::readdir(D)) {
-    const std::string NAME = E->d_name;
-    if (NAME != "." && NAME != "..") NAMES.push_back(NAME);
-  }
-  if (errno != 0) {
-    const int ERR = errno;
-    ::closedir(D);
-    IOFAILURE("read", PATH, ERR);
-  }
-  const std::string HEAD = PATH.empty() || PATH.back() == '/' ? PATH : PATH + "/";
-  for (const std::string& NAME : NAMES) {
-    struct stat ST;
-    if (::fstatat(::dirfd(D), NAME.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISDIR(ST.st_mode)) {
-      const int SUB =
-          ::openat(::dirfd(D), NAME.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (SUB < 0) {
-        const int ERR = errno;
-        ::closedir(D);
-        IOFAILURE("open", HEAD + NAME, ERR);
-      }
-      SEARCH(SUB, HEAD + NAME, REL + NAME + "/", UNITS);
-    } else if (ISUNITNAME(NAME)) {
-      // A link is taken for the file it leads to; a link to a folder is passed over.
-      if (S_ISLNK(ST.st_mode) &&
-          (::fstatat(::dirfd(D), NAME.c_str(), &ST, 0) != 0 || S_ISDIR(ST.st_mode)))
-        continue;
-      UNITS.push_back(UNIT{HEAD + NAME, REL + WITHOUTEXTENSION(NAME), {}});
+  for (LISTED& N : NAMES) {
+    NAMEKIND KIND = N.KIND;
+    if (KIND == NAMEKIND::DIRECTORY) {
+      FOLDERS.push_back(std::move(N.NAME));
+      continue;
     }
+    if (!ISUNITNAME(N.NAME)) continue;
+    // A link is taken for the file it leads to; a link to a folder is passed over, and so is a
+    // name that cannot be looked at.
+    if (KIND != NAMEKIND::REGULAR && W.LOOK(N.NAME, KIND == NAMEKIND::LINK, KIND) != 0) continue;
+    if (KIND == NAMEKIND::DIRECTORY) continue;
+    UNIT U{HEAD + N.NAME, REL + WITHOUTEXTENSION(N.NAME), {}};
+    if (KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(U.PATH);
+    F.UNITS.push_back(std::move(U));
   }
-  ::closedir(D);
+}
+
+// Adds the units of the folder TOP and of every folder below it. The walk stands in one folder
+// at a time; each folder on the way down keeps the names of its folders still to be searched.
+void SEARCH(const std::string& TOP, FOUND& F) {
+  FOLDERWALK W;
+  if (const int ERR = W.OPEN(TOP)) IOFAILURE("open", TOP, ERR);
+  // The path of the folder the walk stands in with a "/" after it, and its REL likewise.
+  std::string HEAD = TOP.back() == '/' ? TOP : TOP + "/";
+  std::string REL;
+  struct LEVEL {
+    std::vector<std::string> FOLDERS;
+    std::size_t NEXT = 0;
+    std::size_t HEADWAS = 0, RELWAS = 0;  // HEAD and REL of the folder above
+  };
+  std::vector<LEVEL> LEVELS(1);
+  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS);
+  while (!LEVELS.empty()) {
+    LEVEL& L = LEVELS.back();
+    if (L.NEXT == L.FOLDERS.size()) {
+      HEAD.resize(L.HEADWAS);
+      REL.resize(L.RELWAS);
+      LEVELS.pop_back();
+      if (LEVELS.empty()) break;
+      if (const int ERR = W.UP())
+        IOFAILURE("open", LEVELS.size() == 1 ? TOP : HEAD.substr(0, HEAD.size() - 1), ERR);
+      continue;
+    }
+    const std::string& NAME = L.FOLDERS[L.NEXT++];
+    const std::size_t HEADWAS = HEAD.size(), RELWAS = REL.size();
+    HEAD += NAME;  // the path of the folder, for now
+    if (const int ERR = W.DOWN(NAME)) {
+      if (!PASSOVER(ERR, HEAD, REL + NAME, F)) IOFAILURE("open", HEAD, ERR);
+      HEAD.resize(HEADWAS);
+      continue;
+    }
+    const std::string PATH = HEAD;
+    HEAD += '/';
+    REL += NAME;
+    REL += '/';
+    LEVELS.push_back(LEVEL{{}, 0, HEADWAS, RELWAS});
+    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS);
+  }
+}
+
+// Calls EACH with every part of the folder REL between its slashes, empty ones included, and the
+// place in REL where the part starts.
+template <typename F>
+void FORPARTS(std::string_view REL, F EACH) {
+  for (std::size_t FROM = 0;;) {
+    const std::size_t TO = std::min(REL.find('/', FROM), REL.size());
+    EACH(REL.substr(FROM, TO - FROM), FROM);
+    if (TO == REL.size()) return;
+    FROM = TO + 1;
+  }
+}
+
+char LOWERED(char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); }
+
+// Whether S begins with HEAD, letters compared in any case.
+bool BEGINSBLIND(std::string_view S, std::string_view HEAD) {
+  if (S.size() < HEAD.size()) return false;
+  for (std::size_t I = 0; I < HEAD.size(); ++I)
+    if (LOWERED(S[I]) != LOWERED(HEAD[I])) return false;
+  return true;
+}
+
+bool SAMEBLIND(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && BEGINSBLIND(A, B);
+}
+
+bool ENDSBLIND(std::string_view S, std::string_view TAIL) {
+  return S.size() >= TAIL.size() && SAMEBLIND(S.substr(S.size() - TAIL.size()), TAIL);
+}
+
+std::string QUOTED(std::string_view NAME) { return "\"" + SHOWNNAME(NAME) + "\""; }
+
+// What U's folder would take at the top of the site's folder, as a message; empty when nothing.
+std::string TOPCLASH(const UNIT& U) {
+  const std::string_view TOP = std::string_view(U.REL).substr(0, U.REL.find('/'));
+  if (SAMEBLIND(TOP, MANIFESTNAME))
+    return QUOTED(U.PATH) + " would take the name of the site's list";
+  for (const char* PAGE : PROJECTPAGENAMES)
+    if (SAMEBLIND(TOP, PAGE))
+      return QUOTED(U.PATH) + " would take the name of the project page " + PAGE;
+  bool RESERVED = ISTEMPORARYNAME(TOP);
+  for (const std::string_view PREFIX : RESERVEDPREFIXES)
+    RESERVED = RESERVED || BEGINSBLIND(TOP, PREFIX);
+  if (RESERVED)
+    return QUOTED(U.PATH) + " would take the name " + QUOTED(TOP) + ", which the site reserves";
+  return {};
+}
+
+// Whether the run of a unit may write a file of the name PART in its folder.
+bool RUNMAYWRITE(std::string_view PART) {
+  return SAMEBLIND(PART, "kavrin.ini") || ENDSBLIND(PART, ".htm") || ISTEMPORARYNAME(PART);
+}
+
+// What U's folder would take in the folder of another unit, as a message; empty when nothing.
+// BYFOLDER holds the places in UNITS of the units that take a folder, by folder and then by place.
+std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
+                        const std::vector<std::size_t>& BYFOLDER) {
+  std::string WHY;
+  FORPARTS(U.REL, [&](std::string_view PART, std::size_t AT) {
+    if (!WHY.empty() || AT == 0 || !RUNMAYWRITE(PART)) return;
+    const std::string_view OUTER = std::string_view(U.REL).substr(0, AT - 1);
+    const auto FIRST =
+        std::lower_bound(BYFOLDER.begin(), BYFOLDER.end(), OUTER,
+                         [&](std::size_t I, std::string_view REL) { return UNITS[I].REL < REL; });
+    if (FIRST != BYFOLDER.end() && UNITS[*FIRST].REL == OUTER)
+      WHY = QUOTED(U.PATH) + " would take the name " + QUOTED(PART) + " in the folder of " +
+            QUOTED(UNITS[*FIRST].PATH);
+  });
+  return WHY;
 }
 
 }  // namespace
 
 FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
   FOUND F;
-  std::vector<UNIT>& UNITS = F.UNITS;
   for (const std::string& PATH : PATHS) {
     // A path of the command line is taken for what it leads to; a file is read by its run only.
-    struct stat ST;
-    if (::stat(PATH.c_str(), &ST) != 0) IOFAILURE("open", PATH, errno);
-    if (S_ISDIR(ST.st_mode)) {
-      const int FD = ::open(PATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (FD < 0) IOFAILURE("open", PATH, errno);
-      SEARCH(FD, PATH, "", UNITS);
+    // A path that cannot be looked at is a unit that its run fails, unless the site itself ran
+    // short.
+    NAMEKIND KIND = NAMEKIND::NONE;
+    const int ERR = PATHKIND(PATH, KIND);
+    if (ERR == EMFILE || ERR == ENFILE || ERR == ENOMEM) IOFAILURE("open", PATH, ERR);
+    if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
+      SEARCH(PATH, F);
       continue;
     }
     std::string NAME = PATH;
     while (NAME.size() > 1 && NAME.back() == '/') NAME.pop_back();
     const std::size_t SLASH = NAME.rfind('/');
     if (SLASH != std::string::npos) NAME.erase(0, SLASH + 1);
-    UNITS.push_back(UNIT{PATH, WITHOUTEXTENSION(NAME), {}});
+    UNIT U{PATH, WITHOUTEXTENSION(NAME), {}};
+    if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);
+    F.UNITS.push_back(std::move(U));
   }
-  std::stable_sort(UNITS.begin(), UNITS.end(),
+  std::stable_sort(F.UNITS.begin(), F.UNITS.end(),
                    [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });
+  for (UNIT& U : F.UNITS) CHECKFOLDER(U);
+  std::stable_sort(
+      F.UNREADABLE.begin(), F.UNREADABLE.end(),
+      [](const UNREADABLEFOLDER& A, const UNREADABLEFOLDER& B) { return A.PATH < B.PATH; });
   return F;
 }
 
+void CHECKFOLDER(UNIT& U) {
+  if (!U.REFUSED.empty()) return;
+  bool LEAVES = U.REL.empty();
+  FORPARTS(U.REL, [&](std::string_view PART, std::size_t) {
+    LEAVES = LEAVES || PART.empty() || PART == "." || PART == "..";
+  });
+  if (LEAVES)
+    U.REFUSED = "cannot document " + QUOTED(U.PATH) + ": its folder " + QUOTED(U.REL) +
+                " would leave the site";
+}
+
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
-  for (const UNIT& U : UNITS) {
-    if (!U.REFUSED.empty()) continue;
-    if (U.REL == MANIFESTNAME)
-      return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the site's list";
-    for (const char* PAGE : PROJECTPAGENAMES)
-      if (U.REL == PAGE)
-        return "\"" + SHOWNNAME(U.PATH) + "\" would take the name of the project page " + PAGE;
-  }
   // The places of the units by folder, the first unit of a folder first; no text is copied.
   std::vector<std::size_t> BYFOLDER(UNITS.size());
   for (std::size_t I = 0; I < UNITS.size(); ++I) BYFOLDER[I] = I;
@@ -118,6 +239,13 @@ std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
   std::sort(BYFOLDER.begin(), BYFOLDER.end(), [&](std::size_t A, std::size_t B) {
     return UNITS[A].REL != UNITS[B].REL ? UNITS[A].REL < UNITS[B].REL : A < B;
   });
+  // A unit's folder that takes a name of the site's own, or of another unit's run.
+  for (const UNIT& U : UNITS) {
+    if (!U.REFUSED.empty()) continue;
+    std::string WHY = TOPCLASH(U);
+    if (WHY.empty()) WHY = NESTEDCLASH(U, UNITS, BYFOLDER);
+    if (!WHY.empty()) return WHY;
+  }
   // Of the units that share a folder, the first and the second; of all such pairs, the one whose
   // second unit comes first.
   std::size_t FIRST = 0, SECOND = UNITS.size();
@@ -130,6 +258,6 @@ std::string FOLDERCLASH(const std::vector<UNIT>& UNITS) {
     }
   }
   if (SECOND == UNITS.size()) return {};
-  return "\"" + SHOWNNAME(UNITS[FIRST].PATH) + "\" and \"" + SHOWNNAME(UNITS[SECOND].PATH) +
-         "\" would share the folder \"" + SHOWNNAME(UNITS[SECOND].REL) + "\"";
+  return QUOTED(UNITS[FIRST].PATH) + " and " + QUOTED(UNITS[SECOND].PATH) +
+         " would share the folder " + QUOTED(UNITS[SECOND].REL);
 }

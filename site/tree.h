@@ -7,23 +7,49 @@
 
 #include "site/site.h"
 
-// The units of PATHS in byte order of their paths. A path that names a file is a unit, its folder
-// its own name without extension; a folder is searched through, symbolic links to folders not
-// followed, for files whose names end in ".pas" or ".pp" in any letter case, each with its path
-// below the folder without extension as its folder. A path or folder that cannot be looked at
-// ends the run with the failed operation on standard error.
-// What the search of the command line's paths found: the units, and the folders below the site
-// (by REL) whose files of an earlier run stay as they are and stay listed, since the search could
-// not see what they hold now.
+// A folder of the tree that could not be looked into: its path as found, and why.
+struct UNREADABLEFOLDER {
+  std::string PATH;
+  std::string REASON;
+};
+
+// What the search of the command line's paths found: the units, the folders below the site (by
+// REL) whose files of an earlier run stay as they are and stay listed, since the search could not
+// see what they hold now, and the folders it could not look into (in byte order of their paths).
 struct FOUND {
   std::vector<UNIT> UNITS;
   std::vector<std::string> KEPT;
+  std::vector<UNREADABLEFOLDER> UNREADABLE;
 };
+
+// The units of PATHS in byte order of their paths. A path that leads to a folder is searched
+// through, symbolic links to folders not followed, for files whose names end in ".pas" or ".pp"
+// in any letter case, links taken for what they lead to, each with its path below the folder
+// without extension as its folder. Any other path is a unit, its folder its own name without
+// extension, even one that does not exist or cannot be looked at: its run fails it. A unit that
+// is there but is no regular file is refused ("cannot open "PATH": not a regular file").
+// A folder below a path that may not be read (EACCES) is passed over as UNREADABLE, its REL in
+// KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
+// or folder that cannot be looked at otherwise ends the run with the failed operation on
+// standard error (the tree moved meanwhile: "Stale file handle").
+// Every unit found passes through CHECKFOLDER.
 FOUND FINDUNITS(const std::vector<std::string>& PATHS);
 
-// What keeps UNITS from their folders, as a message that names the units: a unit whose folder
-// would be the name of the site's list or of a project page, or else the first two units (by
-// position in UNITS) whose folders would be the same. Empty when nothing does.
+// Refuses U, unless it is refused already, when its folder REL would not lie below the site's
+// folder: when REL is empty or one of its parts is empty, "." or "..". The refusal reads
+// cannot document "PATH": its folder "REL" would leave the site
+// with PATH and REL as SHOWNNAME writes them. A unit's REL is final only once it has passed here.
+void CHECKFOLDER(UNIT& U);
+
+// What keeps UNITS from their folders, as a message that names the units; refused units take no
+// folder and are passed over. Of the units in order, the first
+// - whose folder's first part is the name of the site's list or of a project page or begins with
+//   a prefix the site reserves, in any letter case, or is a temporary name;
+// - or one of whose folder's parts stands directly in the folder of another unit and is a name
+//   that the run of that unit may write there: "kavrin.ini" or a name ending in ".htm", both in
+//   any letter case, or a temporary name;
+// or else the first two units (by position in UNITS) whose folders would be the same. Empty when
+// nothing does.
 std::string FOLDERCLASH(const std::vector<UNIT>& UNITS);
 
 #endif  // KAVRIN2A_SITE_TREE_H_

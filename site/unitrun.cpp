@@ -15,6 +15,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
@@ -41,18 +42,19 @@ struct UNITPLATFORM : POSIXPLATFORM {
   bool OUTISTERMINAL() override { return false; }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
+  // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
     if (NAME != SOURCE) return POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = ORIGIN;
-    const int ERR = POSIXPLATFORM::OPENIN(NAME, HANDLE);
-    FOLDER = CURRENTFOLDER;
-    return ERR;
+    return OPENREGULAR(ORIGIN, NAME, HANDLE);
   }
   [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
 };
 
 UNITPLATFORM MACHINE;
 UNITRESULT* COLLECTING = nullptr;
+
+// What a unit's run stages before its pages.
+const std::vector<std::string> SETTINGSFILE = {"kavrin.ini"};
 bool SAWFATAL = false;
 
 // The reporter of a unit's run: every shown diagnostic is kept; the core ends the run after a
@@ -235,6 +237,8 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 }  // namespace
 
+std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
+
 void STARTUNITRUNS() {
   MACHINE.ORIGIN = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   MACHINE.ORIGINERR = MACHINE.ORIGIN < 0 ? errno : 0;
@@ -244,14 +248,18 @@ void STARTUNITRUNS() {
   std::set_new_handler(OUTOFMEMORY);
 }
 
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
-                   std::string_view SETTINGS) {
+UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
+                   const TELLSITE& TELL) {
   UNITRESULT R;
   if (MACHINE.ORIGIN < 0) {
     R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
     R.ERR = MACHINE.ORIGINERR;
     return R;
   }
+  MACHINE.ERRORS.clear();
+  INSTALLPLATFORM(MACHINE);
+  SETCREATINGHOOK(TELL);
+  TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
   const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
   if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
@@ -259,6 +267,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
                 "\": " + MACHINE.ERRORTEXT(ERR);
     R.ERR = ERR;
     if (FOLDER >= 0) ::close(FOLDER);
+    SETCREATINGHOOK(nullptr);
     return R;
   }
   DOCUMENTATION* D = NEWDOCUMENT();
@@ -268,8 +277,6 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
   } else {
     // The settings file keeps its name: a source of that name is named by its path.
     MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
-    MACHINE.ERRORS.clear();
-    INSTALLPLATFORM(MACHINE);
     COLLECTING = &R;
     SAWFATAL = false;
     const int STATUS = RUNCORE(*D, SETTINGS);
@@ -281,10 +288,10 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME,
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     TAKEDECLARATIONS(R);
-    CLOSESOURCE(*D);
     D->RELEASESTRINGS();
     FREEZEROED(D, sizeof(DOCUMENTATION));
   }
+  SETCREATINGHOOK(nullptr);
   ::fchdir(MACHINE.ORIGIN);
   ::close(FOLDER);
   COLLECTING = nullptr;

@@ -2,7 +2,10 @@
 #ifndef KAVRIN2A_SITE_UNITRUN_H_
 #define KAVRIN2A_SITE_UNITRUN_H_
 
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "site/site.h"
 
@@ -11,10 +14,23 @@
 // process's current folder is where the units' paths start from.
 void STARTUNITRUNS();
 
+// Tells the site the names of files that the run is about to create in the unit's folder, and
+// waits until the site has listed them: 0, or the error number that keeps the run from going on.
+using TELLSITE = std::function<int(const std::vector<std::string>& NAMES)>;
+
+// The names of the files that a unit's run in the process numbered PROCESS (a worker) may create
+// in its folder before it has read the unit: "kavrin.ini" and its temporary files. The site lists
+// them before it gives a unit to a worker.
+std::vector<std::string> FIRSTFILES(unsigned PROCESS);
+
 // Documents U in the folder REL under the site's folder SITEFD (SITENAME in messages), made as
 // needed without following a link: the folder gets "kavrin.ini" holding SETTINGS, then the
 // unit's pages from a fresh document, exactly as a run of kavrin2a in that folder leaves them.
-// Answers what the run gave back; a folder that cannot be made or entered fails the unit.
-UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS);
+// The names of FIRSTFILES are taken as listed; before anything else is created in the folder
+// (its pages, their temporary files), TELL is given every name that the run may create next,
+// and a run that TELL does not let go on fails there, having created nothing more. Answers what
+// the run gave back; a folder that cannot be made or entered fails the unit.
+UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::string_view SETTINGS,
+                   const TELLSITE& TELL);
 
 #endif  // KAVRIN2A_SITE_UNITRUN_H_

@@ -1,5 +1,7 @@
 // Worker processes: the site sends each the place of a unit through a pipe and reads back the
-// unit's result through another, one unit at a time.
+// unit's result through another, one unit at a time. Before a unit's run creates files it sends
+// their names through the second pipe and waits for the site's word through the first that they
+// are listed.
 
 #include "site/workers.h"
 
@@ -8,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -75,17 +78,57 @@ struct WORKER {
   std::int64_t BUSY;  // the place of the unit it documents, or -1
 };
 
-// The life of a worker: units in turn until the site closes its orders.
+// What a worker sends: a head of the message's kind and its length, then its bytes.
+enum : std::uint32_t { RESULTMESSAGE, NAMESMESSAGE };
+struct MESSAGEHEAD {
+  std::uint32_t KIND;
+  std::uint32_t SIZE;
+};
+// The site's word to a worker that the names it sent are listed; any other word is a unit's place.
+constexpr std::uint32_t LISTEDWORD = 0xFFFFFFFF;
+
+// Sends a message of KIND with BYTES, in one write where the pipe takes it.
+bool SEND(int FD, std::uint32_t KIND, const std::string& BYTES) {
+  const MESSAGEHEAD HEAD{KIND, static_cast<std::uint32_t>(BYTES.size())};
+  std::string ALL(reinterpret_cast<const char*>(&HEAD), sizeof HEAD);
+  ALL += BYTES;
+  return WRITEALL(FD, ALL.data(), ALL.size());
+}
+
+// Reads the next message of a worker: false at the end or on a failure. A worker sends nothing
+// more until the site has answered, so one read takes a whole message that fits in it.
+bool RECEIVE(int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
+  char BUF[16384];
+  ssize_t GOT;
+  do GOT = ::read(FD, BUF, sizeof BUF);
+  while (GOT < 0 && errno == EINTR);
+  if (GOT <= 0) return false;
+  auto HAVE = static_cast<std::size_t>(GOT);
+  if (HAVE < sizeof HEAD && !READALL(FD, BUF + HAVE, sizeof HEAD - HAVE)) return false;
+  HAVE = std::max(HAVE, sizeof HEAD);
+  std::memcpy(&HEAD, BUF, sizeof HEAD);
+  const std::size_t TAKEN = std::min<std::size_t>(HAVE - sizeof HEAD, HEAD.SIZE);
+  BYTES.assign(BUF + sizeof HEAD, TAKEN);
+  BYTES.resize(HEAD.SIZE);
+  return HAVE - sizeof HEAD <= HEAD.SIZE &&
+         READALL(FD, BYTES.data() + TAKEN, HEAD.SIZE - TAKEN);
+}
+
+// The life of a worker: units in turn until the site closes its orders. A site that does not
+// answer that the names are listed lets no unit's run go on.
 [[noreturn]] void WORK(const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
                        const std::string& DIR, std::string_view SETTINGS) {
   STARTUNITRUNS();
   HOLD(false);
+  const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
+    std::uint32_t WORD = 0;
+    if (!SEND(RESULTS, NAMESMESSAGE, ENCODENAMES(NAMES))) return errno != 0 ? errno : EPIPE;
+    return READALL(ORDERS, &WORD, sizeof WORD) && WORD == LISTEDWORD ? 0 : EPIPE;
+  };
   std::uint32_t I;
-  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size()) {
-    const std::string BYTES = ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS));
-    const auto N = static_cast<std::uint32_t>(BYTES.size());
-    if (!WRITEALL(RESULTS, &N, sizeof N) || !WRITEALL(RESULTS, BYTES.data(), N)) ::_exit(1);
-  }
+  while (READALL(ORDERS, &I, sizeof I) && I < UNITS.size())
+    if (!SEND(RESULTS, RESULTMESSAGE, ENCODE(RUNUNIT(UNITS[I], SITEFD, DIR, SETTINGS, TELL))))
+      ::_exit(1);
   ::_exit(0);
 }
 
@@ -185,7 +228,9 @@ UNITRESULT FAILEDWITH(const std::string& FAILURE) {
 
 int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-               const std::function<void(std::size_t)>& ARRIVED, std::string& FAILURE) {
+               const std::function<void(std::size_t)>& ARRIVED,
+               const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
+               std::string& FAILURE) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -226,9 +271,43 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
       ++DONE;
       ARRIVED(I);
     }
+  // Lists PATHS, files that units' runs may create, before any of them is created; a list that
+  // cannot be written is a failure of the site.
+  const auto LISTED = [&](const std::vector<std::string>& PATHS) {
+    const int ERR = PATHS.empty() ? 0 : LIST(PATHS);
+    if (ERR != 0) {
+      FAILURE = "write \"" + SHOWNNAME(DIR + "/" + std::string(MANIFESTNAME)) +
+                "\": " + THEPLATFORM().ERRORTEXT(ERR);
+      STATUS = SITEFAILED;
+    }
+    return ERR == 0;
+  };
   std::size_t NEXT = 0;
-  for (WORKER& W : WORKERS)
-    if (STATUS == 0 && !GIVE(W, UNITS, NEXT)) STATUS = LOST(W, UNITS[NEXT], FAILURE);
+  // Gives each worker of TOGIVE its next unit, once the paths of PENDING and the files that those
+  // units' runs create first are listed; the workers of TOANSWER then hear that their names are.
+  // One write of the list serves them all.
+  const auto LISTANDGIVE = [&](std::vector<std::string>& PENDING, const std::vector<int>& TOANSWER,
+                               const std::vector<WORKER*>& TOGIVE) {
+    std::size_t J = NEXT;  // the units that GIVE takes, in turn
+    for (const WORKER* W : TOGIVE) {
+      while (J < UNITS.size() && !UNITS[J].REFUSED.empty()) ++J;
+      if (J == UNITS.size()) break;
+      for (const std::string& NAME : FIRSTFILES(static_cast<unsigned>(W->PID)))
+        PENDING.push_back(UNITS[J].REL + "/" + NAME);
+      ++J;
+    }
+    if (!LISTED(PENDING)) return;
+    for (const int ORDERS : TOANSWER)  // a worker gone meanwhile is seen next
+      WRITEALL(ORDERS, &LISTEDWORD, sizeof LISTEDWORD);
+    for (WORKER* W : TOGIVE)
+      if (STATUS == 0 && !GIVE(*W, UNITS, NEXT)) STATUS = LOST(*W, UNITS[NEXT], FAILURE);
+  };
+  {
+    std::vector<std::string> PENDING;
+    std::vector<WORKER*> ALL;
+    for (WORKER& W : WORKERS) ALL.push_back(&W);
+    if (STATUS == 0) LISTANDGIVE(PENDING, {}, ALL);
+  }
   while (STATUS == 0 && DONE < UNITS.size()) {
     std::vector<pollfd> WAITING;
     std::vector<WORKER*> OF;
@@ -244,17 +323,24 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
       STATUS = SITEFAILED;
       break;
     }
+    // The names that workers sent are listed together, and only then do they hear that they are.
+    std::vector<std::string> PENDING;
+    std::vector<int> TOANSWER;
+    std::vector<WORKER*> TOGIVE;
     for (std::size_t K = 0; K < WAITING.size() && STATUS == 0; ++K) {
       if (WAITING[K].revents == 0) continue;
       WORKER& W = *OF[K];
       const auto I = static_cast<std::size_t>(W.BUSY);
-      std::uint32_t N = 0;
+      MESSAGEHEAD HEAD{};
       std::string BYTES;
-      bool GOT = READALL(W.RESULTS, &N, sizeof N);
-      if (GOT) {
-        BYTES.resize(N);
-        GOT = READALL(W.RESULTS, BYTES.data(), N) && DECODE(BYTES, RESULTS[I]);
+      std::vector<std::string> NAMES;
+      bool GOT = RECEIVE(W.RESULTS, HEAD, BYTES);
+      if (GOT && HEAD.KIND == NAMESMESSAGE && DECODENAMES(BYTES, NAMES)) {
+        for (const std::string& NAME : NAMES) PENDING.push_back(UNITS[I].REL + "/" + NAME);
+        TOANSWER.push_back(W.ORDERS);
+        continue;
       }
+      GOT = GOT && HEAD.KIND == RESULTMESSAGE && DECODE(BYTES, RESULTS[I]);
       if (!GOT) {
         STATUS = LOST(W, UNITS[I], FAILURE);
         break;
@@ -269,8 +355,9 @@ int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::
       }
       ++DONE;
       ARRIVED(I);
-      if (!GIVE(W, UNITS, NEXT)) STATUS = LOST(W, UNITS[NEXT], FAILURE);
+      TOGIVE.push_back(&W);
     }
+    if (STATUS == 0) LISTANDGIVE(PENDING, TOANSWER, TOGIVE);
   }
   HOLD(true);
   // A site that cannot go on ends the workers still at work; each removes its temporary files.

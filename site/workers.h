@@ -13,16 +13,21 @@
 // are fewer units), each a fork of this process that runs the units given to it in turn
 // (site/unitrun.h) and sends back their results. RESULTS gets the result of each unit at the
 // unit's place, a refused unit failed with its REFUSED text; ARRIVED is called with that place as
-// each result comes in, in whatever order the workers finish. Answers 0 when every unit has its
-// result. The site cannot go on, and the answer is 3 with FAILURE saying why ("OPERATION:
-// REASON"), when no worker can be started (one that cannot be started leaves the units to the
-// others), when a worker ends before its unit is done, or when a unit fails for want of
-// descriptors, processes or memory (EMFILE, ENFILE, EAGAIN, ENOMEM), which is no fault of the
-// unit; a worker ended by SIGINT, SIGTERM or SIGHUP is an interruption, answered by 128 + its
-// number. Either way the workers still at work are ended first. While workers run, an
-// interruption of this process ends every one of them before the process ends.
+// each result comes in, in whatever order the workers finish. Before a unit's run creates anything
+// in its folder, LIST is called with the paths (below the site's folder) of the files it may
+// create there, those of other units with them, and the run waits until LIST has answered: 0 once
+// they are listed, or an error number. Answers 0 when every unit has its result. The site cannot
+// go on, and the answer is 3 with FAILURE saying why ("OPERATION: REASON"), when no worker can be
+// started (one that cannot be started leaves the units to the others), when a worker ends before
+// its unit is done, when a unit fails for want of descriptors, processes or memory (EMFILE,
+// ENFILE, EAGAIN, ENOMEM), which is no fault of the unit, or when LIST fails (FAILURE names the
+// site's list under DIR); a worker ended by SIGINT, SIGTERM or SIGHUP is an interruption,
+// answered by 128 + its number. Either way the workers still at work are ended first. While
+// workers run, an interruption of this process ends every one of them before the process ends.
 int RUNWORKERS(const std::vector<UNIT>& UNITS, int JOBS, int SITEFD, const std::string& DIR,
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
-               const std::function<void(std::size_t)>& ARRIVED, std::string& FAILURE);
+               const std::function<void(std::size_t)>& ARRIVED,
+               const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
+               std::string& FAILURE);
 
 #endif  // KAVRIN2A_SITE_WORKERS_H_

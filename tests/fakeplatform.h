@@ -26,6 +26,7 @@ struct FAKEPLATFORM : PLATFORM {
   std::string OUT;  // standard output
   std::string ERR;  // standard error
   bool TERMINAL = false;
+  bool ERRTERMINAL = false;  // whether standard error is a terminal
   bool UTF8 = false;
   int OUTERROR = 0;  // when not 0, every write of standard output fails with it
   std::vector<std::string> ARGS;
@@ -46,6 +47,19 @@ struct FAKEPLATFORM : PLATFORM {
   // READAT is refused (ESPIPE).
   bool READSANYWHERE = true;
   int STATUS = -1;
+  unsigned PROCESS = 4321;  // the process number in temporary names
+
+  // The folder's lock. LOCKERR, when not 0, is what every attempt answers: a folder that cannot
+  // be locked. While OTHERRUN is set another run holds the lock: an attempt that does not wait
+  // is refused (EWOULDBLOCK), and one that waits takes the lock once that run is over (ERR as it
+  // stood then is kept in ERRWHILEWAITING). LOCKTRIES counts the attempts, LOCKEDAT is the
+  // number of file operations done before the lock was taken (-1 while it is not held). Taking
+  // the lock is no file operation: it is not counted, and no fault hits it.
+  int LOCKERR = 0;
+  bool OTHERRUN = false;
+  int LOCKTRIES = 0;
+  int LOCKEDAT = -1;
+  std::string ERRWHILEWAITING;
 
   // Faults, by the number of the file operation (1 for the first one since the fake was made):
   // operation FAILAT fails with FAILERR and changes nothing; at operation KILLAT the run is
@@ -83,6 +97,7 @@ struct FAKEPLATFORM : PLATFORM {
   int FLUSHOUT() override { return OUTERROR; }
   void WRITEERR(std::string_view B) override { ERR += B; }
   bool OUTISTERMINAL() override { return TERMINAL; }
+  bool ERRISTERMINAL() override { return ERRTERMINAL; }
   bool UTF8CONSOLE() override { return UTF8; }
   void CONSOLECOLOURED() override {}
   int ARGCOUNT() override { return static_cast<int>(ARGS.size()); }
@@ -224,6 +239,18 @@ struct FAKEPLATFORM : PLATFORM {
     return 0;
   }
   void HOLDSIGNALS(bool) override {}
+  int LOCKFOLDER(int, bool WAIT) override {
+    ++LOCKTRIES;
+    if (LOCKERR != 0) return LOCKERR;
+    if (OTHERRUN && !WAIT) return EWOULDBLOCK;
+    if (OTHERRUN) {
+      ERRWHILEWAITING = ERR;
+      OTHERRUN = false;
+    }
+    if (LOCKEDAT < 0) LOCKEDAT = OPERATIONS;
+    return 0;
+  }
+  unsigned PROCESSNUMBER() override { return PROCESS; }
   std::string ERRORTEXT(int E) override {
     switch (E) {
       case ENOENT: return "No such file or directory";

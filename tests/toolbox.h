@@ -9,16 +9,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/fakeplatform.h"
 #include "tests/probe.h"
 
-// The bytes of the file at PATH as they stand; empty when it cannot be opened.
+// The bytes of the file at PATH as they stand; empty when it cannot be opened, and what could be
+// read when a read fails (a file of /proc whose process has ended).
 inline std::string READWHOLE(const std::filesystem::path& PATH) {
   std::ifstream IN(PATH, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(IN), std::istreambuf_iterator<char>());
+  std::ostringstream BYTES;
+  if (IN) BYTES << IN.rdbuf();  // a failed read sets a bit of BYTES, it throws nothing
+  return BYTES.str();
 }
 
 // The lines of TEXT without their "\n". Text after the last "\n" is a last line of its own, so

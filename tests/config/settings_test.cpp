@@ -148,12 +148,9 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     if (N % 2 == 1) BYTES.pop_back();  // a last line without its end, or a CR without its LF
     FILES.push_back(BYTES);
   }
-  // Each again after a first line that ends the interface: the lines after it are counted, and
-  // read only when asked for.
+  // Each again after a first line that ends the interface: the lines after it are loaded alike.
   for (std::size_t K = 0, N = FILES.size(); K < N; ++K)
     FILES.push_back("implementation\n" + FILES[K]);
-  // From a file that can be read again from anywhere, and from one read once, like a pipe.
-  for (const bool ANYWHERE : {true, false})
   for (const std::string& BYTES : FILES) {
     FAKEPLATFORM P;
     P.FILES["u.pas"] = BYTES;
@@ -174,7 +171,6 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     if (CUT) WANT.resize(MAXLINES);  // the table holds the first lines of a longer file
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = BYTES;
-    D.PLATFORM.READSANYWHERE = ANYWHERE;
     LOADSOURCE(D.D, "u.pas");
     std::vector<std::string> GOT;
     for (int I = 1; I <= D.D.FLINES; ++I) GOT.push_back(STDSTR(D.D.FLINE[I]));
@@ -191,48 +187,32 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
   }
 }
 
-// The lines after the interface are only counted where the file can be read again: they are read
-// from it, and it is closed, when one of them is first asked for. A file that has lost lines by
-// then gives empty ones; one that cannot be read then ends the run as a failed read.
-TEST(LOADSOURCE, LinesAfterTheInterfaceAreReadWhenFirstAskedFor) {
+// Every line is loaded at INIT, those after the interface too, and the source is closed there: a
+// read that fails anywhere in the file, also past the interface, ends the run as a failed read
+// before any extractor runs, and nothing is read from the file later.
+TEST(LOADSOURCE, EveryLineIsReadAndTheFileClosedBeforeItComesBack) {
   const std::string SOURCE = "unit U;\ninterface\nimplementation\n  a {S\r\n\tb\nlast";
   {
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = SOURCE;
     LOADSOURCE(D.D, "u.pas");
-    EXPECT_EQ(6, D.D.FLINES);
-    EXPECT_EQ(3, D.D.FLINE.COUNT);
-    EXPECT_EQ(1u, D.PLATFORM.HANDLES.size());
-    EXPECT_TRUE(D.D.FLINE.TAGGED(4, "{S"));  // the first line asked for brings all of them
-    EXPECT_EQ(6, D.D.FLINE.COUNT);
     EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
+    D.PLATFORM.UNREADABLE.insert("u.pas");  // no later read would succeed
+    ASSERT_EQ(6, D.D.FLINES);
+    EXPECT_TRUE(D.D.FLINE.TAGGED(4, "{S"));
     EXPECT_EQ("a {S", STDSTR(D.D.FLINE[4]));
     EXPECT_EQ("b", STDSTR(D.D.FLINE[5]));
     EXPECT_EQ("last", STDSTR(D.D.FLINE[6]));
+    EXPECT_EQ("", D.PLATFORM.ERR);
   }
   {
+    // The interface ends in the first buffer of the file; the second read fails.
+    const std::string LONG = SOURCE + "\n" + std::string(2 * TEXTBUFFER, 'z') + "\nend.\n";
     DOCUMENTATIONPROBE D;
-    D.PLATFORM.FILES["u.pas"] = SOURCE;
-    LOADSOURCE(D.D, "u.pas");
-    D.PLATFORM.FILES["u.pas"] = "unit U;\ninterface\nimplementation\nonly this";
-    EXPECT_EQ("", STDSTR(D.D.FLINE.LINEAT(6)));
-    EXPECT_EQ("only this", STDSTR(D.D.FLINE[4]));
-    EXPECT_EQ(6, D.D.FLINE.COUNT);
-  }
-  {
-    DOCUMENTATIONPROBE D;
-    D.PLATFORM.FILES["u.pas"] = SOURCE;
-    LOADSOURCE(D.D, "u.pas");
-    D.PLATFORM.UNREADABLE.insert("u.pas");
-    EXPECT_EQ(EIO, D.CALL([](DOCUMENTATION& X) { X.FLINE.MARKSAT(5); }));
+    D.PLATFORM.FILES["u.pas"] = LONG;
+    D.PLATFORM.FAILAT = D.PLATFORM.OPERATIONS + 3;  // the open, the first read, the second
+    EXPECT_EQ(EIO, D.CALL([](DOCUMENTATION& X) { LOADSOURCE(X, "u.pas"); }));
     EXPECT_EQ("kavrin2a: cannot read \"u.pas\": Input/output error\n", D.PLATFORM.ERR);
-  }
-  {
-    // Never asked for, the lines leave the file to be closed with the document.
-    DOCUMENTATIONPROBE D;
-    D.PLATFORM.FILES["u.pas"] = SOURCE;
-    LOADSOURCE(D.D, "u.pas");
-    CLOSESOURCE(D.D);
     EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
   }
 }

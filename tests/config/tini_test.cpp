@@ -19,11 +19,15 @@ struct SECTION {
   bool operator==(const SECTION&) const = default;
 };
 
-std::vector<SECTION> READ(FAKEPLATFORM& P, const std::string& TEXT) {
+// The sections of TEXT, read from a file that holds it, or with FROMBYTES from the bytes.
+std::vector<SECTION> READ(FAKEPLATFORM& P, const std::string& TEXT, bool FROMBYTES = false) {
   P.FILES["t.ini"] = TEXT;
   INSTALLPLATFORM(P);
   INIFILE INI{};
-  INI.INIT("t.ini");
+  if (FROMBYTES)
+    INI.INITBYTES(TEXT);
+  else
+    INI.INIT("t.ini");
   std::vector<SECTION> R;
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const auto S = static_cast<std::uint8_t>(I);
@@ -46,7 +50,7 @@ std::ostream& operator<<(std::ostream& O, const SECTION& S) {
 
 // A query written as its letter and one digit a position: "p" GETPARAGRAPHX, "P3" GETPARAGRAPH(3),
 // "X3" GETPARAMETERX(3), "K32" GETPARAMETER(3, 2), "V32" GETVALUE(3, 2). Counts come as digits.
-std::string ASK(const INIFILE& INI, const std::string& Q) {
+std::string ASK(INIFILE& INI, const std::string& Q) {
   const auto P = static_cast<std::uint8_t>(Q.size() > 1 ? Q[1] - '0' : 0);
   const auto N = static_cast<std::uint8_t>(Q.size() > 2 ? Q[2] - '0' : 0);
   switch (Q[0]) {
@@ -90,7 +94,7 @@ const struct { const char* NAME; const char* QUERIES; } ORDERS[] = {
     {"out of range between", "K13 K14 V13 K10 V11 P5 P0 P4 K51 K31 V24 K32 P9 V33 X0 X5 K41 V90"},
 };
 
-void CHECKORDER(const INIFILE& INI, const std::vector<SECTION>& M, const char* QUERIES,
+void CHECKORDER(INIFILE& INI, const std::vector<SECTION>& M, const char* QUERIES,
                 const std::string& WHEN) {
   std::istringstream IN(QUERIES);
   for (std::string Q; IN >> Q;) EXPECT_EQ(EXPECTED(M, Q), ASK(INI, Q)) << WHEN << ", " << Q;
@@ -122,6 +126,29 @@ TEST(INIFILE, Layouts) {
   for (const auto& C : CASES) {
     FAKEPLATFORM P;
     EXPECT_EQ(C.SECTIONS, READ(P, C.TEXT)) << "file \"" << C.TEXT << "\"";
+    EXPECT_EQ(C.SECTIONS, READ(P, C.TEXT, true)) << "bytes \"" << C.TEXT << "\"";
+  }
+}
+
+TEST(INIFILE, BytesAreReadAsTheFileThatHoldsThem) {
+  const std::string LONG(300, 'l');
+  // Line ends of every kind, at the end and not, lines past 255 characters, and bytes that are
+  // ordinary characters; each text also after a first line, before any section, that puts it at
+  // every place across the end of the file reader's buffer.
+  const std::vector<std::string> TEXTS = {
+      "[A]\rk=1\r\n\rj=2\n\n[B]\r",
+      "[A]\r\nk=" + LONG + "\r\n[" + LONG + "]\r\n" + LONG + "=v\nx=" + LONG + "]\n",
+      std::string("[A]\nk=\x1a\0v\n[\0]\r\n=\r\r\r", 18),
+      "\r\n\r\n[C]",
+      "[D]\nk=v\r",
+  };
+  for (const std::string& T : TEXTS) {
+    FAKEPLATFORM P;
+    EXPECT_EQ(READ(P, T), READ(P, T, true)) << "\"" << T << "\"";
+    for (int AT = TEXTBUFFER - 320; AT <= TEXTBUFFER + 1; ++AT) {
+      const std::string TEXT = std::string(static_cast<std::size_t>(AT - 1), 'f') + "\n" + T;
+      EXPECT_EQ(READ(P, TEXT), READ(P, TEXT, true)) << "at " << AT << " \"" << T << "\"";
+    }
   }
 }
 

@@ -139,7 +139,7 @@ TEST(NEXTMARKED, StopsAtTheLineThatALookAtEachWouldFind) {
         for (const int LAST : {I - 1, I, I + 70, COUNT, COUNT + 1}) {
           int WANT = I;
           while (WANT <= LAST && WANT <= COUNT &&
-                 (T->TAGS[WANT - 1] & (MARKS | SOURCELINES::UNKNOWN)) == 0)
+                 (T->TAGS[WANT - 1] & MARKS) == 0)
             ++WANT;
           if (WANT > LAST || WANT > COUNT) WANT = LAST + 1;
           ASSERT_EQ(WANT, T->NEXTMARKED(I, LAST, MARKS)) << I << " to " << LAST << ", table " << N;
@@ -181,70 +181,3 @@ TEST(NORMALISE, ClosesUpTheLineAndKeepsItsTagsAndEnd) {
   EXPECT_EQ(N, T->COUNT);
 }
 
-// Lines after the one that ends the interface are kept as they stand until asked for: then they
-// read as if normalised on adding, and NORMALISE normalises them once more.
-TEST(ADDLINES, LinesAfterTheInterfaceReadAsNormalised) {
-  const auto T = std::make_unique<SOURCELINES>();
-  T->CLEAR();
-  const std::string LINES = "implementation\n\t x\r\n  {S  a\t\tb\r" + std::string(300, 'y') + "\n";
-  const std::string BYTES = LINES + std::string(SOURCELINES::SPARE, '\0');  // read past the end
-  ASSERT_EQ(static_cast<int>(LINES.size()), T->ADDLINES(BYTES.data(), BYTES.data() + LINES.size()));
-  ASSERT_EQ(4, T->COUNT);
-  EXPECT_TRUE(T->ENDSAT(1));
-  T->NORMALISE(2);  // " x" on adding, then without its leading blank
-  EXPECT_EQ("x", STDSTR((*T)[2]));
-  EXPECT_TRUE(T->TAGGED(3, "{S"));
-  EXPECT_FALSE(T->ENDSAT(3));
-  EXPECT_EQ("{S a b", STDSTR((*T)[3]));
-  EXPECT_EQ(std::string(MAXSTRING, 'y'), STDSTR((*T)[4]));
-}
-
-// Random lines, many of them about 32 bytes long, with every kind of line end: each line of the
-// table reads as its first 255 characters normalised, with their tags, and the first line that
-// holds the word ends the interface; a last line whose end is not among the bytes is left.
-TEST(ADDLINES, EveryLineReadsAsItsStepsWhereverItsEndStands) {
-  static const char ALPHABET[] = "    \t\t{{sSmMiI;x}\xcd";
-  static const char* const ENDS[] = {"\n", "\r\n", "\r"};
-  std::mt19937 RANDOM(1222);
-  const auto T = std::make_unique<SOURCELINES>();
-  for (int N = 0; N < 300; ++N) {
-    std::vector<std::string> LINES;
-    std::string BYTES;
-    const char* END = "";
-    for (int K = 0; K < 40; ++K) {
-      const unsigned SHAPE = RANDOM() % 10;
-      std::string LINE(SHAPE == 0 ? RANDOM() % 300 : 24 + RANDOM() % 16, ' ');
-      for (char& C : LINE) C = ALPHABET[RANDOM() % (sizeof ALPHABET - 1)];
-      if (SHAPE == 1 && N % 3 == 0) LINE.insert(RANDOM() % (LINE.size() + 1), "Implementation");
-      LINES.push_back(LINE);
-      END = ENDS[RANDOM() % 3];
-      BYTES += LINE + END;
-    }
-    // The last line may have no end, or end in a CR whose LF cannot be seen: then it is left.
-    if (N % 2 != 0) BYTES.pop_back();
-    const bool CUTOFF = N % 2 != 0 || std::string(END) == "\r";
-    const std::size_t STOP = BYTES.size();
-    BYTES += std::string(SOURCELINES::SPARE, '\n');
-    T->CLEAR();
-    const int TAKEN = T->ADDLINES(BYTES.data(), BYTES.data() + STOP);
-    ASSERT_GE(T->COUNT, 39) << N;
-    ASSERT_EQ(CUTOFF ? 39 : 40, T->COUNT) << N;
-    ASSERT_EQ(CUTOFF, TAKEN < static_cast<int>(STOP)) << N;
-    bool ENDED = false;
-    for (int I = 1; I <= T->COUNT; ++I) {
-      STRING S = COPY(STR(LINES[static_cast<std::size_t>(I - 1)]), 1, MAXSTRING);
-      DELETEZEROS(S);
-      ASSERT_EQ(STDSTR(S), STDSTR((*T)[I])) << N << ", line " << I;
-      ASSERT_EQ(TAGSOF(S), T->MARKSAT(I) & ~SOURCELINES::ENDBIT) << N << ", line " << I;
-      const bool ENDS = UPOS("IMPLEMENTATION", S) > 0;
-      ASSERT_EQ(ENDS, T->ENDSAT(I)) << N << ", line " << I;
-      if (ENDS && !ENDED) {
-        ASSERT_EQ(I, T->FIRSTEND) << N;
-      }
-      ENDED = ENDED || ENDS;
-    }
-    if (!ENDED) {
-      ASSERT_EQ(0, T->FIRSTEND) << N;
-    }
-  }
-}

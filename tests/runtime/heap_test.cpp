@@ -133,4 +133,24 @@ TEST(FREEBUFFER, ReadThroughAReturnedHandleIsReported) {
   FREEBUFFER(AGAIN);
   EXPECT_EQ(HEAPBUDGET, MEMAVAIL());
 }
+
+// The room that no buffer was cut from yet is poisoned too, and so is all of it once every
+// buffer is back, whether a buffer went back by the short way or the full one. (A poisoned byte
+// that shares its eight with held ones is reported as an unknown crash, not a use after poison.)
+TEST(GETBUFFER, RoomNotCutIsPoisoned) {
+  ASSERT_EQ(HEAPBUDGET, MEMAVAIL()) << "a test before this one kept string buffers";
+  const std::uint32_t FIRST = GETBUFFER(10);
+  const std::uint32_t SECOND = GETBUFFER(10);
+  FILL(FIRST, 10, 'f');
+  FILL(SECOND, 10, 's');
+  const volatile char* PAST = static_cast<const volatile char*>(BUFFERAT(SECOND)) + 10;
+  for (const int AT : {0, 8, 1000}) EXPECT_DEATH(static_cast<void>(PAST[AT]), "AddressSanitizer");
+  FREEBUFFER(FIRST);  // not the last one held: the short way
+  EXPECT_DEATH(static_cast<void>(static_cast<const volatile char*>(BUFFERAT(FIRST))[0]),
+               "AddressSanitizer");
+  FREEBUFFER(SECOND);
+  EXPECT_DEATH(static_cast<void>(static_cast<const volatile char*>(BUFFERAT(SECOND))[0]),
+               "AddressSanitizer");
+  EXPECT_EQ(HEAPBUDGET, MEMAVAIL());
+}
 #endif

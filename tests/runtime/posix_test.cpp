@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,32 @@ TEST(POSIXPLATFORM, FailuresAnswerTheSystemsErrorNumber) {
   EXPECT_EQ(EINVAL, P.CREATENEW(NUL, H));
   EXPECT_EQ(EINVAL, P.EXAMINE(NUL, KIND, SIZE));
   EXPECT_FALSE(fs::exists(S.DIR / "a"));
+}
+
+TEST(POSIXPLATFORM, AFolderIsLockedByOneOpeningAtATimeWhichItsForksShare) {
+  SCRATCH S;
+  POSIXPLATFORM ONE, OTHER;
+  ONE.FOLDER = S.FD;
+  EXPECT_EQ(0, ONE.LOCKFOLDER(OWNFOLDER, false));
+  EXPECT_EQ(0, ONE.LOCKFOLDER(OWNFOLDER, true));  // taken again: nothing changes
+  const int SECOND = ::open(S.DIR.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_EQ(EWOULDBLOCK, OTHER.LOCKFOLDER(SECOND, false));
+  // A fork holds the same lock, and lets nothing go when it closes the folder and ends.
+  const pid_t PID = ::fork();
+  if (PID == 0) {
+    const int GOT = ONE.LOCKFOLDER(OWNFOLDER, false);
+    ::close(S.FD);
+    ::_exit(GOT);
+  }
+  int STATUS = -1;
+  ::waitpid(PID, &STATUS, 0);
+  EXPECT_TRUE(WIFEXITED(STATUS) && WEXITSTATUS(STATUS) == 0);
+  EXPECT_EQ(EWOULDBLOCK, OTHER.LOCKFOLDER(SECOND, false));
+  // A folder opened only to name it cannot be locked.
+  const int NAMEONLY = ::open(S.DIR.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_EQ(EBADF, OTHER.LOCKFOLDER(NAMEONLY, false));
+  ::close(NAMEONLY);
+  ::close(SECOND);
 }
 
 namespace {

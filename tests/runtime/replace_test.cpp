@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <string>
@@ -13,14 +14,31 @@
 #include "tests/toolbox.h"
 
 TEST(ISTEMPORARYNAME, OnlyTheProgramsOwnNames) {
+  // A process's own names, and the names of earlier versions, which had no process number.
   static const struct { const char* NAME; bool TEMPORARY; } CASES[] = {
       {".kavrin2a-1.tmp", true},   {".kavrin2a-4294967295.old", true}, {".kavrin2a-.tmp", false},
       {".kavrin2a-1.htm", false},  {".kavrin2a-1x.tmp", false},        {"a.kavrin2a-1.tmp", false},
       {".kavrin2a-1.tmp.htm", false}, {"kavrin.ini", false},           {"", false},
+      {".kavrin2a-4321-7.tmp", true}, {".kavrin2a-1-4294967295.old", true},
+      {".kavrin2a--7.tmp", false},    {".kavrin2a-4321-.tmp", false},  {".kavrin2a--.tmp", false},
+      {".kavrin2a-1-2-3.tmp", false}, {".kavrin2a-4321-7.htm", false}, {".kavrin2a-x-7.tmp", false},
   };
   for (const auto& C : CASES) EXPECT_EQ(C.TEMPORARY, ISTEMPORARYNAME(C.NAME)) << C.NAME;
-  EXPECT_EQ(".kavrin2a-7.tmp", TEMPORARYNAME(7, false));
-  EXPECT_EQ(".kavrin2a-7.old", TEMPORARYNAME(7, true));
+}
+
+TEST(TEMPORARYNAME, EachProcessHasNamesOfItsOwnAndAllShareTheMark) {
+  FAKEPLATFORM ONE, OTHER;
+  OTHER.PROCESS = 98765;
+  INSTALLPLATFORM(ONE);
+  EXPECT_EQ(".kavrin2a-4321-7.tmp", TEMPORARYNAME(7, false));
+  EXPECT_EQ(".kavrin2a-4321-7.old", TEMPORARYNAME(7, true));
+  EXPECT_EQ(".kavrin2a-0.tmp", TEMPORARYNAME(0, false));
+  INSTALLPLATFORM(OTHER);
+  EXPECT_EQ(".kavrin2a-98765-7.tmp", TEMPORARYNAME(7, false));
+  EXPECT_EQ(".kavrin2a-0.tmp", TEMPORARYNAME(0, false));
+  for (const std::string& NAME :
+       {TEMPORARYNAME(0, false), TEMPORARYNAME(1, false), TEMPORARYNAME(1, true)})
+    EXPECT_TRUE(ISTEMPORARYNAME(NAME)) << NAME;
 }
 
 TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
@@ -35,6 +53,7 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
       if (MARKED) P.FILES[".kavrin2a-0.tmp"] = "";
       P.FILES[".kavrin2a-3.tmp"] = "half a page";
       P.FILES[".kavrin2a-12.old"] = "an old page set aside";
+      P.FILES[".kavrin2a-77-5.tmp"] = "half a page of another process";
       P.FILES[".kavrin2a-x.tmp"] = "someone else's";
       P.DIRECTORIES.insert(".kavrin2a-4.tmp");
       P.RUN();
@@ -42,6 +61,7 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
       EXPECT_FALSE(P.FILES.count(".kavrin2a-0.tmp")) << ROW;
       EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-3.tmp") == 1) << ROW;
       EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-12.old") == 1) << ROW;
+      EXPECT_NE(MARKED, P.FILES.count(".kavrin2a-77-5.tmp") == 1) << ROW;
       EXPECT_TRUE(P.FILES.count(".kavrin2a-x.tmp")) << ROW;
       EXPECT_TRUE(P.DIRECTORIES.count(".kavrin2a-4.tmp")) << ROW;
     }
@@ -147,4 +167,134 @@ TEST(LISTFORCHECKS, TellsWhatTheNamesHoldWhereItCan) {
     }
     FORGETCHECKED();
   }
+}
+
+namespace {
+
+// A fake that notes every name it is asked to create, by any call, that the hook had not been
+// told of before.
+struct TELLINGPLATFORM : FAKEPLATFORM {
+  std::vector<std::string> TOLD;    // in the order told
+  std::vector<std::string> UNTOLD;  // names created before they were told
+  int CALLS = 0;
+  int ANSWER = 0;  // the hook's answer
+
+  void CREATING(const std::string& NAME) {
+    if (std::find(TOLD.begin(), TOLD.end(), NAME) == TOLD.end()) UNTOLD.push_back(NAME);
+  }
+  int CREATENEW(const std::string& NAME, int& H) override {
+    CREATING(NAME);
+    return FAKEPLATFORM::CREATENEW(NAME, H);
+  }
+  int NAMEFILE(int H, const std::string& NAME) override {
+    CREATING(NAME);
+    return FAKEPLATFORM::NAMEFILE(H, NAME);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    CREATING(TO);
+    return FAKEPLATFORM::RENAME(FROM, TO);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    CREATING(ONE);
+    CREATING(OTHER);
+    return FAKEPLATFORM::EXCHANGE(ONE, OTHER);
+  }
+  void HOOKUP() {
+    SETCREATINGHOOK([this](const std::vector<std::string>& NAMES) {
+      ++CALLS;
+      if (ANSWER == 0) TOLD.insert(TOLD.end(), NAMES.begin(), NAMES.end());
+      return ANSWER;
+    });
+  }
+};
+
+const char* const OBJECTUNIT =
+    "unit U;\ninterface\nconst\n{S\na size\n}\n  Size = 1;\ntype\n{O\nthe first\n}\n  TA=object\n"
+    "  end;\n{O\nthe second\n}\n  TB=object\n  end;\nimplementation\n";
+
+}  // namespace
+
+// Whatever the file system allows, whatever the folder holds (old pages to be replaced, files a
+// killed run left under the temporary names), every name a run creates is told first: in one
+// call when nothing is in the way, each name once.
+TEST(SETCREATINGHOOK, EveryNameIsToldBeforeItIsCreated) {
+  static const struct {
+    bool MAKES, NAMES, EXCHANGES;
+  } SYSTEMS[] = {{true, true, true}, {false, false, false}, {true, false, true}};
+  static const struct {
+    const char* WHAT;
+    bool OLDPAGES;
+    int LEFTOVERS;  // temporary files a killed run left, without its mark
+  } FOLDERS[] = {{"a fresh folder", false, 0}, {"old pages", true, 0}, {"leftovers", true, 10}};
+  for (const auto& S : SYSTEMS)
+    for (const auto& FOLDER : FOLDERS) {
+      TELLINGPLATFORM P;
+      P.MAKESUNNAMED = S.MAKES;
+      P.NAMESUNNAMED = S.NAMES;
+      P.EXCHANGES = S.EXCHANGES;
+      P.ARGS = {"u.pas"};
+      P.FILES["u.pas"] = OBJECTUNIT;
+      P.FILES["kavrin.ini"] = "[COMMON]\nCONSTINFO=YES\n";
+      if (FOLDER.OLDPAGES)
+        for (const char* PAGE : {"index.htm", "all.htm", "unit.htm", "consts.htm", "TA.htm"})
+          P.FILES[PAGE] = "an old page";
+      for (int N = 1; N <= FOLDER.LEFTOVERS; ++N) P.FILES[TEMPORARYNAME(N, false)] = "half";
+      P.HOOKUP();
+      const std::string ROW = std::string(FOLDER.WHAT) + (S.MAKES ? "" : ", plain") +
+                              (S.MAKES && !S.NAMES ? ", unnamed not named" : "");
+      EXPECT_EQ(0, P.RUN()) << ROW;
+      SETCREATINGHOOK(nullptr);
+      EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD) << ROW;
+      std::vector<std::string> ONCE = P.TOLD;
+      std::sort(ONCE.begin(), ONCE.end());
+      EXPECT_EQ(ONCE.end(), std::adjacent_find(ONCE.begin(), ONCE.end())) << ROW;
+      for (const char* PAGE :
+           {"index.htm", "all.htm", "unit.htm", "consts.htm", "TA.htm", "TB.htm"})
+        EXPECT_TRUE(std::binary_search(ONCE.begin(), ONCE.end(), PAGE)) << ROW << ": " << PAGE;
+      if (FOLDER.LEFTOVERS == 0) {
+        EXPECT_EQ(1, P.CALLS) << ROW;
+      }
+    }
+}
+
+TEST(SETCREATINGHOOK, AHookThatRefusesFailsTheRunBeforeAnythingIsCreated) {
+  TELLINGPLATFORM P;
+  P.ARGS = {"u.pas"};
+  P.FILES["u.pas"] = OBJECTUNIT;
+  P.FILES["kavrin.ini"] = "";
+  P.FILES["index.htm"] = "an old page";
+  const auto BEFORE = P.FILES;
+  P.ANSWER = EACCES;
+  P.HOOKUP();
+  EXPECT_EQ(EACCES, P.RUN());
+  SETCREATINGHOOK(nullptr);
+  EXPECT_EQ("kavrin2a: cannot create \"index.htm\": Permission denied\n", P.ERR);
+  EXPECT_EQ(BEFORE, P.FILES);
+  EXPECT_EQ(1, P.CALLS);
+}
+
+// What the stager is told first is what a fresh start would tell; taken as told already, it is
+// not told again.
+TEST(SETCREATINGHOOK, NamesToldBeforeAreNotToldAgain) {
+  TELLINGPLATFORM P;
+  INSTALLPLATFORM(P);
+  // Another process's, asked for by number, are as that process names them.
+  const std::vector<std::string> FIRST = FIRSTTOLD({"kavrin.ini"}, P.PROCESS);
+  EXPECT_EQ((std::vector<std::string>{"kavrin.ini", TEMPORARYNAME(1, false),
+                                      TEMPORARYNAME(1, true), TEMPORARYNAME(0, false)}),
+            FIRST);
+  EXPECT_EQ(TEMPORARYNAMEOF(7, 1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
+  EXPECT_NE(TEMPORARYNAME(1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
+  P.FILES["kavrin.ini"] = "old settings";
+  P.HOOKUP();
+  TOLDBEFORE({"kavrin.ini"});
+  P.TOLD = FIRST;
+  std::string_view OPERATION;
+  EXPECT_EQ(0, STAGEFILE("kavrin.ini", "new settings", OPERATION));
+  std::string FAILED;
+  EXPECT_EQ(0, PUTSTAGEDINPLACE(FAILED));
+  SETCREATINGHOOK(nullptr);
+  EXPECT_EQ(0, P.CALLS);
+  EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD);
+  EXPECT_EQ("new settings", P.FILES.at("kavrin.ini"));
 }

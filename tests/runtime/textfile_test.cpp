@@ -72,6 +72,37 @@ TEST(OPENREAD, ReportsTheSystemError) {
   EXPECT_EQ(EISDIR, OPENREAD("d", F));
 }
 
+TEST(READWHOLEFILE, ReadsEveryByteOrTellsTheStepThatFailed) {
+  std::string BIG;
+  for (int I = 0; I < 3 * TEXTBUFFER + 5; ++I) BIG += static_cast<char>(I * 7);
+  static const struct {
+    const char* NAME;
+    int ERR;
+    const char* OPERATION;
+  } CASES[] = {
+      {"big", 0, "read"}, {"empty", 0, "read"},  {"none", ENOENT, "open"},
+      {"d", EISDIR, "open"}, {"bad", EIO, "read"},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    P.FILES["big"] = BIG;
+    P.FILES["empty"] = "";
+    P.FILES["bad"] = "x";
+    P.UNREADABLE.insert("bad");
+    P.DIRECTORIES.insert("d");
+    INSTALLPLATFORM(P);
+    std::string BYTES = "earlier";
+    std::string_view OPERATION;
+    EXPECT_EQ(C.ERR, READWHOLEFILE(C.NAME, BYTES, OPERATION)) << C.NAME;
+    if (C.ERR != 0) {
+      EXPECT_EQ(C.OPERATION, OPERATION) << C.NAME;
+    } else {
+      EXPECT_EQ(P.FILES[C.NAME], BYTES) << C.NAME;
+    }
+    EXPECT_TRUE(P.HANDLES.empty()) << C.NAME << ": the file stays open";
+  }
+}
+
 TEST(READLNVIEW, ShowsTheLinesReadlnReads) {
   // Lines ending right at, just before and across the end of the buffer, in every line-end style,
   // long lines, and a last line with no end.

@@ -1,0 +1,796 @@
+// The scan of an interface's declarations: a reader of Pascal tokens over the loaded lines and a
+// parser of sections, type bodies and member lists that does just enough to name what is declared.
+
+#include "extract/declarations.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+#include "model/records.h"
+#include "model/text.h"
+#include "runtime/bytes.h"
+
+std::string_view KINDNAME(DECLARATIONKIND KIND) {
+  static constexpr std::string_view NAMES[] = {"constant",    "type",       "variable",
+                                               "object type", "field",      "constructor",
+                                               "destructor",  "method"};
+  return NAMES[static_cast<int>(KIND)];
+}
+
+std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
+                                         std::span<const int> DOCUMENTEDLINES) {
+  int MOST = 0;  // no declaration stands past the line capacity
+  for (const int L : DOCUMENTEDLINES)
+    if (L <= MAXLINES) MOST = std::max(MOST, L);
+  std::vector<bool> MARKED(static_cast<std::size_t>(MOST) + 1);
+  for (const int L : DOCUMENTEDLINES)
+    if (L > 0 && L <= MOST) MARKED[static_cast<std::size_t>(L)] = true;
+  const auto HELD = [&](int L) {
+    return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)];
+  };
+  std::vector<bool> DOCUMENTED;
+  DOCUMENTED.reserve(DECLARATIONS.size());
+  for (const DECLARATION& D : DECLARATIONS)
+    DOCUMENTED.push_back(HELD(D.LINE) || std::any_of(D.AGAIN.begin(), D.AGAIN.end(), HELD));
+  return DOCUMENTED;
+}
+
+namespace {
+
+// The words the parser turns on. Any other name, and a name written with "&" in front, is
+// WORDNONE.
+enum WORD : std::uint8_t {
+  WORDNONE,
+  WORDABSTRACT,
+  WORDAUTOMATED,
+  WORDBEGIN,
+  WORDBITPACKED,
+  WORDCLASS,
+  WORDCONST,
+  WORDCONSTRUCTOR,
+  WORDCPPCLASS,
+  WORDDESTRUCTOR,
+  WORDDISPINTERFACE,
+  WORDEND,
+  WORDEXPORTS,
+  WORDEXTERNAL,
+  WORDFINALIZATION,
+  WORDFOR,
+  WORDFUNCTION,
+  WORDGENERIC,
+  WORDHELPER,
+  WORDIMPLEMENTATION,
+  WORDINITIALIZATION,
+  WORDINTERFACE,
+  WORDLABEL,
+  WORDLIBRARY,
+  WORDNAME,
+  WORDOBJCCATEGORY,
+  WORDOBJCCLASS,
+  WORDOBJCPROTOCOL,
+  WORDOBJECT,
+  WORDOF,
+  WORDOPERATOR,
+  WORDPACKAGE,
+  WORDPACKED,
+  WORDPRIVATE,
+  WORDPROCEDURE,
+  WORDPROGRAM,
+  WORDPROPERTY,
+  WORDPROTECTED,
+  WORDPUBLIC,
+  WORDPUBLISHED,
+  WORDRECORD,
+  WORDRESOURCESTRING,
+  WORDSEALED,
+  WORDSPECIALIZE,
+  WORDSTRICT,
+  WORDTHREADVAR,
+  WORDTYPE,
+  WORDUNIT,
+  WORDUSES,
+  WORDVAR,
+  WORDCOUNT
+};
+
+// The spelling of each word in small letters, in the order of WORD.
+constexpr std::array<std::string_view, WORDCOUNT> SPELLINGS = {
+    "", "abstract", "automated", "begin", "bitpacked", "class", "const", "constructor", "cppclass",
+    "destructor", "dispinterface", "end", "exports", "external", "finalization", "for",
+    "function", "generic", "helper", "implementation", "initialization", "interface", "label",
+    "library", "name", "objccategory", "objcclass", "objcprotocol", "object", "of", "operator",
+    "package", "packed", "private", "procedure", "program", "property", "protected", "public",
+    "published", "record", "resourcestring", "sealed", "specialize", "strict", "threadvar",
+    "type", "unit", "uses", "var"};
+
+constexpr int LONGESTWORD = 14;
+
+constexpr std::string_view STARCLOSE = "*)";
+
+// The words by length: those of length N are BYLENGTH[FIRSTOFLENGTH[N] .. FIRSTOFLENGTH[N + 1]).
+struct WORDTABLE {
+  std::array<std::uint8_t, LONGESTWORD + 2> FIRSTOFLENGTH{};
+  std::array<std::uint8_t, WORDCOUNT> BYLENGTH{};
+};
+
+constexpr WORDTABLE MAKEWORDTABLE() {
+  WORDTABLE T;
+  int K = 0;
+  for (int N = 0; N <= LONGESTWORD; ++N) {
+    T.FIRSTOFLENGTH[N] = static_cast<std::uint8_t>(K);
+    for (int W = 1; W < WORDCOUNT; ++W)
+      if (static_cast<int>(SPELLINGS[W].size()) == N)
+        T.BYLENGTH[K++] = static_cast<std::uint8_t>(W);
+  }
+  T.FIRSTOFLENGTH[LONGESTWORD + 1] = static_cast<std::uint8_t>(K);
+  return T;
+}
+
+constexpr WORDTABLE WORDS = MAKEWORDTABLE();
+
+// The bytes that may stand in a name after its first: letters, digits and "_", and the bytes
+// above 127, so that a name with a letter of a code page or of UTF-8 in it is one name, as the
+// core's pages show it.
+constexpr std::array<bool, 256> MAKENAMEBYTES() {
+  std::array<bool, 256> T{};
+  for (int C = 'a'; C <= 'z'; ++C) T[C] = T[C - 'a' + 'A'] = true;
+  for (int C = '0'; C <= '9'; ++C) T[C] = true;
+  for (int C = 128; C < 256; ++C) T[C] = true;
+  T['_'] = true;
+  return T;
+}
+
+constexpr std::array<bool, 256> NAMEBYTES = MAKENAMEBYTES();
+
+bool NAMEBYTE(char C) { return NAMEBYTES[static_cast<unsigned char>(C)]; }
+bool NAMESTART(char C) { return NAMEBYTE(C) && (C < '0' || C > '9'); }
+
+// The word that the name S is, in any letter case, or WORDNONE. A name's bytes are letters,
+// digits, "_" and bytes above 127, so a byte with bit 5 set equals a small letter exactly when it
+// is that letter in either case.
+WORD WORDCALLED(std::string_view S) {
+  if (S.size() < 2 || S.size() > LONGESTWORD) return WORDNONE;
+  const int N = static_cast<int>(S.size());
+  for (int K = WORDS.FIRSTOFLENGTH[N]; K < WORDS.FIRSTOFLENGTH[N + 1]; ++K) {
+    const std::string_view W = SPELLINGS[WORDS.BYLENGTH[K]];
+    int I = 0;
+    while (I < N && (S[I] | 0x20) == W[I]) ++I;
+    if (I == N) return static_cast<WORD>(WORDS.BYLENGTH[K]);
+  }
+  return WORDNONE;
+}
+
+enum TOKENKIND : std::uint8_t {
+  TOKENEND,     // past the last line read, or the word "implementation"
+  TOKENNAME,    // a name, or a word
+  TOKENSYMBOL,  // one character of punctuation or an operator
+  TOKENVALUE,   // a string, a character code or a number
+};
+
+struct TOKEN {
+  TOKENKIND KIND;
+  WORD IS;      // the word of a TOKENNAME
+  char SYMBOL;  // the character of a TOKENSYMBOL
+  int LINE;     // 1-based
+  std::string_view TEXT;
+};
+
+// The tokens of lines 1 to LAST, comments and blanks passed over.
+class TOKENREADER {
+ public:
+  TOKENREADER(std::span<const std::string_view> LINES, int LAST) : LINES(LINES), LAST(LAST) {
+    if (LAST > 0) ENTER();
+  }
+
+  TOKEN READ();
+
+ private:
+  enum COMMENT : std::uint8_t { NOCOMMENT, BRACECOMMENT, STARCOMMENT };
+
+  // Makes line ROW the line read.
+  void ENTER() {
+    const std::string_view L = LINES[static_cast<std::size_t>(ROW)];
+    P = L.data();
+    END = L.data() + L.size();
+  }
+  // Passes over the comments, blanks and line ends from P on, to the next token's first byte or
+  // past the last line: false there.
+  bool SKIPSPACE();
+
+  std::span<const std::string_view> LINES;
+  int LAST;
+  int ROW = 0;  // 0-based
+  const char* P = nullptr;  // the place read in line ROW, which ends at END
+  const char* END = nullptr;
+  COMMENT IN = NOCOMMENT;
+};
+
+bool TOKENREADER::SKIPSPACE() {
+  // The place is read and moved in locals: a member would be stored again at every byte read,
+  // since a byte read through a char pointer might be the member itself.
+  const char* AT = P;
+  for (;;) {
+    const char* STOP = END;
+    while (AT < STOP) {
+      if (IN == BRACECOMMENT) {
+        const void* CLOSE = std::memchr(AT, '}', static_cast<std::size_t>(STOP - AT));
+        if (CLOSE == nullptr) break;
+        AT = static_cast<const char*>(CLOSE) + 1;
+        IN = NOCOMMENT;
+      } else if (IN == STARCOMMENT) {
+        const char* CLOSE = std::search(AT, STOP, STARCLOSE.begin(), STARCLOSE.end());
+        if (CLOSE == STOP) break;
+        AT = CLOSE + 2;
+        IN = NOCOMMENT;
+      } else if (static_cast<unsigned char>(*AT) <= ' ') {
+        ++AT;
+      } else if (*AT == '{') {
+        IN = BRACECOMMENT;
+        ++AT;
+      } else if (*AT == '(' && STOP - AT > 1 && AT[1] == '*') {
+        IN = STARCOMMENT;
+        AT += 2;
+      } else if (*AT == '/' && STOP - AT > 1 && AT[1] == '/') {
+        break;
+      } else {
+        P = AT;
+        return true;
+      }
+    }
+    if (++ROW >= LAST) return false;
+    ENTER();
+    AT = P;
+  }
+}
+
+TOKEN TOKENREADER::READ() {
+  if (!SKIPSPACE()) return {TOKENEND, WORDNONE, 0, LAST, {}};
+  const char* const FROM = P;
+  const char* const STOP = END;
+  const char* AT = FROM + 1;
+  const char C = *FROM;
+  const auto MADE = [&](TOKENKIND KIND, WORD IS = WORDNONE, char SYMBOL = 0) {
+    P = AT;
+    return TOKEN{KIND, IS, SYMBOL, ROW + 1,
+                 std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
+  };
+  if (NAMESTART(C) || (C == '&' && AT < STOP && NAMESTART(*AT))) {
+    while (AT < STOP && NAMEBYTE(*AT)) ++AT;
+    if (C == '&') return MADE(TOKENNAME);  // a word written as a name
+    const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(AT - FROM)));
+    if (W == WORDIMPLEMENTATION) return {TOKENEND, WORDNONE, 0, ROW + 1, {}};
+    return MADE(TOKENNAME, W);
+  }
+  if (C == '\'') {  // to the closing quote, '' inside, or to the end of the line
+    for (;;) {
+      const void* QUOTE = std::memchr(AT, '\'', static_cast<std::size_t>(STOP - AT));
+      AT = QUOTE == nullptr ? STOP : static_cast<const char*>(QUOTE) + 1;
+      if (AT == STOP || *AT != '\'') break;
+      ++AT;
+    }
+    return MADE(TOKENVALUE);
+  }
+  const bool NUMBER = (C >= '0' && C <= '9') || C == '#' ||
+                      ((C == '$' || C == '%' || C == '&') && AT < STOP && NAMEBYTE(*AT));
+  if (NUMBER) {  // digits and letters, and a fraction's point: "1..9" is two numbers
+    if (C == '#' && AT < STOP && *AT == '$') ++AT;
+    while (AT < STOP &&
+           (NAMEBYTE(*AT) || (*AT == '.' && STOP - AT > 1 && AT[1] >= '0' && AT[1] <= '9')))
+      ++AT;
+    return MADE(TOKENVALUE);
+  }
+  return MADE(TOKENSYMBOL, WORDNONE, C);
+}
+
+// Where a statement of a type or object body stands: among fields, or in a type or const
+// section of its own inside the body.
+enum MEMBERSECTION : std::uint8_t { AMONGFIELDS, AMONGTYPES, AMONGCONSTS };
+
+// How a type began: with no structured-type word, as a forward declaration ("class;"), as a class
+// reference ("class of"), or as an object type or another structured type, whose body is read.
+enum SHAPE : std::uint8_t { NOTSTRUCTURED, FORWARD, REFERENCE, OBJECTSHAPE, OTHERSHAPE };
+
+// The parser. It reads one token ahead; every step takes at least one token, so the scan ends.
+class SCANNER {
+ public:
+  SCANNER(std::span<const std::string_view> LINES, int LAST) : READER(LINES, LAST) {
+    // Room for a declaration a line, about the most that real units hold, so that the list is
+    // not moved as it grows; the room that is not filled is not touched.
+    OUT.reserve(static_cast<std::size_t>(LAST));
+    T = READER.READ();
+    AHEAD = READER.READ();
+  }
+
+  // The unit level: sections, routines and the rest, to the end of the lines read.
+  void UNITLEVEL();
+
+  std::vector<DECLARATION> OUT;
+
+ private:
+  enum SECTION : std::uint8_t { NOSECTION, CONSTSECTION, TYPESECTION, VARSECTION };
+
+  void NEXT() {
+    T = AHEAD;
+    if (AHEAD.KIND != TOKENEND) AHEAD = READER.READ();
+  }
+  bool SYMBOL(char C) const { return T.KIND == TOKENSYMBOL && T.SYMBOL == C; }
+  bool AHEADSYMBOL(char C) const { return AHEAD.KIND == TOKENSYMBOL && AHEAD.SYMBOL == C; }
+  // The word of the token, or WORDNONE for a word that is no reserved word and stands as a
+  // declared name: one followed by ":", "," or "=" ("Name: string", "Public = 3").
+  WORD WORDHERE() const {
+    if (T.KIND != TOKENNAME || !DIRECTIVE(T.IS)) return T.IS;
+    if (AHEADSYMBOL(':') || AHEADSYMBOL(',') || AHEADSYMBOL('=')) return WORDNONE;
+    return T.IS;
+  }
+  // Whether W is a word only where the syntax makes it one, and may be a name elsewhere.
+  static bool DIRECTIVE(WORD W) {
+    switch (W) {
+      case WORDABSTRACT: case WORDAUTOMATED: case WORDCPPCLASS: case WORDEXTERNAL:
+      case WORDGENERIC: case WORDHELPER: case WORDNAME: case WORDOBJCCATEGORY:
+      case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOPERATOR: case WORDPACKAGE:
+      case WORDPRIVATE: case WORDPROTECTED: case WORDPUBLIC: case WORDPUBLISHED:
+      case WORDSEALED: case WORDSPECIALIZE: case WORDSTRICT:
+        return true;
+      default:
+        return false;
+    }
+  }
+  // Whether W begins a structured type, which may have a body through "end".
+  static bool STRUCTUREWORD(WORD W) {
+    switch (W) {
+      case WORDCLASS: case WORDOBJECT: case WORDRECORD: case WORDINTERFACE:
+      case WORDDISPINTERFACE: case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOBJCCATEGORY:
+      case WORDCPPCLASS:
+        return true;
+      default:
+        return false;
+    }
+  }
+  static bool ROUTINEWORD(WORD W) {
+    return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
+           W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
+  }
+  // Whether the "class" or "generic" at T begins a member of a body ("class var", "generic
+  // class function") rather than a type.
+  bool CLASSMEMBER() const {
+    return ROUTINEWORD(AHEAD.IS) || AHEAD.IS == WORDVAR || AHEAD.IS == WORDTHREADVAR ||
+           (T.IS == WORDGENERIC && AHEAD.IS == WORDCLASS);
+  }
+
+  // Adds KIND NAME of OWNER (or of none) to OUT, or, when OUT has it, the line of NAME to it.
+  void ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER);
+  // SEEN at twice its size.
+  void REHASH();
+  // Passes over the rest of a declaration: to its ";" outside parentheses and brackets, which is
+  // taken, or to the "end" of the body around it, which is left; structured types on the way
+  // are passed over whole.
+  void SKIPDECLARATION();
+  // Passes over a group in "(" and ")" or "[" and "]", nested ones inside, or in "<" and ">".
+  void SKIPGROUP();
+  // A variable or field declaration: the names before its ":", each added as KIND of OWNER (or
+  // of none) when COUNT.
+  void NAMELIST(DECLARATIONKIND KIND, const TOKEN* OWNER, bool COUNT);
+  // A type declaration at T; its names are counted when COUNT.
+  void TYPEDECLARATION(bool COUNT);
+  // The head of a structured type at T and its body, if it has one, through its "end": the
+  // type NAME is added when COUNT, and an object type's members with it.
+  SHAPE STRUCTURED(const TOKEN* NAME, bool COUNT);
+  // Passes over what stands between a structured type's word and its body: ancestors (then
+  // ANCESTORS is set), "sealed", "abstract", "helper for X", "external 'name'". False when a ";"
+  // follows, so that the type has no body ("class(TBase);").
+  bool HERITAGE(bool& ANCESTORS);
+  // The members of a body, through its "end"; those of object type OWNER are counted.
+  void BODY(const TOKEN* OWNER);
+  // Passes over "TFoo = object(TBase)" among the members of a body, which is the head of the body
+  // once more, as the other branch of a conditional directive gives it: the members that follow
+  // belong to the body.
+  void REPEATEDHEAD();
+  // A constructor, destructor or method of OWNER (when counted), its heading passed over.
+  void ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER);
+
+  TOKENREADER READER;
+  TOKEN T;
+  TOKEN AHEAD;
+  // The declarations of OUT by kind, owner and name in any letter case: an open table, at most
+  // half full, of their hashes and indices in OUT plus 1; INDEX 0 marks a free slot.
+  struct SLOT {
+    std::uint32_t HASH;  // the high half of the key's hash; the low half chose the slot
+    std::uint32_t INDEX;
+  };
+  std::vector<SLOT> SEEN = std::vector<SLOT>(64);
+};
+
+// The small letter of a capital A to Z; any other byte as it is.
+char FOLDED(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C; }
+
+// A hash of S that letter case does not change, on from H: of its length and its first and last
+// eight bytes, each with bit 5 set, which leaves every small letter and makes every capital one.
+std::uint64_t FOLDEDHASH(std::string_view S, std::uint64_t H) {
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL, MIX = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t FIRST = 0, LAST = 0;
+  if (S.size() >= 8) {
+    FIRST = WORDAT(S.data());
+    LAST = WORDAT(S.data() + S.size() - 8);
+  } else {
+    for (std::size_t I = 0; I < S.size(); ++I)
+      FIRST |= static_cast<std::uint64_t>(static_cast<unsigned char>(S[I])) << (8 * I);
+  }
+  H = (H ^ S.size() ^ (FIRST | SMALL)) * MIX;
+  H = (H ^ (H >> 32) ^ (LAST | SMALL)) * MIX;
+  return H ^ (H >> 29);
+}
+
+// The hash of KIND NAME of OWNER.
+std::uint64_t KEYHASH(DECLARATIONKIND KIND, std::string_view OWNER, std::string_view NAME) {
+  return FOLDEDHASH(NAME, FOLDEDHASH(OWNER, static_cast<std::uint64_t>(KIND)));
+}
+
+// Whether A and B are the same text but for the letter case of A to Z.
+bool SAMEFOLDED(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (FOLDED(A[I]) != FOLDED(B[I])) return false;
+  return true;
+}
+
+void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER) {
+  std::string_view NAMED = NAME.TEXT;
+  if (!OWNER.empty() && OWNER[0] == '&') OWNER.remove_prefix(1);
+  if (!NAMED.empty() && NAMED[0] == '&') NAMED.remove_prefix(1);
+  const std::uint64_t H = KEYHASH(KIND, OWNER, NAMED);
+  const std::size_t MASK = SEEN.size() - 1;
+  const auto HIGH = static_cast<std::uint32_t>(H >> 32);
+  std::size_t AT = H & MASK;
+  for (; SEEN[AT].INDEX != 0; AT = (AT + 1) & MASK) {
+    if (SEEN[AT].HASH != HIGH) continue;
+    DECLARATION& D = OUT[SEEN[AT].INDEX - 1];
+    if (D.KIND != KIND || !SAMEFOLDED(D.NAME, NAMED) || !SAMEFOLDED(D.OWNER, OWNER)) continue;
+    if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
+      D.AGAIN.push_back(NAME.LINE);
+    return;
+  }
+  OUT.push_back({KIND, std::string(NAMED), std::string(OWNER), NAME.LINE, {}});
+  SEEN[AT] = {HIGH, static_cast<std::uint32_t>(OUT.size())};
+  if (2 * OUT.size() > SEEN.size()) REHASH();
+}
+
+void SCANNER::REHASH() {
+  std::vector<SLOT> OLD(2 * SEEN.size());
+  OLD.swap(SEEN);
+  const std::size_t MASK = SEEN.size() - 1;
+  for (const SLOT& S : OLD) {
+    if (S.INDEX == 0) continue;
+    const DECLARATION& D = OUT[S.INDEX - 1];
+    std::size_t AT = KEYHASH(D.KIND, D.OWNER, D.NAME) & MASK;
+    while (SEEN[AT].INDEX != 0) AT = (AT + 1) & MASK;
+    SEEN[AT] = S;
+  }
+}
+
+void SCANNER::SKIPDECLARATION() {
+  int DEPTH = 0;
+  while (T.KIND != TOKENEND) {
+    if (T.KIND == TOKENSYMBOL) {
+      if (T.SYMBOL == '(' || T.SYMBOL == '[') {
+        ++DEPTH;
+      } else if (T.SYMBOL == ')' || T.SYMBOL == ']') {
+        DEPTH -= DEPTH > 0;
+      } else if (T.SYMBOL == ';' && DEPTH == 0) {
+        NEXT();
+        return;
+      }
+    } else if (T.KIND == TOKENNAME) {
+      if (T.IS == WORDEND) return;
+      if (T.IS == WORDOF) {  // "class of TBase", "procedure of object": no type body follows
+        NEXT();
+        if (T.IS == WORDCLASS || T.IS == WORDOBJECT) NEXT();
+        continue;
+      }
+      const bool MAYBEGIN = STRUCTUREWORD(T.IS) || T.IS == WORDTYPE;
+      if (MAYBEGIN && (T.IS != WORDCLASS || !CLASSMEMBER()) &&
+          STRUCTURED(nullptr, false) != NOTSTRUCTURED)
+        continue;
+    }
+    NEXT();
+  }
+}
+
+void SCANNER::SKIPGROUP() {
+  if (SYMBOL('<')) {
+    int DEPTH = 0;
+    do {
+      DEPTH += SYMBOL('<') - SYMBOL('>');
+      NEXT();
+    } while (DEPTH > 0 && T.KIND != TOKENEND && !SYMBOL(';'));
+    return;
+  }
+  int DEPTH = 0;
+  do {
+    if (SYMBOL('(') || SYMBOL('[')) ++DEPTH;
+    if (SYMBOL(')') || SYMBOL(']')) --DEPTH;
+    NEXT();
+  } while (DEPTH > 0 && T.KIND != TOKENEND);
+}
+
+void SCANNER::NAMELIST(DECLARATIONKIND KIND, const TOKEN* OWNER, bool COUNT) {
+  while (T.KIND == TOKENNAME) {
+    if (COUNT) ADD(KIND, T, OWNER != nullptr ? OWNER->TEXT : std::string_view());
+    NEXT();
+    if (!SYMBOL(',')) break;
+    NEXT();
+  }
+  SKIPDECLARATION();
+}
+
+void SCANNER::TYPEDECLARATION(bool COUNT) {
+  if (T.IS == WORDGENERIC && AHEAD.KIND == TOKENNAME) NEXT();  // "generic TList<T> = class"
+  if (T.KIND != TOKENNAME || !(AHEADSYMBOL('=') || AHEADSYMBOL('<'))) {
+    SKIPDECLARATION();
+    return;
+  }
+  const TOKEN NAME = T;
+  NEXT();
+  if (SYMBOL('<')) SKIPGROUP();  // the type's parameters
+  if (!SYMBOL('=')) {
+    SKIPDECLARATION();
+    return;
+  }
+  NEXT();
+  if (T.IS == WORDPACKED || T.IS == WORDBITPACKED) NEXT();
+  const SHAPE S = STRUCTURED(&NAME, COUNT);
+  if (COUNT && (S == NOTSTRUCTURED || S == REFERENCE)) ADD(DECLARATIONKIND::TYPE, NAME, {});
+  SKIPDECLARATION();
+}
+
+SHAPE SCANNER::STRUCTURED(const TOKEN* NAME, bool COUNT) {
+  // "type helper for Integer" has a body; "type Integer" is a type like any other.
+  if (!STRUCTUREWORD(T.IS) && !(T.IS == WORDTYPE && AHEAD.IS == WORDHELPER)) return NOTSTRUCTURED;
+  const bool OBJECT = T.IS == WORDCLASS || T.IS == WORDOBJECT;
+  const bool RECORD = T.IS == WORDRECORD;
+  NEXT();
+  if (SYMBOL(';') && !RECORD) return FORWARD;
+  if (OBJECT && T.IS == WORDOF) return REFERENCE;
+  bool ANCESTORS = false;
+  const bool WITHBODY = HERITAGE(ANCESTORS);
+  // "class external 'java.lang' name 'Object';" is a forward declaration too; "class(TBase);" is
+  // a whole one.
+  if (!WITHBODY && !ANCESTORS && !RECORD) return FORWARD;
+  if (COUNT)
+    ADD(OBJECT ? DECLARATIONKIND::OBJECTTYPE : DECLARATIONKIND::TYPE, *NAME, {});
+  if (WITHBODY) BODY(OBJECT && COUNT ? NAME : nullptr);
+  return OBJECT ? OBJECTSHAPE : OTHERSHAPE;
+}
+
+bool SCANNER::HERITAGE(bool& ANCESTORS) {
+  for (;;) {
+    const WORD W = WORDHERE();
+    if (SYMBOL('(')) {
+      ANCESTORS = true;
+      SKIPGROUP();
+    } else if (W == WORDSEALED || W == WORDABSTRACT) {
+      NEXT();
+    } else if (W == WORDHELPER && (AHEADSYMBOL('(') || AHEAD.IS == WORDFOR)) {
+      NEXT();
+    } else if (W == WORDFOR && AHEAD.KIND == TOKENNAME) {  // the helped type, dotted, specialised
+      NEXT();
+      if (T.IS == WORDSPECIALIZE && AHEAD.KIND == TOKENNAME) NEXT();
+      NEXT();
+      while (SYMBOL('.') && AHEAD.KIND == TOKENNAME) NEXT(), NEXT();
+      if (SYMBOL('<')) SKIPGROUP();
+    } else if (W == WORDEXTERNAL) {
+      NEXT();
+      if (T.KIND == TOKENVALUE) NEXT();
+      if (T.IS == WORDNAME && AHEAD.KIND == TOKENVALUE) NEXT(), NEXT();
+    } else {
+      return !SYMBOL(';');
+    }
+  }
+}
+
+void SCANNER::REPEATEDHEAD() {
+  NEXT();
+  NEXT();
+  if (T.IS == WORDPACKED || T.IS == WORDBITPACKED) NEXT();
+  if (!STRUCTUREWORD(T.IS)) {
+    SKIPDECLARATION();
+    return;
+  }
+  NEXT();
+  bool ANCESTORS = false;
+  HERITAGE(ANCESTORS);
+}
+
+void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
+  NEXT();
+  // "procedure IFoo.Bar = Baz;" maps an interface's method and declares none.
+  if (OWNER != nullptr && T.KIND == TOKENNAME && !AHEADSYMBOL('.')) ADD(KIND, T, OWNER->TEXT);
+  SKIPDECLARATION();
+}
+
+void SCANNER::BODY(const TOKEN* OWNER) {
+  MEMBERSECTION AT = AMONGFIELDS;
+  while (T.KIND != TOKENEND) {
+    switch (WORDHERE()) {
+      case WORDEND:
+        NEXT();
+        return;
+      case WORDSTRICT:
+      case WORDPRIVATE:
+      case WORDPROTECTED:
+      case WORDPUBLIC:
+      case WORDPUBLISHED:
+      case WORDAUTOMATED:
+      case WORDVAR:
+      case WORDTHREADVAR:
+        AT = AMONGFIELDS;
+        NEXT();
+        continue;
+      case WORDTYPE:
+        AT = AMONGTYPES;
+        NEXT();
+        continue;
+      case WORDCONST:
+      case WORDRESOURCESTRING:
+        AT = AMONGCONSTS;
+        NEXT();
+        continue;
+      case WORDCLASS:  // "class var", "class function", "class property" ...
+      case WORDGENERIC:  // "generic function", "generic class function"
+        if (CLASSMEMBER()) {
+          NEXT();
+          continue;
+        }
+        break;
+      case WORDPROCEDURE:
+      case WORDFUNCTION:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::METHOD, OWNER);
+        continue;
+      case WORDCONSTRUCTOR:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::CONSTRUCTOR, OWNER);
+        continue;
+      case WORDDESTRUCTOR:
+        AT = AMONGFIELDS;
+        ROUTINE(DECLARATIONKIND::DESTRUCTOR, OWNER);
+        continue;
+      case WORDOPERATOR:
+      case WORDPROPERTY:
+        AT = AMONGFIELDS;
+        NEXT();
+        SKIPDECLARATION();
+        continue;
+      default:
+        break;
+    }
+    if (SYMBOL('[')) {  // an attribute, or an interface's identity
+      SKIPGROUP();
+    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+      NAMELIST(DECLARATIONKIND::FIELD, OWNER, OWNER != nullptr);
+    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && AHEADSYMBOL('=')) {
+      REPEATEDHEAD();
+    } else if (AT == AMONGTYPES && T.KIND == TOKENNAME) {
+      TYPEDECLARATION(false);
+    } else {
+      SKIPDECLARATION();
+    }
+  }
+}
+
+void SCANNER::UNITLEVEL() {
+  SECTION AT = NOSECTION;
+  while (T.KIND != TOKENEND) {
+    switch (WORDHERE()) {
+      case WORDCONST:
+      case WORDRESOURCESTRING:
+        AT = CONSTSECTION;
+        NEXT();
+        continue;
+      case WORDTYPE:
+        AT = TYPESECTION;
+        NEXT();
+        continue;
+      case WORDVAR:
+      case WORDTHREADVAR:
+        AT = VARSECTION;
+        NEXT();
+        continue;
+      case WORDINTERFACE:
+        AT = NOSECTION;
+        NEXT();
+        continue;
+      case WORDGENERIC:  // "generic function Max<T>(...)"
+        if (!ROUTINEWORD(AHEAD.IS)) break;
+        [[fallthrough]];
+      case WORDPROCEDURE:
+      case WORDFUNCTION:
+      case WORDOPERATOR:
+      case WORDCONSTRUCTOR:
+      case WORDDESTRUCTOR:
+      case WORDPROPERTY:
+      case WORDUNIT:
+      case WORDPROGRAM:
+      case WORDLIBRARY:
+      case WORDPACKAGE:
+      case WORDUSES:
+      case WORDLABEL:
+      case WORDEXPORTS:
+        AT = NOSECTION;
+        NEXT();
+        SKIPDECLARATION();
+        continue;
+      case WORDBEGIN:
+      case WORDINITIALIZATION:
+      case WORDFINALIZATION:
+        return;
+      case WORDEND:  // "end." ends the unit; any other "end" here stands alone
+        if (AHEADSYMBOL('.')) return;
+        NEXT();
+        continue;
+      default:
+        break;
+    }
+    if (AT == CONSTSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL('=') || AHEADSYMBOL(':'))) {
+      ADD(DECLARATIONKIND::CONSTANT, T, {});
+      NEXT();
+      SKIPDECLARATION();
+    } else if (AT == VARSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+      NAMELIST(DECLARATIONKIND::VARIABLE, nullptr, true);
+    } else if ((AT == TYPESECTION || (AT == VARSECTION && AHEADSYMBOL('='))) &&
+               T.KIND == TOKENNAME) {
+      TYPEDECLARATION(true);  // a type among variables is taken as one all the same
+    } else if (SYMBOL('[')) {  // an attribute of the declaration that follows
+      SKIPGROUP();
+    } else {
+      SKIPDECLARATION();
+    }
+  }
+}
+
+// Whether "implementation" in any letter case starts at P. Every byte of the word is a letter,
+// so a byte with bit 5 set is its small letter exactly when it is that letter in either case.
+bool IMPLEMENTATIONAT(const char* P) {
+  constexpr std::string_view WORD = "implementation";
+  for (std::size_t K = 0; K < WORD.size(); ++K)
+    if ((P[K] | 0x20) != WORD[K]) return false;
+  return true;
+}
+
+// ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
+// the places where "imp" in any letter case starts are found eight at a time.
+bool ENDSINTERFACE(std::string_view S) {
+  const std::size_t N = std::min<std::size_t>(S.size(), MAXSTRING);
+  constexpr std::size_t WORDLENGTH = 14;
+  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
+  if (N < WORDLENGTH) return false;
+  const char* P = S.data();
+  const char* LASTSTART = P + (N - WORDLENGTH);
+  for (; LASTSTART - P >= 8; P += 8) {  // the word from any of the eight places fits in S
+    std::uint64_t MARKS = MATCHBYTES(WORDAT(P) | SMALL, 'i') &
+                          MATCHBYTES(WORDAT(P + 1) | SMALL, 'm') &
+                          MATCHBYTES(WORDAT(P + 2) | SMALL, 'p');
+    for (; MARKS != 0; MARKS &= MARKS - 1)
+      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS))) return true;
+  }
+  for (; P <= LASTSTART; ++P)
+    if (IMPLEMENTATIONAT(P)) return true;
+  return false;
+}
+
+// The lines the core reads for the interface: at most MAXLINES, up to the first that ends it.
+int INTERFACELINES(std::span<const std::string_view> LINES) {
+  const int LAST = static_cast<int>(std::min<std::size_t>(LINES.size(), MAXLINES));
+  for (int I = 0; I < LAST; ++I)
+    if (ENDSINTERFACE(LINES[static_cast<std::size_t>(I)])) return I + 1;
+  return LAST;
+}
+
+}  // namespace
+
+std::vector<DECLARATION> SCANDECLARATIONS(std::span<const std::string_view> LINES) {
+  SCANNER S(LINES, INTERFACELINES(LINES));
+  S.UNITLEVEL();
+  return std::move(S.OUT);
+}

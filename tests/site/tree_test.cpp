@@ -1,0 +1,256 @@
+// kavrin2a-site on trees that a search must take whatever they hold: a tree deeper than a path
+// can name, searched with few descriptors; pipes, devices, sockets and links to them in the
+// tree and on the command line; folders that may not be read; paths of the command line that
+// lead nowhere.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/siterun.h"
+
+namespace {
+
+const fs::path BASE = fs::path(KAVRIN2A_SITEFIXTURE) / "tree" / "base.pas";
+const fs::path INI = fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini";
+
+// Makes DEPTH folders "d", each in the one before, below TOP, one name at a time by descriptor
+// (no path could name the deepest), and puts the file NAME holding BYTES into the last.
+void MAKEDEEP(const fs::path& TOP, int DEPTH, const std::string& NAME, const std::string& BYTES) {
+  int AT = ::open(TOP.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(AT, 0);
+  for (int I = 0; I < DEPTH; ++I) {
+    ASSERT_EQ(0, ::mkdirat(AT, "d", 0755));
+    const int NEXT = ::openat(AT, "d", O_RDONLY | O_DIRECTORY);
+    ::close(AT);
+    ASSERT_GE(AT = NEXT, 0);
+  }
+  const int F = ::openat(AT, NAME.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ::close(AT);
+  ASSERT_GE(F, 0);
+  ASSERT_EQ(static_cast<ssize_t>(BYTES.size()), ::write(F, BYTES.data(), BYTES.size()));
+  ::close(F);
+}
+
+// The regular files of the folder that PARTS name one after the other below TOP, by name, with
+// their bytes: reached one name at a time by descriptor.
+std::map<std::string, std::string> FILESBELOW(const fs::path& TOP,
+                                              const std::vector<std::string>& PARTS) {
+  std::map<std::string, std::string> FILES;
+  int AT = ::open(TOP.c_str(), O_RDONLY | O_DIRECTORY);
+  for (const std::string& P : PARTS) {
+    const int NEXT = AT < 0 ? -1 : ::openat(AT, P.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (AT >= 0) ::close(AT);
+    AT = NEXT;
+  }
+  if (AT < 0) return {{"(no folder)", ""}};
+  std::vector<std::string> NAMES;
+  DIR* D = ::fdopendir(::dup(AT));
+  while (const dirent* E = D == nullptr ? nullptr : ::readdir(D)) NAMES.push_back(E->d_name);
+  if (D != nullptr) ::closedir(D);
+  for (const std::string& N : NAMES) {
+    struct stat ST;
+    if (::fstatat(AT, N.c_str(), &ST, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(ST.st_mode)) continue;
+    const int F = ::openat(AT, N.c_str(), O_RDONLY);
+    std::string BYTES;
+    char BUF[4096];
+    for (ssize_t GOT; (GOT = ::read(F, BUF, sizeof BUF)) > 0;)
+      BYTES.append(BUF, static_cast<std::size_t>(GOT));
+    ::close(F);
+    FILES[N] = BYTES;
+  }
+  ::close(AT);
+  return FILES;
+}
+
+std::string REPEATED(const std::string& S, int TIMES) {
+  std::string R;
+  for (int I = 0; I < TIMES; ++I) R += S;
+  return R;
+}
+
+}  // namespace
+
+TEST(TREE, ATreeDeeperThanAPathIsSearchedWithFewDescriptors) {
+  constexpr int DEPTH = 10000;  // 20,000 bytes of path, far past what one call takes
+  SCRATCH S;
+  fs::create_directory(S.AT / "deep");
+  fs::copy_file(BASE, S.AT / "deep" / "top.pas");
+  fs::copy_file(INI, S.AT / "kavrin.ini");
+  MAKEDEEP(S.AT / "deep", DEPTH, "bottom.pas", READWHOLE(BASE));
+  const RAN R = [&] {
+    const LIMITED FEW(RLIMIT_NOFILE, 64);
+    return RUN(S.AT, {"-j", "2", "-o", "site", "deep"});
+  }();
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings\n", R.OUT);
+  EXPECT_EQ("", R.ERR);
+  const fs::path SITE = S.AT / "site";
+  // The unit at the bottom has the pages of a single run on its source, in a folder as deep.
+  std::vector<std::string> PARTS(DEPTH, "d");
+  PARTS.push_back("bottom");
+  EXPECT_EQ(SINGLERUN(BASE, INI), FILESBELOW(SITE, PARTS));
+  EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "top", BASE, INI));
+  const std::string BOTTOM = REPEATED("d/", DEPTH) + "bottom/";
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "units.htm")
+                .find("<tr><td><a href=\"" + BOTTOM + "index.htm\">Base</a></td><td>deep/" +
+                      BOTTOM.substr(0, BOTTOM.size() - 1) + ".pas</td>"));
+  // Its pages are too deep for framesets of their own: the names lead to its own frameset.
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "names.htm").find("<a href=\"" + BOTTOM + "index.htm\">TBase</a>"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "names.htm")
+                                   .find("<a href=\"kavrin2a-frames/top/TBase.htm\">TBase</a>"));
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / ".kavrin2a-site").find("\n" + BOTTOM + "TBase.htm\n"));
+}
+
+TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
+  // Each special file, made in the tree "tree" of the scratch folder AT.
+  static const struct {
+    const char* NAME;
+    bool (*MAKE)(const fs::path& AT);
+  } CASES[] = {
+      {"fifo.pas",
+       [](const fs::path& AT) { return ::mkfifo((AT / "tree/fifo.pas").c_str(), 0644) == 0; }},
+      {"null.pp",
+       [](const fs::path& AT) {
+         return ::symlink("/dev/null", (AT / "tree/null.pp").c_str()) == 0;
+       }},
+      {"sock.pas",
+       [](const fs::path& AT) {
+         sockaddr_un A{};
+         A.sun_family = AF_UNIX;
+         const std::string PATH = (AT / "tree/sock.pas").string();
+         if (PATH.size() >= sizeof A.sun_path) return false;
+         std::strcpy(A.sun_path, PATH.c_str());
+         const int FD = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool MADE = ::bind(FD, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
+         ::close(FD);  // the socket file stays
+         return MADE;
+       }},
+      {"tofifo.pas",
+       [](const fs::path& AT) {
+         return ::mkfifo((AT / "pipe").c_str(), 0644) == 0 &&
+                ::symlink("../pipe", (AT / "tree/tofifo.pas").c_str()) == 0;
+       }},
+      {"zero.pas",
+       [](const fs::path& AT) {
+         return ::symlink("/dev/zero", (AT / "tree/zero.pas").c_str()) == 0;
+       }},
+  };
+  SCRATCH S;
+  fs::create_directory(S.AT / "tree");
+  fs::copy_file(BASE, S.AT / "tree" / "base.pas");
+  fs::copy_file(INI, S.AT / "kavrin.ini");
+  // A link to a folder, named like a unit, is passed over in the tree, and so is what it holds.
+  fs::create_directory(S.AT / "other");
+  fs::copy_file(BASE, S.AT / "other" / "hidden.pas");
+  fs::create_directory_symlink("../other", S.AT / "tree" / "folder.pas");
+  std::vector<std::string> NAMED{"-o", "named", "tree/base.pas"};
+  std::string LINES;  // in byte order of the paths, after base.pas, which has none
+  for (const auto& C : CASES) {
+    ASSERT_TRUE(C.MAKE(S.AT)) << C.NAME;
+    const std::string PATH = std::string("tree/") + C.NAME;
+    NAMED.push_back(PATH);
+    LINES += PATH + ":0: fatal: cannot open \"" + PATH + "\": not a regular file\n";
+  }
+  // Found in the tree, and named on the command line.
+  for (const auto& [ARGS, SITE] :
+       {std::pair{std::vector<std::string>{"-o", "found", "tree"}, "found"},
+        std::pair{NAMED, "named"}}) {
+    const RAN R = RUN(S.AT, ARGS);
+    EXPECT_EQ(1, R.STATUS) << SITE;
+    EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings\n", R.OUT) << SITE;
+    EXPECT_EQ("", R.ERR) << SITE;
+    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / SITE / "base", BASE, INI)) << SITE;
+    // A refused unit has no folder; beside base stands only the folder of the framesets.
+    for (const auto& F : fs::directory_iterator(S.AT / SITE))
+      if (F.is_directory() && F.path().filename() != "kavrin2a-frames") {
+        EXPECT_EQ("base", F.path().filename().string()) << SITE;
+      }
+  }
+}
+
+TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
+  FIXTURE F;
+  // Root reads any folder: the programs then run as a user that the permissions bind.
+  const ASUSER AS;
+  HANDOVER(F.AT);
+  const fs::path SITE = F.AT / "site";
+  ASSERT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
+  const auto BEFORE = FILESOF(SITE);
+  // A unit that is gone still takes its files with it; those of the folder that cannot be read
+  // stay as they are, and stay listed.
+  fs::remove(F.AT / "tree" / "base.pas");
+  fs::permissions(F.AT / "tree" / "sub", fs::perms::none);
+  const RAN R = RUN(F.AT, {"-o", "site", "tree"});
+  EXPECT_EQ(1, R.STATUS);
+  EXPECT_EQ(
+      "tree/sub:0: warning: cannot open folder \"tree/sub\": Permission denied\n"
+      "1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 1 folder unreadable\n",
+      R.OUT);
+  EXPECT_EQ("", R.ERR);
+  EXPECT_FALSE(fs::exists(SITE / "base"));
+  const auto AFTER = FILESOF(SITE);
+  const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+  int KEPT = 0;
+  for (const auto& [NAME, BYTES] : BEFORE) {
+    if (NAME.rfind("sub/", 0) != 0) continue;
+    ++KEPT;
+    EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << NAME;
+    EXPECT_NE(std::string::npos, LIST.find("\n" + NAME + "\n")) << NAME;
+  }
+  EXPECT_EQ(9, KEPT);  // the seven files of Shapes and the settings of the two failed units
+
+  // Two such folders, shown in byte order of their paths.
+  fs::permissions(F.AT / "tree" / "a & b", fs::perms::none);
+  const RAN TWO = RUN(F.AT, {"-o", "site", "tree"});
+  EXPECT_EQ(1, TWO.STATUS);
+  EXPECT_EQ(
+      "tree/a & b:0: warning: cannot open folder \"tree/a & b\": Permission denied\n"
+      "tree/sub:0: warning: cannot open folder \"tree/sub\": Permission denied\n"
+      "0 units: 0 documented, 0 failed; 0 hints, 0 warnings, 2 folders unreadable\n",
+      TWO.OUT);
+  EXPECT_EQ("", TWO.ERR);
+  const auto THEN = FILESOF(SITE);
+  // Every file of a unit's folder; the framesets go with the units of the run.
+  for (const auto& [NAME, BYTES] : AFTER)
+    if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-frames/", 0) != 0) {
+      EXPECT_EQ(BYTES, THEN.count(NAME) ? THEN.at(NAME) : "(missing)") << NAME;
+    }
+}
+
+TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
+  FIXTURE F;
+  fs::create_symlink("gone.pas", F.AT / "dangling.pas");
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas", "nowhere.pas", "dangling.pas",
+                           "tree/base.pas/inside.pas"});
+  EXPECT_EQ(1, R.STATUS);
+  EXPECT_EQ(
+      "dangling.pas:0: fatal: cannot open \"dangling.pas\": No such file or directory\n"
+      "nowhere.pas:0: fatal: cannot open \"nowhere.pas\": No such file or directory\n"
+      "tree/base.pas/inside.pas:0: fatal: cannot open \"tree/base.pas/inside.pas\": "
+      "Not a directory\n"
+      "4 units: 1 documented, 3 failed; 0 hints, 0 warnings\n",
+      R.OUT);
+  EXPECT_EQ("", R.ERR);
+  // Each has the folder that a single run on it leaves.
+  for (const char* PATH : {"dangling.pas", "nowhere.pas", "tree/base.pas/inside.pas"}) {
+    const fs::path UNIT = F.AT / "site" / fs::path(PATH).stem();
+    EXPECT_TRUE(SAMEASKAVRIN2A(UNIT, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
+  }
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", BASE, INI));
+}
