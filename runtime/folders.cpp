@@ -230,24 +230,32 @@ int FOLDERWALK::UP() {
   return 0;
 }
 
-int MAKEFOLDERS(int AT, const std::string& PATH) {
+int OPENMADEFOLDER(int AT, const std::string& PATH) {
   int HERE = AT;
-  int ERR = 0;
-  for (std::size_t FROM = 0; FROM <= PATH.size() && ERR == 0;) {
+  std::size_t FROM = 0;
+  while (FROM <= PATH.size()) {
     std::size_t TO = PATH.find('/', FROM);
     if (TO == std::string::npos) TO = PATH.size();
-    const std::string NAME = PATH.substr(FROM, TO - FROM);
+    const std::string PART = PATH.substr(FROM, TO - FROM);
     FROM = TO + 1;
-    if (NAME.empty()) continue;
-    if (::mkdirat(HERE, NAME.c_str(), 0777) != 0 && errno != EEXIST) {
-      ERR = errno;
-      break;
+    if (PART.empty()) continue;
+    if (::mkdirat(HERE, PART.c_str(), 0777) != 0 && errno != EEXIST) {
+      const int ERR = errno;
+      if (HERE != AT) ::close(HERE);
+      return -ERR;
     }
-    const int NEXT = OPENAT(HERE, NAME.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    if (NEXT < 0) ERR = errno;
+    const int NEXT = OPENAT(HERE, PART.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    const int ERR = errno;
     if (HERE != AT) ::close(HERE);
-    HERE = NEXT < 0 ? AT : NEXT;
+    if (NEXT < 0) return -ERR;
+    HERE = NEXT;
   }
-  if (HERE != AT) ::close(HERE);
-  return ERR;
+  return HERE;
+}
+
+int MAKEFOLDERS(int AT, const std::string& PATH) {
+  const int FD = OPENMADEFOLDER(AT, PATH);
+  if (FD < 0) return -FD;
+  if (FD != AT) ::close(FD);
+  return 0;
 }

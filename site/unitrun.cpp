@@ -64,31 +64,6 @@ void COLLECT(DOCUMENT&, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LIN
   if (KIND == ERRFATAL) SAWFATAL = true;
 }
 
-// Makes and opens the folder REL under SITEFD, one name at a time, never through a link: the
-// descriptor, or minus the error number.
-int OPENUNITFOLDER(int SITEFD, const std::string& REL) {
-  int AT = SITEFD;
-  std::size_t FROM = 0;
-  while (FROM <= REL.size()) {
-    std::size_t TO = REL.find('/', FROM);
-    if (TO == std::string::npos) TO = REL.size();
-    const std::string PART = REL.substr(FROM, TO - FROM);
-    FROM = TO + 1;
-    if (PART.empty()) continue;
-    if (::mkdirat(AT, PART.c_str(), 0777) != 0 && errno != EEXIST) {
-      const int ERR = errno;
-      if (AT != SITEFD) ::close(AT);
-      return -ERR;
-    }
-    const int NEXT = ::openat(AT, PART.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int ERR = errno;
-    if (AT != SITEFD) ::close(AT);
-    if (NEXT < 0) return -ERR;
-    AT = NEXT;
-  }
-  return AT;
-}
-
 std::string_view TRIMMED(std::string_view S) {
   while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
   while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
@@ -260,7 +235,7 @@ UNITRESULT RUNUNIT(const UNIT& U, int SITEFD, std::string_view SITENAME, std::st
   INSTALLPLATFORM(MACHINE);
   SETCREATINGHOOK(TELL);
   TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
-  const int FOLDER = OPENUNITFOLDER(SITEFD, U.REL);
+  const int FOLDER = OPENMADEFOLDER(SITEFD, U.REL);
   if (FOLDER < 0 || ::fchdir(FOLDER) != 0) {
     const int ERR = FOLDER < 0 ? -FOLDER : errno;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
