@@ -11,6 +11,7 @@
 
 #include "model/records.h"
 #include "runtime/console.h"
+#include "runtime/folders.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -19,6 +20,7 @@
 #include "site/manifest.h"
 #include "site/options.h"
 #include "site/projectpages.h"
+#include "site/shell.h"
 #include "site/tree.h"
 #include "site/workers.h"
 
@@ -120,17 +122,30 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
                SITEFOLDER& S, const std::string& DIR) {
   const std::vector<UNIT>& UNITS = F.UNITS;
-  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, COLOURS);
-  std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
+  const std::vector<SITEFILE> OWN = MAKESITEFILES(UNITS, RESULTS, COLOURS);
+  std::vector<std::string> FILES;
+  for (const SITEFILE& P : OWN) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
   NEWLIST L = PLANLIST(S, FILES, F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
-  // cut short in between.
-  STAGE(S.FILES, DIR, "index.htm", PAGES.INDEX);
-  STAGE(S.FILES, DIR, "names.htm", PAGES.NAMES);
-  STAGE(S.FILES, DIR, "hierarchy.htm", PAGES.HIERARCHY);
+  // cut short in between. The framesets are many: the list names them first, and they are put in
+  // place a few at a time, so that their new files never hold more descriptors than a few; the
+  // shell and the project pages that link to them come last.
   STAGE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
+  PUTINPLACE(S.FILES, DIR);
+  std::string MADE;  // the folder last made for a frameset
+  for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
+    const std::string FOLDER = OWN[I].NAME.substr(0, OWN[I].NAME.rfind('/') + 1);
+    if (FOLDER != MADE) {
+      if (int ERR = MAKEFOLDERS(S.FD, FOLDER)) IOFAILURE("create", DIR + "/" + FOLDER, ERR);
+      MADE = FOLDER;
+    }
+    STAGE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
+    if ((I + 1) % 64 == 0) PUTINPLACE(S.FILES, DIR);
+  }
+  for (std::size_t I = 0; I < std::size(PROJECTPAGENAMES); ++I)
+    STAGE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
   PUTINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);

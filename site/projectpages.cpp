@@ -1,4 +1,4 @@
-// The units, names and hierarchy pages.
+// The units, names, hierarchy and coverage pages.
 
 #include "site/projectpages.h"
 
@@ -10,9 +10,9 @@
 #include "config/tini.h"
 #include "model/records.h"
 
-namespace {
+const char* const KINDNAMES[8] = {"constant", "type",        "variable",   "object type",
+                                  "field",    "constructor", "destructor", "method"};
 
-// The length of the UTF-8 sequence at the front of S, or 0 when it is none.
 std::size_t UTF8LENGTH(std::string_view S) {
   const auto B = [&](std::size_t I) { return static_cast<unsigned char>(S[I]); };
   const unsigned char C = B(0);
@@ -37,8 +37,7 @@ std::size_t UTF8LENGTH(std::string_view S) {
   return N;
 }
 
-// TEXT as page text.
-std::string SHOWN(std::string_view TEXT) {
+std::string PAGETEXT(std::string_view TEXT) {
   std::string S;
   while (!TEXT.empty()) {
     const std::size_t N = UTF8LENGTH(TEXT);
@@ -63,7 +62,6 @@ std::string SHOWN(std::string_view TEXT) {
   return S;
 }
 
-// PATH as the target of a link.
 std::string LINKTARGET(std::string_view PATH) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   std::string S;
@@ -81,28 +79,121 @@ std::string LINKTARGET(std::string_view PATH) {
   return S;
 }
 
-// TEXT, linked to PATH when there is one.
-std::string LINKED(std::string_view TEXT, const std::string& PATH) {
-  if (PATH.empty()) return SHOWN(TEXT);
-  return "<a href=\"" + LINKTARGET(PATH) + "\">" + SHOWN(TEXT) + "</a>";
+std::string QUALIFIED(const SITEDECLARATION& D) {
+  return D.OWNER.empty() ? D.NAME : D.OWNER + "." + D.NAME;
 }
 
-constexpr const char* PAGETITLES[] = {"Units", "Names", "Object types"};
+std::string FRAMEDPAGE(const std::string& REL, const std::string& PAGE) {
+  return std::string(FRAMESFOLDER) + "/" + REL + "/" + PAGE;
+}
 
-// The head of the page THIS (0 to 2), its navigation bar and its heading.
-std::string HEAD(int THIS, const PAGECOLOURS& C) {
+bool FRAMEABLE(const std::string& REL, const std::string& PAGE) {
+  constexpr std::size_t LONGESTPATH = 4095;  // the bytes of a path that one call takes
+  return FRAMESFOLDER.size() + REL.size() + PAGE.size() + 2 <= LONGESTPATH;
+}
+
+std::string FRAMEDLINK(const std::string& REL, const std::string& PAGE) {
+  return FRAMEABLE(REL, PAGE) ? FRAMEDPAGE(REL, PAGE) : REL + "/index.htm";
+}
+
+namespace {
+
+std::string FOLDED(std::string_view S) {
+  std::string F(S);
+  for (char& C : F) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  return F;
+}
+
+}  // namespace
+
+std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
+  struct ENTRY {
+    std::string KEY;
+    std::uint8_t KIND;
+    DECLREF AT;
+  };
+  std::vector<ENTRY> ALL;
+  for (std::size_t I = 0; I < RESULTS.size(); ++I) {
+    if (RESULTS[I].AT != OUTCOME::COMPLETED) continue;
+    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
+      const SITEDECLARATION& D = RESULTS[I].DECLARATIONS[J];
+      if (D.DOCUMENTED)
+        ALL.push_back(ENTRY{FOLDED(QUALIFIED(D)), std::min<std::uint8_t>(D.KIND, KINDMETHOD),
+                            DECLREF{I, J}});
+    }
+  }
+  // The units stand in byte order of their paths already.
+  std::sort(ALL.begin(), ALL.end(), [](const ENTRY& A, const ENTRY& B) {
+    if (A.KEY != B.KEY) return A.KEY < B.KEY;
+    if (A.KIND != B.KIND) return A.KIND < B.KIND;
+    return A.AT.UNIT != B.AT.UNIT ? A.AT.UNIT < B.AT.UNIT : A.AT.DECL < B.AT.DECL;
+  });
+  std::vector<DECLREF> ORDER;
+  ORDER.reserve(ALL.size());
+  for (const ENTRY& E : ALL) ORDER.push_back(E.AT);
+  return ORDER;
+}
+
+namespace {
+
+// TEXT, linked to PATH when there is one.
+std::string LINKED(std::string_view TEXT, const std::string& PATH) {
+  if (PATH.empty()) return PAGETEXT(TEXT);
+  return "<a href=\"" + LINKTARGET(PATH) + "\">" + PAGETEXT(TEXT) + "</a>";
+}
+
+constexpr const char* PAGETITLES[] = {"Units", "Names", "Object types", "Coverage"};
+constexpr const char* PAGEFILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
+
+// The style of a project page: text and links on the white page, in the bar, on its entry of
+// the page itself and on the heading bars, each in the colour the palette gives it there. Inside
+// the shell the page leaves out its bar.
+std::string STYLE(const PAGEPALETTE& P) {
+  const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), ST = HEXOF(P.SELECTTEXT),
+                    HT = HEXOF(P.HEADINGTEXT);
+  return "<style>\n"
+         "body{margin:0;background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+         "a,a:visited{color:" + PT + "}\n"
+         ".kavrin-pagebar{background:" + HEXOF(P.BAR) + ";color:" + BT + ";padding:4px}\n"
+         ".kavrin-pagebar a,.kavrin-pagebar a:visited{color:" + BT + ";margin-right:1em}\n"
+         ".kavrin-pagebar b{background:" + HEXOF(P.SELECT) + ";color:" + ST +
+         ";margin-right:1em;padding:0 4px}\n"
+         "h1,h2,th{background:" + HEXOF(P.HEADING) + ";color:" + HT + ";padding:2px 4px}\n"
+         "h2 a,h2 a:visited{color:" + HT + "}\n"
+         "h1,h2{margin:0 0 8px 0}\n"
+         "html.kavrin-framed .kavrin-pagebar{display:none}\n"
+         "</style>\n";
+}
+
+// The script of a project page shown in the shell: the page tells the shell which it is while it
+// is shown and that it is gone when it is left, and "/" typed on it asks the shell for the search
+// box.
+std::string FRAMEDSCRIPT(const char* FILE) {
+  return std::string("<script>\nif(window.top!==window.self){"
+                     "document.documentElement.className=\"kavrin-framed\";\n"
+                     "window.addEventListener(\"pageshow\",function(){"
+                     "parent.postMessage(\"kavrin2a-page:") +
+         FILE +
+         "\",\"*\");});\nwindow.addEventListener(\"pagehide\",function(){"
+         "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n"
+         "document.addEventListener(\"keydown\",function(E){"
+         "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();"
+         "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n";
+}
+
+// The head of the page THIS (0 to 3), its navigation bar and its heading.
+std::string HEAD(int THIS, const PAGEPALETTE& P) {
   std::string S = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   S += PAGETITLES[THIS];
-  S += "</title>\n</head>\n<body bgcolor=\"" + SHOWN(C.MAINBACK) + "\">\n";
-  S += "<table width=\"100%\" bgcolor=\"" + SHOWN(C.BARBACK) + "\"><tr>";
-  for (int I = 0; I < 3; ++I) {
+  S += "</title>\n" + STYLE(P) + FRAMEDSCRIPT(PAGEFILES[THIS]) + "</head>\n<body>\n";
+  S += "<div class=\"kavrin-pagebar\">";
+  for (int I = 0; I < 4; ++I) {
     if (I == THIS)
-      S += "<td bgcolor=\"" + SHOWN(C.BARSELECT) + "\"><b>" + PAGETITLES[I] + "</b></td>";
+      S += std::string("<b>") + PAGETITLES[I] + "</b>";
     else
-      S +=
-          "<td><a href=\"" + std::string(PROJECTPAGENAMES[I]) + "\">" + PAGETITLES[I] + "</a></td>";
+      S += std::string("<a href=\"") + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
   }
-  S += "</tr></table>\n<h1>";
+  S += "</div>\n<h1>";
   S += PAGETITLES[THIS];
   S += "</h1>\n";
   return S;
@@ -119,17 +210,24 @@ std::string PAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& PAGE) 
   return R.AT == OUTCOME::COMPLETED && !PAGE.empty() ? U.REL + "/" + PAGE : std::string();
 }
 
+// The frameset that shows a page of the unit inside its frames, when the unit's pages are
+// written.
+std::string FRAMEDPAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& PAGE) {
+  return R.AT == OUTCOME::COMPLETED && !PAGE.empty() ? FRAMEDLINK(U.REL, PAGE) : std::string();
+}
+
 std::string CELL(const std::string& S) { return "<td>" + S + "</td>"; }
 
-std::string INDEXPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGECOLOURS& C) {
-  std::string S = HEAD(0, C);
+std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                      const PAGEPALETTE& P) {
+  std::string S = HEAD(0, P);
   S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
        "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th></tr>\n";
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNIT& U = UNITS[I];
     const UNITRESULT& R = RESULTS[I];
-    S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + CELL(SHOWN(U.PATH));
+    S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
+         CELL(PAGETEXT(U.PATH));
     if (R.AT == OUTCOME::COMPLETED) {
       for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
         S += CELL(std::to_string(N));
@@ -138,7 +236,7 @@ std::string INDEXPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
       if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
         WHY = "fatal: " + R.DIAGNOSTICS.back().TEXT + " at line " +
               std::to_string(R.DIAGNOSTICS.back().LINE);
-      S += "<td colspan=\"6\">" + SHOWN(WHY) + "</td>";
+      S += "<td colspan=\"6\">" + PAGETEXT(WHY) + "</td>";
     }
     S += "</tr>\n";
   }
@@ -147,43 +245,42 @@ std::string INDEXPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
   return S;
 }
 
-constexpr const char* KINDNAMES[] = {"constant", "type",        "variable",   "object type",
-                                     "field",    "constructor", "destructor", "method"};
-
-std::string FOLDED(std::string_view S) {
-  std::string F(S);
-  for (char& C : F) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
-  return F;
-}
-
 std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGECOLOURS& C) {
-  struct ENTRY {
-    std::string KEY;
-    const DECLARED* NAME;
-    std::size_t UNIT;
-    std::size_t ORDER;
-  };
-  std::vector<ENTRY> ALL;
-  for (std::size_t I = 0; I < RESULTS.size(); ++I)
-    for (std::size_t J = 0; J < RESULTS[I].NAMES.size(); ++J)
-      ALL.push_back(ENTRY{FOLDED(RESULTS[I].NAMES[J].NAME), &RESULTS[I].NAMES[J], I, J});
-  // The units stand in byte order of their paths already.
-  std::sort(ALL.begin(), ALL.end(), [](const ENTRY& A, const ENTRY& B) {
-    if (A.KEY != B.KEY) return A.KEY < B.KEY;
-    if (A.NAME->KIND != B.NAME->KIND) return A.NAME->KIND < B.NAME->KIND;
-    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.ORDER < B.ORDER;
-  });
-  std::string S = HEAD(1, C);
+                      const PAGEPALETTE& P) {
+  std::string S = HEAD(1, P);
   S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
-  for (const ENTRY& E : ALL) {
+  for (const DECLREF& E : NAMESORDER(RESULTS)) {
     const UNIT& U = UNITS[E.UNIT];
     const UNITRESULT& R = RESULTS[E.UNIT];
-    const std::uint8_t KIND = std::min<std::uint8_t>(E.NAME->KIND, KINDMETHOD);
-    S += "<tr>" + CELL(LINKED(E.NAME->NAME, PAGEOF(U, R, E.NAME->PAGE))) + CELL(KINDNAMES[KIND]) +
-         CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
+    const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
+    const std::uint8_t KIND = std::min<std::uint8_t>(D.KIND, KINDMETHOD);
+    S += "<tr>" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) +
+         CELL(KINDNAMES[KIND]) + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
+         "</tr>\n";
   }
   S += "</table>\n";
+  S += FOOT;
+  return S;
+}
+
+std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                         const PAGEPALETTE& P) {
+  std::string S = HEAD(3, P);
+  bool ANY = false;
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNITRESULT& R = RESULTS[I];
+    std::string ROWS;
+    for (const SITEDECLARATION& D : R.DECLARATIONS)
+      if (!D.DOCUMENTED)
+        ROWS += "<tr>" + CELL(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
+                CELL(PAGETEXT(QUALIFIED(D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
+    if (ROWS.empty()) continue;
+    ANY = true;
+    S += "<h2>" + LINKED(UNITNAMEOF(UNITS[I], R), PAGEOF(UNITS[I], R, "index.htm")) + "</h2>\n";
+    S += "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n" + ROWS +
+         "</table>\n";
+  }
+  if (!ANY) S += "<p>every declaration is documented</p>\n";
   S += FOOT;
   return S;
 }
@@ -230,12 +327,12 @@ struct FOREST {
     N.SHOWN = true;
     TEXT += "<li>";
     if (N.TYPE == nullptr) {
-      TEXT += SHOWN(*N.NAME);
+      TEXT += PAGETEXT(*N.NAME);
       return;
     }
     const UNIT& U = UNITS[N.UNIT];
     const UNITRESULT& R = RESULTS[N.UNIT];
-    TEXT += LINKED(N.TYPE->NAME, PAGEOF(U, R, N.TYPE->PAGE)) + " (" +
+    TEXT += LINKED(N.TYPE->NAME, FRAMEDPAGEOF(U, R, N.TYPE->PAGE)) + " (" +
             LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm")) + ")";
   }
 
@@ -275,14 +372,14 @@ struct FOREST {
     OPENITEM(I);
     SHOWBELOW(I, CUT);
     for (std::size_t K = 0; K < CUT.size(); ++K) {
-      TEXT += "<li>(continued from " + SHOWN(NODES[CUT[K]].TYPE->NAME) + ")";
+      TEXT += "<li>(continued from " + PAGETEXT(NODES[CUT[K]].TYPE->NAME) + ")";
       SHOWBELOW(CUT[K], CUT);
     }
   }
 };
 
 std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                          const PAGECOLOURS& C) {
+                          const PAGEPALETTE& P) {
   FOREST F{UNITS, RESULTS, {}, {}, {}};
   std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
@@ -312,7 +409,7 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
     }
     F.ADDCHILD(ROOT->second, I);
   }
-  F.TEXT = HEAD(2, C) + "<ul>\n";
+  F.TEXT = HEAD(2, P) + "<ul>\n";
   for (const std::size_t R : F.ROOTS) F.SHOWTREE(R);
   // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
   // type where the climb from the first of them comes round. A climb passes types not shown
@@ -337,8 +434,9 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
 
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
-  return PROJECTPAGES{INDEXPAGE(UNITS, RESULTS, C), NAMESPAGE(UNITS, RESULTS, C),
-                      HIERARCHYPAGE(UNITS, RESULTS, C)};
+  const PAGEPALETTE P = PALETTEOF(C);
+  return PROJECTPAGES{UNITSPAGE(UNITS, RESULTS, P), NAMESPAGE(UNITS, RESULTS, P),
+                      HIERARCHYPAGE(UNITS, RESULTS, P), COVERAGEPAGE(UNITS, RESULTS, P)};
 }
 
 PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
@@ -353,6 +451,7 @@ PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
         if (KEY == "MAINBACK") C.MAINBACK = STDSTR(VALUE);
         if (KEY == "BARBACK") C.BARBACK = STDSTR(VALUE);
         if (KEY == "BARSELECT") C.BARSELECT = STDSTR(VALUE);
+        if (KEY == "DESC") C.DESCFORE = STDSTR(VALUE);
       },
       &C);
   INI.DONE();

@@ -72,6 +72,14 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, O.ANCESTOR);
     PUTTEXT(S, O.PAGE);
   }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.DECLARATIONS.size()));
+  for (const SITEDECLARATION& D : R.DECLARATIONS) {
+    PUTNUMBER(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u));
+    PUTTEXT(S, D.NAME);
+    PUTTEXT(S, D.OWNER);
+    PUTNUMBER(S, D.LINE);
+    PUTTEXT(S, D.PAGE);
+  }
   return S + ENCODENAMES(R.FILES);
 }
 
@@ -102,6 +110,16 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     O.NAME = IN.TEXT();
     O.ANCESTOR = IN.TEXT();
     O.PAGE = IN.TEXT();
+  }
+  R.DECLARATIONS.resize(IN.COUNT());
+  for (SITEDECLARATION& D : R.DECLARATIONS) {
+    const std::uint32_t KIND = IN.NUMBER();
+    D.KIND = static_cast<std::uint8_t>(KIND & 0xFF);
+    D.DOCUMENTED = (KIND & 0x100) != 0;
+    D.NAME = IN.TEXT();
+    D.OWNER = IN.TEXT();
+    D.LINE = IN.NUMBER();
+    D.PAGE = IN.TEXT();
   }
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
 }

@@ -11,8 +11,14 @@
 // The name of the site's list of the files it wrote, in the site's folder.
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 
-// The project pages in the site's folder.
-inline constexpr const char* PROJECTPAGENAMES[] = {"index.htm", "names.htm", "hierarchy.htm"};
+// The files of the site's own in its folder: the shell, the project pages, the index for
+// programs, and the search's code and data. The framesets that show a documented page inside its
+// unit's frames stand in the folder FRAMESFOLDER, which mirrors the unit folders; its name begins
+// with one of RESERVEDPREFIXES.
+inline constexpr const char* PROJECTPAGENAMES[] = {
+    "index.htm",    "units.htm",  "names.htm",          "hierarchy.htm",
+    "coverage.htm", "index.json", "kavrin2a-search.js", "kavrin2a-data.js"};
+inline constexpr std::string_view FRAMESFOLDER = "kavrin2a-frames";
 
 // The beginnings of the names at the top of the site's folder that the site keeps for files and
 // folders of its own, those of later runs and versions included: no unit's folder may take one,
@@ -60,6 +66,17 @@ struct DECLARED {
   std::string PAGE;
 };
 
+// A declaration of a unit's interface: its kind (DECLKIND), its own name, the object type it is a
+// member of (empty for none), its 1-based line (0 when not known), whether a tag block documents
+// it, and the page of the unit's folder that documents it (empty when none is written).
+struct SITEDECLARATION {
+  std::uint8_t KIND;
+  std::string NAME, OWNER;
+  std::uint32_t LINE;
+  bool DOCUMENTED;
+  std::string PAGE;
+};
+
 // A documented object type: its declared name, its ancestor as written (trimmed) and its page.
 struct OBJECTTYPE {
   std::string NAME;
@@ -78,6 +95,7 @@ struct UNITRESULT {
   std::vector<DECLARED> NAMES;  // in source order
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
+  std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
 };
 
 // A result as bytes for the pipe between a worker and the site, and back. DECODE answers false

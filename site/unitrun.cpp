@@ -225,6 +225,19 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
       R.FILES.push_back(O.PAGE);
 }
 
+// The declarations of the run as its documented names give them: each member owned by the object
+// type listed before it, no line known; a run that did not complete documents none of them.
+void TAKEDECLARATIONS(UNITRESULT& R) {
+  const bool DONE = R.AT == OUTCOME::COMPLETED;
+  std::string OWNER;
+  for (const DECLARED& N : R.NAMES) {
+    if (N.KIND == KINDOBJECT) OWNER = N.NAME;
+    const bool MEMBER = N.KIND > KINDOBJECT;
+    R.DECLARATIONS.push_back(SITEDECLARATION{N.KIND, N.NAME, MEMBER ? OWNER : std::string(), 0,
+                                             DONE, DONE ? N.PAGE : std::string()});
+  }
+}
+
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
 DOCUMENTATION* NEWDOCUMENT() {
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
@@ -316,6 +329,7 @@ UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view 
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
+    TAKEDECLARATIONS(R);
     D->RELEASESTRINGS();
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));

@@ -4,14 +4,35 @@
 #   run.sh unit KAVRIN2A EXAMPLES       the frameset of one unit documented by kavrin2a
 #   run.sh broken KAVRIN2A EXAMPLES     the same without its variables page: the walk must fail
 #                                       on the two links to it and on nothing else
-#   run.sh site KAVRIN2A-SITE EXAMPLES  the project pages of the site and one unit's frameset
-# Exit status 77 (a skip) when node, chromium, playwright-core or the program is missing.
+#   run.sh site KAVRIN2A-SITE EXAMPLES  the site's shell with its view, the project pages and one
+#                                       unit's frameset
+#   run.sh shell KAVRIN2A-SITE EXAMPLES the shell driven as a reader would (shell.js), on sites of
+#                                       the example project with its settings and with none; with
+#                                       SCREENSHOT set, the picture of the site is written there
+#   run.sh fetch BROWSERDIR             installs playwright-core into BROWSERDIR (npm ci) unless
+#                                       it is there; a failed install fails with npm's reason
+# Exit status 77 (a skip) when node, chromium or the program is missing, or playwright-core for
+# the walks.
 set -eu
 MODE="$1"
-PROGRAM="$2"
-EXAMPLES="$3"
+PROGRAM="${2:-}"
+EXAMPLES="${3:-}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 command -v node >/dev/null || { echo "skipped: no node"; exit 77; }
+if [ "$MODE" = fetch ]; then
+  [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "skipped: no chromium"; exit 77; }
+  [ -d "$PROGRAM" ] || { echo "no folder $PROGRAM to install playwright-core into" >&2; exit 1; }
+  if [ -f "$PROGRAM/node_modules/playwright-core/package.json" ]; then
+    echo "playwright-core is installed in $PROGRAM"
+    exit 0
+  fi
+  command -v npm >/dev/null || { echo "cannot install playwright-core: no npm" >&2; exit 1; }
+  npm ci --prefix "$PROGRAM" --no-audit --no-fund --loglevel=error || {
+    echo "cannot install playwright-core into $PROGRAM: npm ci failed (see above)" >&2
+    exit 1
+  }
+  exit 0
+fi
 [ -n "$PROGRAM" ] && [ -x "$PROGRAM" ] || { echo "skipped: no program to make the site"; exit 77; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -46,10 +67,44 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
       echo "kavrin2a-site did not complete on the example project" >&2
       exit 1
     }
-    node "$HERE/walk.js" "$WORK/docs" index.htm names.htm hierarchy.htm shapes/index.htm
+    node "$HERE/walk.js" "$WORK/docs" index.htm units.htm names.htm hierarchy.htm coverage.htm \
+      shapes/index.htm kavrin2a-frames/shapes/TShape.htm
+    ;;
+  shell)
+    # makesite STATUS FOLDER SOURCES [OPTION...]: the site in WORK/FOLDER, made from inside its
+    # parent folder, so that the site without settings finds no settings file; the program must
+    # end with STATUS.
+    makesite() {
+      WANT="$1"
+      AT="$WORK/$(dirname "$2")"
+      NAME="$(basename "$2")"
+      FROM="$3"
+      shift 3
+      mkdir -p "$AT"
+      GOT=0
+      (cd "$AT" && "$PROGRAM" -q -o "$NAME" "$@" "$FROM") >"$WORK/console.txt" || GOT=$?
+      [ "$GOT" = "$WANT" ] || {
+        cat "$WORK/console.txt"
+        echo "kavrin2a-site ended with status $GOT on $FROM" >&2
+        exit 1
+      }
+    }
+    node "$HERE/project.js" "$WORK/big/src" 1 2 30
+    # The generated project also holds a unit that ends on a fatal diagnostic after a documented
+    # object type, which the coverage page then lists, and its settings give dark heading bars, a
+    # light bar and a text colour that stands out on none of them.
+    printf '%s\n' 'unit Broken;' interface type '{O kept }' '  TKept=object' '  end;' '{O' lost \
+      '}' '' '  TLost=object' '  end;' implementation 'end.' >"$WORK/big/src/broken.pas"
+    printf '[COLORS]\r\nMAINBACK=navy\r\nBARBACK=#FFFFFF\r\nBARSELECT=#777\r\nDESC=#888888\r\n' \
+      >>"$WORK/big/src/kavrin.ini"
+    makesite 0 docs "$EXAMPLES" --ini "$EXAMPLES/kavrin.ini"
+    makesite 0 plain/docs "$EXAMPLES"
+    makesite 1 big/docs "$WORK/big/src" --ini "$WORK/big/src/kavrin.ini"
+    node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" \
+      ${SCREENSHOT:+--screenshot "$SCREENSHOT"}
     ;;
   *)
-    echo "usage: run.sh unit|site PROGRAM EXAMPLES" >&2
+    echo "usage: run.sh unit|broken|site|shell PROGRAM EXAMPLES, or run.sh fetch BROWSERDIR" >&2
     exit 2
     ;;
 esac

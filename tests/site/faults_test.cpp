@@ -292,17 +292,31 @@ bool ISPAGE(const std::string& NAME) {
 
 std::string FILENAMEOF(const std::string& PATH) { return fs::path(PATH).filename().string(); }
 
-// Whether BYTES are a page written to its end.
-bool WHOLEPAGE(const std::string& BYTES) {
-  constexpr std::string_view END = "</html>\n";
+// Whether BYTES end in END.
+bool ENDSIN(const std::string& BYTES, std::string_view END) {
   return BYTES.size() >= END.size() &&
          BYTES.compare(BYTES.size() - END.size(), END.size(), END) == 0;
+}
+
+// Whether BYTES are a page written to its end.
+bool WHOLEPAGE(const std::string& BYTES) { return ENDSIN(BYTES, "</html>\n"); }
+
+// The project's files at the top of the site that show every unit's outcome, pages or not, and
+// whether BYTES are such a file written to its end.
+bool SHOWSOUTCOMES(const std::string& NAME) {
+  return NAME.find('/') == std::string::npos &&
+         (ISPAGE(NAME) || NAME == "index.json" || NAME == "kavrin2a-data.js");
+}
+bool WHOLEFILE(const std::string& NAME, const std::string& BYTES) {
+  if (NAME == "index.json") return ENDSIN(BYTES, "]}\n");
+  if (NAME == "kavrin2a-data.js") return ENDSIN(BYTES, "};\n");
+  return WHOLEPAGE(BYTES);
 }
 
 // What is wrong with the site AFTER, left by a run cut short over OLD whose complete run gives
 // NEW: a page that is neither its old nor its new self, a stray changed or gone, a file that is
 // none of the site's. With UNITFAILED, a run that went on to its end with a unit failed, the
-// project pages at the top show that unit's failure: each is whole. MISSING gets the pages that
+// project's files at the top show that unit's failure: each is whole. MISSING gets the pages that
 // both OLD and NEW have and AFTER has not.
 std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOLDER& AFTER,
                                  bool UNITFAILED, std::vector<std::string>& MISSING) {
@@ -312,8 +326,8 @@ std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOL
   for (const auto& [NAME, BYTES] : AFTER) {
     if (STRAYS.count(NAME) || NAME == ".kavrin2a-site" || ISTEMPORARYNAME(FILENAMEOF(NAME)))
       continue;
-    if (UNITFAILED && ISPAGE(NAME) && NAME.find('/') == std::string::npos) {
-      if (!WHOLEPAGE(BYTES)) BAD.push_back(NAME + " (not whole)");
+    if (UNITFAILED && SHOWSOUTCOMES(NAME)) {
+      if (!WHOLEFILE(NAME, BYTES)) BAD.push_back(NAME + " (not whole)");
       continue;
     }
     const auto O = OLD.find(NAME), N = NEW.find(NAME);

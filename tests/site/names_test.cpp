@@ -119,7 +119,10 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ("", R.ERR) << ROW;
     // Nothing changed beside the site, and the site holds the units' folders and its own files.
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
-    std::vector<std::string> TOP = {".kavrin2a-site", "hierarchy.htm", "index.htm", "names.htm"};
+    std::vector<std::string> TOP = {".kavrin2a-site",    "coverage.htm",       "hierarchy.htm",
+                                    "index.htm",         "index.json",         "kavrin2a-data.js",
+                                    "kavrin2a-frames",   "kavrin2a-search.js", "names.htm",
+                                    "units.htm"};
     for (const std::string& F : C.FOLDERS) TOP.push_back(F.substr(0, F.find('/')));
     std::sort(TOP.begin(), TOP.end());
     EXPECT_EQ(TOP, TOPOF(T.AT / "site")) << ROW;
@@ -127,7 +130,7 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos,
-                READWHOLE(T.AT / "site" / "index.htm").find("would leave the site</td></tr>"))
+                READWHOLE(T.AT / "site" / "units.htm").find("would leave the site</td></tr>"))
           << ROW;
     }
   }
@@ -183,7 +186,9 @@ TEST(NAMES, AFolderThatTakesANameOfTheSiteOrOfAnotherUnitsRunEndsTheRunBeforeAny
        "\"tree/b/all.htm.pas\" would take the name \"all.htm\" in the folder of \"tree/b.pas\""},
       // A name of the site's own below its top, and a page name in a folder of no unit, are free;
       // so is a unit's folder below the folder of another.
-      {{"x.pas", "x/sub/unit.htm.pas", "x/y.pas", "sub/kavrin2a-x.pas", "units.htm.pas"}, ""},
+      {{"x.pas", "x/sub/unit.htm.pas", "x/y.pas", "sub/kavrin2a-x.pas", "all.htm.pas"}, ""},
+      {{"units.htm.pas"},
+       "\"tree/units.htm.pas\" would take the name of the project page units.htm"},
   };
   for (const auto& C : CASES) {
     for (const char* JOBS : {"1", "8"}) {
@@ -242,16 +247,17 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
 
 namespace {
 
-// The three colours that the project pages show in their head, as (page, bar, selected entry).
+// The three backgrounds that the project pages' style gives, as (heading bars, bar, selected
+// entry).
 std::string COLOURSSHOWN(const std::string& PAGE) {
   const auto AFTER = [&](const std::string& HEAD) {
     const std::size_t AT = PAGE.find(HEAD);
     if (AT == std::string::npos) return std::string("(none)");
     const std::size_t FROM = AT + HEAD.size();
-    return PAGE.substr(FROM, PAGE.find('"', FROM) - FROM);
+    return PAGE.substr(FROM, PAGE.find(';', FROM) - FROM);
   };
-  return AFTER("<body bgcolor=\"") + " " + AFTER("<table width=\"100%\" bgcolor=\"") + " " +
-         AFTER("<td bgcolor=\"");
+  return AFTER("h1,h2,th{background:") + " " + AFTER(".kavrin-pagebar{background:") + " " +
+         AFTER(".kavrin-pagebar b{background:");
 }
 
 // Checks the site that a run in AT made with the settings file "given.ini" of AT: every unit
@@ -262,7 +268,7 @@ void CHECKSETTINGS(const fs::path& AT, const std::string& WANT, const std::strin
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "base", AT / "tree" / "base.pas", FILE)) << HOW;
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "sub" / "Shapes", AT / "tree" / "sub" / "Shapes.PP", FILE))
       << HOW;
-  for (const char* PAGE : {"index.htm", "names.htm", "hierarchy.htm"})
+  for (const char* PAGE : {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"})
     EXPECT_EQ(WANT, COLOURSSHOWN(READWHOLE(SITE / PAGE))) << HOW << ", " << PAGE;
 }
 
@@ -295,6 +301,7 @@ TEST(SITESETTINGS, TheProjectPagesTakeTheColoursThatAUnitsRunReadsFromTheSameByt
     EXPECT_EQ(STDSTR(P.D.MAINBACK), GOT.MAINBACK) << C.INI;
     EXPECT_EQ(STDSTR(P.D.BARBACK), GOT.BARBACK) << C.INI;
     EXPECT_EQ(STDSTR(P.D.BARSELECT), GOT.BARSELECT) << C.INI;
+    EXPECT_EQ(STDSTR(P.D.DESCFORE), GOT.DESCFORE) << C.INI;
   }
 }
 
@@ -302,16 +309,18 @@ TEST(SITESETTINGS, APipeGivesTheUnitsAndTheProjectPagesTheSameSettings) {
   const std::string LONG(150, 'c');
   const struct {
     std::string INI;
-    std::string COLOURS;  // the page, the bar and the selected entry
+    std::string COLOURS;  // the heading bars, the bar and the selected entry
   } CASES[] = {
       {READWHOLE(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini"), "#FFFFF0 #102030 #A0B0C0"},
       // Sections and keys named in any case and with blanks, lone CRs, the last key counting.
-      {"[ colors ]\rmainback=#1\rBAR BACK=#2\r\nBARSELECT=#3\nBARSELECT=#4\n[COMMON]\nHINTS=YES",
-       "#1 #2 #4"},
-      // Values as they stand, cut to 100 characters; other sections give no colour.
-      {"[COLORS]\r\nMAINBACK= a b \r\nBARBACK=" + LONG + "\r\n[OTHER]\r\nBARSELECT=x\r\n",
-       " a b  " + LONG.substr(0, 100) + " "},
-      {"", "  "},
+      {"[ colors ]\rmainback=#111\rBAR BACK=#222\r\nBARSELECT=#333\nBARSELECT=#444\n[COMMON]\n"
+       "HINTS=YES",
+       "#111111 #222222 #444444"},
+      // Values that are no colours, one longer than a stored text, and colours of other
+      // sections count as none given: the light greys and white of no settings.
+      {"[COLORS]\r\nMAINBACK= a b \r\nBARBACK=" + LONG + "\r\n[OTHER]\r\nBARSELECT=red\r\n",
+       "#F0F0F0 #E4E4E4 #FFFFFF"},
+      {"", "#F0F0F0 #E4E4E4 #FFFFFF"},
   };
   // The settings come from a pipe that the program reads as its standard input, and from one
   // that the shell names.

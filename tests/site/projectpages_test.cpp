@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/site/pagehead.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -44,14 +45,7 @@ PROJECT CHAIN(std::size_t N, bool CYCLE) {
 
 // The hierarchy page whose list holds ITEMS, with the colours unset.
 std::string PAGE(const std::string& ITEMS) {
-  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
-         "</head>\n<body bgcolor=\"\">\n"
-         "<table width=\"100%\" bgcolor=\"\"><tr><td><a href=\"index.htm\">Units</a></td>"
-         "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"\"><b>Object types</b></td>"
-         "</tr></table>\n"
-         "<h1>Object types</h1>\n"
-         "<ul>\n" +
-         ITEMS + "</ul>\n</body>\n</html>\n";
+  return PAGEHEAD(2, NOCOLOURS) + "<ul>\n" + ITEMS + "</ul>\n</body>\n</html>\n";
 }
 
 // The items of PREFIX + FROM to PREFIX + TO, each the only child of the one before.
@@ -214,12 +208,13 @@ TEST(SITE, AChainOfObjectTypesAcrossTwoThousandUnitsIsShownWhole) {
   EXPECT_EQ("2000 units: 2000 documented, 0 failed; 0 hints, 0 warnings\n", R.OUT);
   EXPECT_EQ("", R.ERR);
   const std::string PAGE = READWHOLE(S.AT / "site" / "hierarchy.htm");
-  EXPECT_EQ(60000u, COUNT(PAGE, "<li><a href=\"u"));
+  EXPECT_EQ(60000u, COUNT(PAGE, "<li><a href=\"kavrin2a-frames/u"));
   EXPECT_NE(std::string::npos,
-            PAGE.find("<li>TObj0\n<ul>\n<li><a href=\"u0001/TObj1.htm\">TObj1</a> "
+            PAGE.find("<li>TObj0\n<ul>\n<li><a href=\"kavrin2a-frames/u0001/TObj1.htm\">TObj1</a> "
                       "(<a href=\"u0001/index.htm\">u0001</a>)\n<ul>\n"));
-  EXPECT_NE(std::string::npos, PAGE.find("<li><a href=\"u2000/TObj60000.htm\">TObj60000</a> "
-                                         "(<a href=\"u2000/index.htm\">u2000</a>)</li>\n"));
+  EXPECT_NE(std::string::npos,
+            PAGE.find("<li><a href=\"kavrin2a-frames/u2000/TObj60000.htm\">TObj60000</a> "
+                      "(<a href=\"u2000/index.htm\">u2000</a>)</li>\n"));
   EXPECT_EQ(60001u, COUNT(PAGE, "<ul>"));
   EXPECT_EQ(200, DEEPEST(PAGE));
   std::vector<std::string> GOESON;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "tests/site/pagehead.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -45,13 +46,13 @@ const char* const CONSOLE =
     "tree/sub/slash.pas:0: fatal: cannot create \"TBack\\Slash.htm\": Invalid argument\n"
     "5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n";
 
-const std::string INDEXPAGE =
-    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Units</title>\n</head>\n"
-    "<body bgcolor=\"#FFFFF0\">\n"
-    "<table width=\"100%\" bgcolor=\"#102030\"><tr><td bgcolor=\"#A0B0C0\"><b>Units</b></td>"
-    "<td><a href=\"names.htm\">Names</a></td><td><a href=\"hierarchy.htm\">Object types</a>"
-    "</td></tr></table>\n"
-    "<h1>Units</h1>\n"
+// The colours of the fixture's settings: a dark bar with white text, a light selected entry and
+// heading bars with black text, and no text colour given.
+constexpr EXPECTEDCOLOURS FIXTURECOLOURS{"#000000", "#102030", "#FFFFFF", "#A0B0C0",
+                                         "#000000", "#FFFFF0", "#000000"};
+
+const std::string UNITSPAGE =
+    PAGEHEAD(0, FIXTURECOLOURS) +
     "<table border=\"1\">\n"
     "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
     "<th>object types</th><th>hints</th><th>warnings</th></tr>\n"
@@ -69,8 +70,8 @@ const std::string INDEXPAGE =
     "&quot;TBack\\Slash.htm&quot;: Invalid argument</td></tr>\n"
     "</table>\n</body>\n</html>\n";
 
-// A row of the names page: the name as page text and where it links (none: ""), its kind, and
-// the unit's name and site.
+// A row of the names page: the name as page text and the frameset it links to (none: ""), its
+// kind, and the unit's name and frameset.
 std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
                     const std::string& UNIT, const std::string& SITE) {
   const auto LINKED = [](const std::string& TEXT, const std::string& TO) {
@@ -80,49 +81,46 @@ std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std:
          "</td></tr>\n";
 }
 
+// The members stand under their owners' names; the failed units list no names.
 const std::string NAMESPAGE =
-    std::string(
-        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Names</title>\n"
-        "</head>\n<body bgcolor=\"#FFFFF0\">\n"
-        "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a>"
-        "</td><td bgcolor=\"#A0B0C0\"><b>Names</b></td><td><a href=\"hierarchy.htm\">"
-        "Object types</a></td></tr></table>\n"
-        "<h1>Names</h1>\n"
-        "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n") +
+    PAGEHEAD(1, FIXTURECOLOURS) +
+    "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
     NAMEROW("BaseCount", "", "variable", "Base", "base/index.htm") +  // its page is switched off
-    NAMEROW("Done", "sub/Shapes/TOrphan.htm", "destructor", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("Draw", "base/TBase.htm", "method", "Base", "base/index.htm") +
-    NAMEROW("Draw", "sub/Shapes/TShape%20.htm", "method", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("Init", "base/TBase.htm", "constructor", "Base", "base/index.htm") +
-    NAMEROW("MaxSize", "base/consts.htm", "constant", "Base", "base/index.htm") +
-    NAMEROW("Place", "base/TBase.htm", "field", "Base", "base/index.htm") +
-    NAMEROW("Pr\uFFFDis", "a%20%26%20b/c%20d/consts.htm", "constant", "Caf\uFFFD",
-            "a%20%26%20b/c%20d/index.htm") +
-    NAMEROW("TBack\\Slash", "", "object type", "Slash", "") +  // a unit without pages
-    NAMEROW("TBase", "base/TBase.htm", "object type", "Base", "base/index.htm") +
-    NAMEROW("TColour", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("TOrphan", "sub/Shapes/TOrphan.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("TPoint", "sub/Shapes/types.htm", "type", "Shapes", "sub/Shapes/index.htm") +
-    NAMEROW("TShape", "sub/Shapes/TShape%20.htm", "object type", "Shapes", "sub/Shapes/index.htm") +
+    NAMEROW("MaxSize", "kavrin2a-frames/base/consts.htm", "constant", "Base", "base/index.htm") +
+    NAMEROW("Pr\uFFFDis", "kavrin2a-frames/a%20%26%20b/c%20d/consts.htm", "constant",
+            "Caf\uFFFD", "a%20%26%20b/c%20d/index.htm") +
+    NAMEROW("TBase", "kavrin2a-frames/base/TBase.htm", "object type", "Base", "base/index.htm") +
+    NAMEROW("TBase.Draw", "kavrin2a-frames/base/TBase.htm", "method", "Base", "base/index.htm") +
+    NAMEROW("TBase.Init", "kavrin2a-frames/base/TBase.htm", "constructor", "Base",
+            "base/index.htm") +
+    NAMEROW("TBase.Place", "kavrin2a-frames/base/TBase.htm", "field", "Base", "base/index.htm") +
+    NAMEROW("TColour", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TOrphan", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "object type", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TOrphan.Done", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "destructor", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TPoint", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TShape", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "object type", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TShape.Draw", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "method", "Shapes",
+            "sub/Shapes/index.htm") +
     "</table>\n</body>\n</html>\n";
 
 const std::string HIERARCHYPAGE =
-    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
-    "</head>\n<body bgcolor=\"#FFFFF0\">\n"
-    "<table width=\"100%\" bgcolor=\"#102030\"><tr><td><a href=\"index.htm\">Units</a></td>"
-    "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"#A0B0C0\"><b>Object types</b></td>"
-    "</tr></table>\n"
-    "<h1>Object types</h1>\n"
+    PAGEHEAD(2, FIXTURECOLOURS) +
     "<ul>\n"
-    "<li><a href=\"base/TBase.htm\">TBase</a> (<a href=\"base/index.htm\">Base</a>)\n"
+    "<li><a href=\"kavrin2a-frames/base/TBase.htm\">TBase</a> "
+    "(<a href=\"base/index.htm\">Base</a>)\n"
     "<ul>\n"
-    "<li><a href=\"sub/Shapes/TShape%20.htm\">TShape</a> (<a href=\"sub/Shapes/index.htm\">"
-    "Shapes</a>)</li>\n"
+    "<li><a href=\"kavrin2a-frames/sub/Shapes/TShape%20.htm\">TShape</a> "
+    "(<a href=\"sub/Shapes/index.htm\">Shapes</a>)</li>\n"
     "</ul></li>\n"
     "<li>TNowhere\n"
     "<ul>\n"
-    "<li><a href=\"sub/Shapes/TOrphan.htm\">TOrphan</a> (<a href=\"sub/Shapes/index.htm\">"
-    "Shapes</a>)</li>\n"
+    "<li><a href=\"kavrin2a-frames/sub/Shapes/TOrphan.htm\">TOrphan</a> "
+    "(<a href=\"sub/Shapes/index.htm\">Shapes</a>)</li>\n"
     "</ul></li>\n"
     "<li>TBack\\Slash (Slash)</li>\n"
     "</ul>\n</body>\n</html>\n";
@@ -138,7 +136,7 @@ TEST(SITE, UnitFoldersAreSingleRunsAndProjectPagesAsWorkedOut) {
   const fs::path SITE = F.AT / "site";
   for (const auto& U : UNITS)
     EXPECT_TRUE(SAMEASKAVRIN2A(SITE / U.FOLDER, F.AT / "tree" / U.SOURCE, F.AT / "kavrin.ini"));
-  EXPECT_EQ(INDEXPAGE, READWHOLE(SITE / "index.htm"));
+  EXPECT_EQ(UNITSPAGE, READWHOLE(SITE / "units.htm"));
   EXPECT_EQ(NAMESPAGE, READWHOLE(SITE / "names.htm"));
   EXPECT_EQ(HIERARCHYPAGE, READWHOLE(SITE / "hierarchy.htm"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
@@ -217,20 +215,15 @@ TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
   // climb from TA comes round, and TB's "TA" is not shown again below TB. TC's ancestor is the
   // first TA in unit order; the second TA is a root of its own.
   EXPECT_EQ(
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Object types</title>\n"
-      "</head>\n<body bgcolor=\"\">\n"
-      "<table width=\"100%\" bgcolor=\"\"><tr><td><a href=\"index.htm\">Units</a></td>"
-      "<td><a href=\"names.htm\">Names</a></td><td bgcolor=\"\"><b>Object types</b></td>"
-      "</tr></table>\n"
-      "<h1>Object types</h1>\n"
-      "<ul>\n"
-      "<li><a href=\"c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
-      "<li><a href=\"a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
-      "<ul>\n"
-      "<li><a href=\"b/TB.htm\">TB</a> (<a href=\"b/index.htm\">B</a>)</li>\n"
-      "<li><a href=\"c/TC.htm\">TC</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
-      "</ul></li>\n"
-      "</ul>\n</body>\n</html>\n",
+      PAGEHEAD(2, NOCOLOURS) +
+          "<ul>\n"
+          "<li><a href=\"kavrin2a-frames/c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+          "<li><a href=\"kavrin2a-frames/a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
+          "<ul>\n"
+          "<li><a href=\"kavrin2a-frames/b/TB.htm\">TB</a> (<a href=\"b/index.htm\">B</a>)</li>\n"
+          "<li><a href=\"kavrin2a-frames/c/TC.htm\">TC</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
+          "</ul></li>\n"
+          "</ul>\n</body>\n</html>\n",
       READWHOLE(S.AT / "site" / "hierarchy.htm"));
 }
 
@@ -251,15 +244,19 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
   EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"));
   const auto AFTER = FILESOF(SITE);
   for (const auto& [NAME, BYTES] : BEFORE) {
-    if (NAME.rfind("base/", 0) == 0) continue;
-    // The project pages and the list change; every other file stays as it was.
-    if (NAME == "index.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
+    if (NAME.rfind("base/", 0) == 0 || NAME.rfind("kavrin2a-frames/base/", 0) == 0) continue;
+    // The project pages, the index, the search data and the list change; every other file
+    // stays as it was.
+    if (NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
+        NAME == "coverage.htm" || NAME == "index.json" || NAME == "kavrin2a-data.js" ||
         NAME == ".kavrin2a-site")
       EXPECT_EQ(1u, AFTER.count(NAME)) << NAME;
     else
       EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << NAME;
   }
-  EXPECT_EQ(BEFORE.size() - 6, AFTER.size());  // the six files of base
+  // The six files of base, and the framesets of its two pages that document names.
+  EXPECT_EQ(BEFORE.size() - 8, AFTER.size());
+  EXPECT_FALSE(fs::exists(SITE / "kavrin2a-frames" / "base"));
   // The ancestor of TShape is now documented nowhere.
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
@@ -327,7 +324,7 @@ TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
   fs::remove(F.AT / "kavrin.ini");
   EXPECT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
   EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", ""));
-  EXPECT_NE(std::string::npos, READWHOLE(F.AT / "site" / "index.htm").find("<body bgcolor=\"\">"));
+  EXPECT_EQ(0u, READWHOLE(F.AT / "site" / "units.htm").find(PAGEHEAD(0, NOCOLOURS)));
 }
 
 TEST(SITE, CommandLines) {

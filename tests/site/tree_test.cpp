@@ -105,9 +105,14 @@ TEST(TREE, ATreeDeeperThanAPathIsSearchedWithFewDescriptors) {
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "top", BASE, INI));
   const std::string BOTTOM = REPEATED("d/", DEPTH) + "bottom/";
   EXPECT_NE(std::string::npos,
-            READWHOLE(SITE / "index.htm")
+            READWHOLE(SITE / "units.htm")
                 .find("<tr><td><a href=\"" + BOTTOM + "index.htm\">Base</a></td><td>deep/" +
                       BOTTOM.substr(0, BOTTOM.size() - 1) + ".pas</td>"));
+  // Its pages are too deep for framesets of their own: the names lead to its own frameset.
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "names.htm").find("<a href=\"" + BOTTOM + "index.htm\">TBase</a>"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "names.htm")
+                                   .find("<a href=\"kavrin2a-frames/top/TBase.htm\">TBase</a>"));
   EXPECT_NE(std::string::npos,
             READWHOLE(SITE / ".kavrin2a-site").find("\n" + BOTTOM + "TBase.htm\n"));
 }
@@ -171,9 +176,9 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
     EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings\n", R.OUT) << SITE;
     EXPECT_EQ("", R.ERR) << SITE;
     EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / SITE / "base", BASE, INI)) << SITE;
-    // A refused unit has no folder.
+    // A refused unit has no folder; beside base stands only the folder of the framesets.
     for (const auto& F : fs::directory_iterator(S.AT / SITE))
-      if (F.is_directory()) {
+      if (F.is_directory() && F.path().filename() != "kavrin2a-frames") {
         EXPECT_EQ("base", F.path().filename().string()) << SITE;
       }
   }
@@ -221,8 +226,9 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
       TWO.OUT);
   EXPECT_EQ("", TWO.ERR);
   const auto THEN = FILESOF(SITE);
-  for (const auto& [NAME, BYTES] : AFTER)  // every file of a unit's folder
-    if (NAME.find('/') != std::string::npos) {
+  // Every file of a unit's folder; the framesets go with the units of the run.
+  for (const auto& [NAME, BYTES] : AFTER)
+    if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-frames/", 0) != 0) {
       EXPECT_EQ(BYTES, THEN.count(NAME) ? THEN.at(NAME) : "(missing)") << NAME;
     }
 }

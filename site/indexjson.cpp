@@ -1,0 +1,77 @@
+// Writing the index for programs.
+
+#include "site/indexjson.h"
+
+#include <algorithm>
+
+#include "site/projectpages.h"
+
+std::string JSONTEXT(std::string_view TEXT) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string S = "\"";
+  while (!TEXT.empty()) {
+    const std::size_t N = UTF8LENGTH(TEXT);
+    const auto C = static_cast<unsigned char>(TEXT[0]);
+    if (N == 0) {
+      S += "\xEF\xBF\xBD";
+    } else if (C == '"' || C == '\\') {
+      S += '\\';
+      S += static_cast<char>(C);
+    } else if (C < 0x20 || C == 0x7F) {
+      S += "\\u00";
+      S += HEX[C >> 4];
+      S += HEX[C & 15];
+    } else {
+      S += TEXT.substr(0, N);
+    }
+    TEXT.remove_prefix(N == 0 ? 1 : N);
+  }
+  return S + "\"";
+}
+
+namespace {
+
+std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
+  return GIVEN ? JSONTEXT(TEXT) : "null";
+}
+
+}  // namespace
+
+std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
+  const bool READ = U.REFUSED.empty();
+  std::string S =
+      "{\"path\": " + JSONTEXT(U.PATH) + ", \"folder\": " + TEXTORNULL(READ, U.REL) +
+      ", \"name\": " + TEXTORNULL(READ && !R.UNITNAME.empty(), R.UNITNAME) +
+      ", \"status\": " + (R.AT == OUTCOME::COMPLETED ? "\"documented\"" : "\"failed\"") +
+      ", \"fatal\": ";
+  if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
+    return S + "{\"line\": " + std::to_string(R.DIAGNOSTICS.back().LINE) +
+           ", \"text\": " + JSONTEXT(R.DIAGNOSTICS.back().TEXT) + "}";
+  return S + "null";
+}
+
+namespace {
+
+std::string DECLARATIONJSON(const UNIT& U, const SITEDECLARATION& D) {
+  return "{\"kind\": " + JSONTEXT(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
+         ", \"name\": " + JSONTEXT(D.NAME) + ", \"owner\": " +
+         TEXTORNULL(!D.OWNER.empty(), D.OWNER) + ", \"line\": " + std::to_string(D.LINE) +
+         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") +
+         ", \"page\": " + TEXTORNULL(!D.PAGE.empty(), U.REL + "/" + D.PAGE) + "}";
+}
+
+std::string UNITJSON(const UNIT& U, const UNITRESULT& R) {
+  std::string S = UNITFIELDSJSON(U, R) + ", \"declarations\": [";
+  for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
+    S += (J == 0 ? "\n" : ",\n") + DECLARATIONJSON(U, R.DECLARATIONS[J]);
+  return S + "]}";
+}
+
+}  // namespace
+
+std::string INDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  std::string S = "{\"version\": 1, \"units\": [";
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    S += (I == 0 ? "\n" : ",\n") + UNITJSON(UNITS[I], RESULTS[I]);
+  return S + "]}\n";
+}

@@ -1,0 +1,24 @@
+// The site's index for programs, "index.json": every unit in unit order with its source path,
+// folder, name, status, fatal diagnostic and declarations. Texts are JSON strings: each byte that
+// is not part of UTF-8 is U+FFFD, as on the pages, and control characters are escaped.
+#ifndef KAVRIN2A_SITE_INDEXJSON_H_
+#define KAVRIN2A_SITE_INDEXJSON_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "site/site.h"
+
+// TEXT as a JSON string, quotes included.
+std::string JSONTEXT(std::string_view TEXT);
+
+// The entry of unit U with its RESULT up to its declarations: "{" and every field before them.
+std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R);
+
+// The index for UNITS and their RESULTS (at the same places): {"version": 1, "units": [...]},
+// one unit to a line and one declaration to a line, ending in a line end. A unit refused before
+// it is read has a null folder and name; a unit whose name is not known, a null name.
+std::string INDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
+
+#endif  // KAVRIN2A_SITE_INDEXJSON_H_

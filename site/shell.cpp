@@ -1,0 +1,95 @@
+// The shell page, the framesets and the list of the site's own files.
+
+#include "site/shell.h"
+
+#include <set>
+
+#include "site/indexjson.h"
+#include "site/projectpages.h"
+#include "site/search.h"
+
+std::string SHELLPAGE(const PAGECOLOURS& C) {
+  const PAGEPALETTE P = PALETTEOF(C);
+  const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), SB = HEXOF(P.SELECT),
+                    ST = HEXOF(P.SELECTTEXT);
+  std::string S =
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Project</title>\n"
+      "<style>\n"
+      "html,body{height:100%;margin:0}\n"
+      "body{display:flex;flex-direction:column;background:" + HEXOF(P.PAGE) + ";color:" + PT +
+      "}\n"
+      "#kavrin-bar{flex:none;position:relative;background:" + HEXOF(P.BAR) + ";color:" + BT +
+      ";padding:4px}\n"
+      "#kavrin-bar,#kavrin-results{font-family:sans-serif}\n"
+      "#kavrin-bar a,#kavrin-bar a:visited{color:" + BT + ";margin-right:1em}\n"
+      "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" + SB +
+      ";color:" + ST + ";padding:0 4px}\n"
+      "#kavrin-results{position:absolute;left:0;right:0;top:100%;z-index:1;max-height:70vh;"
+      "overflow:auto;background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+      "#kavrin-results{box-shadow:0 3px 8px rgba(0,0,0,0.4)}\n"
+      "#kavrin-results:empty{display:none}\n"
+      "#kavrin-results a,#kavrin-results a:visited{display:block;margin:0;padding:2px 4px;"
+      "text-decoration:none;color:" + PT + "}\n"
+      "#kavrin-results a.kavrin-chosen,#kavrin-results a.kavrin-chosen:visited{background:" +
+      SB + ";color:" + ST + "}\n"
+      "#kavrin-results span{margin-right:1em}\n"
+      ".kavrin-name{font-weight:bold}\n"
+      ".kavrin-more{padding:2px 4px}\n"
+      "iframe{flex:1;width:100%;border:0}\n"
+      "</style>\n</head>\n<body>\n<div id=\"kavrin-bar\">";
+  static constexpr const char* ENTRIES[][2] = {{"units.htm", "Units"},
+                                               {"names.htm", "Names"},
+                                               {"hierarchy.htm", "Object types"},
+                                               {"coverage.htm", "Coverage"}};
+  for (const auto& E : ENTRIES)
+    S += std::string("<a href=\"") + E[0] + "\" target=\"kavrin-view\" data-page=\"" + E[0] +
+         "\">" + E[1] + "</a>";
+  S += "<label>Search <input id=\"kavrin-search\" type=\"search\" autocomplete=\"off\" "
+       "spellcheck=\"false\"></label>\n<div id=\"kavrin-results\"></div></div>\n"
+       "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
+       "<script src=\"kavrin2a-data.js\"></script>\n"
+       "<script src=\"kavrin2a-search.js\"></script>\n"
+       "</body>\n</html>\n";
+  return S;
+}
+
+std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
+                         const std::string& UNITNAME) {
+  std::string UP = "../";  // out of the folder of the framesets
+  for (const char C : REL)
+    if (C == '/') UP += "../";
+  UP += "../";  // out of the unit's own folder there
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+         PAGETEXT(UNITNAME) + "</title>\n</head>\n<frameset cols=\"20%,80%\"><frame src=\"" + UP +
+         LINKTARGET(REL + "/all.htm") + "\" name=\"main\"><frame src=\"" + UP +
+         LINKTARGET(REL + "/" + PAGE) + "\" name=\"sub\"></frameset>\n</html>\n";
+}
+
+std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
+                                    const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
+  PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, C);
+  std::vector<SITEFILE> FILES{{"index.htm", SHELLPAGE(C)},
+                              {"units.htm", std::move(PAGES.UNITS)},
+                              {"names.htm", std::move(PAGES.NAMES)},
+                              {"hierarchy.htm", std::move(PAGES.HIERARCHY)},
+                              {"coverage.htm", std::move(PAGES.COVERAGE)},
+                              {"index.json", INDEXJSON(UNITS, RESULTS)},
+                              {"kavrin2a-search.js", std::string(SEARCHSCRIPT)},
+                              {"kavrin2a-data.js", DATASCRIPT(UNITS, RESULTS)}};
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNITRESULT& R = RESULTS[I];
+    if (R.AT != OUTCOME::COMPLETED) continue;
+    std::set<std::string> DONE;
+    const auto ADD = [&](const std::string& PAGE) {
+      if (!PAGE.empty() && FRAMEABLE(UNITS[I].REL, PAGE) && DONE.insert(PAGE).second)
+        FILES.push_back({FRAMEDPAGE(UNITS[I].REL, PAGE),
+                         FRAMESETPAGE(UNITS[I].REL, PAGE,
+                                      R.UNITNAME.empty() ? UNITS[I].REL : R.UNITNAME)});
+    };
+    for (const SITEDECLARATION& D : R.DECLARATIONS)
+      if (D.DOCUMENTED) ADD(D.PAGE);
+    // The hierarchy links every object type's page.
+    for (const OBJECTTYPE& O : R.OBJECTTYPES) ADD(O.PAGE);
+  }
+  return FILES;
+}

@@ -1,0 +1,37 @@
+// The shell of the site, "index.htm": a project bar that stays on screen over a view in which
+// the project pages and the units' frames are shown; and the framesets that show a documented
+// page inside its unit's frames. Together with the project pages, the index and the search they
+// are the files of the site's own.
+#ifndef KAVRIN2A_SITE_SHELL_H_
+#define KAVRIN2A_SITE_SHELL_H_
+
+#include <string>
+#include <vector>
+
+#include "site/contrast.h"
+#include "site/site.h"
+
+// The shell: a bar (id "kavrin-bar") with links to the four project pages, the search box (id
+// "kavrin-search") and the list of results (id "kavrin-results"), over an iframe named
+// "kavrin-view" that opens on "units.htm" and that every link of the bar and of the results
+// opens in.
+std::string SHELLPAGE(const PAGECOLOURS& C);
+
+// The frameset at FRAMEDPAGE(REL, PAGE) with the frames of the unit's own frameset: "main" the
+// unit's "all.htm", "sub" its PAGE; UNITNAME is its title.
+std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
+                         const std::string& UNITNAME);
+
+// A file of the site's own: its path in the site's folder and its bytes.
+struct SITEFILE {
+  std::string NAME;
+  std::string BYTES;
+};
+
+// Every file of the site's own for UNITS and their RESULTS: the files PROJECTPAGENAMES names, in
+// that order, then a frameset for each page of a completed unit that documents a declaration or
+// an object type, in unit order, each once, where FRAMEABLE.
+std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
+                                    const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
+
+#endif  // KAVRIN2A_SITE_SHELL_H_

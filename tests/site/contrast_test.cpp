@@ -1,0 +1,99 @@
+// Reading the settings' colours, their contrast, and the colours the project pages take.
+
+#include "site/contrast.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(READCOLOUR, HexFormsAndNamesAndNothingElse) {
+  static const struct {
+    const char* IN;
+    bool READ;
+    const char* HEX;
+  } CASES[] = {
+      {"#1F3A5F", true, "#1F3A5F"}, {"#1f3a5f", true, "#1F3A5F"}, {"#abc", true, "#AABBCC"},
+      {"#FFF", true, "#FFFFFF"},    {" #000000 ", true, "#000000"}, {"navy", true, "#000080"},
+      {"Navy", true, "#000080"},    {"REBECCAPURPLE", true, "#663399"},
+      {"aliceblue", true, "#F0F8FF"}, {"yellowgreen", true, "#9ACD32"},
+      {"lightgoldenrodyellow", true, "#FAFAD2"},
+      {"", false, ""},              {"#", false, ""},           {"#12", false, ""},
+      {"#1234", false, ""},         {"#12345", false, ""},      {"#1234567", false, ""},
+      {"#GGGGGG", false, ""},       {"1F3A5F", false, ""},      {"navyblue", false, ""},
+      {"rgb(0,0,0)", false, ""},    {"transparent", false, ""}, {"#1F3A5F;", false, ""},
+  };
+  for (const auto& C : CASES) {
+    RGB GOT{1, 2, 3};
+    EXPECT_EQ(C.READ, READCOLOUR(C.IN, GOT)) << "\"" << C.IN << "\"";
+    EXPECT_EQ(C.READ ? C.HEX : "#010203", HEXOF(GOT)) << "\"" << C.IN << "\"";
+  }
+}
+
+TEST(CONTRAST, RatiosOfKnownPairs) {
+  // Luminances worked out by the formula: white 1, black 0, #777777 0.1845, #767676 0.1811,
+  // navy 0.0156, the default link blue #0000EE 0.0617 and the example's bar #1F3A5F 0.0414.
+  static const struct {
+    const char* A;
+    const char* B;
+    double RATIO;
+  } CASES[] = {
+      {"#FFFFFF", "#000000", 21.0},  {"#000000", "#000000", 1.0},  {"#777777", "#FFFFFF", 4.48},
+      {"#767676", "#FFFFFF", 4.54},  {"#000080", "#FFFFFF", 16.01}, {"#0000EE", "#1F3A5F", 1.22},
+      {"#1F3A5F", "#FFFFFF", 11.48},
+  };
+  for (const auto& C : CASES) {
+    RGB A{}, B{};
+    ASSERT_TRUE(READCOLOUR(C.A, A) && READCOLOUR(C.B, B));
+    EXPECT_NEAR(C.RATIO, CONTRAST(A, B), 0.01) << C.A << " on " << C.B;
+    EXPECT_DOUBLE_EQ(CONTRAST(A, B), CONTRAST(B, A));
+  }
+}
+
+TEST(TEXTON, TheGivenColourWhereItReadsElseBlackOrWhite) {
+  static const struct {
+    const char* TEXT;
+    const char* BACK;
+    const char* GOT;
+  } CASES[] = {
+      {"#202020", "#FFFFFF", "#202020"},  // 16.3:1
+      {"#202020", "#1F3A5F", "#FFFFFF"},  // 1.4:1 on the example's bar: white stands out
+      {"#202020", "#DCE6F0", "#202020"},
+      {"#777777", "#FFFFFF", "#000000"},  // 4.48:1 falls short
+      {"#767676", "#FFFFFF", "#767676"},  // 4.54:1 is enough
+      {"", "#1F3A5F", "#FFFFFF"},         {"", "#DCE6F0", "#000000"},
+      {"bogus", "#FFFFFF", "#000000"},    {"white", "#C0392B", "#FFFFFF"},
+      {"", "#C0392B", "#FFFFFF"},         {"", "#FFFF00", "#000000"},
+      {"#808080", "#808080", "#000000"},  // mid grey: black 5.3:1, white 3.9:1
+  };
+  for (const auto& C : CASES) {
+    RGB BACK{};
+    ASSERT_TRUE(READCOLOUR(C.BACK, BACK));
+    EXPECT_EQ(C.GOT, HEXOF(TEXTON(C.TEXT, BACK))) << "\"" << C.TEXT << "\" on " << C.BACK;
+  }
+}
+
+TEST(PALETTEOF, EveryTextReadsOnItsBackgroundWithAnySettings) {
+  static const PAGECOLOURS CASES[] = {
+      {"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"},  // the example's settings
+      {"", "", "", ""},                              // none
+      {"navy", "navy", "navy", "navy"},
+      {"#808080", "#777", "#767676", "#888888"},
+      {"bad", "#12345", "yellow", "#FFFF00"},
+  };
+  for (const PAGECOLOURS& C : CASES) {
+    const PAGEPALETTE P = PALETTEOF(C);
+    EXPECT_EQ("#FFFFFF", HEXOF(P.PAGE));
+    const std::string WHAT = C.MAINBACK + "/" + C.BARBACK + "/" + C.BARSELECT + "/" + C.DESCFORE;
+    EXPECT_GE(CONTRAST(P.PAGETEXT, P.PAGE), 4.5) << WHAT;
+    EXPECT_GE(CONTRAST(P.BARTEXT, P.BAR), 4.5) << WHAT;
+    EXPECT_GE(CONTRAST(P.SELECTTEXT, P.SELECT), 4.5) << WHAT;
+    EXPECT_GE(CONTRAST(P.HEADINGTEXT, P.HEADING), 4.5) << WHAT;
+  }
+  // The backgrounds are the settings' where they give one.
+  const PAGEPALETTE EXAMPLE = PALETTEOF({"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"});
+  EXPECT_EQ("#1F3A5F", HEXOF(EXAMPLE.BAR));
+  EXPECT_EQ("#C0392B", HEXOF(EXAMPLE.SELECT));
+  EXPECT_EQ("#DCE6F0", HEXOF(EXAMPLE.HEADING));
+  EXPECT_EQ("#202020", HEXOF(EXAMPLE.PAGETEXT));
+  EXPECT_EQ("#FFFFFF", HEXOF(EXAMPLE.BARTEXT));
+}

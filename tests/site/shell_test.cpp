@@ -1,0 +1,270 @@
+// The site's own files around the unit folders: the shell, the framesets that show a page inside
+// its unit's frames, the coverage page, index.json and the search's data, in process on results
+// made by hand and end to end on the example project.
+
+#include "site/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "site/indexjson.h"
+#include "site/projectpages.h"
+#include "site/search.h"
+#include "tests/site/pagehead.h"
+#include "tests/siterun.h"
+
+namespace {
+
+std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
+  std::size_t N = 0;
+  for (auto AT = TEXT.find(PART); AT != std::string::npos; AT = TEXT.find(PART, AT + 1)) ++N;
+  return N;
+}
+
+SITEDECLARATION DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint32_t LINE,
+                     bool DOCUMENTED, const char* PAGE) {
+  return SITEDECLARATION{KIND, NAME, OWNER, LINE, DOCUMENTED, PAGE};
+}
+
+// Three units: "geo/Shapes" completed, with a member of an object type and an undocumented
+// method; "Bad" ended on a fatal diagnostic, its one declaration undocumented; and one refused
+// before it was read.
+struct PROJECT {
+  std::vector<UNIT> UNITS{UNIT{"src/geo/shapes.pas", "geo/Shapes", ""},
+                          UNIT{"src/bad.pas", "bad", ""},
+                          UNIT{"src/\"odd\"\x01\xFF.pas", "odd", "cannot open it"}};
+  std::vector<UNITRESULT> RESULTS = MAKE();
+
+  static std::vector<UNITRESULT> MAKE() {
+    std::vector<UNITRESULT> R(3);
+    R[0].AT = OUTCOME::COMPLETED;
+    R[0].UNITNAME = "Shapes";
+    R[0].DECLARATIONS = {DECL(KINDCONSTANT, "area", "", 4, true, "consts.htm"),
+                         DECL(KINDOBJECT, "TShape", "", 7, true, "TShape .htm"),
+                         DECL(KINDMETHOD, "Area", "TShape", 9, true, "TShape .htm"),
+                         DECL(KINDMETHOD, "Draw", "TShape", 10, false, ""),
+                         DECL(KINDVARIABLE, "Shapes", "", 14, true, "")};
+    R[1].AT = OUTCOME::FATAL;
+    R[1].UNITNAME = "Bad";
+    R[1].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 3, "too many \"objects\"\t, max. 30"}};
+    R[1].DECLARATIONS = {DECL(KINDTYPE, "T\xE9", "", 2, false, "")};
+    return R;
+  }
+};
+
+}  // namespace
+
+TEST(INDEXJSON, EveryUnitWithItsDeclarationsAsWorkedOut) {
+  const PROJECT P;
+  EXPECT_EQ(
+      "{\"version\": 1, \"units\": [\n"
+      "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
+      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [\n"
+      "{\"kind\": \"constant\", \"name\": \"area\", \"owner\": null, \"line\": 4, "
+      "\"documented\": true, \"page\": \"geo/Shapes/consts.htm\"},\n"
+      "{\"kind\": \"object type\", \"name\": \"TShape\", \"owner\": null, \"line\": 7, "
+      "\"documented\": true, \"page\": \"geo/Shapes/TShape .htm\"},\n"
+      "{\"kind\": \"method\", \"name\": \"Area\", \"owner\": \"TShape\", \"line\": 9, "
+      "\"documented\": true, \"page\": \"geo/Shapes/TShape .htm\"},\n"
+      "{\"kind\": \"method\", \"name\": \"Draw\", \"owner\": \"TShape\", \"line\": 10, "
+      "\"documented\": false, \"page\": null},\n"
+      "{\"kind\": \"variable\", \"name\": \"Shapes\", \"owner\": null, \"line\": 14, "
+      "\"documented\": true, \"page\": null}]},\n"
+      "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
+      "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
+      "\"declarations\": [\n"
+      "{\"kind\": \"type\", \"name\": \"T\uFFFD\", \"owner\": null, \"line\": 2, "
+      "\"documented\": false, \"page\": null}]},\n"
+      "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
+      "\"status\": \"failed\", \"fatal\": null, \"declarations\": []}]}\n",
+      INDEXJSON(P.UNITS, P.RESULTS));
+}
+
+TEST(JSONTEXT, EscapesAndReplacements) {
+  static const struct {
+    const char* IN;
+    const char* OUT;
+  } CASES[] = {
+      {"", "\"\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"\n\r\x1F\x7F", "\"\\u000a\\u000d\\u001f\\u007f\""},
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},       // UTF-8 stays
+      {"caf\xE9", "\"caf\uFFFD\""},             // a Latin-1 byte does not
+      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},  // nor a surrogate's bytes
+      {"</script>", "\"</script>\""},
+  };
+  for (const auto& C : CASES) EXPECT_EQ(C.OUT, JSONTEXT(C.IN)) << C.IN;
+}
+
+TEST(DATASCRIPT, TheIndexInParallelArraysAndTheNamesInTheOrderOfTheNamesPage) {
+  const PROJECT P;
+  // Ranked: the documented names of the completed unit that have a page, by qualified name
+  // case-blind: "area", "TShape", "TShape.Area". The variable has no page; Draw is undocumented;
+  // Bad did not complete.
+  EXPECT_EQ(
+      "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
+      "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
+      "\"status\": \"documented\", \"fatal\": null, \"first\": 0, \"count\": 5},\n"
+      "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
+      "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
+      "\"first\": 5, \"count\": 1},\n"
+      "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
+      "\"status\": \"failed\", \"fatal\": null, \"first\": 6, \"count\": 0}],\n"
+      "\"kinds\": \"037721\",\n"
+      "\"names\": [\"area\",\"TShape\",\"Area\",\"Draw\",\"Shapes\",\"T\uFFFD\"],\n"
+      "\"ownernames\": [\"TShape\"],\n"
+      "\"owners\": [0,0,1,1,0,0],\n"
+      "\"lines\": [4,7,9,10,14,2],\n"
+      "\"documented\": \"111010\",\n"
+      "\"pagenames\": [\"geo/Shapes/consts.htm\",\"geo/Shapes/TShape .htm\"],\n"
+      "\"pages\": [1,2,2,0,0,0],\n"
+      "\"framesets\": [\"kavrin2a-frames/geo/Shapes/consts.htm\","
+      "\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"],\n"
+      "\"rank\": [0,1,2]};\n",
+      DATASCRIPT(P.UNITS, P.RESULTS));
+}
+
+TEST(COVERAGEPAGE, TheUndocumentedDeclarationsByUnitOrALineThatThereAreNone) {
+  PROJECT P;
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
+                "<h2><a href=\"geo/Shapes/index.htm\">Shapes</a></h2>\n"
+                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                "<tr><td>method</td><td>TShape.Draw</td><td>10</td></tr>\n"
+                "</table>\n"
+                "<h2>Bad</h2>\n"
+                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                "<tr><td>type</td><td>T\uFFFD</td><td>2</td></tr>\n"
+                "</table>\n"
+                "</body>\n</html>\n",
+            MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
+  P.RESULTS[0].DECLARATIONS[3].DOCUMENTED = true;
+  P.RESULTS[1].DECLARATIONS.clear();
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + "<p>every declaration is documented</p>\n</body>\n</html>\n",
+            MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
+}
+
+TEST(FRAMESETPAGE, TheUnitsFramesFromTheFolderOfTheFramesets) {
+  EXPECT_EQ(
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Shapes &amp; Co</title>\n"
+      "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../../geo/Shapes/all.htm\" "
+      "name=\"main\"><frame src=\"../../../geo/Shapes/TShape%20.htm\" name=\"sub\"></frameset>\n"
+      "</html>\n",
+      FRAMESETPAGE("geo/Shapes", "TShape .htm", "Shapes & Co"));
+  EXPECT_EQ(
+      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>u</title>\n"
+      "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../u/all.htm\" "
+      "name=\"main\"><frame src=\"../../u/consts.htm\" name=\"sub\"></frameset>\n"
+      "</html>\n",
+      FRAMESETPAGE("u", "consts.htm", "u"));
+}
+
+TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
+  const std::string S =
+      SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"});
+  for (const char* PART :
+       {"<div id=\"kavrin-bar\">", "<input id=\"kavrin-search\" type=\"search\"",
+        "<div id=\"kavrin-results\"></div></div>\n",
+        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n",
+        "<a href=\"units.htm\" target=\"kavrin-view\" data-page=\"units.htm\">Units</a>",
+        "<a href=\"names.htm\" target=\"kavrin-view\" data-page=\"names.htm\">Names</a>",
+        "<a href=\"hierarchy.htm\" target=\"kavrin-view\" data-page=\"hierarchy.htm\">"
+        "Object types</a>",
+        "<a href=\"coverage.htm\" target=\"kavrin-view\" data-page=\"coverage.htm\">Coverage</a>",
+        "<script src=\"kavrin2a-data.js\"></script>\n<script src=\"kavrin2a-search.js\"></script>",
+        // white on the example's navy bar, its dark text colour on the white page
+        "#kavrin-bar{flex:none;position:relative;background:#1F3A5F;color:#FFFFFF;padding:4px}",
+        "#kavrin-bar a,#kavrin-bar a:visited{color:#FFFFFF;margin-right:1em}",
+        "body{display:flex;flex-direction:column;background:#FFFFFF;color:#202020}"})
+    EXPECT_NE(std::string::npos, S.find(PART)) << PART;
+  for (const char* NOT : {"name=\"main\"", "name=\"sub\"", "://", "<frame"})
+    EXPECT_EQ(std::string::npos, S.find(NOT)) << NOT;
+  // The search loads nothing and asks for nothing.
+  for (const char* NOT : {"://", "fetch(", "XMLHttpRequest", "import(", "src=", "eval("})
+    EXPECT_EQ(std::string::npos, SEARCHSCRIPT.find(NOT)) << NOT;
+}
+
+TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
+  PROJECT P;
+  // The hierarchy links the pages of the object types, declared or not; the failed unit has none.
+  P.RESULTS[0].OBJECTTYPES = {{"TShape", "", "TShape .htm"}, {"TOther", "TShape", "TOther.htm"}};
+  P.RESULTS[1].OBJECTTYPES = {{"TBad", "", "TBad.htm"}};
+  const std::vector<SITEFILE> FILES = MAKESITEFILES(P.UNITS, P.RESULTS, PAGECOLOURS{});
+  std::vector<std::string> NAMES;
+  for (const SITEFILE& F : FILES) NAMES.push_back(F.NAME);
+  EXPECT_EQ((std::vector<std::string>{"index.htm", "units.htm", "names.htm", "hierarchy.htm",
+                                      "coverage.htm", "index.json", "kavrin2a-search.js",
+                                      "kavrin2a-data.js", "kavrin2a-frames/geo/Shapes/consts.htm",
+                                      "kavrin2a-frames/geo/Shapes/TShape .htm",
+                                      "kavrin2a-frames/geo/Shapes/TOther.htm"}),
+            NAMES);
+  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES.back().BYTES);
+}
+
+TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
+  const PROJECT P;
+  UNITRESULT BACK;
+  ASSERT_TRUE(DECODE(ENCODE(P.RESULTS[0]), BACK));
+  ASSERT_EQ(P.RESULTS[0].DECLARATIONS.size(), BACK.DECLARATIONS.size());
+  for (std::size_t I = 0; I < BACK.DECLARATIONS.size(); ++I) {
+    const SITEDECLARATION &A = P.RESULTS[0].DECLARATIONS[I], &B = BACK.DECLARATIONS[I];
+    EXPECT_EQ(A.KIND, B.KIND);
+    EXPECT_EQ(A.NAME, B.NAME);
+    EXPECT_EQ(A.OWNER, B.OWNER);
+    EXPECT_EQ(A.LINE, B.LINE);
+    EXPECT_EQ(A.DOCUMENTED, B.DOCUMENTED);
+    EXPECT_EQ(A.PAGE, B.PAGE);
+  }
+  const std::string BYTES = ENCODE(P.RESULTS[0]);
+  EXPECT_FALSE(DECODE(BYTES.substr(0, BYTES.size() - 1), BACK));
+}
+
+TEST(SITE, TheExampleProjectsIndexAndItsShell) {
+  SCRATCH S;
+  fs::copy(KAVRIN2A_EXAMPLES, S.AT / "examples", fs::copy_options::recursive);
+  const RAN R = RUN(S.AT, {"-q", "-o", "site", "--ini", "examples/kavrin.ini", "examples"});
+  ASSERT_EQ(0, R.STATUS) << R.OUT << R.ERR;
+  const std::string INDEX = READWHOLE(S.AT / "site" / "index.json");
+  // The unit of examples/text/labels.pas, worked out from its source: two object types, each
+  // with a field and a method on the type's page.
+  const std::string LABELS =
+      "{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", \"name\": \"Labels\", "
+      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [\n"
+      "{\"kind\": \"object type\", \"name\": \"TLabel\", \"owner\": null, \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
+      "{\"kind\": \"field\", \"name\": \"Caption\", \"owner\": \"TLabel\", \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
+      "{\"kind\": \"method\", \"name\": \"SetCaption\", \"owner\": \"TLabel\", \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
+      "{\"kind\": \"object type\", \"name\": \"TArrow\", \"owner\": null, \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"},\n"
+      "{\"kind\": \"field\", \"name\": \"Target\", \"owner\": \"TArrow\", \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"},\n"
+      "{\"kind\": \"method\", \"name\": \"Aim\", \"owner\": \"TArrow\", \"line\": 0, "
+      "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"}]}]}\n";
+  ASSERT_GE(INDEX.size(), LABELS.size());
+  EXPECT_EQ(LABELS, INDEX.substr(INDEX.size() - LABELS.size()));
+  EXPECT_EQ(0u, INDEX.find("{\"version\": 1, \"units\": [\n{\"path\": \"examples/drawing.pas\", "));
+  EXPECT_EQ(4u, COUNTOF(INDEX, "{\"path\": "));
+  // The data script holds the same units (the browser test compares the whole of it).
+  const std::string DATA = READWHOLE(S.AT / "site" / "kavrin2a-data.js");
+  EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
+                          "{\"path\": \"examples/drawing.pas\", \"folder\": \"drawing\", "));
+  EXPECT_NE(std::string::npos,
+            DATA.find(",\n{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", "
+                      "\"name\": \"Labels\", \"status\": \"documented\", \"fatal\": null, "
+                      "\"first\": 47, \"count\": 6}],\n"));
+  EXPECT_EQ(SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"}),
+            READWHOLE(S.AT / "site" / "index.htm"));
+  EXPECT_EQ(FRAMESETPAGE("text/labels", "TArrow.htm", "Labels"),
+            READWHOLE(S.AT / "site" / "kavrin2a-frames" / "text" / "labels" / "TArrow.htm"));
+  EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(S.AT / "site"));
+  // Every file of the site's own is in its list.
+  const std::string LIST = READWHOLE(S.AT / "site" / ".kavrin2a-site");
+  for (const char* F : {"\nindex.htm\n", "\nunits.htm\n", "\ncoverage.htm\n", "\nindex.json\n",
+                        "\nkavrin2a-search.js\n", "\nkavrin2a-data.js\n",
+                        "\nkavrin2a-frames/text/labels/TArrow.htm\n"})
+    EXPECT_NE(std::string::npos, LIST.find(F)) << F;
+}
