@@ -137,7 +137,7 @@ echo "peak RSS of kavrin2a on the largest unit, ${LARGEST#"$FOLDER"/}: $(mib "$O
 loop "$WORK/loop"
 site "$(nproc)" "$WORK/site"
 diff -rq "$WORK/loop" "$WORK/site" |
-  grep -Ev "^Only in $WORK/site: (index\.htm|names\.htm|hierarchy\.htm|\.kavrin2a-site)$" \
+  grep -Ev "^Only in $WORK/site: (index\.htm|units\.htm|names\.htm|hierarchy\.htm|coverage\.htm|index\.json|kavrin2a-.*|\.kavrin2a-site)$" \
     >"$WORK/differences" || true
 if [ -s "$WORK/differences" ]; then
   head -n 20 "$WORK/differences"
