@@ -133,7 +133,7 @@ ONERSS=$(cd "$WORK/one" && peak "$PROGRAM" "$LARGEST")
 echo "peak RSS of kavrin2a on the largest unit, ${LARGEST#"$FOLDER"/}: $(mib "$ONERSS")"
 
 # Every unit folder of the site holds what the loop's run of that unit left; the site's own files
-# are the project pages and the list of what it wrote.
+# are the shell, the project pages and data, the framesets and the list of what it wrote.
 loop "$WORK/loop"
 site "$(nproc)" "$WORK/site"
 diff -rq "$WORK/loop" "$WORK/site" |
