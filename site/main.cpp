@@ -155,23 +155,6 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   WARNLIST(L, DIR);
 }
 
-// A line in the compilers' form for each undocumented declaration, in unit and line order.
-void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const std::string PATH = SHOWNNAME(UNITS[I].PATH);
-    for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) {
-      if (COUNTSDOCUMENTED(RESULTS[I], D)) continue;
-      TEXTCOLOR(9);
-      WRITE(PATH + ":" + std::to_string(D.LINE) + ": ");
-      TEXTCOLOR(11);
-      WRITE("undocumented: ");
-      TEXTCOLOR(15);
-      WRITELN(std::string(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) + " " +
-              SHOWNNAME(QUALIFIED(D)));
-    }
-  }
-}
-
 // The summary line, the project's share of documented declarations with one decimal; the exit
 // status: 4 when that share is below the bound of "--fail-under", else 0 when every unit was
 // documented and every folder could be looked into (none was UNREADABLE), else 1.

@@ -2,7 +2,11 @@
 
 #include "site/options.h"
 
+#include <algorithm>
+
+#include "runtime/console.h"
 #include "runtime/process.h"
+#include "site/projectpages.h"
 
 const char* const USAGE =
     "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] "
@@ -90,9 +94,29 @@ SHARE SHAREOF(const std::vector<UNITRESULT>& RESULTS) {
 }
 
 std::string PERCENTTEXT(const SHARE& S) {
-  const std::uint64_t TENTHS =
+  std::uint64_t TENTHS =
       S.DECLARED == 0 ? 1000 : (S.DOCUMENTED * 2000 + S.DECLARED) / (2 * S.DECLARED);
+  // A share that misses something never shows as whole, and one that has something never as
+  // nothing.
+  if (S.DOCUMENTED < S.DECLARED) TENTHS = std::min<std::uint64_t>(TENTHS, 999);
+  if (S.DOCUMENTED > 0) TENTHS = std::max<std::uint64_t>(TENTHS, 1);
   return std::to_string(TENTHS / 10) + "." + std::to_string(TENTHS % 10) + "%";
+}
+
+void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const std::string PATH = SHOWNNAME(UNITS[I].PATH);
+    for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) {
+      if (COUNTSDOCUMENTED(RESULTS[I], D)) continue;
+      TEXTCOLOR(9);
+      WRITE(PATH + ":" + std::to_string(D.LINE) + ": ");
+      TEXTCOLOR(11);
+      WRITE("undocumented: ");
+      TEXTCOLOR(15);
+      WRITELN(std::string(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) + " " +
+              SHOWNNAME(QUALIFIED(D)));
+    }
+  }
 }
 
 std::string READOPTIONS(OPTIONS& O) {

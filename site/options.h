@@ -30,7 +30,13 @@ SHARE SHAREOF(const std::vector<UNITRESULT>& RESULTS);
 bool COUNTSDOCUMENTED(const UNITRESULT& R, const SITEDECLARATION& D);
 
 // A share in per cent with one decimal, rounded half up, and "%": "61.5%"; 0 of 0 is "100.0%".
+// Only a whole share shows as "100.0%", and only none as "0.0%".
 std::string PERCENTTEXT(const SHARE& S);
+
+// On the console, a line PATH:LINE: undocumented: KIND NAME for each declaration of RESULTS (those
+// of the units UNITS, one each) that is not documented, in unit order and each unit's line order;
+// PATH and NAME as SHOWNNAME writes them, a member's NAME qualified by its owner.
+void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 
 struct OPTIONS {
   bool HELP = false;     // "--help": the usage text only
