@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/console.h"
 #include "runtime/process.h"
 #include "tests/fakeplatform.h"
 #include "tests/siterun.h"
