@@ -155,22 +155,26 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   WARNLIST(L, DIR);
 }
 
-// The summary line; the exit status: 0 when every unit was documented and every folder could be
-// looked into (none was UNREADABLE), else 1.
-int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE) {
+// The summary line, the project's share of documented declarations with one decimal; the exit
+// status: 4 when that share is below the bound of "--fail-under", else 0 when every unit was
+// documented and every folder could be looked into (none was UNREADABLE), else 1.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, const OPTIONS& O) {
   std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
   for (const UNITRESULT& R : RESULTS) {
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
     HINTS += R.HINTS;
     WARNINGS += R.WARNINGS;
   }
+  const SHARE TOTAL = SHAREOF(RESULTS);
   TEXTCOLOR(15);
   WRITELN(std::to_string(RESULTS.size()) + " units: " + std::to_string(DOCUMENTED) +
           " documented, " + std::to_string(RESULTS.size() - DOCUMENTED) + " failed; " +
           std::to_string(HINTS) + " hints, " + std::to_string(WARNINGS) + " warnings" +
           (UNREADABLE == 0   ? ""
            : UNREADABLE == 1 ? ", 1 folder unreadable"
-                             : ", " + std::to_string(UNREADABLE) + " folders unreadable"));
+                             : ", " + std::to_string(UNREADABLE) + " folders unreadable") +
+          ", " + PERCENTTEXT(TOTAL) + " documented");
+  if (O.FAILUNDER && BELOW(TOTAL.DOCUMENTED, TOTAL.DECLARED, O.FAILBOUND)) return 4;
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
@@ -214,5 +218,6 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
                     MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
   CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
-  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size()));
+  if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
+  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), O));
 }

@@ -2,8 +2,41 @@
 #ifndef KAVRIN2A_SITE_OPTIONS_H_
 #define KAVRIN2A_SITE_OPTIONS_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "site/site.h"
+
+// A share in per cent from 0 to 100 as written, kept as its digits so that a share is compared
+// with it exactly: WHOLE the part before the point, FRACTION the digits after it (no trailing
+// zeros).
+struct PERCENT {
+  unsigned WHOLE = 0;
+  std::string FRACTION;
+};
+
+// Whether DOCUMENTED of DECLARED declarations is a share below BOUND, unrounded; 0 of 0 is 100%.
+bool BELOW(std::uint64_t DOCUMENTED, std::uint64_t DECLARED, const PERCENT& BOUND);
+
+// The declarations of a project's runs, and how many of them are documented: a run that did not
+// complete documents none of its declarations, whatever they say.
+struct SHARE {
+  std::uint64_t DOCUMENTED = 0, DECLARED = 0;
+};
+SHARE SHAREOF(const std::vector<UNITRESULT>& RESULTS);
+
+// Whether the declaration D of the run R counts as documented.
+bool COUNTSDOCUMENTED(const UNITRESULT& R, const SITEDECLARATION& D);
+
+// A share in per cent with one decimal, rounded half up, and "%": "61.5%"; 0 of 0 is "100.0%".
+// Only a whole share shows as "100.0%", and only none as "0.0%".
+std::string PERCENTTEXT(const SHARE& S);
+
+// On the console, a line PATH:LINE: undocumented: KIND NAME for each declaration of RESULTS (those
+// of the units UNITS, one each) that is not documented, in unit order and each unit's line order;
+// PATH and NAME as SHOWNNAME writes them, a member's NAME qualified by its owner.
+void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 
 struct OPTIONS {
   bool HELP = false;     // "--help": the usage text only
@@ -12,15 +45,19 @@ struct OPTIONS {
   int JOBS = 0;        // 0: one worker for each core of the machine
   std::string INI;     // empty: "kavrin.ini" when there is one
   bool QUIET = false;  // no progress line
+  bool UNDOCUMENTED = false;  // a console line for each undocumented declaration
+  bool FAILUNDER = false;     // "--fail-under": a share below FAILBOUND ends with status 4
+  PERCENT FAILBOUND;
   std::vector<std::string> PATHS;
 };
 
 // The usage text that "--help" writes.
 extern const char* const USAGE;
 
-// Reads [-o DIR] [-j N] [--ini FILE] [-q] PATH... (or "--help", "--version" alone) from the
-// process's command line; a value may also follow "-o" and "-j" in the same argument, and "--"
-// ends the options. Answers an empty text, or what is wrong with the command line.
+// Reads [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT] PATH... (or
+// "--help", "--version" alone) from the process's command line; a value may also follow "-o" and
+// "-j" in the same argument, and "--" ends the options. Answers an empty text, or what is wrong
+// with the command line.
 std::string READOPTIONS(OPTIONS& O);
 
 #endif  // KAVRIN2A_SITE_OPTIONS_H_

@@ -24,7 +24,8 @@
 
 namespace {
 
-const std::string ONEUNIT = "1 units: 1 documented, 0 failed; 0 hints, 0 warnings\n";
+const std::string ONEUNIT =
+    "1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n";
 
 // Adds BYTES at the end of the file PATH.
 void ADDBYTES(const fs::path& PATH, const std::string& BYTES) {

@@ -113,7 +113,7 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ(REFUSED ? 1 : 0, R.STATUS) << ROW;
     EXPECT_EQ((REFUSED ? std::string(C.REFUSED) + "\n" : std::string()) + std::to_string(UNITS) +
                   " units: " + std::to_string(C.FOLDERS.size()) + " documented, " +
-                  (REFUSED ? "1" : "0") + " failed; 0 hints, 0 warnings\n",
+                  (REFUSED ? "1" : "0") + " failed; 0 hints, 0 warnings, 100.0% documented\n",
               R.OUT)
         << ROW;
     EXPECT_EQ("", R.ERR) << ROW;

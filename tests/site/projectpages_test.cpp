@@ -205,7 +205,8 @@ TEST(SITE, AChainOfObjectTypesAcrossTwoThousandUnitsIsShownWhole) {
   }
   const RAN R = RUN(S.AT, {"-q", "-o", "site", "chain"});
   EXPECT_EQ(0, R.STATUS);
-  EXPECT_EQ("2000 units: 2000 documented, 0 failed; 0 hints, 0 warnings\n", R.OUT);
+  EXPECT_EQ("2000 units: 2000 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n",
+            R.OUT);
   EXPECT_EQ("", R.ERR);
   const std::string PAGE = READWHOLE(S.AT / "site" / "hierarchy.htm");
   EXPECT_EQ(60000u, COUNT(PAGE, "<li><a href=\"kavrin2a-frames/u"));

@@ -44,7 +44,7 @@ const char* const CONSOLE =
     "tree/sub/deeper/broken.pas:9: fatal: \"=object\"-statement has to follow \"{O...} [{I..}]\" "
     "on the next line\n"
     "tree/sub/slash.pas:0: fatal: cannot create \"TBack\\Slash.htm\": Invalid argument\n"
-    "5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n";
+    "5 units: 3 documented, 2 failed; 1 hints, 0 warnings, 92.9% documented\n";
 
 // The colours of the fixture's settings: a dark bar with white text, a light selected entry and
 // heading bars with black text, and no text colour given.
@@ -196,7 +196,7 @@ TEST(SITE, OnATerminalTheLinesAreColouredAndTheProgressLineIsRedrawn) {
       "Invalid argument\n",
   };
   const std::string SUMMARY =
-      "\x1b[97m5 units: 3 documented, 2 failed; 1 hints, 0 warnings\n\x1b[0m";
+      "\x1b[97m5 units: 3 documented, 2 failed; 1 hints, 0 warnings, 92.9% documented\n\x1b[0m";
   // One worker finishes the units in their order; after each, its lines and the progress line.
   EXPECT_EQ(CLEAR + "\x1b[37m[1/5] tree/a & b/c d.pas" + CLEAR + "\x1b[37m[2/5] tree/base.pas" +
                 CLEAR + LINES[0] + "\x1b[37m[3/5] tree/sub/Shapes.PP" + CLEAR + LINES[1] +
@@ -238,7 +238,8 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
 
   const RAN R = RUN(F.AT, {"-o", "site", "tree"});
   EXPECT_EQ(1, R.STATUS);
-  EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings", SPLITLINES(R.OUT).back());
+  EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings, 87.5% documented",
+            SPLITLINES(R.OUT).back());
   EXPECT_FALSE(fs::exists(SITE / "base"));  // its files are gone, and so is its empty folder
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nbase/"));
   EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"));
@@ -312,7 +313,7 @@ TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
   EXPECT_EQ(1, R.STATUS);
   EXPECT_EQ(
       "tree/locked.pas:0: fatal: cannot open \"tree/locked.pas\": Permission denied\n"
-      "2 units: 1 documented, 1 failed; 0 hints, 0 warnings\n",
+      "2 units: 1 documented, 1 failed; 0 hints, 0 warnings, 100.0% documented\n",
       R.OUT);
   EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "locked", LOCKED, F.AT / "kavrin.ini"));
   EXPECT_TRUE(
@@ -335,7 +336,11 @@ TEST(SITE, CommandLines) {
     const char* ERR;  // standard error whole
   } CASES[] = {
       {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
-      {{"--help"}, 0, "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n", ""},
+      {{"--help"},
+       0,
+       "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] "
+       "[--fail-under PCT] PATH...\n",
+       ""},
       {{}, 2, "", "kavrin2a-site: no unit or folder given\n"},
       {{"-j", "0", "tree"},
        2,
@@ -343,6 +348,11 @@ TEST(SITE, CommandLines) {
        "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"0\"\n"},
       {{"-x", "tree"}, 2, "", "kavrin2a-site: unknown option \"-x\"\n"},
       {{"tree", "-o"}, 2, "", "kavrin2a-site: \"-o\" wants a value\n"},
+      {{"--fail-under", "100.5", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"--fail-under\" wants a number from 0 to 100, not \"100.5\"\n"},
+      {{"tree", "--fail-under"}, 2, "", "kavrin2a-site: \"--fail-under\" wants a value\n"},
       {{"-o", "site", "nowhere"},
        1,
        "nowhere:0: fatal: cannot open \"nowhere\": No such file or directory\n",
@@ -361,7 +371,8 @@ TEST(SITE, CommandLines) {
     EXPECT_EQ(C.OUT, R.OUT.substr(0, std::string_view(C.OUT).size())) << ARGS;
     // A wrong command line is followed by the usage line.
     const std::string USAGELINE =
-        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] PATH...\n";
+        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] "
+        "[--fail-under PCT] PATH...\n";
     const bool WRONG =
         C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
     EXPECT_EQ(std::string(C.ERR) + (WRONG ? USAGELINE : ""), R.ERR) << ARGS;

@@ -95,7 +95,7 @@ TEST(TREE, ATreeDeeperThanAPathIsSearchedWithFewDescriptors) {
     return RUN(S.AT, {"-j", "2", "-o", "site", "deep"});
   }();
   EXPECT_EQ(0, R.STATUS);
-  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings\n", R.OUT);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", R.OUT);
   EXPECT_EQ("", R.ERR);
   const fs::path SITE = S.AT / "site";
   // The unit at the bottom has the pages of a single run on its source, in a folder as deep.
@@ -173,7 +173,9 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
         std::pair{NAMED, "named"}}) {
     const RAN R = RUN(S.AT, ARGS);
     EXPECT_EQ(1, R.STATUS) << SITE;
-    EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings\n", R.OUT) << SITE;
+    EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings, 100.0% documented\n",
+              R.OUT)
+        << SITE;
     EXPECT_EQ("", R.ERR) << SITE;
     EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / SITE / "base", BASE, INI)) << SITE;
     // A refused unit has no folder; beside base stands only the folder of the framesets.
@@ -200,7 +202,8 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
   EXPECT_EQ(1, R.STATUS);
   EXPECT_EQ(
       "tree/sub:0: warning: cannot open folder \"tree/sub\": Permission denied\n"
-      "1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 1 folder unreadable\n",
+      "1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 1 folder unreadable, "
+      "100.0% documented\n",
       R.OUT);
   EXPECT_EQ("", R.ERR);
   EXPECT_FALSE(fs::exists(SITE / "base"));
@@ -222,7 +225,8 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
   EXPECT_EQ(
       "tree/a & b:0: warning: cannot open folder \"tree/a & b\": Permission denied\n"
       "tree/sub:0: warning: cannot open folder \"tree/sub\": Permission denied\n"
-      "0 units: 0 documented, 0 failed; 0 hints, 0 warnings, 2 folders unreadable\n",
+      "0 units: 0 documented, 0 failed; 0 hints, 0 warnings, 2 folders unreadable, "
+      "100.0% documented\n",
       TWO.OUT);
   EXPECT_EQ("", TWO.ERR);
   const auto THEN = FILESOF(SITE);
@@ -244,7 +248,7 @@ TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
       "nowhere.pas:0: fatal: cannot open \"nowhere.pas\": No such file or directory\n"
       "tree/base.pas/inside.pas:0: fatal: cannot open \"tree/base.pas/inside.pas\": "
       "Not a directory\n"
-      "4 units: 1 documented, 3 failed; 0 hints, 0 warnings\n",
+      "4 units: 1 documented, 3 failed; 0 hints, 0 warnings, 100.0% documented\n",
       R.OUT);
   EXPECT_EQ("", R.ERR);
   // Each has the folder that a single run on it leaves.
