@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,20 +168,30 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
     NAMED.push_back(PATH);
     LINES += PATH + ":0: fatal: cannot open \"" + PATH + "\": not a regular file\n";
   }
-  // Found in the tree, and named on the command line.
-  for (const auto& [ARGS, SITE] :
-       {std::pair{std::vector<std::string>{"-o", "found", "tree"}, "found"},
-        std::pair{NAMED, "named"}}) {
-    const RAN R = RUN(S.AT, ARGS);
-    EXPECT_EQ(1, R.STATUS) << SITE;
-    EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings\n", R.OUT) << SITE;
-    EXPECT_EQ("", R.ERR) << SITE;
-    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / SITE / "base", BASE, INI)) << SITE;
-    // A refused unit has no folder; beside base stands only the folder of the framesets.
-    for (const auto& F : fs::directory_iterator(S.AT / SITE))
-      if (F.is_directory() && F.path().filename() != "kavrin2a-frames") {
-        EXPECT_EQ("base", F.path().filename().string()) << SITE;
-      }
+  // Found in the tree, and named on the command line: base's folder is its path below the tree,
+  // or its path as named.
+  const struct {
+    std::vector<std::string> ARGS;
+    const char* SITE;
+    const char* BASEAT;
+    std::vector<std::string> FOLDERS;  // every folder of the site but the framesets'
+  } SITES[] = {{{"-o", "found", "tree"}, "found", "base", {"base"}},
+               {NAMED, "named", "tree/base", {"tree", "tree/base"}}};
+  for (const auto& C : SITES) {
+    const RAN R = RUN(S.AT, C.ARGS);
+    EXPECT_EQ(1, R.STATUS) << C.SITE;
+    EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings\n", R.OUT) << C.SITE;
+    EXPECT_EQ("", R.ERR) << C.SITE;
+    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / C.SITE / C.BASEAT, BASE, INI)) << C.SITE;
+    // A refused unit has no folder.
+    const fs::path TOP = S.AT / C.SITE;
+    std::vector<std::string> FOLDERS;
+    for (const auto& F : fs::recursive_directory_iterator(TOP)) {
+      const fs::path REL = fs::relative(F.path(), TOP);
+      if (F.is_directory() && *REL.begin() != "kavrin2a-frames") FOLDERS.push_back(REL.string());
+    }
+    std::sort(FOLDERS.begin(), FOLDERS.end());
+    EXPECT_EQ(C.FOLDERS, FOLDERS) << C.SITE;
   }
 }
 
@@ -247,10 +258,11 @@ TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
       "4 units: 1 documented, 3 failed; 0 hints, 0 warnings\n",
       R.OUT);
   EXPECT_EQ("", R.ERR);
-  // Each has the folder that a single run on it leaves.
-  for (const char* PATH : {"dangling.pas", "nowhere.pas", "tree/base.pas/inside.pas"}) {
-    const fs::path UNIT = F.AT / "site" / fs::path(PATH).stem();
-    EXPECT_TRUE(SAMEASKAVRIN2A(UNIT, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
+  // Each has the folder that a single run on it leaves, its path without extension.
+  for (const auto& [PATH, FOLDER] :
+       {std::pair{"dangling.pas", "dangling"}, std::pair{"nowhere.pas", "nowhere"},
+        std::pair{"tree/base.pas/inside.pas", "tree/base.pas/inside"}}) {
+    EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / FOLDER, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
   }
-  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", BASE, INI));
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", BASE, INI));
 }
