@@ -1,7 +1,8 @@
 // kavrin2a-site on trees that a search must take whatever they hold: a tree deeper than a path
 // can name, searched with few descriptors; pipes, devices, sockets and links to them in the
 // tree and on the command line; folders that may not be read; paths of the command line that
-// lead nowhere.
+// lead nowhere; the folders of files named on the command line, and sources that several paths
+// reach.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "site/tree.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -265,4 +267,108 @@ TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
     EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / FOLDER, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
   }
   EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", BASE, INI));
+}
+
+namespace {
+
+// Stands in the folder AT while it lives, and then back where it stood.
+struct STANDIN {
+  fs::path WAS = fs::current_path();
+  explicit STANDIN(const fs::path& AT) { fs::current_path(AT); }
+  ~STANDIN() { fs::current_path(WAS); }
+};
+
+}  // namespace
+
+TEST(TREE, AFileArgumentsFolderIsItsPathWithoutExtensionAndWithoutEmptyOrDotParts) {
+  static const struct {
+    const char* PATH;
+    const char* REL;      // its folder, when it takes one
+    const char* REFUSED;  // else why not
+  } CASES[] = {
+      {"a/fpmake.pp", "a/fpmake", ""},
+      {"/abs/x.pas", "abs/x", ""},
+      {"../y.pas", "y", ""},
+      {"./a//b/./c.PAS", "a/b/c", ""},
+      {"a/../b.pp", "a/b", ""},
+      {"a/b.pas//", "a/b", ""},
+      {"x.y/z", "x.y/z", ""},
+      {"a/.pas", "a/.pas", ""},
+      {"a/....pas", "a/...", ""},
+      {"..pas", "", "cannot document \"..pas\": its folder \".\" would leave the site"},
+      {"../..pp", "", "cannot document \"../..pp\": its folder \"../.\" would leave the site"},
+      {"/.pp/..pas", ".pp", ""},
+      {"", "", "cannot document \"\": its folder \"\" would leave the site"},
+  };
+  // None of the paths is there: each is a unit whose run fails it.
+  SCRATCH S;
+  fs::create_directory(S.AT / "empty");
+  const STANDIN IN(S.AT / "empty");
+  for (const auto& C : CASES) {
+    const FOUND F = FINDUNITS({C.PATH});
+    ASSERT_EQ(1u, F.UNITS.size()) << C.PATH;
+    EXPECT_EQ(C.PATH, F.UNITS[0].PATH);
+    EXPECT_EQ(C.REFUSED, F.UNITS[0].REFUSED) << C.PATH;
+    if (*C.REFUSED == '\0') {
+      EXPECT_EQ(C.REL, F.UNITS[0].REL) << C.PATH;
+    }
+  }
+}
+
+TEST(TREE, FilesOfTheSameNameInTwoFoldersTakeTwoFolders) {
+  SCRATCH S;
+  for (const char* AT : {"a", "b"}) {
+    fs::create_directory(S.AT / AT);
+    fs::copy_file(BASE, S.AT / AT / "fpmake.pp");
+  }
+  const RAN R = RUN(S.AT, {"-o", "site", "a/fpmake.pp", "b/fpmake.pp"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings\n", R.OUT);
+  EXPECT_EQ("", R.ERR);
+  for (const char* AT : {"a", "b"}) {
+    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / "site" / AT / "fpmake", S.AT / AT / "fpmake.pp", "")) << AT;
+  }
+  EXPECT_NE(std::string::npos, READWHOLE(S.AT / "site" / "index.json")
+                                   .find("\"path\": \"b/fpmake.pp\", \"folder\": \"b/fpmake\""));
+}
+
+TEST(TREE, ASourceThatTwoArgumentsReachIsOneUnitInTheFolderOfTheFirst) {
+  SCRATCH S;
+  fs::create_directory(S.AT / "src");
+  fs::copy_file(BASE, S.AT / "src" / "a.pas");
+  fs::copy_file(BASE, S.AT / "src" / "b.pas");
+  // One argument that reaches a file by two names gives two units, as a single argument does.
+  fs::create_symlink("a.pas", S.AT / "src" / "c.pas");
+  fs::create_directory_symlink("src", S.AT / "link");
+  static const struct {
+    std::vector<std::string> PATHS;
+    std::vector<std::string> FOLDERS;  // the unit folders of the site
+  } CASES[] = {
+      {{"src", "src/a.pas"}, {"a", "b", "c"}},
+      {{"src/a.pas", "src"}, {"b", "src/a"}},
+      {{"link/b.pas", "src/b.pas", "./src//b.pas"}, {"link/b"}},
+      {{"src/c.pas", "link/a.pas", "src/a.pas"}, {"src/c"}},
+      {{"src", "link"}, {"a", "b", "c"}},
+  };
+  for (const auto& C : CASES) {
+    std::string ROW;
+    for (const std::string& P : C.PATHS) ROW += " " + P;
+    std::vector<std::string> ARGS = {"-o", "site"};
+    ARGS.insert(ARGS.end(), C.PATHS.begin(), C.PATHS.end());
+    const RAN R = RUN(S.AT, ARGS);
+    const std::string N = std::to_string(C.FOLDERS.size());
+    EXPECT_EQ(0, R.STATUS) << ROW;
+    EXPECT_EQ(N + " units: " + N + " documented, 0 failed; 0 hints, 0 warnings\n", R.OUT) << ROW;
+    EXPECT_EQ("", R.ERR) << ROW;
+    std::vector<std::string> FOLDERS;
+    for (const auto& F : fs::recursive_directory_iterator(S.AT / "site"))
+      if (F.is_regular_file() && F.path().filename() == "unit.htm")
+        FOLDERS.push_back(fs::relative(F.path().parent_path(), S.AT / "site").string());
+    std::sort(FOLDERS.begin(), FOLDERS.end());
+    EXPECT_EQ(C.FOLDERS, FOLDERS) << ROW;
+    for (const std::string& F : C.FOLDERS) {
+      EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / "site" / F, BASE, "")) << ROW << ": " << F;
+    }
+    fs::remove_all(S.AT / "site");
+  }
 }
