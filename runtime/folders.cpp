@@ -135,7 +135,7 @@ int LISTFOLDER(int FD, std::vector<LISTED>& NAMES, std::size_t MOST) {
   return ERR;
 }
 
-int PATHKIND(const std::string& PATH, NAMEKIND& KIND) {
+int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) {
   if (HASNUL(PATH)) return EINVAL;
   const int FD = OPENPATH(AT_FDCWD, PATH, O_PATH);
   if (FD < 0) return errno;
@@ -143,6 +143,7 @@ int PATHKIND(const std::string& PATH, NAMEKIND& KIND) {
   const int ERR = ::fstat(FD, &ST) != 0 ? errno : 0;
   ::close(FD);
   if (ERR == 0) KIND = KINDOFMODE(ST.st_mode);
+  if (ERR == 0 && ID != nullptr) *ID = FILEID{ST.st_dev, ST.st_ino};
   return ERR;
 }
 
@@ -189,11 +190,12 @@ int FOLDERWALK::LIST(std::vector<LISTED>& NAMES) {
   return LISTFOLDER(FD, NAMES, static_cast<std::size_t>(-1));
 }
 
-int FOLDERWALK::LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND) {
+int FOLDERWALK::LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) {
   if (HASNUL(NAME)) return EINVAL;
   struct stat ST;
   if (::fstatat(FD, NAME.c_str(), &ST, FOLLOW ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return errno;
   KIND = KINDOFMODE(ST.st_mode);
+  if (ID != nullptr) *ID = FILEID{ST.st_dev, ST.st_ino};
   return 0;
 }
 

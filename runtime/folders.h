@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <compare>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,17 @@ NAMEKIND KINDOFMODE(std::uint32_t MODE);
 // (E2BIG) once MOST are added. 0 or the error number of the listing.
 int LISTFOLDER(int FD, std::vector<LISTED>& NAMES, std::size_t MOST);
 
+// Which file a name holds: its device and inode, the same for every path that reaches it.
+struct FILEID {
+  std::uint64_t DEV = 0, INO = 0;
+  friend bool operator==(const FILEID&, const FILEID&) = default;
+  friend auto operator<=>(const FILEID&, const FILEID&) = default;
+};
+
 // What PATH (relative to the current folder) leads to, links followed, looked at without being
 // opened for reading: 0 or the error number (a dangling link is ENOENT). A path longer than one
-// call takes is followed a piece at a time.
-int PATHKIND(const std::string& PATH, NAMEKIND& KIND);
+// call takes is followed a piece at a time. With ID, also which file it is.
+int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID = nullptr);
 
 // Opens PATH, relative to the open folder AT, for reading, links followed, if it is a regular
 // file: without waiting, should it be a pipe, and without making a terminal the process's; a
@@ -52,8 +60,8 @@ class FOLDERWALK {
   // LISTFOLDER of the folder the walk stands in, every name.
   int LIST(std::vector<LISTED>& NAMES);
   // What NAME of the folder the walk stands in holds, through a link when FOLLOW: 0 or the error
-  // number (a dangling link followed is ENOENT).
-  int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND);
+  // number (a dangling link followed is ENOENT). With ID, also which file it is.
+  int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID = nullptr);
   // Goes down into the folder NAME of the folder it stands in; a link is refused (ELOOP or
   // ENOTDIR). 0 or the error number; on a failure the walk stays where it was.
   int DOWN(const std::string& NAME);

@@ -26,7 +26,8 @@ inline constexpr std::string_view FRAMESFOLDER = "kavrin2a-frames";
 inline constexpr std::string_view RESERVEDPREFIXES[] = {"kavrin2a-"};
 
 // A unit source as found from the command line (PATH), and the folder of its pages relative to
-// the site's folder (REL): its path below the argument it was found under, without extension.
+// the site's folder (REL): its path below the folder argument it was found under, or the file
+// argument's own path, without extension and without empty, "." and ".." parts.
 // A unit refused before it is read (REFUSED, the failure it is shown with) gets no folder and no
 // run.
 struct UNIT {

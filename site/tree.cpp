@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -44,10 +46,15 @@ bool PASSOVER(int ERR, const std::string& PATH, std::string_view REL, FOUND& F) 
   return true;
 }
 
+// Which file each unit found holds, in the order found; unknown for a name that cannot be looked
+// at. Kept only while several paths of the command line are searched.
+using FILEIDS = std::vector<std::optional<FILEID>>;
+
 // Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
 // below the site as REL (empty or ending in "/"), and gives its folders, to be searched next.
+// With IDS, adds which file each unit holds to it.
 void LOOKIN(FOLDERWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
-            FOUND& F, std::vector<std::string>& FOLDERS) {
+            FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS) {
   std::vector<LISTED> NAMES;
   if (const int ERR = W.LIST(NAMES)) {
     // The top folder, named on the command line, is no folder of the tree to pass over.
@@ -64,18 +71,27 @@ void LOOKIN(FOLDERWALK& W, std::string_view PATH, const std::string& HEAD, const
     }
     if (!ISUNITNAME(N.NAME)) continue;
     // A link is taken for the file it leads to; a link to a folder is passed over, and so is a
-    // name that cannot be looked at.
-    if (KIND != NAMEKIND::REGULAR && W.LOOK(N.NAME, KIND == NAMEKIND::LINK, KIND) != 0) continue;
+    // name that cannot be looked at, unless the listing showed a file: its run fails it. A file
+    // is looked at only when which file it is counts.
+    std::optional<FILEID> ID;
+    if (KIND != NAMEKIND::REGULAR || IDS != nullptr) {
+      FILEID SEEN;
+      if (W.LOOK(N.NAME, KIND == NAMEKIND::LINK, KIND, IDS != nullptr ? &SEEN : nullptr) == 0)
+        ID = SEEN;
+      else if (KIND != NAMEKIND::REGULAR)
+        continue;
+    }
     if (KIND == NAMEKIND::DIRECTORY) continue;
     UNIT U{HEAD + N.NAME, REL + WITHOUTEXTENSION(N.NAME), {}};
     if (KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(U.PATH);
     F.UNITS.push_back(std::move(U));
+    if (IDS != nullptr) IDS->push_back(ID);
   }
 }
 
 // Adds the units of the folder TOP and of every folder below it. The walk stands in one folder
 // at a time; each folder on the way down keeps the names of its folders still to be searched.
-void SEARCH(const std::string& TOP, FOUND& F) {
+void SEARCH(const std::string& TOP, FOUND& F, FILEIDS* IDS) {
   FOLDERWALK W;
   if (const int ERR = W.OPEN(TOP)) IOFAILURE("open", TOP, ERR);
   // The path of the folder the walk stands in with a "/" after it, and its REL likewise.
@@ -87,7 +103,7 @@ void SEARCH(const std::string& TOP, FOUND& F) {
     std::size_t HEADWAS = 0, RELWAS = 0;  // HEAD and REL of the folder above
   };
   std::vector<LEVEL> LEVELS(1);
-  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS);
+  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS);
   while (!LEVELS.empty()) {
     LEVEL& L = LEVELS.back();
     if (L.NEXT == L.FOLDERS.size()) {
@@ -112,7 +128,7 @@ void SEARCH(const std::string& TOP, FOUND& F) {
     REL += NAME;
     REL += '/';
     LEVELS.push_back(LEVEL{{}, 0, HEADWAS, RELWAS});
-    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS);
+    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS);
   }
 }
 
@@ -126,6 +142,39 @@ void FORPARTS(std::string_view REL, F EACH) {
     if (TO == REL.size()) return;
     FROM = TO + 1;
   }
+}
+
+// The folder of the file PATH named on the command line: PATH without its trailing slashes and
+// extension, its empty, "." and ".." parts left out; PATH without extension as it stands when
+// that leaves nothing, for CHECKFOLDER to refuse as it is shown.
+std::string FILEFOLDER(const std::string& PATH) {
+  std::string_view TRIMMED = PATH;
+  while (TRIMMED.size() > 1 && TRIMMED.back() == '/') TRIMMED.remove_suffix(1);
+  const std::string WHOLE = WITHOUTEXTENSION(std::string(TRIMMED));
+  std::string REL;
+  FORPARTS(WHOLE, [&](std::string_view PART, std::size_t) {
+    if (PART.empty() || PART == "." || PART == "..") return;
+    if (!REL.empty()) REL += '/';
+    REL += PART;
+  });
+  return REL.empty() ? WHOLE : REL;
+}
+
+// Drops the units of UNITS from FROM on, found by one path of the command line, that hold a file
+// in SEEN, found by an earlier path, and adds the files of the others to SEEN. IDS holds which
+// file each unit from FROM on holds.
+void DROPREACHEDBEFORE(std::vector<UNIT>& UNITS, std::size_t FROM, const FILEIDS& IDS,
+                       std::set<FILEID>& SEEN) {
+  std::size_t TO = FROM;
+  for (std::size_t I = FROM; I < UNITS.size(); ++I) {
+    const std::optional<FILEID>& ID = IDS[I - FROM];
+    if (ID && SEEN.contains(*ID)) continue;
+    if (TO != I) UNITS[TO] = std::move(UNITS[I]);
+    ++TO;
+  }
+  UNITS.resize(TO);
+  for (const std::optional<FILEID>& ID : IDS)
+    if (ID) SEEN.insert(*ID);
 }
 
 char LOWERED(char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); }
@@ -191,24 +240,32 @@ std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
 
 FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
   FOUND F;
+  // Of several paths, the files that each reaches are told apart from those of the paths before
+  // it: a file reached again is the unit of the first path that reached it. One path needs no
+  // look at which file is which.
+  const bool SEVERAL = PATHS.size() > 1;
+  std::set<FILEID> SEEN;
+  FILEIDS IDS;
   for (const std::string& PATH : PATHS) {
+    const std::size_t FROM = F.UNITS.size();
+    IDS.clear();
     // A path of the command line is taken for what it leads to; a file is read by its run only.
     // A path that cannot be looked at is a unit that its run fails, unless the site itself ran
     // short.
     NAMEKIND KIND = NAMEKIND::NONE;
-    const int ERR = PATHKIND(PATH, KIND);
+    FILEID ID;
+    const int ERR = PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
     if (ERR == EMFILE || ERR == ENFILE || ERR == ENOMEM) IOFAILURE("open", PATH, ERR);
     if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
-      SEARCH(PATH, F);
-      continue;
+      SEARCH(PATH, F, SEVERAL ? &IDS : nullptr);
+    } else {
+      UNIT U{PATH, FILEFOLDER(PATH), {}};
+      if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);
+      F.UNITS.push_back(std::move(U));
+      if (ERR == 0) IDS.emplace_back(ID);
+      else IDS.emplace_back();
     }
-    std::string NAME = PATH;
-    while (NAME.size() > 1 && NAME.back() == '/') NAME.pop_back();
-    const std::size_t SLASH = NAME.rfind('/');
-    if (SLASH != std::string::npos) NAME.erase(0, SLASH + 1);
-    UNIT U{PATH, WITHOUTEXTENSION(NAME), {}};
-    if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);
-    F.UNITS.push_back(std::move(U));
+    if (SEVERAL) DROPREACHEDBEFORE(F.UNITS, FROM, IDS, SEEN);
   }
   std::stable_sort(F.UNITS.begin(), F.UNITS.end(),
                    [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });

@@ -25,9 +25,14 @@ struct FOUND {
 // The units of PATHS in byte order of their paths. A path that leads to a folder is searched
 // through, symbolic links to folders not followed, for files whose names end in ".pas" or ".pp"
 // in any letter case, links taken for what they lead to, each with its path below the folder
-// without extension as its folder. Any other path is a unit, its folder its own name without
-// extension, even one that does not exist or cannot be looked at: its run fails it. A unit that
-// is there but is no regular file is refused ("cannot open "PATH": not a regular file").
+// without extension as its folder. Any other path is a unit, even one that does not exist or
+// cannot be looked at: its run fails it. Its folder is the path as given without extension, its
+// empty, "." and ".." parts left out ("../src/a.pas" takes "src/a"); when that leaves nothing, the
+// path without extension as given, which CHECKFOLDER refuses. A unit that is there but is no
+// regular file is refused ("cannot open "PATH": not a regular file"). Of several PATHS, a file
+// that more than one of them reaches (the same device and inode, looked at without being opened)
+// is one unit, that of the first path that reaches it; a file that one path reaches by two names
+// is two units, as with a single path.
 // A folder below a path that may not be read (EACCES) is passed over as UNREADABLE, its REL in
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
 // or folder that cannot be looked at otherwise ends the run with the failed operation on

@@ -131,6 +131,36 @@ TEST(PATHKIND, WhatAPathLeadsToWithoutOpeningIt) {
   }
 }
 
+TEST(PATHKIND, TellsWhichFileAPathReachesThroughLinksAndFolders) {
+  SCRATCH S;
+  fs::create_directory(S.AT / "src");
+  std::ofstream(S.AT / "src" / "a.pas") << "a";
+  std::ofstream(S.AT / "src" / "b.pas") << "b";
+  fs::create_symlink("a.pas", S.AT / "src" / "link.pas");
+  fs::create_directory_symlink("src", S.AT / "via");
+  fs::create_hard_link(S.AT / "src" / "a.pas", S.AT / "hard.pas");
+  const auto IDOF = [&](const std::string& NAME) {
+    NAMEKIND KIND = NAMEKIND::NONE;
+    FILEID ID;
+    EXPECT_EQ(0, PATHKIND((S.AT / NAME).string(), KIND, &ID)) << NAME;
+    return ID;
+  };
+  const FILEID A = IDOF("src/a.pas");
+  for (const char* SAME : {"src/link.pas", "via/a.pas", "via/link.pas", "hard.pas", "./src//a.pas"})
+    EXPECT_EQ(A, IDOF(SAME)) << SAME;
+  EXPECT_NE(A, IDOF("src/b.pas"));
+  // The walk tells the same, looking at a name of the folder it stands in.
+  FOLDERWALK W;
+  ASSERT_EQ(0, W.OPEN((S.AT / "via").string()));
+  for (const auto& [NAME, FOLLOW] : {std::pair{"a.pas", false}, std::pair{"link.pas", true}}) {
+    NAMEKIND KIND = NAMEKIND::NONE;
+    FILEID ID;
+    EXPECT_EQ(0, W.LOOK(NAME, FOLLOW, KIND, &ID)) << NAME;
+    EXPECT_EQ(NAMEKIND::REGULAR, KIND) << NAME;
+    EXPECT_EQ(A, ID) << NAME;
+  }
+}
+
 TEST(FOLDERWALK, HoldsOneDescriptorAtAnyDepthAndComesBackUp) {
   SCRATCH S;
   constexpr int DEPTH = 300;

@@ -46,17 +46,17 @@ TEST(MANIFEST, AnEntryThatNamesNoFileOfTheSiteIsLeftOutWithOneWarning) {
     std::string ENTRY;
     const char* PLANTED;  // a file that the entry might be taken to name, below the fixture
   } CASES[] = {
-      {"a folder", "base/old.htm", "site/base/old.htm/inner.htm"},
-      {"a name of 256 bytes", "base/" + std::string(252, 'x') + ".htm", nullptr},
-      {"a way out by \"..\"", "base/../../outside.htm", "outside.htm"},
+      {"a folder", "tree/base/old.htm", "site/tree/base/old.htm/inner.htm"},
+      {"a name of 256 bytes", "tree/base/" + std::string(252, 'x') + ".htm", nullptr},
+      {"a way out by \"..\"", "tree/base/../../../outside.htm", "outside.htm"},
       {"a way out by \"..\" alone", "../outside.htm", "outside.htm"},
-      {"a name \".\"", "base/./mine.htm", "site/base/mine.htm"},
+      {"a name \".\"", "tree/base/./mine.htm", "site/tree/base/mine.htm"},
       {"an empty name", "gone//x.htm", "site/gone/x.htm"},
       {"an empty line", "", nullptr},
-      {"a NUL byte", std::string("base/mine\0.htm", 14), "site/base/mine"},
-      {"a file the site never writes", "base/notes.txt", "site/base/notes.txt"},
+      {"a NUL byte", std::string("tree/base/mine\0.htm", 14), "site/tree/base/mine"},
+      {"a file the site never writes", "tree/base/notes.txt", "site/tree/base/notes.txt"},
       {"a page at the top that is no project page", "mine.htm", "site/mine.htm"},
-      {"a folder named at the end", "base/", nullptr},
+      {"a folder named at the end", "tree/base/", nullptr},
   };
   for (const auto& C : CASES) {
     FIXTURE F;
@@ -88,16 +88,16 @@ TEST(MANIFEST, TheWarningCountsEveryDamagedEntryAndNamesTheListAsShown) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site\x1b";
   ASSERT_EQ(0, RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"}).STATUS);
-  ADDBYTES(SITE / ".kavrin2a-site", "/etc/passwd.htm\n\n../x.htm\nbase/a.txt\n");
-  fs::create_directories(SITE / "base" / "d.htm");
-  ADDBYTES(SITE / ".kavrin2a-site", "base/d.htm\nbase/d.htm\n");
+  ADDBYTES(SITE / ".kavrin2a-site", "/etc/passwd.htm\n\n../x.htm\ntree/base/a.txt\n");
+  fs::create_directories(SITE / "tree" / "base" / "d.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "tree/base/d.htm\ntree/base/d.htm\n");
   const RAN R = RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"});
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ(
       "kavrin2a-site: warning: 6 entries of \"site\\x1b/.kavrin2a-site\" name no file of the "
       "site\n",
       R.ERR);
-  EXPECT_TRUE(fs::is_directory(SITE / "base" / "d.htm"));
+  EXPECT_TRUE(fs::is_directory(SITE / "tree" / "base" / "d.htm"));
 }
 
 TEST(MANIFEST, AnEntryRemovesNothingThroughALink) {
@@ -106,17 +106,17 @@ TEST(MANIFEST, AnEntryRemovesNothingThroughALink) {
   ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
   PLANT(F.AT / "outside" / "x.htm");
   PLANT(F.AT / "outside" / "y.htm");
-  fs::create_directory_symlink(F.AT / "outside", SITE / "base" / "out");
-  fs::create_symlink(F.AT / "outside" / "y.htm", SITE / "base" / "link.htm");
-  ADDBYTES(SITE / ".kavrin2a-site", "base/out/x.htm\nbase/link.htm\n");
+  fs::create_directory_symlink(F.AT / "outside", SITE / "tree" / "base" / "out");
+  fs::create_symlink(F.AT / "outside" / "y.htm", SITE / "tree" / "base" / "link.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "tree/base/out/x.htm\ntree/base/link.htm\n");
   const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ("", R.ERR);
   // The link to a folder is not gone through; a listed link goes, and what it leads to stays.
   EXPECT_EQ("the user's own\n", READWHOLE(F.AT / "outside" / "x.htm"));
   EXPECT_EQ("the user's own\n", READWHOLE(F.AT / "outside" / "y.htm"));
-  EXPECT_TRUE(fs::is_symlink(SITE / "base" / "out"));
-  EXPECT_FALSE(fs::is_symlink(SITE / "base" / "link.htm"));
+  EXPECT_TRUE(fs::is_symlink(SITE / "tree" / "base" / "out"));
+  EXPECT_FALSE(fs::is_symlink(SITE / "tree" / "base" / "link.htm"));
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("/out/"));
 }
 
@@ -126,13 +126,14 @@ TEST(MANIFEST, ALastLineCutShortIsLeftOut) {
   ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/sub/Shapes.PP"}).STATUS);
   const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
   // A run cut short while it added a name; read whole, the name would be a file of the user's.
-  PLANT(SITE / "base" / "mine.htm");
-  ADDBYTES(SITE / ".kavrin2a-site", "base/mine.htm");
+  PLANT(SITE / "tree" / "base" / "mine.htm");
+  ADDBYTES(SITE / ".kavrin2a-site", "tree/base/mine.htm");
   const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ("", R.ERR);
-  EXPECT_TRUE(fs::exists(SITE / "base" / "mine.htm"));
-  EXPECT_FALSE(fs::exists(SITE / "Shapes"));  // the dropped unit's files went all the same
+  EXPECT_TRUE(fs::exists(SITE / "tree" / "base" / "mine.htm"));
+  // The dropped unit's files went all the same.
+  EXPECT_FALSE(fs::exists(SITE / "tree" / "sub" / "Shapes"));
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("mine"));
 }
 
@@ -148,9 +149,10 @@ TEST(MANIFEST, TheTemporaryFilesOfAKilledWorkerGoWithTheNextCompleteRun) {
   PLANT(F.AT / "other.ini", "[COMMON]\nCONSTINFO=NO\n");
   ASSERT_EQ(0, RUN(F.AT, {"--ini", "other.ini", "-o", "site", "tree/base.pas"}).STATUS);
   const std::string LEFT = TEMPORARYNAMEOF(99999, 1, false), MARK = TEMPORARYNAME(0, false);
-  fs::copy_file(SITE / "base" / "kavrin.ini", SITE / "base" / LEFT);
-  PLANT(SITE / "base" / MARK, "");
-  ADDBYTES(SITE / ".kavrin2a-site", "base/kavrin.ini\nbase/" + LEFT + "\nbase/" + MARK + "\n");
+  fs::copy_file(SITE / "tree" / "base" / "kavrin.ini", SITE / "tree" / "base" / LEFT);
+  PLANT(SITE / "tree" / "base" / MARK, "");
+  ADDBYTES(SITE / ".kavrin2a-site",
+           "tree/base/kavrin.ini\ntree/base/" + LEFT + "\ntree/base/" + MARK + "\n");
   // The next run puts other settings in place, which takes the mark away before the unit's run
   // looks for what a killed run left: the list sees to the rest.
   const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
@@ -219,7 +221,7 @@ TEST(MANIFEST, AListedFileThatCannotBeRemovedStaysListedAndTheRunGoesOn) {
   const ASUSER AS;  // root removes what it likes: the run is of a user that permissions bind
   HANDOVER(F.AT);
   ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas", "tree/sub/Shapes.PP"}).STATUS);
-  const fs::path SHAPES = SITE / "Shapes";
+  const fs::path SHAPES = SITE / "tree" / "sub" / "Shapes";
   const auto KEPT = FILESOF(SHAPES);
   fs::permissions(SHAPES, fs::perms::owner_write, fs::perm_options::remove);
 
@@ -227,14 +229,15 @@ TEST(MANIFEST, AListedFileThatCannotBeRemovedStaysListedAndTheRunGoesOn) {
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ(ONEUNIT, R.OUT);
   EXPECT_EQ(
-      "kavrin2a-site: warning: cannot remove \"site/Shapes/kavrin.ini\": Permission denied; "
-      "it and 6 other files stay listed\n",
+      "kavrin2a-site: warning: cannot remove \"site/tree/sub/Shapes/kavrin.ini\": Permission "
+      "denied; it and 6 other files stay listed\n",
       R.ERR);
   EXPECT_EQ(KEPT, FILESOF(SHAPES));
   const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
   for (const char* NAME : {"kavrin.ini", "index.htm", "all.htm", "unit.htm", "types.htm",
                            "TShape .htm", "TOrphan.htm"})
-    EXPECT_NE(std::string::npos, LIST.find("\nShapes/" + std::string(NAME) + "\n")) << NAME;
+    EXPECT_NE(std::string::npos, LIST.find("\ntree/sub/Shapes/" + std::string(NAME) + "\n"))
+        << NAME;
 
   // Once they can be removed, the next run removes them.
   fs::permissions(SHAPES, fs::perms::owner_write, fs::perm_options::add);

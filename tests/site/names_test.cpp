@@ -76,17 +76,14 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
        "tree/q/...PP:0: fatal: cannot document \"tree/q/...PP\": its folder \"q/..\" would leave "
        "the site",
        {"base"}},
-      {{"..pas"},
-       {"tree/base.pas", "tree/..pas"},
-       "tree/..pas:0: fatal: cannot document \"tree/..pas\": its folder \".\" would leave the "
-       "site",
-       {"base"}},
-      // The file's own name gives the folder, whatever the path that leads to it.
-      {{"q/...pas"},
-       {"tree/base.pas", "tree/q/../q/...pas"},
-       "tree/q/../q/...pas:0: fatal: cannot document \"tree/q/../q/...pas\": its folder \"..\" "
-       "would leave the site",
-       {"base"}},
+      // A file's folder is its path, its "." and ".." parts left out, never followed back.
+      {{"..pas"}, {"tree/base.pas", "tree/..pas"}, "", {"tree", "tree/base"}},
+      {{"q/...pas"}, {"tree/base.pas", "tree/q/../q/...pas"}, "", {"tree/base", "tree/q/q"}},
+      // A file's path that leaves no part is refused as it stands, whether it is there or not.
+      {{"q/x.pas"},
+       {"tree/base.pas", "../..pp"},
+       "../..pp:0: fatal: cannot document \"../..pp\": its folder \"../.\" would leave the site",
+       {"tree/base"}},
       // A folder given through ".." is searched as any other; its units' folders are below it.
       {{"...pas", "q/x.pas"},
        {"tree/q/.."},
@@ -97,7 +94,7 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
       {{".pas", "....pas", "a..pas"},
        {"tree/base.pas", "tree/.pas", "tree/....pas", "tree/a..pas"},
        "",
-       {"...", ".pas", "a.", "base"}},
+       {"tree/...", "tree/.pas", "tree/a.", "tree/base"}},
   };
   for (const auto& C : CASES) {
     std::vector<std::string> FILES = C.FILES;
@@ -123,10 +120,15 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
                                     "index.htm",         "index.json",         "kavrin2a-data.js",
                                     "kavrin2a-frames",   "kavrin2a-search.js", "names.htm",
                                     "units.htm"};
-    for (const std::string& F : C.FOLDERS) TOP.push_back(F.substr(0, F.find('/')));
+    std::string BASEAT;  // the folder of base.pas
+    for (const std::string& F : C.FOLDERS) {
+      TOP.push_back(F.substr(0, F.find('/')));
+      if (F == "base" || F.ends_with("/base")) BASEAT = F;
+    }
     std::sort(TOP.begin(), TOP.end());
+    TOP.erase(std::unique(TOP.begin(), TOP.end()), TOP.end());
     EXPECT_EQ(TOP, TOPOF(T.AT / "site")) << ROW;
-    EXPECT_TRUE(SAMEASKAVRIN2A(T.AT / "site" / "base", T.AT / "tree" / "base.pas", "")) << ROW;
+    EXPECT_TRUE(SAMEASKAVRIN2A(T.AT / "site" / BASEAT, T.AT / "tree" / "base.pas", "")) << ROW;
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos,
@@ -229,9 +231,10 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
       {{"-o", "site", "-j", "x", "tree"},
        2,
        "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"x\"\n"},
-      {{"-o", "site", "tree", "tree/base.pas"},
+      {{"-o", "site", "tree/base.pas", "tree/base.pp"},
        2,
-       "kavrin2a-site: \"tree/base.pas\" and \"tree/base.pas\" would share the folder \"base\"\n"},
+       "kavrin2a-site: \"tree/base.pas\" and \"tree/base.pp\" would share the folder "
+       "\"tree/base\"\n"},
   };
   for (const auto& C : CASES) {
     const TREE T({"base.pas"});

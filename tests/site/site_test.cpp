@@ -278,22 +278,30 @@ TEST(SITE, AFolderThatIsNotTheSitesIsRefused) {
 
 TEST(SITE, UnitsThatWouldShareAFolderEndTheRunBeforeAnythingIsWritten) {
   static const struct {
+    const char* IN;  // the folder the run starts in
     std::vector<std::string> PATHS;
     const char* ERR;
   } CASES[] = {
-      {{"clash/two", "clash/one"},
+      {".",
+       {"clash/two", "clash/one"},
        "\"clash/one/x.pas\" and \"clash/two/x.pp\" would share the folder \"x\""},
-      {{"clash/pages/index.htm.pas"},
-       "\"clash/pages/index.htm.pas\" would take the name of the project page index.htm"},
-      {{"clash/pages/.kavrin2a-site.pp"},
-       "\"clash/pages/.kavrin2a-site.pp\" would take the name of the site's list"},
+      // The files' folders once the "." of one is left out; the second is not there.
+      {".",
+       {"clash/one/x.pas", "clash/./one/x.pp"},
+       "\"clash/./one/x.pp\" and \"clash/one/x.pas\" would share the folder \"clash/one/x\""},
+      {"clash/pages",
+       {"index.htm.pas"},
+       "\"index.htm.pas\" would take the name of the project page index.htm"},
+      {"clash/pages",
+       {".kavrin2a-site.pp"},
+       "\".kavrin2a-site.pp\" would take the name of the site's list"},
   };
   for (const auto& C : CASES) {
     SCRATCH S;
     fs::copy(KAVRIN2A_SITECLASH, S.AT / "clash", fs::copy_options::recursive);
-    std::vector<std::string> ARGS = {"-o", "site"};
+    std::vector<std::string> ARGS = {"-o", (S.AT / "site").string()};
     ARGS.insert(ARGS.end(), C.PATHS.begin(), C.PATHS.end());
-    const RAN R = RUN(S.AT, ARGS);
+    const RAN R = RUN(S.AT / C.IN, ARGS);
     EXPECT_EQ(2, R.STATUS) << C.ERR;
     EXPECT_EQ("", R.OUT) << C.ERR;
     EXPECT_EQ("kavrin2a-site: " + std::string(C.ERR) + "\n", R.ERR);
@@ -315,16 +323,16 @@ TEST(SITE, AnUnreadableUnitFailsAndTheOthersGoOn) {
       "tree/locked.pas:0: fatal: cannot open \"tree/locked.pas\": Permission denied\n"
       "2 units: 1 documented, 1 failed; 0 hints, 0 warnings, 100.0% documented\n",
       R.OUT);
-  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "locked", LOCKED, F.AT / "kavrin.ini"));
-  EXPECT_TRUE(
-      SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", F.AT / "kavrin.ini"));
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "locked", LOCKED, F.AT / "kavrin.ini"));
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", F.AT / "tree" / "base.pas",
+                             F.AT / "kavrin.ini"));
 }
 
 TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
   FIXTURE F;
   fs::remove(F.AT / "kavrin.ini");
   EXPECT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
-  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", ""));
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", F.AT / "tree" / "base.pas", ""));
   EXPECT_EQ(0u, READWHOLE(F.AT / "site" / "units.htm").find(PAGEHEAD(0, NOCOLOURS)));
 }
 

@@ -1,7 +1,8 @@
 // kavrin2a-site on trees that a search must take whatever they hold: a tree deeper than a path
 // can name, searched with few descriptors; pipes, devices, sockets and links to them in the
 // tree and on the command line; folders that may not be read; paths of the command line that
-// lead nowhere.
+// lead nowhere; the folders of files named on the command line, and sources that several paths
+// reach.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "site/tree.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -167,22 +170,32 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
     NAMED.push_back(PATH);
     LINES += PATH + ":0: fatal: cannot open \"" + PATH + "\": not a regular file\n";
   }
-  // Found in the tree, and named on the command line.
-  for (const auto& [ARGS, SITE] :
-       {std::pair{std::vector<std::string>{"-o", "found", "tree"}, "found"},
-        std::pair{NAMED, "named"}}) {
-    const RAN R = RUN(S.AT, ARGS);
-    EXPECT_EQ(1, R.STATUS) << SITE;
+  // Found in the tree, and named on the command line: base's folder is its path below the tree,
+  // or its path as named.
+  const struct {
+    std::vector<std::string> ARGS;
+    const char* SITE;
+    const char* BASEAT;
+    std::vector<std::string> FOLDERS;  // every folder of the site but the framesets'
+  } SITES[] = {{{"-o", "found", "tree"}, "found", "base", {"base"}},
+               {NAMED, "named", "tree/base", {"tree", "tree/base"}}};
+  for (const auto& C : SITES) {
+    const RAN R = RUN(S.AT, C.ARGS);
+    EXPECT_EQ(1, R.STATUS) << C.SITE;
     EXPECT_EQ(LINES + "6 units: 1 documented, 5 failed; 0 hints, 0 warnings, 100.0% documented\n",
               R.OUT)
-        << SITE;
-    EXPECT_EQ("", R.ERR) << SITE;
-    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / SITE / "base", BASE, INI)) << SITE;
-    // A refused unit has no folder; beside base stands only the folder of the framesets.
-    for (const auto& F : fs::directory_iterator(S.AT / SITE))
-      if (F.is_directory() && F.path().filename() != "kavrin2a-frames") {
-        EXPECT_EQ("base", F.path().filename().string()) << SITE;
-      }
+        << C.SITE;
+    EXPECT_EQ("", R.ERR) << C.SITE;
+    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / C.SITE / C.BASEAT, BASE, INI)) << C.SITE;
+    // A refused unit has no folder.
+    const fs::path TOP = S.AT / C.SITE;
+    std::vector<std::string> FOLDERS;
+    for (const auto& F : fs::recursive_directory_iterator(TOP)) {
+      const fs::path REL = fs::relative(F.path(), TOP);
+      if (F.is_directory() && *REL.begin() != "kavrin2a-frames") FOLDERS.push_back(REL.string());
+    }
+    std::sort(FOLDERS.begin(), FOLDERS.end());
+    EXPECT_EQ(C.FOLDERS, FOLDERS) << C.SITE;
   }
 }
 
@@ -251,10 +264,115 @@ TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
       "4 units: 1 documented, 3 failed; 0 hints, 0 warnings, 100.0% documented\n",
       R.OUT);
   EXPECT_EQ("", R.ERR);
-  // Each has the folder that a single run on it leaves.
-  for (const char* PATH : {"dangling.pas", "nowhere.pas", "tree/base.pas/inside.pas"}) {
-    const fs::path UNIT = F.AT / "site" / fs::path(PATH).stem();
-    EXPECT_TRUE(SAMEASKAVRIN2A(UNIT, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
+  // Each has the folder that a single run on it leaves, its path without extension.
+  for (const auto& [PATH, FOLDER] :
+       {std::pair{"dangling.pas", "dangling"}, std::pair{"nowhere.pas", "nowhere"},
+        std::pair{"tree/base.pas/inside.pas", "tree/base.pas/inside"}}) {
+    EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / FOLDER, F.AT / PATH, F.AT / "kavrin.ini")) << PATH;
   }
-  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "base", BASE, INI));
+  EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", BASE, INI));
+}
+
+namespace {
+
+// Stands in the folder AT while it lives, and then back where it stood.
+struct STANDIN {
+  fs::path WAS = fs::current_path();
+  explicit STANDIN(const fs::path& AT) { fs::current_path(AT); }
+  ~STANDIN() { fs::current_path(WAS); }
+};
+
+}  // namespace
+
+TEST(TREE, AFileArgumentsFolderIsItsPathWithoutExtensionAndWithoutEmptyOrDotParts) {
+  static const struct {
+    const char* PATH;
+    const char* REL;      // its folder, when it takes one
+    const char* REFUSED;  // else why not
+  } CASES[] = {
+      {"a/fpmake.pp", "a/fpmake", ""},
+      {"/abs/x.pas", "abs/x", ""},
+      {"../y.pas", "y", ""},
+      {"./a//b/./c.PAS", "a/b/c", ""},
+      {"a/../b.pp", "a/b", ""},
+      {"a/b.pas//", "a/b", ""},
+      {"x.y/z", "x.y/z", ""},
+      {"a/.pas", "a/.pas", ""},
+      {"a/....pas", "a/...", ""},
+      {"..pas", "", "cannot document \"..pas\": its folder \".\" would leave the site"},
+      {"../..pp", "", "cannot document \"../..pp\": its folder \"../.\" would leave the site"},
+      {"/.pp/..pas", ".pp", ""},
+      {"", "", "cannot document \"\": its folder \"\" would leave the site"},
+  };
+  // None of the paths is there: each is a unit whose run fails it.
+  SCRATCH S;
+  fs::create_directory(S.AT / "empty");
+  const STANDIN IN(S.AT / "empty");
+  for (const auto& C : CASES) {
+    const FOUND F = FINDUNITS({C.PATH});
+    ASSERT_EQ(1u, F.UNITS.size()) << C.PATH;
+    EXPECT_EQ(C.PATH, F.UNITS[0].PATH);
+    EXPECT_EQ(C.REFUSED, F.UNITS[0].REFUSED) << C.PATH;
+    if (*C.REFUSED == '\0') {
+      EXPECT_EQ(C.REL, F.UNITS[0].REL) << C.PATH;
+    }
+  }
+}
+
+TEST(TREE, FilesOfTheSameNameInTwoFoldersTakeTwoFolders) {
+  SCRATCH S;
+  for (const char* AT : {"a", "b"}) {
+    fs::create_directory(S.AT / AT);
+    fs::copy_file(BASE, S.AT / AT / "fpmake.pp");
+  }
+  const RAN R = RUN(S.AT, {"-o", "site", "a/fpmake.pp", "b/fpmake.pp"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", R.OUT);
+  EXPECT_EQ("", R.ERR);
+  for (const char* AT : {"a", "b"}) {
+    EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / "site" / AT / "fpmake", S.AT / AT / "fpmake.pp", "")) << AT;
+  }
+  EXPECT_NE(std::string::npos, READWHOLE(S.AT / "site" / "index.json")
+                                   .find("\"path\": \"b/fpmake.pp\", \"folder\": \"b/fpmake\""));
+}
+
+TEST(TREE, ASourceThatTwoArgumentsReachIsOneUnitInTheFolderOfTheFirst) {
+  SCRATCH S;
+  fs::create_directory(S.AT / "src");
+  fs::copy_file(BASE, S.AT / "src" / "a.pas");
+  fs::copy_file(BASE, S.AT / "src" / "b.pas");
+  // One argument that reaches a file by two names gives two units, as a single argument does.
+  fs::create_symlink("a.pas", S.AT / "src" / "c.pas");
+  fs::create_directory_symlink("src", S.AT / "link");
+  static const struct {
+    std::vector<std::string> PATHS;
+    std::vector<std::string> FOLDERS;  // the unit folders of the site
+  } CASES[] = {
+      {{"src", "src/a.pas"}, {"a", "b", "c"}},
+      {{"src/a.pas", "src"}, {"b", "src/a"}},
+      {{"link/b.pas", "src/b.pas", "./src//b.pas"}, {"link/b"}},
+      {{"src/c.pas", "link/a.pas", "src/a.pas"}, {"src/c"}},
+      {{"src", "link"}, {"a", "b", "c"}},
+  };
+  for (const auto& C : CASES) {
+    std::string ROW;
+    for (const std::string& P : C.PATHS) ROW += " " + P;
+    std::vector<std::string> ARGS = {"-o", "site"};
+    ARGS.insert(ARGS.end(), C.PATHS.begin(), C.PATHS.end());
+    const RAN R = RUN(S.AT, ARGS);
+    const std::string N = std::to_string(C.FOLDERS.size());
+    EXPECT_EQ(0, R.STATUS) << ROW;
+    EXPECT_EQ(N + " units: " + N + " documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", R.OUT) << ROW;
+    EXPECT_EQ("", R.ERR) << ROW;
+    std::vector<std::string> FOLDERS;
+    for (const auto& F : fs::recursive_directory_iterator(S.AT / "site"))
+      if (F.is_regular_file() && F.path().filename() == "unit.htm")
+        FOLDERS.push_back(fs::relative(F.path().parent_path(), S.AT / "site").string());
+    std::sort(FOLDERS.begin(), FOLDERS.end());
+    EXPECT_EQ(C.FOLDERS, FOLDERS) << ROW;
+    for (const std::string& F : C.FOLDERS) {
+      EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / "site" / F, BASE, "")) << ROW << ": " << F;
+    }
+    fs::remove_all(S.AT / "site");
+  }
 }
