@@ -80,6 +80,11 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTNUMBER(S, D.LINE);
     PUTTEXT(S, D.PAGE);
   }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.STRAYTAGS.size()));
+  for (const STRAYTAG& T : R.STRAYTAGS) {
+    PUTNUMBER(S, T.KIND);
+    PUTNUMBER(S, T.LINE);
+  }
   return S + ENCODENAMES(R.FILES);
 }
 
@@ -120,6 +125,11 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     D.OWNER = IN.TEXT();
     D.LINE = IN.NUMBER();
     D.PAGE = IN.TEXT();
+  }
+  R.STRAYTAGS.resize(IN.COUNT());
+  for (STRAYTAG& T : R.STRAYTAGS) {
+    T.KIND = static_cast<std::uint8_t>(IN.NUMBER());
+    T.LINE = IN.NUMBER();
   }
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
 }

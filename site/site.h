@@ -84,6 +84,13 @@ struct OBJECTTYPE {
   std::string PAGE;
 };
 
+// A tag block that documents no declaration: the kind its tag documents (DECLKIND) and the line
+// of its tag.
+struct STRAYTAG {
+  std::uint8_t KIND;
+  std::uint32_t LINE;
+};
+
 // What the run on one unit gave back.
 struct UNITRESULT {
   OUTCOME AT = OUTCOME::FAILED;
@@ -96,6 +103,7 @@ struct UNITRESULT {
   std::vector<OBJECTTYPE> OBJECTTYPES;
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
   std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
+  std::vector<STRAYTAG> STRAYTAGS;            // in the order of the core's extractors
 };
 
 // A result as bytes for the pipe between a worker and the site, and back. DECODE answers false

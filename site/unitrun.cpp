@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "driver/documentation.h"
+#include "extract/declarations.h"
 #include "html/blocks.h"
 #include "runtime/heap.h"
 #include "runtime/process.h"
@@ -225,17 +226,94 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
       R.FILES.push_back(O.PAGE);
 }
 
-// The declarations of the run as its documented names give them: each member owned by the object
-// type listed before it, no line known; a run that did not complete documents none of them.
-void TAKEDECLARATIONS(UNITRESULT& R) {
-  const bool DONE = R.AT == OUTCOME::COMPLETED;
-  std::string OWNER;
-  for (const DECLARED& N : R.NAMES) {
-    if (N.KIND == KINDOBJECT) OWNER = N.NAME;
-    const bool MEMBER = N.KIND > KINDOBJECT;
-    R.DECLARATIONS.push_back(SITEDECLARATION{N.KIND, N.NAME, MEMBER ? OWNER : std::string(), 0,
-                                             DONE, DONE ? N.PAGE : std::string()});
+// The kind of declaration that a tag letter documents, or -1 for a letter that documents none.
+int TAGKIND(char TAG) {
+  switch (TAG) {
+    case 'S': return KINDCONSTANT;
+    case 'T': return KINDTYPE;
+    case 'V': return KINDVARIABLE;
+    case 'O': return KINDOBJECT;
+    case 'F': return KINDFIELD;
+    case 'C': return KINDCONSTRUCTOR;
+    case 'D': return KINDDESTRUCTOR;
+    case 'M': return KINDMETHOD;
+    default: return -1;
   }
+}
+
+// The first name inside an object's parentheses: its ancestor, empty for none.
+std::string FIRSTIDENTIFIER(std::string_view S) {
+  const auto PART = [](char C) {
+    const auto B = static_cast<unsigned char>(C);
+    return (B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z') || (B >= '0' && B <= '9') ||
+           B == '_' || B >= 128;
+  };
+  while (!S.empty() && !PART(S.front())) S.remove_prefix(1);
+  std::size_t N = 0;
+  while (N < S.size() && PART(S[N])) ++N;
+  return std::string(S.substr(0, N));
+}
+
+// The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
+// a completed run are documented where a tag block documents a line that declares them, on the
+// page of that block; the blocks whose line declares nothing are kept as tags that document no
+// declaration. The object types are then the documented ones, each with its ancestor.
+void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
+  const bool DONE = R.AT == OUTCOME::COMPLETED;
+  std::vector<std::string_view> LINES;
+  LINES.reserve(D.FLINES);
+  for (int I = 1; I <= D.FLINES; ++I) LINES.push_back(VIEW(D.FLINE.LINEAT(I)));
+  const std::vector<DECLARATION> FOUND = SCANDECLARATIONS(LINES);
+  // The first declaration that each line holds, by line.
+  std::vector<int> HOLDER(LINES.size() + 2, -1);
+  for (std::size_t K = FOUND.size(); K-- > 0;) {
+    HOLDER[FOUND[K].LINE] = static_cast<int>(K);
+    for (const int L : FOUND[K].AGAIN) HOLDER[L] = static_cast<int>(K);
+  }
+  // Whichever block documents a declaration first gives its page.
+  std::vector<int> BLOCKOF(FOUND.size(), -1);
+  if (DONE) {
+    for (int B = 0; B < D.BLOCKLINES; ++B) {
+      const BLOCKLINE_RECORD& BL = D.BLOCKLINE[B];
+      if (TAGKIND(BL.TAG) < 0) continue;
+      const int AT = BL.DECLLINE < HOLDER.size() ? HOLDER[BL.DECLLINE] : -1;
+      if (AT < 0)
+        R.STRAYTAGS.push_back(STRAYTAG{static_cast<std::uint8_t>(TAGKIND(BL.TAG)), BL.TAGLINE});
+      else if (BLOCKOF[AT] < 0)
+        BLOCKOF[AT] = B;
+    }
+  }
+  const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
+  const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
+  const std::string VARS = HASVARS(D) ? "vars.htm" : "";
+  const DOC_RECORD& DOC = D.DOC;
+  const auto OBJECTOF = [&](const BLOCKLINE_RECORD& BL) -> const OBJECT_RECORD* {
+    const int K = BL.OBJECT;
+    return K >= 1 && K <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS) ? &DOC.UOBJECT[K] : nullptr;
+  };
+  const auto PAGEOF = [&](const BLOCKLINE_RECORD& BL) {
+    if (BL.TAG == 'S') return CONSTS;
+    if (BL.TAG == 'T') return TYPES;
+    if (BL.TAG == 'V') return VARS;
+    const OBJECT_RECORD* O = OBJECTOF(BL);
+    const std::string_view NAME = O != nullptr ? VIEW(O->OBJECTNAME) : std::string_view();
+    return O != nullptr && PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
+  };
+  std::vector<OBJECTTYPE> DOCUMENTEDTYPES;
+  for (std::size_t K = 0; K < FOUND.size(); ++K) {
+    const DECLARATION& F = FOUND[K];
+    const bool DOCUMENTED = BLOCKOF[K] >= 0;
+    const BLOCKLINE_RECORD* BL = DOCUMENTED ? &D.BLOCKLINE[BLOCKOF[K]] : nullptr;
+    R.DECLARATIONS.push_back(SITEDECLARATION{static_cast<std::uint8_t>(F.KIND), F.NAME, F.OWNER,
+                                             static_cast<std::uint32_t>(F.LINE), DOCUMENTED,
+                                             DOCUMENTED ? PAGEOF(*BL) : std::string()});
+    if (!DOCUMENTED || F.KIND != DECLARATIONKIND::OBJECTTYPE) continue;
+    const OBJECT_RECORD* O = BL->TAG == 'O' ? OBJECTOF(*BL) : nullptr;
+    DOCUMENTEDTYPES.push_back(
+        OBJECTTYPE{F.NAME, O != nullptr ? FIRSTIDENTIFIER(VIEW(O->INHERITEDNAME)) : std::string(),
+                   R.DECLARATIONS.back().PAGE});
+  }
+  R.OBJECTTYPES = std::move(DOCUMENTEDTYPES);
 }
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
@@ -329,7 +407,7 @@ UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view 
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
-    TAKEDECLARATIONS(R);
+    TAKEDECLARATIONS(R, *D);
     D->RELEASESTRINGS();
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));
