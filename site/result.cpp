@@ -60,12 +60,6 @@ std::string ENCODE(const UNITRESULT& R) {
   }
   PUTTEXT(S, R.FAILURE);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.ERR));
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.NAMES.size()));
-  for (const DECLARED& N : R.NAMES) {
-    PUTNUMBER(S, N.KIND);
-    PUTTEXT(S, N.NAME);
-    PUTTEXT(S, N.PAGE);
-  }
   PUTNUMBER(S, static_cast<std::uint32_t>(R.OBJECTTYPES.size()));
   for (const OBJECTTYPE& O : R.OBJECTTYPES) {
     PUTTEXT(S, O.NAME);
@@ -104,12 +98,6 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
   }
   R.FAILURE = IN.TEXT();
   R.ERR = static_cast<std::int32_t>(IN.NUMBER());
-  R.NAMES.resize(IN.COUNT());
-  for (DECLARED& N : R.NAMES) {
-    N.KIND = static_cast<std::uint8_t>(IN.NUMBER());
-    N.NAME = IN.TEXT();
-    N.PAGE = IN.TEXT();
-  }
   R.OBJECTTYPES.resize(IN.COUNT());
   for (OBJECTTYPE& O : R.OBJECTTYPES) {
     O.NAME = IN.TEXT();

@@ -127,64 +127,19 @@ int OPENUNITFOLDER(SITESYSTEM& SYS, int SITEFD, const std::string& REL) {
   return AT;
 }
 
-std::string_view TRIMMED(std::string_view S) {
-  while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
-  while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
-  return S;
-}
-
-// The name a declaration declares: the text before the first STOP (a stored name may end before
-// it), trimmed; the whole text when that gives none.
-std::string NAMEBEFORE(std::string_view DECL, char STOP) {
-  const std::string_view NAME = TRIMMED(DECL.substr(0, DECL.find(STOP)));
-  return std::string(NAME.empty() ? DECL : NAME);
-}
-
-// The name a routine declares: after its keyword, up to "(", ";", ":" or a blank; the whole text
-// when that gives none.
-std::string ROUTINENAME(std::string_view DECL) {
-  std::string_view REST = TRIMMED(DECL);
-  const std::size_t BLANK = REST.find_first_of(" \t");
-  std::string KEYWORD(REST.substr(0, BLANK));
-  for (char& C : KEYWORD) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
-  if (BLANK == std::string_view::npos || (KEYWORD != "constructor" && KEYWORD != "destructor" &&
-                                          KEYWORD != "procedure" && KEYWORD != "function"))
-    return std::string(DECL);
-  REST = TRIMMED(REST.substr(BLANK));
-  const std::string_view NAME = REST.substr(0, REST.find_first_of("(;: \t"));
-  return std::string(NAME.empty() ? DECL : NAME);
-}
-
-// The routines of one kind of an object, at most CAPACITY of them.
-template <typename ROUTINES>
-void ADDROUTINES(UNITRESULT& R, std::uint8_t KIND, const ROUTINES& T, int COUNT, int CAPACITY,
-                 const std::string& PAGE) {
-  if (T.AT == nullptr) return;
-  for (int J = 1; J <= std::min(COUNT, CAPACITY); ++J)
-    R.NAMES.push_back(DECLARED{KIND, ROUTINENAME(VIEW(T[J].EXPRESSION)), PAGE});
-}
-
 // An object page is written under its name whole; a name that cannot be a file of the folder
 // has none.
 bool PAGENAMEFITS(std::string_view NAME) {
   return NAME.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-void TAKEOBJECT(UNITRESULT& R, const OBJECT_RECORD& O) {
+// The page of an object, empty when its name cannot be one.
+std::string OBJECTPAGE(const OBJECT_RECORD& O) {
   const std::string_view NAME = VIEW(O.OBJECTNAME);
-  const std::string PAGE = PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
-  R.OBJECTTYPES.push_back(
-      OBJECTTYPE{NAMEBEFORE(NAME, '='), std::string(TRIMMED(VIEW(O.INHERITEDNAME))), PAGE});
-  R.NAMES.push_back(DECLARED{KINDOBJECT, R.OBJECTTYPES.back().NAME, PAGE});
-  if (O.F.AT != nullptr)
-    for (int J = 1; J <= std::min<int>(O.FS, MAXFIELDS); ++J)
-      R.NAMES.push_back(DECLARED{KINDFIELD, NAMEBEFORE(VIEW(O.F[J].NAME), ':'), PAGE});
-  ADDROUTINES(R, KINDCONSTRUCTOR, O.C, O.CS, MAXCONSTRUCTORS, PAGE);
-  ADDROUTINES(R, KINDDESTRUCTOR, O.D, O.DS, MAXDESTRUCTORS, PAGE);
-  ADDROUTINES(R, KINDMETHOD, O.M, O.MS, MAXMETHODS, PAGE);
+  return PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
 }
 
-// What the document holds at the end of the run: counts, names and the files of the folder.
+// What the document holds at the end of the run: counts and the files of the folder.
 void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   const DOC_RECORD& DOC = D.DOC;
   R.UNITNAME = std::string(VIEW(DOC.UNITNAME));
@@ -198,32 +153,17 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
   const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
   const std::string VARS = HASVARS(D) ? "vars.htm" : "";
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALCONSTS, MAXGLOBALCONSTS); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDCONSTANT, NAMEBEFORE(VIEW(DOC.GLOBALCONST[I].EXPRESSION), '='), CONSTS});
-  for (int I = 1; I <= std::min<int>(DOC.NORMALTYPES, MAXNORMALTYPES); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDTYPE, NAMEBEFORE(VIEW(DOC.NORMALTYPE[I].EXPRESSION), '='), TYPES});
-  for (int I = 1; I <= std::min<int>(DOC.RECORDTYPES, MAXRECORDTYPES); ++I) {
-    const RECORDDESC& T = DOC.RECORDTYPE[I];
-    const std::string_view DECL = T.SLINES > 0 ? TEXTOF(T.SLINE[1]) : std::string_view();
-    R.NAMES.push_back(DECLARED{KINDTYPE, NAMEBEFORE(DECL, '='), TYPES});
-  }
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDVARIABLE, NAMEBEFORE(VIEW(DOC.GLOBALVAR[I].EXPRESSION), ':'), VARS});
-  // An object whose declaration a fatal diagnostic cut short has no name and is no declaration.
-  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I)
-    if (PAGES || !DOC.UOBJECT[I].OBJECTNAME.EMPTY()) TAKEOBJECT(R, DOC.UOBJECT[I]);
   R.FILES.push_back("kavrin.ini");
   if (!PAGES) return;
   for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
   for (const std::string* PAGE : {&CONSTS, &TYPES, &VARS})
     if (!PAGE->empty()) R.FILES.push_back(*PAGE);
   // A page written twice (two objects of one name, an object named "unit") is one file.
-  for (const OBJECTTYPE& O : R.OBJECTTYPES)
-    if (!O.PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), O.PAGE) == R.FILES.end())
-      R.FILES.push_back(O.PAGE);
+  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I) {
+    const std::string PAGE = OBJECTPAGE(DOC.UOBJECT[I]);
+    if (!PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), PAGE) == R.FILES.end())
+      R.FILES.push_back(PAGE);
+  }
 }
 
 // The kind of declaration that a tag letter documents, or -1 for a letter that documents none.
@@ -296,8 +236,7 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
     if (BL.TAG == 'T') return TYPES;
     if (BL.TAG == 'V') return VARS;
     const OBJECT_RECORD* O = OBJECTOF(BL);
-    const std::string_view NAME = O != nullptr ? VIEW(O->OBJECTNAME) : std::string_view();
-    return O != nullptr && PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
+    return O != nullptr ? OBJECTPAGE(*O) : std::string();
   };
   std::vector<OBJECTTYPE> DOCUMENTEDTYPES;
   for (std::size_t K = 0; K < FOUND.size(); ++K) {
