@@ -128,9 +128,16 @@ std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
     if (A.KIND != B.KIND) return A.KIND < B.KIND;
     return A.AT.UNIT != B.AT.UNIT ? A.AT.UNIT < B.AT.UNIT : A.AT.DECL < B.AT.DECL;
   });
+  // A kind, owner and name that one unit documents more than once is one entry, its first.
   std::vector<DECLREF> ORDER;
   ORDER.reserve(ALL.size());
-  for (const ENTRY& E : ALL) ORDER.push_back(E.AT);
+  for (std::size_t K = 0; K < ALL.size(); ++K) {
+    const ENTRY& E = ALL[K];
+    if (K > 0 && ALL[K - 1].KEY == E.KEY && ALL[K - 1].KIND == E.KIND &&
+        ALL[K - 1].AT.UNIT == E.AT.UNIT)
+      continue;
+    ORDER.push_back(E.AT);
+  }
   return ORDER;
 }
 
@@ -218,11 +225,42 @@ std::string FRAMEDPAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& 
 
 std::string CELL(const std::string& S) { return "<td>" + S + "</td>"; }
 
+// The entry of a name in the names page's bar of initials: its first letter in upper case, "_",
+// or "…" for a name that begins with any other byte.
+std::string INITIALOF(std::string_view NAME) {
+  const char C = NAME.empty() ? '\0' : NAME.front();
+  if (C >= 'a' && C <= 'z') return std::string(1, static_cast<char>(C - 32));
+  if ((C >= 'A' && C <= 'Z') || C == '_') return std::string(1, C);
+  return "…";
+}
+
+// The documented and the counted declarations of a result.
+struct COVERED {
+  std::uint64_t DOCUMENTED = 0, DECLARED = 0;
+  void ADD(const UNITRESULT& R) {
+    DECLARED += R.DECLARATIONS.size();
+    for (const SITEDECLARATION& D : R.DECLARATIONS) DOCUMENTED += D.DOCUMENTED ? 1 : 0;
+  }
+  // "documented / declared" and the share documented with one decimal, rounded half up; no
+  // share for nothing counted.
+  std::string CELLS() const {
+    std::string SHARE;
+    if (DECLARED > 0) {
+      const std::uint64_t TENTHS = (DOCUMENTED * 2000 + DECLARED) / (2 * DECLARED);
+      SHARE = std::to_string(TENTHS / 10) + "." + std::to_string(TENTHS % 10) + "%";
+    }
+    return "<td>" + std::to_string(DOCUMENTED) + " / " + std::to_string(DECLARED) + "</td><td>" +
+           SHARE + "</td>";
+  }
+};
+
 std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
                       const PAGEPALETTE& P) {
   std::string S = HEAD(0, P);
   S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
-       "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th></tr>\n";
+       "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th>"
+       "<th>documented / declared</th><th>documented</th></tr>\n";
+  COVERED TOTAL;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNIT& U = UNITS[I];
     const UNITRESULT& R = RESULTS[I];
@@ -238,26 +276,45 @@ std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
               std::to_string(R.DIAGNOSTICS.back().LINE);
       S += "<td colspan=\"6\">" + PAGETEXT(WHY) + "</td>";
     }
-    S += "</tr>\n";
+    COVERED UNIT;
+    UNIT.ADD(R);
+    TOTAL.ADD(R);
+    S += UNIT.CELLS() + "</tr>\n";
   }
-  S += "</table>\n";
+  S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n";
   S += FOOT;
   return S;
 }
 
 std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
                       const PAGEPALETTE& P) {
-  std::string S = HEAD(1, P);
-  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
-  for (const DECLREF& E : NAMESORDER(RESULTS)) {
+  const std::vector<DECLREF> ORDER = NAMESORDER(RESULTS);
+  // Over JUMPROWS rows a bar of initial letters leads to the first row of each.
+  constexpr std::size_t JUMPROWS = 200;
+  const bool JUMPS = ORDER.size() > JUMPROWS;
+  std::string S = HEAD(1, P), BAR, ROWS, LAST;
+  for (const DECLREF& E : ORDER) {
     const UNIT& U = UNITS[E.UNIT];
     const UNITRESULT& R = RESULTS[E.UNIT];
     const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
     const std::uint8_t KIND = std::min<std::uint8_t>(D.KIND, KINDMETHOD);
-    S += "<tr>" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) +
+    const std::string INITIAL = INITIALOF(QUALIFIED(D));
+    ROWS += "<tr";
+    if (JUMPS && INITIAL != LAST) {
+      const std::string ANCHOR = "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
+      BAR += "<a href=\"#" + ANCHOR + "\">" + INITIAL + "</a> ";
+      ROWS += " id=\"" + ANCHOR + "\"";
+      LAST = INITIAL;
+    }
+    ROWS += ">" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) +
          CELL(KINDNAMES[KIND]) + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
          "</tr>\n";
   }
+  if (JUMPS) {
+    BAR.pop_back();
+    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
+  }
+  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" + ROWS;
   S += "</table>\n";
   S += FOOT;
   return S;
@@ -281,6 +338,17 @@ std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITR
          "</table>\n";
   }
   if (!ANY) S += "<p>every declaration is documented</p>\n";
+  std::string STRAY;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
+      STRAY += "<tr>" +
+               CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
+                           PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
+               CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
+               CELL(std::to_string(T.LINE)) + "</tr>\n";
+  if (!STRAY.empty())
+    S += "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
+         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n" + STRAY + "</table>\n";
   S += FOOT;
   return S;
 }

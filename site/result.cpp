@@ -60,12 +60,6 @@ std::string ENCODE(const UNITRESULT& R) {
   }
   PUTTEXT(S, R.FAILURE);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.ERR));
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.NAMES.size()));
-  for (const DECLARED& N : R.NAMES) {
-    PUTNUMBER(S, N.KIND);
-    PUTTEXT(S, N.NAME);
-    PUTTEXT(S, N.PAGE);
-  }
   PUTNUMBER(S, static_cast<std::uint32_t>(R.OBJECTTYPES.size()));
   for (const OBJECTTYPE& O : R.OBJECTTYPES) {
     PUTTEXT(S, O.NAME);
@@ -79,6 +73,11 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, D.OWNER);
     PUTNUMBER(S, D.LINE);
     PUTTEXT(S, D.PAGE);
+  }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.STRAYTAGS.size()));
+  for (const STRAYTAG& T : R.STRAYTAGS) {
+    PUTNUMBER(S, T.KIND);
+    PUTNUMBER(S, T.LINE);
   }
   return S + ENCODENAMES(R.FILES);
 }
@@ -99,12 +98,6 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
   }
   R.FAILURE = IN.TEXT();
   R.ERR = static_cast<std::int32_t>(IN.NUMBER());
-  R.NAMES.resize(IN.COUNT());
-  for (DECLARED& N : R.NAMES) {
-    N.KIND = static_cast<std::uint8_t>(IN.NUMBER());
-    N.NAME = IN.TEXT();
-    N.PAGE = IN.TEXT();
-  }
   R.OBJECTTYPES.resize(IN.COUNT());
   for (OBJECTTYPE& O : R.OBJECTTYPES) {
     O.NAME = IN.TEXT();
@@ -120,6 +113,11 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     D.OWNER = IN.TEXT();
     D.LINE = IN.NUMBER();
     D.PAGE = IN.TEXT();
+  }
+  R.STRAYTAGS.resize(IN.COUNT());
+  for (STRAYTAG& T : R.STRAYTAGS) {
+    T.KIND = static_cast<std::uint8_t>(IN.NUMBER());
+    T.LINE = IN.NUMBER();
   }
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
 }

@@ -47,7 +47,7 @@ struct DIAGNOSTIC {
   std::string TEXT;
 };
 
-// The kinds of documented names, in the order in which names of the same spelling are listed.
+// The kinds of declarations, in the order in which names of the same spelling are listed.
 enum DECLKIND : std::uint8_t {
   KINDCONSTANT,
   KINDTYPE,
@@ -59,16 +59,8 @@ enum DECLKIND : std::uint8_t {
   KINDMETHOD
 };
 
-// A documented name with its kind and the unit page that documents it, empty when that page is
-// not written (its switch is off).
-struct DECLARED {
-  std::uint8_t KIND;
-  std::string NAME;
-  std::string PAGE;
-};
-
 // A declaration of a unit's interface: its kind (DECLKIND), its own name, the object type it is a
-// member of (empty for none), its 1-based line (0 when not known), whether a tag block documents
+// member of (empty for none), the 1-based line that holds its name, whether a tag block documents
 // it, and the page of the unit's folder that documents it (empty when none is written).
 struct SITEDECLARATION {
   std::uint8_t KIND;
@@ -78,11 +70,19 @@ struct SITEDECLARATION {
   std::string PAGE;
 };
 
-// A documented object type: its declared name, its ancestor as written (trimmed) and its page.
+// A documented object type: its declared name, its ancestor (the first name in its parentheses,
+// empty for none) and its page.
 struct OBJECTTYPE {
   std::string NAME;
   std::string ANCESTOR;
   std::string PAGE;
+};
+
+// A tag block that documents no declaration: the kind its tag documents (DECLKIND) and the line
+// of its tag.
+struct STRAYTAG {
+  std::uint8_t KIND;
+  std::uint32_t LINE;
 };
 
 // What the run on one unit gave back.
@@ -93,10 +93,10 @@ struct UNITRESULT {
   std::vector<DIAGNOSTIC> DIAGNOSTICS;  // in the order shown; a fatal one is last
   std::string FAILURE;          // for a failed run: "cannot OPERATION "NAME": REASON" or the like
   std::int32_t ERR = 0;         // and the error number it failed with, 0 when it has none
-  std::vector<DECLARED> NAMES;  // in source order
-  std::vector<OBJECTTYPE> OBJECTTYPES;
+  std::vector<OBJECTTYPE> OBJECTTYPES;  // the documented ones, in line order
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
   std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
+  std::vector<STRAYTAG> STRAYTAGS;            // in the order of the core's extractors
 };
 
 // A result as bytes for the pipe between a worker and the site, and back. DECODE answers false

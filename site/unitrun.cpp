@@ -10,6 +10,7 @@
 
 #include "config/settings.h"
 #include "driver/documentation.h"
+#include "extract/declarations.h"
 #include "html/blocks.h"
 #include "runtime/heap.h"
 #include "runtime/process.h"
@@ -126,64 +127,19 @@ int OPENUNITFOLDER(SITESYSTEM& SYS, int SITEFD, const std::string& REL) {
   return AT;
 }
 
-std::string_view TRIMMED(std::string_view S) {
-  while (!S.empty() && (S.front() == ' ' || S.front() == '\t')) S.remove_prefix(1);
-  while (!S.empty() && (S.back() == ' ' || S.back() == '\t')) S.remove_suffix(1);
-  return S;
-}
-
-// The name a declaration declares: the text before the first STOP (a stored name may end before
-// it), trimmed; the whole text when that gives none.
-std::string NAMEBEFORE(std::string_view DECL, char STOP) {
-  const std::string_view NAME = TRIMMED(DECL.substr(0, DECL.find(STOP)));
-  return std::string(NAME.empty() ? DECL : NAME);
-}
-
-// The name a routine declares: after its keyword, up to "(", ";", ":" or a blank; the whole text
-// when that gives none.
-std::string ROUTINENAME(std::string_view DECL) {
-  std::string_view REST = TRIMMED(DECL);
-  const std::size_t BLANK = REST.find_first_of(" \t");
-  std::string KEYWORD(REST.substr(0, BLANK));
-  for (char& C : KEYWORD) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
-  if (BLANK == std::string_view::npos || (KEYWORD != "constructor" && KEYWORD != "destructor" &&
-                                          KEYWORD != "procedure" && KEYWORD != "function"))
-    return std::string(DECL);
-  REST = TRIMMED(REST.substr(BLANK));
-  const std::string_view NAME = REST.substr(0, REST.find_first_of("(;: \t"));
-  return std::string(NAME.empty() ? DECL : NAME);
-}
-
-// The routines of one kind of an object, at most CAPACITY of them.
-template <typename ROUTINES>
-void ADDROUTINES(UNITRESULT& R, std::uint8_t KIND, const ROUTINES& T, int COUNT, int CAPACITY,
-                 const std::string& PAGE) {
-  if (T.AT == nullptr) return;
-  for (int J = 1; J <= std::min(COUNT, CAPACITY); ++J)
-    R.NAMES.push_back(DECLARED{KIND, ROUTINENAME(VIEW(T[J].EXPRESSION)), PAGE});
-}
-
 // An object page is written under its name whole; a name that cannot be a file of the folder
 // has none.
 bool PAGENAMEFITS(std::string_view NAME) {
   return NAME.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-void TAKEOBJECT(UNITRESULT& R, const OBJECT_RECORD& O) {
+// The page of an object, empty when its name cannot be one.
+std::string OBJECTPAGE(const OBJECT_RECORD& O) {
   const std::string_view NAME = VIEW(O.OBJECTNAME);
-  const std::string PAGE = PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
-  R.OBJECTTYPES.push_back(
-      OBJECTTYPE{NAMEBEFORE(NAME, '='), std::string(TRIMMED(VIEW(O.INHERITEDNAME))), PAGE});
-  R.NAMES.push_back(DECLARED{KINDOBJECT, R.OBJECTTYPES.back().NAME, PAGE});
-  if (O.F.AT != nullptr)
-    for (int J = 1; J <= std::min<int>(O.FS, MAXFIELDS); ++J)
-      R.NAMES.push_back(DECLARED{KINDFIELD, NAMEBEFORE(VIEW(O.F[J].NAME), ':'), PAGE});
-  ADDROUTINES(R, KINDCONSTRUCTOR, O.C, O.CS, MAXCONSTRUCTORS, PAGE);
-  ADDROUTINES(R, KINDDESTRUCTOR, O.D, O.DS, MAXDESTRUCTORS, PAGE);
-  ADDROUTINES(R, KINDMETHOD, O.M, O.MS, MAXMETHODS, PAGE);
+  return PAGENAMEFITS(NAME) ? std::string(NAME) + ".htm" : std::string();
 }
 
-// What the document holds at the end of the run: counts, names and the files of the folder.
+// What the document holds at the end of the run: counts and the files of the folder.
 void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   const DOC_RECORD& DOC = D.DOC;
   R.UNITNAME = std::string(VIEW(DOC.UNITNAME));
@@ -197,45 +153,106 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
   const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
   const std::string VARS = HASVARS(D) ? "vars.htm" : "";
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALCONSTS, MAXGLOBALCONSTS); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDCONSTANT, NAMEBEFORE(VIEW(DOC.GLOBALCONST[I].EXPRESSION), '='), CONSTS});
-  for (int I = 1; I <= std::min<int>(DOC.NORMALTYPES, MAXNORMALTYPES); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDTYPE, NAMEBEFORE(VIEW(DOC.NORMALTYPE[I].EXPRESSION), '='), TYPES});
-  for (int I = 1; I <= std::min<int>(DOC.RECORDTYPES, MAXRECORDTYPES); ++I) {
-    const RECORDDESC& T = DOC.RECORDTYPE[I];
-    const std::string_view DECL = T.SLINES > 0 ? TEXTOF(T.SLINE[1]) : std::string_view();
-    R.NAMES.push_back(DECLARED{KINDTYPE, NAMEBEFORE(DECL, '='), TYPES});
-  }
-  for (int I = 1; I <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS); ++I)
-    R.NAMES.push_back(
-        DECLARED{KINDVARIABLE, NAMEBEFORE(VIEW(DOC.GLOBALVAR[I].EXPRESSION), ':'), VARS});
-  // An object whose declaration a fatal diagnostic cut short has no name and is no declaration.
-  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I)
-    if (PAGES || !DOC.UOBJECT[I].OBJECTNAME.EMPTY()) TAKEOBJECT(R, DOC.UOBJECT[I]);
   R.FILES.push_back("kavrin.ini");
   if (!PAGES) return;
   for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
   for (const std::string* PAGE : {&CONSTS, &TYPES, &VARS})
     if (!PAGE->empty()) R.FILES.push_back(*PAGE);
   // A page written twice (two objects of one name, an object named "unit") is one file.
-  for (const OBJECTTYPE& O : R.OBJECTTYPES)
-    if (!O.PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), O.PAGE) == R.FILES.end())
-      R.FILES.push_back(O.PAGE);
+  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I) {
+    const std::string PAGE = OBJECTPAGE(DOC.UOBJECT[I]);
+    if (!PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), PAGE) == R.FILES.end())
+      R.FILES.push_back(PAGE);
+  }
 }
 
-// The declarations of the run as its documented names give them: each member owned by the object
-// type listed before it, no line known; a run that did not complete documents none of them.
-void TAKEDECLARATIONS(UNITRESULT& R) {
-  const bool DONE = R.AT == OUTCOME::COMPLETED;
-  std::string OWNER;
-  for (const DECLARED& N : R.NAMES) {
-    if (N.KIND == KINDOBJECT) OWNER = N.NAME;
-    const bool MEMBER = N.KIND > KINDOBJECT;
-    R.DECLARATIONS.push_back(SITEDECLARATION{N.KIND, N.NAME, MEMBER ? OWNER : std::string(), 0,
-                                             DONE, DONE ? N.PAGE : std::string()});
+// The kind of declaration that a tag letter documents, or -1 for a letter that documents none.
+int TAGKIND(char TAG) {
+  switch (TAG) {
+    case 'S': return KINDCONSTANT;
+    case 'T': return KINDTYPE;
+    case 'V': return KINDVARIABLE;
+    case 'O': return KINDOBJECT;
+    case 'F': return KINDFIELD;
+    case 'C': return KINDCONSTRUCTOR;
+    case 'D': return KINDDESTRUCTOR;
+    case 'M': return KINDMETHOD;
+    default: return -1;
   }
+}
+
+// The first name inside an object's parentheses: its ancestor, empty for none.
+std::string FIRSTIDENTIFIER(std::string_view S) {
+  const auto PART = [](char C) {
+    const auto B = static_cast<unsigned char>(C);
+    return (B >= 'A' && B <= 'Z') || (B >= 'a' && B <= 'z') || (B >= '0' && B <= '9') ||
+           B == '_' || B >= 128;
+  };
+  while (!S.empty() && !PART(S.front())) S.remove_prefix(1);
+  std::size_t N = 0;
+  while (N < S.size() && PART(S[N])) ++N;
+  return std::string(S.substr(0, N));
+}
+
+// The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
+// a completed run are documented where a tag block documents a line that declares them, on the
+// page of that block; the blocks whose line declares nothing are kept as tags that document no
+// declaration. The object types are then the documented ones, each with its ancestor.
+void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
+  const bool DONE = R.AT == OUTCOME::COMPLETED;
+  std::vector<std::string_view> LINES;
+  LINES.reserve(D.FLINES);
+  for (int I = 1; I <= D.FLINES; ++I) LINES.push_back(VIEW(D.FLINE.LINEAT(I)));
+  const std::vector<DECLARATION> FOUND = SCANDECLARATIONS(LINES);
+  // The first declaration that each line holds, by line.
+  std::vector<int> HOLDER(LINES.size() + 2, -1);
+  for (std::size_t K = FOUND.size(); K-- > 0;) {
+    HOLDER[FOUND[K].LINE] = static_cast<int>(K);
+    for (const int L : FOUND[K].AGAIN) HOLDER[L] = static_cast<int>(K);
+  }
+  // Whichever block documents a declaration first gives its page.
+  std::vector<int> BLOCKOF(FOUND.size(), -1);
+  if (DONE) {
+    for (int B = 0; B < D.BLOCKLINES; ++B) {
+      const BLOCKLINE_RECORD& BL = D.BLOCKLINE[B];
+      if (TAGKIND(BL.TAG) < 0) continue;
+      const int AT = BL.DECLLINE < HOLDER.size() ? HOLDER[BL.DECLLINE] : -1;
+      if (AT < 0)
+        R.STRAYTAGS.push_back(STRAYTAG{static_cast<std::uint8_t>(TAGKIND(BL.TAG)), BL.TAGLINE});
+      else if (BLOCKOF[AT] < 0)
+        BLOCKOF[AT] = B;
+    }
+  }
+  const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
+  const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
+  const std::string VARS = HASVARS(D) ? "vars.htm" : "";
+  const DOC_RECORD& DOC = D.DOC;
+  const auto OBJECTOF = [&](const BLOCKLINE_RECORD& BL) -> const OBJECT_RECORD* {
+    const int K = BL.OBJECT;
+    return K >= 1 && K <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS) ? &DOC.UOBJECT[K] : nullptr;
+  };
+  const auto PAGEOF = [&](const BLOCKLINE_RECORD& BL) {
+    if (BL.TAG == 'S') return CONSTS;
+    if (BL.TAG == 'T') return TYPES;
+    if (BL.TAG == 'V') return VARS;
+    const OBJECT_RECORD* O = OBJECTOF(BL);
+    return O != nullptr ? OBJECTPAGE(*O) : std::string();
+  };
+  std::vector<OBJECTTYPE> DOCUMENTEDTYPES;
+  for (std::size_t K = 0; K < FOUND.size(); ++K) {
+    const DECLARATION& F = FOUND[K];
+    const bool DOCUMENTED = BLOCKOF[K] >= 0;
+    const BLOCKLINE_RECORD* BL = DOCUMENTED ? &D.BLOCKLINE[BLOCKOF[K]] : nullptr;
+    R.DECLARATIONS.push_back(SITEDECLARATION{static_cast<std::uint8_t>(F.KIND), F.NAME, F.OWNER,
+                                             static_cast<std::uint32_t>(F.LINE), DOCUMENTED,
+                                             DOCUMENTED ? PAGEOF(*BL) : std::string()});
+    if (!DOCUMENTED || F.KIND != DECLARATIONKIND::OBJECTTYPE) continue;
+    const OBJECT_RECORD* O = BL->TAG == 'O' ? OBJECTOF(*BL) : nullptr;
+    DOCUMENTEDTYPES.push_back(
+        OBJECTTYPE{F.NAME, O != nullptr ? FIRSTIDENTIFIER(VIEW(O->INHERITEDNAME)) : std::string(),
+                   R.DECLARATIONS.back().PAGE});
+  }
+  R.OBJECTTYPES = std::move(DOCUMENTEDTYPES);
 }
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
@@ -329,7 +346,7 @@ UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view 
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
-    TAKEDECLARATIONS(R);
+    TAKEDECLARATIONS(R, *D);
     D->RELEASESTRINGS();
     D->~DOCUMENTATION();
     FREEZEROED(D, sizeof(DOCUMENTATION));

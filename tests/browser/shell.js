@@ -350,7 +350,7 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
       'TBounds,TPolygon.GetBounds,TShape.GetBounds', R.NAMES.join());
   R = await search(PAGE, 'shape');
   check('prefixes come before substrings', R.NAMES.slice(0, 5).join() ===
-      'ShapeCount,ShapePi : real,MaxShapes,PShape,TShape', R.NAMES.join());
+      'ShapeCount,ShapePi,MaxShapes,PShape,TShape', R.NAMES.join());
   R = await search(PAGE, 'zzz');
   check('nothing found says so', R.LINKS === 0 && R.MORE === 'nothing found', JSON.stringify(R));
 
@@ -439,7 +439,7 @@ async function main() {
     await checkContrast(SITES[2], PAGE, 'with dark headings');
     await PAGE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
     const LISTED = await PAGE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
-    check('the coverage page lists what is undocumented', LISTED === 'object type TKept 0', LISTED);
+    check('the coverage page lists what is undocumented', LISTED === 'object type TKept 5 object type TLost 11', LISTED);
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
   } finally {
     await BROWSER.close();

@@ -131,8 +131,8 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_TRUE(SAMEASKAVRIN2A(T.AT / "site" / BASEAT, T.AT / "tree" / "base.pas", "")) << ROW;
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
-      EXPECT_NE(std::string::npos,
-                READWHOLE(T.AT / "site" / "units.htm").find("would leave the site</td></tr>"))
+      EXPECT_NE(std::string::npos, READWHOLE(T.AT / "site" / "units.htm")
+                                       .find("would leave the site</td><td>0 / 0</td><td></td></tr>"))
           << ROW;
     }
   }

@@ -228,21 +228,21 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   ASSERT_EQ(0, R.STATUS) << R.OUT << R.ERR;
   const std::string INDEX = READWHOLE(S.AT / "site" / "index.json");
   // The unit of examples/text/labels.pas, worked out from its source: two object types, each
-  // with a field and a method on the type's page.
+  // with a field and a method on the type's page, at the lines that declare them.
   const std::string LABELS =
       "{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", \"name\": \"Labels\", "
       "\"status\": \"documented\", \"fatal\": null, \"declarations\": [\n"
-      "{\"kind\": \"object type\", \"name\": \"TLabel\", \"owner\": null, \"line\": 0, "
+      "{\"kind\": \"object type\", \"name\": \"TLabel\", \"owner\": null, \"line\": 15, "
       "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
-      "{\"kind\": \"field\", \"name\": \"Caption\", \"owner\": \"TLabel\", \"line\": 0, "
+      "{\"kind\": \"field\", \"name\": \"Caption\", \"owner\": \"TLabel\", \"line\": 19, "
       "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
-      "{\"kind\": \"method\", \"name\": \"SetCaption\", \"owner\": \"TLabel\", \"line\": 0, "
+      "{\"kind\": \"method\", \"name\": \"SetCaption\", \"owner\": \"TLabel\", \"line\": 24, "
       "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
-      "{\"kind\": \"object type\", \"name\": \"TArrow\", \"owner\": null, \"line\": 0, "
+      "{\"kind\": \"object type\", \"name\": \"TArrow\", \"owner\": null, \"line\": 31, "
       "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"},\n"
-      "{\"kind\": \"field\", \"name\": \"Target\", \"owner\": \"TArrow\", \"line\": 0, "
+      "{\"kind\": \"field\", \"name\": \"Target\", \"owner\": \"TArrow\", \"line\": 35, "
       "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"},\n"
-      "{\"kind\": \"method\", \"name\": \"Aim\", \"owner\": \"TArrow\", \"line\": 0, "
+      "{\"kind\": \"method\", \"name\": \"Aim\", \"owner\": \"TArrow\", \"line\": 39, "
       "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"}]}]}\n";
   ASSERT_GE(INDEX.size(), LABELS.size());
   EXPECT_EQ(LABELS, INDEX.substr(INDEX.size() - LABELS.size()));

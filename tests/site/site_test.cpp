@@ -55,19 +55,23 @@ const std::string UNITSPAGE =
     PAGEHEAD(0, FIXTURECOLOURS) +
     "<table border=\"1\">\n"
     "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
-    "<th>object types</th><th>hints</th><th>warnings</th></tr>\n"
+    "<th>object types</th><th>hints</th><th>warnings</th><th>documented / declared</th>"
+    "<th>documented</th></tr>\n"
     "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
     "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
-    "<td>0</td></tr>\n"
+    "<td>0</td><td>1 / 1</td><td>100.0%</td></tr>\n"
     "<tr><td><a href=\"base/index.htm\">Base</a></td><td>tree/base.pas</td><td>1</td><td>0</td>"
-    "<td>1</td><td>1</td><td>0</td><td>0</td></tr>\n"
+    "<td>1</td><td>1</td><td>0</td><td>0</td><td>6 / 6</td><td>100.0%</td></tr>\n"
     "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td><td>tree/sub/Shapes.PP</td>"
-    "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td></tr>\n"
+    "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td><td>6 / 6</td>"
+    "<td>100.0%</td></tr>\n"
     "<tr><td>Broken</td><td>tree/sub/deeper/broken.pas</td><td colspan=\"6\">fatal: "
     "&quot;=object&quot;-statement has to follow &quot;{O...} [{I..}]&quot; on the next line "
-    "at line 9</td></tr>\n"
+    "at line 9</td><td>0 / 1</td><td>0.0%</td></tr>\n"
     "<tr><td>Slash</td><td>tree/sub/slash.pas</td><td colspan=\"6\">failed: cannot create "
-    "&quot;TBack\\Slash.htm&quot;: Invalid argument</td></tr>\n"
+    "&quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td><td></td></tr>\n"
+    // the fatal unit's object type counts, undocumented
+    "<tr><td colspan=\"8\">total</td><td>13 / 14</td><td>92.9%</td></tr>\n"
     "</table>\n</body>\n</html>\n";
 
 // A row of the names page: the name as page text and the frameset it links to (none: ""), its
@@ -122,7 +126,6 @@ const std::string HIERARCHYPAGE =
     "<li><a href=\"kavrin2a-frames/sub/Shapes/TOrphan.htm\">TOrphan</a> "
     "(<a href=\"sub/Shapes/index.htm\">Shapes</a>)</li>\n"
     "</ul></li>\n"
-    "<li>TBack\\Slash (Slash)</li>\n"
     "</ul>\n</body>\n</html>\n";
 
 }  // namespace

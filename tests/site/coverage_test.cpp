@@ -1,0 +1,198 @@
+// What the site counts as declared and documented: the example project's index.json worked out
+// from its sources, a unit that ends on a fatal diagnostic, a tag that documents no declaration,
+// the ancestor of an object type, and the names page's rows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "site/projectpages.h"
+#include "tests/site/pagehead.h"
+#include "tests/siterun.h"
+
+namespace {
+
+std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
+  std::size_t N = 0;
+  for (auto AT = TEXT.find(PART); AT != std::string::npos; AT = TEXT.find(PART, AT + 1)) ++N;
+  return N;
+}
+
+// A declaration of index.json as its line there.
+std::string ENTRY(const char* KIND, const char* NAME, const char* OWNER, int LINE,
+                  const char* PAGE) {
+  const std::string OWNED = OWNER[0] == '\0' ? "null" : "\"" + std::string(OWNER) + "\"";
+  return "{\"kind\": \"" + std::string(KIND) + "\", \"name\": \"" + NAME +
+         "\", \"owner\": " + OWNED + ", \"line\": " + std::to_string(LINE) +
+         ", \"documented\": true, \"page\": \"shapes/" + PAGE + "\"}";
+}
+
+// The entry of index.json of the unit whose path is PATH, from its path to the end of its
+// declarations.
+std::string UNITENTRY(const std::string& INDEX, const std::string& PATH) {
+  const std::size_t FROM = INDEX.find("{\"path\": \"" + PATH + "\"");
+  if (FROM == std::string::npos) return {};
+  return INDEX.substr(FROM, INDEX.find("]}", FROM) + 2 - FROM);
+}
+
+void WRITELINES(const fs::path& TO, const std::vector<std::string>& LINES) {
+  std::ofstream OUT(TO, std::ios::binary);
+  for (const std::string& L : LINES) OUT << L << '\n';
+}
+
+}  // namespace
+
+TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
+  SCRATCH S;
+  fs::copy(KAVRIN2A_EXAMPLES, S.AT / "examples", fs::copy_options::recursive);
+  const RAN R = RUN(S.AT, {"-q", "-o", "site", "--ini", "examples/kavrin.ini", "examples"});
+  ASSERT_EQ(0, R.STATUS) << R.OUT << R.ERR;
+  const fs::path SITE = S.AT / "site";
+  const std::string INDEX = READWHOLE(SITE / "index.json");
+  // examples/shapes.pas: every constant, type, variable, object type and member has its block;
+  // the fields of its records are not counted, the typed constant is its bare name.
+  const std::vector<std::string> SHAPES = {
+      ENTRY("constant", "MaxShapes", "", 19, "consts.htm"),
+      ENTRY("constant", "ShapePi", "", 24, "consts.htm"),
+      ENTRY("type", "TColor", "", 30, "types.htm"),
+      ENTRY("type", "TPoint", "", 37, "types.htm"),
+      ENTRY("type", "TBounds", "", 47, "types.htm"),
+      ENTRY("variable", "ShapeCount", "", 56, "vars.htm"),
+      ENTRY("variable", "DefaultColor", "", 59, "vars.htm"),  // a block of one line
+      ENTRY("object type", "TShape", "", 69, "TShape.htm"),   // after its ancestor's block
+      ENTRY("field", "Origin", "TShape", 73, "TShape.htm"),
+      ENTRY("field", "Color", "TShape", 77, "TShape.htm"),
+      ENTRY("constructor", "Init", "TShape", 83, "TShape.htm"),
+      ENTRY("destructor", "Done", "TShape", 87, "TShape.htm"),
+      ENTRY("method", "Area", "TShape", 92, "TShape.htm"),
+      ENTRY("method", "MoveBy", "TShape", 99, "TShape.htm"),
+      ENTRY("method", "GetBounds", "TShape", 104, "TShape.htm"),
+      ENTRY("object type", "TCircle", "", 110, "TCircle.htm"),
+      ENTRY("field", "Radius", "TCircle", 114, "TCircle.htm"),
+      ENTRY("constructor", "Init", "TCircle", 121, "TCircle.htm"),
+      ENTRY("method", "Area", "TCircle", 126, "TCircle.htm"),
+      ENTRY("object type", "TRectangle", "", 132, "TRectangle.htm"),
+      ENTRY("field", "Corner", "TRectangle", 136, "TRectangle.htm"),
+      ENTRY("method", "Contains", "TRectangle", 142, "TRectangle.htm")};
+  std::string WHOLE =
+      "{\"path\": \"examples/shapes.pas\", \"folder\": \"shapes\", \"name\": \"Shapes\", "
+      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [";
+  for (std::size_t I = 0; I < SHAPES.size(); ++I) WHOLE += (I == 0 ? "\n" : ",\n") + SHAPES[I];
+  EXPECT_EQ(WHOLE + "]}", UNITENTRY(INDEX, "examples/shapes.pas"));
+  // The other units, counted from their sources: every declaration documented.
+  for (const auto& [PATH, COUNT] : std::vector<std::pair<std::string, std::size_t>>{
+           {"examples/drawing.pas", 14}, {"examples/polygons.pas", 11},
+           {"examples/text/labels.pas", 6}}) {
+    const std::string UNIT = UNITENTRY(INDEX, PATH);
+    EXPECT_EQ(COUNT, COUNTOF(UNIT, "{\"kind\": ")) << PATH;
+    EXPECT_EQ(COUNT, COUNTOF(UNIT, "\"documented\": true")) << PATH;
+  }
+  const std::string UNITS = READWHOLE(SITE / "units.htm");
+  for (const char* CELLS : {"<td>14 / 14</td><td>100.0%</td>", "<td>11 / 11</td><td>100.0%</td>",
+                            "<td>22 / 22</td><td>100.0%</td>", "<td>6 / 6</td><td>100.0%</td>",
+                            "<td colspan=\"8\">total</td><td>53 / 53</td><td>100.0%</td>"})
+    EXPECT_NE(std::string::npos, UNITS.find(CELLS)) << CELLS;
+  const std::string NAMES = READWHOLE(SITE / "names.htm");
+  EXPECT_NE(std::string::npos,
+            NAMES.find("<tr><td><a href=\"kavrin2a-frames/shapes/TShape.htm\">TShape.Area</a>"
+                       "</td><td>method</td><td><a href=\"shapes/index.htm\">Shapes</a></td>"
+                       "</tr>\n"));
+  EXPECT_NE(std::string::npos, NAMES.find(">ShapePi</a></td><td>constant</td>"));
+  EXPECT_EQ(std::string::npos, NAMES.find("ShapePi :"));
+  EXPECT_EQ(53u, COUNTOF(NAMES, "<tr><td>"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "coverage.htm")
+                                   .find("<p>every declaration is documented</p>\n</body>"));
+}
+
+TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
+  SCRATCH S;
+  fs::create_directories(S.AT / "src");
+  // A constant documented before the fatal end, and an object type the end cuts short.
+  WRITELINES(S.AT / "src" / "half.pas",
+             {"unit Half;", "interface", "const", "{S", "the limit", "}", "  Limit = 3;", "type",
+              "{O", "lost", "}", "", "  TLost=object", "  end;", "implementation", "end."});
+  // A method's block above a property, which declares nothing counted; the ancestor is the
+  // first name in the parentheses.
+  WRITELINES(S.AT / "src" / "stray.pas",
+             {"unit Stray;", "interface", "const", "{S", "the first", "}", "  First = 1;", "type",
+              "{O", "a kid", "}", "  TKid=object(TBase, TOther)", "{M", "no method", "}",
+              "    property Size: integer read First;", "{M", "a real one", "}",
+              "    procedure Go;", "  end;", "implementation", "end."});
+  const RAN R = RUN(S.AT, {"-q", "-o", "site", "-j", "1", "src"});
+  EXPECT_EQ(1, R.STATUS) << R.OUT << R.ERR;
+  const fs::path SITE = S.AT / "site";
+  for (const char* UNIT : {"half", "stray"})
+    EXPECT_TRUE(SAMEASKAVRIN2A(SITE / UNIT, S.AT / "src" / (std::string(UNIT) + ".pas"), ""));
+  const std::string UNITS = READWHOLE(SITE / "units.htm");
+  EXPECT_NE(std::string::npos, UNITS.find("at line 12</td><td>0 / 2</td><td>0.0%</td></tr>\n"));
+  EXPECT_NE(std::string::npos, UNITS.find("<td>3 / 3</td><td>100.0%</td></tr>\n"));
+  EXPECT_NE(std::string::npos,
+            UNITS.find("<tr><td colspan=\"8\">total</td><td>3 / 5</td><td>60.0%</td></tr>\n"));
+  const std::string NAMES = READWHOLE(SITE / "names.htm");
+  EXPECT_EQ(std::string::npos, NAMES.find("Limit"));
+  EXPECT_EQ(std::string::npos, NAMES.find("TLost"));
+  EXPECT_EQ(std::string::npos, NAMES.find("Size"));
+  EXPECT_EQ(3u, COUNTOF(NAMES, "<tr><td>"));
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
+                "<h2>Half</h2>\n"
+                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                "<tr><td>constant</td><td>Limit</td><td>7</td></tr>\n"
+                "<tr><td>object type</td><td>TLost</td><td>13</td></tr>\n"
+                "</table>\n"
+                "<h2>Tags that document no declaration</h2>\n"
+                "<table border=\"1\">\n<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n"
+                "<tr><td><a href=\"stray/index.htm\">Stray</a></td><td>method</td><td>13</td>"
+                "</tr>\n</table>\n</body>\n</html>\n",
+            READWHOLE(SITE / "coverage.htm"));
+  EXPECT_EQ(PAGEHEAD(2, NOCOLOURS) +
+                "<ul>\n<li>TBase\n<ul>\n"
+                "<li><a href=\"kavrin2a-frames/stray/TKid.htm\">TKid</a> "
+                "(<a href=\"stray/index.htm\">Stray</a>)</li>\n"
+                "</ul></li>\n</ul>\n</body>\n</html>\n",
+            READWHOLE(SITE / "hierarchy.htm"));
+}
+
+TEST(NAMESPAGE, OneRowForANameDocumentedTwiceAndABarOfInitialsOverTwoHundredRows) {
+  const auto PROJECT = [](std::size_t COUNT) {
+    std::vector<UNIT> UNITS{UNIT{"a.pas", "a", ""}};
+    std::vector<UNITRESULT> RESULTS(1);
+    RESULTS[0].AT = OUTCOME::COMPLETED;
+    RESULTS[0].UNITNAME = "A";
+    // Names of three initials: "b" then "C" then "_", in that order of the case-blind sort.
+    for (std::size_t I = 0; I < COUNT; ++I) {
+      const std::string NAME = (I % 3 == 0 ? "b" : I % 3 == 1 ? "C" : "_") + std::to_string(I);
+      RESULTS[0].DECLARATIONS.push_back(
+          SITEDECLARATION{KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), true, ""});
+    }
+    return std::make_pair(UNITS, RESULTS);
+  };
+  auto [UNITS, RESULTS] = PROJECT(199);
+  // The same kind, owner and name twice, in other spelling: one row; another kind: its own. So
+  // 200 rows, no bar.
+  RESULTS[0].DECLARATIONS.push_back(SITEDECLARATION{KINDCONSTANT, "B0", "", 300, true, ""});
+  RESULTS[0].DECLARATIONS.push_back(SITEDECLARATION{KINDVARIABLE, "b0", "", 301, true, ""});
+  std::string PAGE = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{}).NAMES;
+  EXPECT_EQ(200u, COUNTOF(PAGE, "<tr><td>"));
+  EXPECT_EQ(std::string::npos, PAGE.find("kavrin-initial"));
+  EXPECT_NE(std::string::npos,
+            PAGE.find("<tr><td>b0</td><td>constant</td><td><a href=\"a/index.htm\">A</a></td>"
+                      "</tr>\n<tr><td>b0</td><td>variable</td>"));
+  std::tie(UNITS, RESULTS) = PROJECT(201);
+  PAGE = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{}).NAMES;
+  EXPECT_EQ(1u + 201u, COUNTOF(PAGE, "<tr"));  // the heading's row and the names' rows
+  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS) +
+                "<p class=\"kavrin-initials\"><a href=\"#kavrin-initial-_\">_</a> "
+                "<a href=\"#kavrin-initial-B\">B</a> <a href=\"#kavrin-initial-C\">C</a></p>\n"
+                "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n"
+                "<tr id=\"kavrin-initial-_\"><td>_101</td>",
+            PAGE.substr(0, PAGE.find("</td>", PAGE.find("<tr id=")) + 5));
+  for (const char* ROW : {"<tr id=\"kavrin-initial-B\"><td>b0</td>",
+                          "<tr id=\"kavrin-initial-C\"><td>C1</td>"})
+    EXPECT_NE(std::string::npos, PAGE.find(ROW)) << ROW;
+  EXPECT_EQ(3u, COUNTOF(PAGE, "<tr id="));
+}
