@@ -231,19 +231,20 @@ TEST(OPTIONS, UndocumentedDeclarationsAreListedInUnitAndLineOrder) {
   EXPECT_EQ("\x1b[94mgeo/Shapes.pas:7: \x1b[96mundocumented: \x1b[97mtype T\n", T.OUT);
 }
 
-// The lines and statuses of whole runs: lost.pas documents nothing, so of the three declarations
-// that the runs give back (One, Count, Kept) two are documented.
+// The lines and statuses of whole runs: lost.pas ends on a fatal diagnostic and so documents
+// nothing, so of the four declarations (One and Count of good.pas, Kept and TLost of lost.pas) two
+// are documented: 50%.
 TEST(OPTIONS, ARunBelowTheBoundExitsWithFourBeforeOne) {
   static const struct {
     std::vector<std::string> ARGS;
     int STATUS;
-    bool LISTED;  // the undocumented line is shown
+    bool LISTED;  // the undocumented lines are shown
   } CASES[] = {
       {{}, 1, false},
       {{"--undocumented"}, 1, true},
-      {{"--fail-under", "66.6"}, 1, false},
-      {{"--fail-under", "66.66666"}, 1, false},
-      {{"--fail-under", "66.67", "--undocumented"}, 4, true},
+      {{"--fail-under", "49.9"}, 1, false},
+      {{"--fail-under", "50"}, 1, false},
+      {{"--fail-under", "50.000001", "--undocumented"}, 4, true},
       {{"--fail-under", "100"}, 4, false},
       {{"--fail-under", "0"}, 1, false},
   };
@@ -257,8 +258,10 @@ TEST(OPTIONS, ARunBelowTheBoundExitsWithFourBeforeOne) {
     const RAN R = RUN(P.AT, ARGS);
     EXPECT_EQ(C.STATUS, R.STATUS) << ROW;
     EXPECT_EQ(std::string(LOSTFATAL) +
-                  (C.LISTED ? "p/lost.pas:0: undocumented: constant Kept\n" : "") +
-                  "2 units: 1 documented, 1 failed; 0 hints, 0 warnings, 66.7% documented\n",
+                  (C.LISTED ? "p/lost.pas:9: undocumented: constant Kept\n"
+                              "p/lost.pas:16: undocumented: object type TLost\n"
+                            : "") +
+                  "2 units: 1 documented, 1 failed; 0 hints, 0 warnings, 50.0% documented\n",
               R.OUT)
         << ROW;
     EXPECT_EQ("", R.ERR) << ROW;
