@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/ascii.h"
 #include "runtime/folders.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
@@ -14,8 +15,7 @@
 namespace {
 
 bool ISUNITNAME(const std::string& NAME) {
-  std::string LOWER = NAME;
-  for (char& C : LOWER) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  const std::string LOWER = SMALLLETTERS(NAME);
   const auto ENDS = [&](std::string_view TAIL) {
     return LOWER.size() > TAIL.size() &&
            LOWER.compare(LOWER.size() - TAIL.size(), TAIL.size(), TAIL) == 0;
@@ -126,20 +126,6 @@ void FORPARTS(std::string_view REL, F EACH) {
     if (TO == REL.size()) return;
     FROM = TO + 1;
   }
-}
-
-char LOWERED(char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); }
-
-// Whether S begins with HEAD, letters compared in any case.
-bool BEGINSBLIND(std::string_view S, std::string_view HEAD) {
-  if (S.size() < HEAD.size()) return false;
-  for (std::size_t I = 0; I < HEAD.size(); ++I)
-    if (LOWERED(S[I]) != LOWERED(HEAD[I])) return false;
-  return true;
-}
-
-bool SAMEBLIND(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && BEGINSBLIND(A, B);
 }
 
 bool ENDSBLIND(std::string_view S, std::string_view TAIL) {

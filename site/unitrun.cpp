@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "runtime/ascii.h"
 #include "runtime/heap.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -144,8 +145,7 @@ std::string NAMEBEFORE(std::string_view DECL, char STOP) {
 std::string ROUTINENAME(std::string_view DECL) {
   std::string_view REST = TRIMMED(DECL);
   const std::size_t BLANK = REST.find_first_of(" \t");
-  std::string KEYWORD(REST.substr(0, BLANK));
-  for (char& C : KEYWORD) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  const std::string KEYWORD = SMALLLETTERS(REST.substr(0, BLANK));
   if (BLANK == std::string_view::npos || (KEYWORD != "constructor" && KEYWORD != "destructor" &&
                                           KEYWORD != "procedure" && KEYWORD != "function"))
     return std::string(DECL);
