@@ -14,6 +14,17 @@
 // its tags as they are.
 std::uint32_t TAGSOF(const STRING& S);
 
+// The letter of the tag whose brace is at P, with END the end of the text: 0 for A or a, 1 for B
+// or b and so on, and 26 or more when no letter follows the brace before END.
+inline unsigned TAGLETTERAT(const char* P, const char* END) {
+  // Bit 5 set makes every capital its small letter, and no other byte becomes a to z.
+  return END - P < 2 ? 26 : static_cast<unsigned>(static_cast<unsigned char>(P[1] | 0x20) - 'a');
+}
+
+// The position (from 1) of the first brace of TAG, "{" and a capital, in S with the letter in
+// either case: UPOS of TAG in S; 0 when S has none.
+int TAGPOS(std::string_view TAG, const STRING& S);
+
 // Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
 bool ENDOFINTERFACE(const STRING& S);
 
