@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "html/blocks.h"
+#include "html/createhtml.h"
 #include "runtime/ascii.h"
 #include "runtime/heap.h"
 #include "runtime/process.h"
@@ -216,13 +218,10 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
     if (PAGES || !DOC.UOBJECT[I].OBJECTNAME.EMPTY()) TAKEOBJECT(R, DOC.UOBJECT[I]);
   R.FILES.push_back("kavrin.ini");
   if (!PAGES) return;
-  for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
-  for (const std::string* PAGE : {&CONSTS, &TYPES, &VARS})
-    if (!PAGE->empty()) R.FILES.push_back(*PAGE);
   // A page written twice (two objects of one name, an object named "unit") is one file.
-  for (const OBJECTTYPE& O : R.OBJECTTYPES)
-    if (!O.PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), O.PAGE) == R.FILES.end())
-      R.FILES.push_back(O.PAGE);
+  for (std::string& PAGE : PAGESOF(D))
+    if (PAGENAMEFITS(PAGE) && std::find(R.FILES.begin(), R.FILES.end(), PAGE) == R.FILES.end())
+      R.FILES.push_back(std::move(PAGE));
 }
 
 // The declarations of the run as its documented names give them: each member owned by the object
