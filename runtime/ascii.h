@@ -8,7 +8,9 @@
 #include <string_view>
 
 // The small letter of a capital A to Z, the capital of a small a to z; any other byte as it is.
-constexpr char SMALLLETTER(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C; }
+constexpr char SMALLLETTER(char C) {
+  return C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C;
+}
 // The capital is written without a branch, so that a loop over a line widens.
 constexpr char CAPITALLETTER(char C) {
   return static_cast<char>(C - (static_cast<unsigned char>(C - 'a') < 26 ? 32 : 0));
