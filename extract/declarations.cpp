@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/lines.h"
 #include "model/records.h"
 #include "model/text.h"
 #include "runtime/ascii.h"
@@ -739,15 +740,6 @@ void SCANNER::UNITLEVEL() {
   }
 }
 
-// Whether "implementation" in any letter case starts at P. Every byte of the word is a letter,
-// so a byte with bit 5 set is its small letter exactly when it is that letter in either case.
-bool IMPLEMENTATIONAT(const char* P) {
-  constexpr std::string_view WORD = "implementation";
-  for (std::size_t K = 0; K < WORD.size(); ++K)
-    if ((P[K] | 0x20) != WORD[K]) return false;
-  return true;
-}
-
 // ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
 // the places where "imp" in any letter case starts are found eight at a time.
 bool ENDSINTERFACE(std::string_view S) {
@@ -762,10 +754,10 @@ bool ENDSINTERFACE(std::string_view S) {
                           MATCHBYTES(WORDAT(P + 1) | SMALL, 'm') &
                           MATCHBYTES(WORDAT(P + 2) | SMALL, 'p');
     for (; MARKS != 0; MARKS &= MARKS - 1)
-      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS))) return true;
+      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS), S.data() + N)) return true;
   }
   for (; P <= LASTSTART; ++P)
-    if (IMPLEMENTATIONAT(P)) return true;
+    if (IMPLEMENTATIONAT(P, S.data() + N)) return true;
   return false;
 }
 

@@ -36,18 +36,6 @@ bool ENDOFINTERFACE(const STRING& S) { return UPOS("IMPLEMENTATION", S) > 0; }
 
 namespace {
 
-// Whether "IMPLEMENTATION" in any letter case starts at P, with END the end of the text. Every
-// byte of the word is a letter, so a byte with bit 5 set is its small letter exactly when it is
-// that letter in either case.
-bool IMPLEMENTATIONAT(const char* P, const char* END) {
-  static constexpr char WORD[] = "implementation";
-  constexpr int N = sizeof WORD - 1;
-  if (END - P < N) return false;
-  for (int K = 0; K < N; ++K)
-    if ((P[K] | 0x20) != WORD[K]) return false;
-  return true;
-}
-
 // The tag of the brace at P, if a letter follows it before END, as its bit.
 std::uint32_t TAGAT(const char* P, const char* END) {
   const unsigned LETTER = TAGLETTERAT(P, END);

@@ -3,6 +3,7 @@
 #define KAVRIN2A_MODEL_LINES_H_
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,6 +28,17 @@ int TAGPOS(std::string_view TAG, const STRING& S);
 
 // Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
 bool ENDOFINTERFACE(const STRING& S);
+
+// Whether "IMPLEMENTATION" in any letter case starts at P, with END the end of the text. Every
+// byte of the word is a letter, so a byte with bit 5 set is its small letter exactly when it is
+// that letter in either case.
+inline bool IMPLEMENTATIONAT(const char* P, const char* END) {
+  constexpr std::string_view WORD = "implementation";
+  if (END - P < static_cast<std::ptrdiff_t>(WORD.size())) return false;
+  for (std::size_t K = 0; K < WORD.size(); ++K)
+    if ((P[K] | 0x20) != WORD[K]) return false;
+  return true;
+}
 
 // The marks of S in the line table: TAGSOF S, with SOURCELINES::ENDBIT when ENDOFINTERFACE S.
 // MARKSOFFAST looks at S 16 bytes or a word at a time and only closer at braces and the letter I;
