@@ -11,6 +11,7 @@
 #include "runtime/console.h"
 #include "runtime/heap.h"
 #include "runtime/platform.h"
+#include "runtime/process.h"
 #include "runtime/replace.h"
 
 // The document and its run. Between RUN and DONE a caller can read everything that was

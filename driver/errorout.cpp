@@ -7,23 +7,12 @@
 
 void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
   CONSOLEOUT& CON = static_cast<DOCUMENTATION&>(D).CON;
-  switch (KIND) {
-    case ERRHINT:
-      CON.TEXTCOLOR(10);
-      CON.WRITE("hint: ");
-      break;
-    case ERRWARNING:
-      CON.TEXTCOLOR(14);
-      CON.WRITE("warning: ");
-      break;
-    default:
-      CON.TEXTCOLOR(12);
-      CON.WRITE("fatal: ");
-      break;
-  }
-  CON.TEXTCOLOR(15);
+  const KINDSHOWN SHOWN = SHOWNKIND(KIND);
+  CON.TEXTCOLOR(SHOWN.COLOUR);
+  CON.WRITE(SHOWN.WORD);
+  CON.TEXTCOLOR(DIAGNOSTICTEXTCOLOUR);
   CON.WRITE(VIEW(TEXT + " "));  // a 255-character text loses the blank
-  CON.TEXTCOLOR(9);
+  CON.TEXTCOLOR(DIAGNOSTICPLACECOLOUR);
   CON.WRITELN(VIEW("at line :" + CSTR(LINE)));
   if (KIND != ERRFATAL) return;
   static_cast<DOCUMENTATION&>(D).DONE();

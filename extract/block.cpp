@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "model/useful.h"
-#include "runtime/bytes.h"
 #include "runtime/process.h"
 
 namespace {
@@ -22,17 +21,6 @@ PSTRING& PLACEIN(TABLE<PSTRING, N>& POOL, std::uint32_t& USED, std::uint8_t LINE
   if (USED == N) OUTOFMEMORY();
   ++USED;
   return LINE[LINES];
-}
-
-// UPOS of TAG, a "{" and a capital, in S: the brace is looked for, and the letter after it is the
-// capital or its small twin exactly when they differ in the 0x20 bit alone.
-int TAGPOS(std::string_view TAG, const STRING& S) {
-  for (int AT = 0; AT + 1 < S.LEN; ++AT) {
-    AT += FINDBYTE(S.CH + AT, S.LEN - 1 - AT, '{');
-    if (AT + 1 >= S.LEN) break;
-    if ((S.CH[AT + 1] & ~0x20) == TAG[1]) return AT + 1;
-  }
-  return 0;
 }
 
 // The text of S before its first "}", which stands at BRACE (POS of it).

@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "model/lines.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "runtime/ascii.h"
 #include "runtime/bytes.h"
 
 std::string_view KINDNAME(DECLARATIONKIND KIND) {
@@ -402,9 +404,6 @@ class SCANNER {
   std::vector<SLOT> SEEN = std::vector<SLOT>(64);
 };
 
-// The small letter of a capital A to Z; any other byte as it is.
-char FOLDED(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C | 0x20) : C; }
-
 // A hash of S that letter case does not change, on from H: of its length and its first and last
 // eight bytes, each with bit 5 set, which leaves every small letter and makes every capital one.
 std::uint64_t FOLDEDHASH(std::string_view S, std::uint64_t H) {
@@ -427,14 +426,6 @@ std::uint64_t KEYHASH(DECLARATIONKIND KIND, std::string_view OWNER, std::string_
   return FOLDEDHASH(NAME, FOLDEDHASH(OWNER, static_cast<std::uint64_t>(KIND)));
 }
 
-// Whether A and B are the same text but for the letter case of A to Z.
-bool SAMEFOLDED(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t I = 0; I < A.size(); ++I)
-    if (FOLDED(A[I]) != FOLDED(B[I])) return false;
-  return true;
-}
-
 void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNER) {
   std::string_view NAMED = NAME.TEXT;
   if (!OWNER.empty() && OWNER[0] == '&') OWNER.remove_prefix(1);
@@ -446,7 +437,7 @@ void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNE
   for (; SEEN[AT].INDEX != 0; AT = (AT + 1) & MASK) {
     if (SEEN[AT].HASH != HIGH) continue;
     DECLARATION& D = OUT[SEEN[AT].INDEX - 1];
-    if (D.KIND != KIND || !SAMEFOLDED(D.NAME, NAMED) || !SAMEFOLDED(D.OWNER, OWNER)) continue;
+    if (D.KIND != KIND || !SAMEBLIND(D.NAME, NAMED) || !SAMEBLIND(D.OWNER, OWNER)) continue;
     if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
       D.AGAIN.push_back(NAME.LINE);
     return;
@@ -749,15 +740,6 @@ void SCANNER::UNITLEVEL() {
   }
 }
 
-// Whether "implementation" in any letter case starts at P. Every byte of the word is a letter,
-// so a byte with bit 5 set is its small letter exactly when it is that letter in either case.
-bool IMPLEMENTATIONAT(const char* P) {
-  constexpr std::string_view WORD = "implementation";
-  for (std::size_t K = 0; K < WORD.size(); ++K)
-    if ((P[K] | 0x20) != WORD[K]) return false;
-  return true;
-}
-
 // ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
 // the places where "imp" in any letter case starts are found eight at a time.
 bool ENDSINTERFACE(std::string_view S) {
@@ -772,10 +754,10 @@ bool ENDSINTERFACE(std::string_view S) {
                           MATCHBYTES(WORDAT(P + 1) | SMALL, 'm') &
                           MATCHBYTES(WORDAT(P + 2) | SMALL, 'p');
     for (; MARKS != 0; MARKS &= MARKS - 1)
-      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS))) return true;
+      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS), S.data() + N)) return true;
   }
   for (; P <= LASTSTART; ++P)
-    if (IMPLEMENTATIONAT(P)) return true;
+    if (IMPLEMENTATIONAT(P, S.data() + N)) return true;
   return false;
 }
 

@@ -79,7 +79,7 @@ int TYPEREADER::READRECORDTYPE(int J, int C) {
 // of the block is hinted at.
 void TYPEREADER::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
   if (C == J) {  // tag, text and "}" on one line
-    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], UPOS("{T", FLINE[J]) + 2), J);
+    ADDDESCLINE(R.LINES, R.LINE, UPTOBRACE(FLINE[J], TAGPOS("{T", FLINE[J]) + 2), J);
     return;
   }
   for (int I = J; I < C; ++I) {
@@ -90,7 +90,7 @@ void TYPEREADER::READRECORDBLOCK(int J, int C, RECORDDESC& R) {
     else if (I != J)
       ADDDESCLINE(R.LINES, R.LINE, S, I);
     else if (!ISONLY("{T", VIEW(S)))
-      ADDDESCLINE(R.LINES, R.LINE, COPY(S, UPOS("{T", S) + 2, MAXSTRING), I);
+      ADDDESCLINE(R.LINES, R.LINE, COPY(S, TAGPOS("{T", S) + 2, MAXSTRING), I);
   }
   const STRING& CLOSING = FLINE[C];
   if (POS('>', CLOSING) == 1)

@@ -11,18 +11,22 @@
 #include "html/site.h"
 #include "runtime/replace.h"
 
+std::vector<std::string> PAGESOF(const DOCUMENT& D) {
+  std::vector<std::string> PAGES = {"index.htm", "all.htm", "unit.htm"};
+  if (HASCONSTS(D)) PAGES.emplace_back("consts.htm");
+  if (HASTYPES(D)) PAGES.emplace_back("types.htm");
+  if (HASVARS(D)) PAGES.emplace_back("vars.htm");
+  for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
+    PAGES.push_back(std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
+  return PAGES;
+}
+
 void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   // Every page name is checked before the first page is composed, by one listing of the folder
   // where it tells enough.
-  STAGE.LISTFORCHECKS(3u + HASCONSTS(D) + HASTYPES(D) + HASVARS(D) + D.DOC.UOBJECTS);
-  CHECKPAGENAME(STAGE, "index.htm");
-  CHECKPAGENAME(STAGE, "all.htm");
-  CHECKPAGENAME(STAGE, "unit.htm");
-  if (HASCONSTS(D)) CHECKPAGENAME(STAGE, "consts.htm");
-  if (HASTYPES(D)) CHECKPAGENAME(STAGE, "types.htm");
-  if (HASVARS(D)) CHECKPAGENAME(STAGE, "vars.htm");
-  for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
-    CHECKPAGENAME(STAGE, std::string(VIEW(D.DOC.UOBJECT[I].OBJECTNAME)) + ".htm");
+  const std::vector<std::string> PAGES = PAGESOF(D);
+  STAGE.LISTFORCHECKS(PAGES.size());
+  for (const std::string& PAGE : PAGES) CHECKPAGENAME(STAGE, PAGE);
   PAGEWRITER W(STAGE);
   // The bar is the same on every content page but for the page's own entry.
   PREPARENAVBAR(D, W);

@@ -2,6 +2,9 @@
 #ifndef KAVRIN2A_HTML_CREATEHTML_H_
 #define KAVRIN2A_HTML_CREATEHTML_H_
 
+#include <string>
+#include <vector>
+
 #include "model/document.h"
 #include "runtime/replace.h"
 
@@ -12,5 +15,9 @@
 // cannot take a page, or a page that cannot be written or put in place, ends the run with the
 // failed operation on standard error.
 void CREATEHTML(const DOCUMENT& D, STAGER& STAGE);
+
+// The names of the pages CREATEHTML writes for D, one for each page it writes, in that order: a
+// name that two pages take (two objects of one name, an object named "unit") stands twice.
+std::vector<std::string> PAGESOF(const DOCUMENT& D);
 
 #endif  // KAVRIN2A_HTML_CREATEHTML_H_

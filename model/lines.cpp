@@ -16,32 +16,29 @@ std::uint32_t TAGSOF(const STRING& S) {
   for (const char* P = S.CH; P < END; ++P) {
     P = static_cast<const char*>(std::memchr(P, '{', static_cast<std::size_t>(END - P)));
     if (P == nullptr) break;
-    const unsigned LETTER = static_cast<unsigned char>(P[1] | 0x20) - 'a';
+    const unsigned LETTER = TAGLETTERAT(P, END + 1);
     if (LETTER < 26) TAGS |= 1u << LETTER;
   }
   return TAGS;
+}
+
+int TAGPOS(std::string_view TAG, const STRING& S) {
+  const auto LETTER = static_cast<unsigned>(TAG[1] - 'A');
+  for (int AT = 0; AT + 1 < S.LEN; ++AT) {
+    AT += FINDBYTE(S.CH + AT, S.LEN - 1 - AT, '{');
+    if (AT + 1 >= S.LEN) break;
+    if (TAGLETTERAT(S.CH + AT, S.CH + S.LEN) == LETTER) return AT + 1;
+  }
+  return 0;
 }
 
 bool ENDOFINTERFACE(const STRING& S) { return UPOS("IMPLEMENTATION", S) > 0; }
 
 namespace {
 
-// Whether "IMPLEMENTATION" in any letter case starts at P, with END the end of the text. Every
-// byte of the word is a letter, so a byte with bit 5 set is its small letter exactly when it is
-// that letter in either case.
-bool IMPLEMENTATIONAT(const char* P, const char* END) {
-  static constexpr char WORD[] = "implementation";
-  constexpr int N = sizeof WORD - 1;
-  if (END - P < N) return false;
-  for (int K = 0; K < N; ++K)
-    if ((P[K] | 0x20) != WORD[K]) return false;
-  return true;
-}
-
 // The tag of the brace at P, if a letter follows it before END, as its bit.
 std::uint32_t TAGAT(const char* P, const char* END) {
-  if (END - P < 2) return 0;
-  const unsigned LETTER = static_cast<unsigned char>(P[1] | 0x20) - 'a';
+  const unsigned LETTER = TAGLETTERAT(P, END);
   return LETTER < 26 ? 1u << LETTER : 0;
 }
 

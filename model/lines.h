@@ -3,6 +3,7 @@
 #define KAVRIN2A_MODEL_LINES_H_
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,8 +15,30 @@
 // its tags as they are.
 std::uint32_t TAGSOF(const STRING& S);
 
+// The letter of the tag whose brace is at P, with END the end of the text: 0 for A or a, 1 for B
+// or b and so on, and 26 or more when no letter follows the brace before END.
+inline unsigned TAGLETTERAT(const char* P, const char* END) {
+  // Bit 5 set makes every capital its small letter, and no other byte becomes a to z.
+  return END - P < 2 ? 26 : static_cast<unsigned>(static_cast<unsigned char>(P[1] | 0x20) - 'a');
+}
+
+// The position (from 1) of the first brace of TAG, "{" and a capital, in S with the letter in
+// either case: UPOS of TAG in S; 0 when S has none.
+int TAGPOS(std::string_view TAG, const STRING& S);
+
 // Whether S holds "IMPLEMENTATION" in any letter case, anywhere.
 bool ENDOFINTERFACE(const STRING& S);
+
+// Whether "IMPLEMENTATION" in any letter case starts at P, with END the end of the text. Every
+// byte of the word is a letter, so a byte with bit 5 set is its small letter exactly when it is
+// that letter in either case.
+inline bool IMPLEMENTATIONAT(const char* P, const char* END) {
+  constexpr std::string_view WORD = "implementation";
+  if (END - P < static_cast<std::ptrdiff_t>(WORD.size())) return false;
+  for (std::size_t K = 0; K < WORD.size(); ++K)
+    if ((P[K] | 0x20) != WORD[K]) return false;
+  return true;
+}
 
 // The marks of S in the line table: TAGSOF S, with SOURCELINES::ENDBIT when ENDOFINTERFACE S.
 // MARKSOFFAST looks at S 16 bytes or a word at a time and only closer at braces and the letter I;

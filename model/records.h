@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "model/text.h"
 #include "runtime/heap.h"
@@ -13,6 +14,20 @@
 constexpr int ERRHINT = 1;
 constexpr int ERRWARNING = 2;
 constexpr int ERRFATAL = 3;
+
+// How a diagnostic shows on the console: the colour and word of its KIND, then its text in
+// DIAGNOSTICTEXTCOLOUR; its place, wherever it stands in the line, is in DIAGNOSTICPLACECOLOUR.
+struct KINDSHOWN {
+  int COLOUR;
+  std::string_view WORD;
+};
+constexpr KINDSHOWN SHOWNKIND(int KIND) {
+  return KIND == ERRHINT      ? KINDSHOWN{10, "hint: "}
+         : KIND == ERRWARNING ? KINDSHOWN{14, "warning: "}
+                              : KINDSHOWN{12, "fatal: "};
+}
+constexpr int DIAGNOSTICTEXTCOLOUR = 15;
+constexpr int DIAGNOSTICPLACECOLOUR = 9;
 
 constexpr int MAXLINES = 5000;
 constexpr int MAXUSESUNITS = 10;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "runtime/ascii.h"
 #include "runtime/bytes.h"
 
 STRING USTRING(const STRING& S) {
@@ -11,20 +12,9 @@ STRING USTRING(const STRING& S) {
   // branches that the compiler can widen.
   STRING R;
   R.LEN = S.LEN;
-  for (int I = 0; I < S.LEN; ++I) {
-    const auto C = static_cast<unsigned char>(S.CH[I]);
-    R.CH[I] = static_cast<char>(C - (static_cast<unsigned char>(C - 'a') < 26 ? 32 : 0));
-  }
+  for (int I = 0; I < S.LEN; ++I) R.CH[I] = CAPITALLETTER(S.CH[I]);
   return R;
 }
-
-namespace {
-
-char UPPERCASE(char C) {
-  return static_cast<char>(static_cast<unsigned char>(C - 'a') < 26 ? C - 'a' + 'A' : C);
-}
-
-}  // namespace
 
 const char* FINDLETTERFAST(const char* P, const char* END, char LETTER) {
   // A byte with the 0x20 bit set equals the small letter only when it is that letter in either
@@ -33,12 +23,12 @@ const char* FINDLETTERFAST(const char* P, const char* END, char LETTER) {
   for (; END - P >= 8; P += 8)
     if (const std::uint64_t HIT = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, SMALL))
       return P + FIRSTMARKED(HIT);
-  while (P < END && UPPERCASE(*P) != LETTER) ++P;
+  while (P < END && CAPITALLETTER(*P) != LETTER) ++P;
   return P;
 }
 
 const char* FINDLETTERPLAIN(const char* P, const char* END, char LETTER) {
-  while (P < END && UPPERCASE(*P) != LETTER) ++P;
+  while (P < END && CAPITALLETTER(*P) != LETTER) ++P;
   return P;
 }
 
@@ -63,7 +53,7 @@ int UPOS(std::string_view UPPER, const STRING& S) {
       P += FINDBYTE(P, static_cast<int>(END - P), FIRST);
     if (P == END) return 0;
     int K = 1;
-    while (K < N && UPPERCASE(P[K]) == UPPER[K]) ++K;
+    while (K < N && CAPITALLETTER(P[K]) == UPPER[K]) ++K;
     if (K == N) return static_cast<int>(P - S.CH) + 1;
   }
   return 0;
@@ -79,7 +69,7 @@ bool ISONLY(std::string_view UPPER, std::string_view S) {
   std::size_t K = 0;
   for (const char C : S) {
     if (C == ' ' || C == '\t') continue;
-    if (K == UPPER.size() || UPPERCASE(C) != UPPER[K]) return false;
+    if (K == UPPER.size() || CAPITALLETTER(C) != UPPER[K]) return false;
     ++K;
   }
   return K == UPPER.size();

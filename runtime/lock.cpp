@@ -6,8 +6,8 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/names.h"
 #include "runtime/platform.h"
-#include "runtime/process.h"
 
 namespace {
 // The lock is the process's, not a platform's: it outlives the installing of another one.

@@ -14,9 +14,9 @@ unsigned PROCESS = 0;  // the installed platform's process number, for temporary
 constexpr std::string_view TEMPORARYHEAD = ".kavrin2a-";
 }  // namespace
 
-void SETPLATFORM(PLATFORM& P) {
+void SETPLATFORM(PLATFORM& P, unsigned NUMBER) {
   INSTALLED = &P;
-  PROCESS = P.PROCESSNUMBER();
+  PROCESS = NUMBER;
 }
 
 PLATFORM& THEPLATFORM() {
@@ -24,13 +24,9 @@ PLATFORM& THEPLATFORM() {
   return *INSTALLED;
 }
 
-ONPLATFORM::ONPLATFORM(PLATFORM* P) : BEFORE(INSTALLED) {
-  if (P != nullptr) SETPLATFORM(*P);
-}
+PLATFORM* INSTALLEDPLATFORM() { return INSTALLED; }
 
-ONPLATFORM::~ONPLATFORM() {
-  if (BEFORE != nullptr) SETPLATFORM(*BEFORE);
-}
+unsigned INSTALLEDPROCESS() { return PROCESS; }
 
 std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(PROCESS, N, OLD); }
 

@@ -119,24 +119,14 @@ bool ISTEMPORARYNAME(std::string_view NAME);
 // TEMPORARYNAME as it is in the process whose PROCESSNUMBER is PROCESS.
 std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD);
 
-// Makes P the platform of every runtime call, and of the process number in temporary names
-// (INSTALLPLATFORM, in runtime/process.h, also starts the program's state afresh), and the
-// installed platform.
-void SETPLATFORM(PLATFORM& P);
+// Makes P the platform of every runtime call, with PROCESS its PROCESSNUMBER for the temporary
+// names (INSTALLPLATFORM, in runtime/process.h, also starts the program's state afresh), and the
+// installed platform. INSTALLEDPLATFORM is null before the first is set; INSTALLEDPROCESS is the
+// number set with it.
+void SETPLATFORM(PLATFORM& P, unsigned PROCESS);
 PLATFORM& THEPLATFORM();
+PLATFORM* INSTALLEDPLATFORM();
+unsigned INSTALLEDPROCESS();
 
-// While it lives, *P is the installed platform (SETPLATFORM), and the one installed before it is
-// again once it is gone: a run's steps reach their own machine, the way out of the process
-// included, whichever run took the step before. A null P leaves the installed one.
-class ONPLATFORM {
- public:
-  explicit ONPLATFORM(PLATFORM* P);
-  ~ONPLATFORM();
-  ONPLATFORM(const ONPLATFORM&) = delete;
-  ONPLATFORM& operator=(const ONPLATFORM&) = delete;
-
- private:
-  PLATFORM* BEFORE;
-};
 
 #endif  // KAVRIN2A_RUNTIME_PLATFORM_H_

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/ascii.h"
 #include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/signals.h"
@@ -37,7 +38,7 @@ bool UTF8LOCALE() {
   std::string S;
   for (const char* P = NAME; *P != '\0'; ++P)
     if (*P != '-' && *P != '_')
-      S += static_cast<char>(*P >= 'A' && *P <= 'Z' ? *P - 'A' + 'a' : *P);
+      S += SMALLLETTER(*P);
   return S.find("utf8") != std::string::npos;
 }
 

@@ -15,15 +15,23 @@
 namespace {
 bool LEAVING = false;     // a way out is under way
 bool OUTOFROOM = false;   // the run has been found out of memory
-std::string_view PROGRAM = "kavrin2a";
 int FAILURESTATUS = 0;    // the status of every failure, or 0 for its error number
 }  // namespace
 
 void INSTALLPLATFORM(PLATFORM& P) {
-  SETPLATFORM(P);
+  SETPLATFORM(P, P.PROCESSNUMBER());
   RESETCONSOLE();
   LEAVING = false;
   OUTOFROOM = false;
+}
+
+ONPLATFORM::ONPLATFORM(PLATFORM* P)
+    : BEFORE(INSTALLEDPLATFORM()), BEFOREPROCESS(INSTALLEDPROCESS()) {
+  if (P != nullptr) SETPLATFORM(*P, P->PROCESSNUMBER());
+}
+
+ONPLATFORM::~ONPLATFORM() {
+  if (BEFORE != nullptr) SETPLATFORM(*BEFORE, BEFOREPROCESS);
 }
 
 int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
@@ -39,7 +47,7 @@ void HALT(int STATUS) {
   DISCARDLIVESTAGERS();
   const int ERR = CONSOLEFAILURE();
   if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
-    std::string LINE(PROGRAM);
+    std::string LINE(PROGRAMNAME());
     LINE += ": cannot write \"standard output\": ";
     LINE += THEPLATFORM().ERRORTEXT(ERR);
     LINE += '\n';
@@ -51,28 +59,8 @@ void HALT(int STATUS) {
   std::abort();  // a platform's EXIT does not come back
 }
 
-void SETPROGRAMNAME(std::string_view NAME) { PROGRAM = NAME; }
-
-std::string_view PROGRAMNAME() { return PROGRAM; }
-
-std::string SHOWNNAME(std::string_view NAME) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string S;
-  for (const char CH : NAME) {
-    const auto C = static_cast<unsigned char>(CH);
-    if (C <= 0x1F || (C >= 0x7F && C <= 0x9F)) {
-      S += "\\x";
-      S += HEX[C >> 4];
-      S += HEX[C & 15];
-    } else {
-      S += CH;
-    }
-  }
-  return S;
-}
-
 void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
-  std::string LINE(PROGRAM);
+  std::string LINE(PROGRAMNAME());
   LINE += ": cannot ";
   LINE += OPERATION;
   LINE += " \"";
@@ -92,6 +80,7 @@ void OUTOFMEMORY() {
   // The line is put together in place: there is no memory to be had.
   constexpr std::string_view TAIL = ": cannot allocate memory\n";
   char LINE[64];
+  const std::string_view PROGRAM = PROGRAMNAME();
   const std::size_t HEAD = std::min(PROGRAM.size(), sizeof LINE - TAIL.size());
   std::memcpy(LINE, PROGRAM.data(), HEAD);
   std::memcpy(LINE + HEAD, TAIL.data(), TAIL.size());

@@ -5,11 +5,27 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/names.h"
 #include "runtime/platform.h"
 
 // Makes P the platform of every runtime call and starts the program's state afresh: no colour
 // set, no console failure.
 void INSTALLPLATFORM(PLATFORM& P);
+
+// While it lives, *P is the installed platform (SETPLATFORM), and the one installed before it is
+// again once it is gone: a run's steps reach their own machine, the way out of the process
+// included, whichever run took the step before. A null P leaves the installed one.
+class ONPLATFORM {
+ public:
+  explicit ONPLATFORM(PLATFORM* P);
+  ~ONPLATFORM();
+  ONPLATFORM(const ONPLATFORM&) = delete;
+  ONPLATFORM& operator=(const ONPLATFORM&) = delete;
+
+ private:
+  PLATFORM* BEFORE;
+  unsigned BEFOREPROCESS;
+};
 
 // The number of command-line arguments, and argument I (1-based) whole.
 int PARAMCOUNT();
@@ -21,15 +37,6 @@ std::string PARAMSTR(int I);
 // closed pipe), the last line on standard error says so, and a STATUS of 0 becomes the error
 // number of that failure.
 [[noreturn]] void HALT(int STATUS);
-
-// Names the program in the lines it writes on standard error: "kavrin2a" unless set. NAME is kept
-// as a view, so it is a text that lasts (a literal).
-void SETPROGRAMNAME(std::string_view NAME);
-std::string_view PROGRAMNAME();
-
-// NAME as it is shown in a message: control bytes (0x00 to 0x1F and 0x7F to 0x9F) are written as
-// "\x" and two lower-case hex digits, every other byte as it is.
-std::string SHOWNNAME(std::string_view NAME);
 
 // Reports a failed file operation on standard error as
 // PROGRAM: cannot OPERATION "NAME": REASON

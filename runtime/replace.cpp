@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/ascii.h"
 #include "runtime/lock.h"
 #include "runtime/platform.h"
 
@@ -49,22 +50,15 @@ constexpr long long UNKNOWNSIZE = -1;
 // that refuses it says so when it is checked.
 constexpr std::size_t LONGESTNAME = 255;
 
-char SMALL(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-
 // The hash of NAME in small letters; false for a name of other than ASCII characters.
 bool SMALLHASH(std::string_view NAME, std::uint32_t& HASH) {
   HASH = 2166136261u;
   unsigned char ALL = 0;
   for (const char C : NAME) {
     ALL |= static_cast<unsigned char>(C);
-    HASH = (HASH ^ static_cast<unsigned char>(SMALL(C))) * 16777619u;
+    HASH = (HASH ^ static_cast<unsigned char>(SMALLLETTER(C))) * 16777619u;
   }
   return ALL < 0x80;
-}
-
-bool SAMEBUTCASE(std::string_view A, std::string_view B) {
-  const auto SAMELETTER = [](char X, char Y) { return SMALL(X) == SMALL(Y); };
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), SAMELETTER);
 }
 
 // What a stager told its platform of the names it is about to create: the files, the temporary
@@ -202,7 +196,7 @@ struct STAGER::STATE {
     const std::size_t MASK = SLOTS.size() - 1;
     for (std::size_t K = HASH & MASK; SLOTS[K] != 0; K = (K + 1) & MASK) {
       const LISTED& E = LISTING[SLOTS[K] - 1];
-      if (!SAMEBUTCASE(E.NAME, NAME)) continue;
+      if (!SAMEBLIND(E.NAME, NAME)) continue;
       if (FOUND != nullptr || E.NAME != NAME) return false;
       FOUND = &E;
     }

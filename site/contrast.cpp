@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/ascii.h"
+
 namespace {
 
 struct NAMEDCOLOUR {
@@ -112,8 +114,7 @@ bool READCOLOUR(std::string_view TEXT, RGB& C) {
               static_cast<std::uint8_t>(V[4] * 16 + V[5])};
     return true;
   }
-  std::string NAME(TEXT);
-  for (char& CH : NAME) CH = static_cast<char>(CH >= 'A' && CH <= 'Z' ? CH + 32 : CH);
+  const std::string NAME = SMALLLETTERS(TEXT);
   const auto AT = std::lower_bound(std::begin(NAMED), std::end(NAMED), NAME,
                                    [](const NAMEDCOLOUR& N, const std::string& S) {
                                      return std::string_view(N.NAME) < S;

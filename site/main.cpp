@@ -49,11 +49,12 @@ std::string READSETTINGSFILE(const std::string& FILE) {
 
 // A diagnostic line in the compilers' form, PATH as SHOWNNAME writes it.
 void SHOWLINE(const std::string& PATH, int LINE, std::uint8_t KIND, const std::string& TEXT) {
-  TEXTCOLOR(9);
+  const KINDSHOWN SHOWN = SHOWNKIND(KIND);
+  TEXTCOLOR(DIAGNOSTICPLACECOLOUR);
   WRITE(PATH + ":" + std::to_string(LINE) + ": ");
-  TEXTCOLOR(KIND == ERRHINT ? 10 : KIND == ERRWARNING ? 14 : 12);
-  WRITE(KIND == ERRHINT ? "hint: " : KIND == ERRWARNING ? "warning: " : "fatal: ");
-  TEXTCOLOR(15);
+  TEXTCOLOR(SHOWN.COLOUR);
+  WRITE(SHOWN.WORD);
+  TEXTCOLOR(DIAGNOSTICTEXTCOLOUR);
   WRITELN(SHOWNNAME(TEXT));
 }
 

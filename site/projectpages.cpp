@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "config/tini.h"
 #include "model/records.h"
+#include "runtime/ascii.h"
 
 const char* const KINDNAMES[8] = {"constant", "type",        "variable",   "object type",
                                   "field",    "constructor", "destructor", "method"};
@@ -98,11 +99,7 @@ std::string FRAMEDLINK(const std::string& REL, const std::string& PAGE) {
 
 namespace {
 
-std::string FOLDED(std::string_view S) {
-  std::string F(S);
-  for (char& C : F) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
-  return F;
-}
+std::string FOLDED(std::string_view S) { return SMALLLETTERS(S); }
 
 }  // namespace
 

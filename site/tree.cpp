@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/ascii.h"
 #include "runtime/folders.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
@@ -16,8 +17,7 @@
 namespace {
 
 bool ISUNITNAME(const std::string& NAME) {
-  std::string LOWER = NAME;
-  for (char& C : LOWER) C = static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C);
+  const std::string LOWER = SMALLLETTERS(NAME);
   const auto ENDS = [&](std::string_view TAIL) {
     return LOWER.size() > TAIL.size() &&
            LOWER.compare(LOWER.size() - TAIL.size(), TAIL.size(), TAIL) == 0;
@@ -175,20 +175,6 @@ void DROPREACHEDBEFORE(std::vector<UNIT>& UNITS, std::size_t FROM, const FILEIDS
   UNITS.resize(TO);
   for (const std::optional<FILEID>& ID : IDS)
     if (ID) SEEN.insert(*ID);
-}
-
-char LOWERED(char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); }
-
-// Whether S begins with HEAD, letters compared in any case.
-bool BEGINSBLIND(std::string_view S, std::string_view HEAD) {
-  if (S.size() < HEAD.size()) return false;
-  for (std::size_t I = 0; I < HEAD.size(); ++I)
-    if (LOWERED(S[I]) != LOWERED(HEAD[I])) return false;
-  return true;
-}
-
-bool SAMEBLIND(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && BEGINSBLIND(A, B);
 }
 
 bool ENDSBLIND(std::string_view S, std::string_view TAIL) {

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "config/settings.h"
 #include "driver/documentation.h"
 #include "extract/declarations.h"
 #include "html/blocks.h"
+#include "html/createhtml.h"
+#include "runtime/ascii.h"
 #include "runtime/heap.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -150,20 +153,12 @@ void TAKEDOCUMENT(UNITRESULT& R, const DOCUMENTATION& D, bool PAGES) {
   R.OBJECTS = std::min<int>(DOC.UOBJECTS, MAXOBJECTS);
   R.HINTS = D.COUNTHINTS;
   R.WARNINGS = D.COUNTWARNINGS;
-  const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
-  const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
-  const std::string VARS = HASVARS(D) ? "vars.htm" : "";
   R.FILES.push_back("kavrin.ini");
   if (!PAGES) return;
-  for (const char* PAGE : {"index.htm", "all.htm", "unit.htm"}) R.FILES.push_back(PAGE);
-  for (const std::string* PAGE : {&CONSTS, &TYPES, &VARS})
-    if (!PAGE->empty()) R.FILES.push_back(*PAGE);
   // A page written twice (two objects of one name, an object named "unit") is one file.
-  for (int I = 1; I <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS); ++I) {
-    const std::string PAGE = OBJECTPAGE(DOC.UOBJECT[I]);
-    if (!PAGE.empty() && std::find(R.FILES.begin(), R.FILES.end(), PAGE) == R.FILES.end())
-      R.FILES.push_back(PAGE);
-  }
+  for (std::string& PAGE : PAGESOF(D))
+    if (PAGENAMEFITS(PAGE) && std::find(R.FILES.begin(), R.FILES.end(), PAGE) == R.FILES.end())
+      R.FILES.push_back(std::move(PAGE));
 }
 
 // The kind of declaration that a tag letter documents, or -1 for a letter that documents none.

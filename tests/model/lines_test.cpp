@@ -76,8 +76,8 @@ TEST(ADDRAW, AgreesWithTheStepsItStandsForAndItsPartsRenormalise) {
     EXPECT_TRUE(READSALIKE(std::string(AT, 'x') + "implementation")) << AT;
 }
 
-// The bits taken on adding a line answer what a search of the line in capitals answers, for
-// every letter, the ten tags of the extractors among them.
+// The bits taken on adding a line, and the place of a tag in it, answer what a search of the line
+// in capitals answers, for every letter, the ten tags of the extractors among them.
 TEST(TAGGED, AnswersAsTheSearchOfTheLineInCapitals) {
   const std::vector<std::string> LINES = {
       "",
@@ -101,6 +101,8 @@ TEST(TAGGED, AnswersAsTheSearchOfTheLineInCapitals) {
       "{Copyright 2001}",
       "{$I defs.inc}",
       "{\xC9\xCD{\xE6",
+      "{@{[{`{{{4",
+      "x{T a{t",
       std::string(253, 'x') + "{f",
       std::string(254, 'x') + "{",
   };
@@ -113,6 +115,7 @@ TEST(TAGGED, AnswersAsTheSearchOfTheLineInCapitals) {
     for (char X = 'A'; X <= 'Z'; ++X) {
       const std::string TAG = TAGOF(X);
       const bool FOUND = UPOS(TAG, S) > 0;
+      EXPECT_EQ(UPOS(TAG, S), TAGPOS(TAG, S)) << TAG << " in \"" << LINES[I - 1] << "\"";
       EXPECT_EQ(FOUND, T->TAGGED(I, TAG.c_str())) << TAG << " in \"" << LINES[I - 1] << "\"";
       EXPECT_EQ(FOUND, (TAGS >> (X - 'A') & 1u) != 0) << TAG << " in \"" << LINES[I - 1] << "\"";
     }
