@@ -73,14 +73,15 @@ void SHOWUNREADABLE(const FOUND& F) {
 }
 
 // Stages the file NAME of the site's folder with FILES; a failure ends the run.
-void STAGE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
-           std::string_view BYTES) {
+void STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
+                   std::string_view BYTES) {
   std::string_view OPERATION;
   if (int ERR = FILES.STAGEFILE(NAME, BYTES, OPERATION))
     IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
 }
 
-void PUTINPLACE(STAGER& FILES, const std::string& DIR) {
+// Puts what FILES staged in place; a failure ends the run.
+void PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
   std::string FAILED;
   if (int ERR = FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
 }
@@ -133,8 +134,8 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   // cut short in between. The framesets are many: the list names them first, and they are put in
   // place a few at a time, so that their new files never hold more descriptors than a few; the
   // shell and the project pages that link to them come last.
-  STAGE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
-  PUTINPLACE(S.FILES, DIR);
+  STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
+  PUTSITEINPLACE(S.FILES, DIR);
   std::string MADE;  // the folder last made for a frameset
   for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
     const std::string FOLDER = OWN[I].NAME.substr(0, OWN[I].NAME.rfind('/') + 1);
@@ -142,16 +143,16 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
       if (int ERR = MAKEFOLDERS(S.FD, FOLDER)) IOFAILURE("create", DIR + "/" + FOLDER, ERR);
       MADE = FOLDER;
     }
-    STAGE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
-    if ((I + 1) % 64 == 0) PUTINPLACE(S.FILES, DIR);
+    STAGESITEFILE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
+    if ((I + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
   for (std::size_t I = 0; I < std::size(PROJECTPAGENAMES); ++I)
-    STAGE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
-  PUTINPLACE(S.FILES, DIR);
+    STAGESITEFILE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
+  PUTSITEINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);
-    STAGE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
-    PUTINPLACE(S.FILES, DIR);
+    STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
+    PUTSITEINPLACE(S.FILES, DIR);
   }
   WARNLIST(L, DIR);
 }
