@@ -231,33 +231,3 @@ int FOLDERWALK::UP() {
   ABOVE.pop_back();
   return 0;
 }
-
-int OPENMADEFOLDER(int AT, const std::string& PATH) {
-  int HERE = AT;
-  std::size_t FROM = 0;
-  while (FROM <= PATH.size()) {
-    std::size_t TO = PATH.find('/', FROM);
-    if (TO == std::string::npos) TO = PATH.size();
-    const std::string PART = PATH.substr(FROM, TO - FROM);
-    FROM = TO + 1;
-    if (PART.empty()) continue;
-    if (::mkdirat(HERE, PART.c_str(), 0777) != 0 && errno != EEXIST) {
-      const int ERR = errno;
-      if (HERE != AT) ::close(HERE);
-      return -ERR;
-    }
-    const int NEXT = OPENAT(HERE, PART.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-    const int ERR = errno;
-    if (HERE != AT) ::close(HERE);
-    if (NEXT < 0) return -ERR;
-    HERE = NEXT;
-  }
-  return HERE;
-}
-
-int MAKEFOLDERS(int AT, const std::string& PATH) {
-  const int FD = OPENMADEFOLDER(AT, PATH);
-  if (FD < 0) return -FD;
-  if (FD != AT) ::close(FD);
-  return 0;
-}

@@ -79,11 +79,4 @@ class FOLDERWALK {
   std::vector<ID> ABOVE;  // the folders it came down through, the top first
 };
 
-// Makes each folder of PATH ("/"-separated, relative) below the open folder AT that is not there
-// yet, one name at a time, never through a link; empty names are passed over. OPENMADEFOLDER
-// answers the descriptor of the last folder (AT itself for a PATH of no names) or minus the error
-// number; MAKEFOLDERS closes it and answers 0 or the error number.
-int OPENMADEFOLDER(int AT, const std::string& PATH);
-int MAKEFOLDERS(int AT, const std::string& PATH);
-
 #endif  // KAVRIN2A_RUNTIME_FOLDERS_H_

@@ -69,6 +69,24 @@ int POSIXSITESYSTEM::MAKEFOLDER(const std::string& PATH) {
   return ::mkdir(PATH.c_str(), 0777) != 0 ? errno : 0;
 }
 
+int SITESYSTEM::OPENMADEPATH(int FOLDER, const std::string& PATH) {
+  int HERE = FOLDER;
+  std::size_t FROM = 0;
+  while (FROM <= PATH.size()) {
+    std::size_t TO = PATH.find('/', FROM);
+    if (TO == std::string::npos) TO = PATH.size();
+    const std::string PART = PATH.substr(FROM, TO - FROM);
+    FROM = TO + 1;
+    if (PART.empty()) continue;
+    int NEXT = -1;
+    const int ERR = MAKEBELOW(HERE, PART, NEXT);
+    if (HERE != FOLDER) CLOSE(HERE);
+    if (ERR != 0) return -ERR;
+    HERE = NEXT;
+  }
+  return HERE;
+}
+
 int POSIXSITESYSTEM::MAKEBELOW(int FOLDER, const std::string& NAME, int& HANDLE) {
   if (HASNUL(NAME)) return EINVAL;
   if (::mkdirat(AT(FOLDER), NAME.c_str(), 0777) != 0 && errno != EEXIST) return errno;

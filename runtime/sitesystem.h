@@ -92,6 +92,11 @@ struct SITESYSTEM {
 
   // Reads exactly N bytes of HANDLE: false at the end before that or on a failure.
   bool READALL(int HANDLE, char* BUF, std::size_t N);
+  // Makes each folder of PATH ("/"-separated, relative) below the open folder FOLDER that is not
+  // there yet, one name at a time by MAKEBELOW, never through a link; empty names are passed
+  // over. The handle of the last folder (FOLDER itself for a PATH of no names), or minus the
+  // error number.
+  int OPENMADEPATH(int FOLDER, const std::string& PATH);
 };
 
 // The machine itself.

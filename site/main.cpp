@@ -11,7 +11,6 @@
 
 #include "model/records.h"
 #include "runtime/console.h"
-#include "runtime/folders.h"
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
@@ -140,7 +139,9 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
     const std::string FOLDER = OWN[I].NAME.substr(0, OWN[I].NAME.rfind('/') + 1);
     if (FOLDER != MADE) {
-      if (int ERR = MAKEFOLDERS(S.FD, FOLDER)) IOFAILURE("create", DIR + "/" + FOLDER, ERR);
+      const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
+      if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+      if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
       MADE = FOLDER;
     }
     STAGESITEFILE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);

@@ -110,26 +110,6 @@ void COLLECT(DOCUMENT&, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LIN
   if (KIND == ERRFATAL) SAWFATAL = true;
 }
 
-// Makes and opens the folder REL under SITEFD, one name at a time, never through a link: the
-// handle, or minus the error number.
-int OPENUNITFOLDER(SITESYSTEM& SYS, int SITEFD, const std::string& REL) {
-  int AT = SITEFD;
-  std::size_t FROM = 0;
-  while (FROM <= REL.size()) {
-    std::size_t TO = REL.find('/', FROM);
-    if (TO == std::string::npos) TO = REL.size();
-    const std::string PART = REL.substr(FROM, TO - FROM);
-    FROM = TO + 1;
-    if (PART.empty()) continue;
-    int NEXT = -1;
-    const int ERR = SYS.MAKEBELOW(AT, PART, NEXT);
-    if (AT != SITEFD) SYS.CLOSE(AT);
-    if (ERR != 0) return -ERR;
-    AT = NEXT;
-  }
-  return AT;
-}
-
 // An object page is written under its name whole; a name that cannot be a file of the folder
 // has none.
 bool PAGENAMEFITS(std::string_view NAME) {
@@ -311,7 +291,7 @@ UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view 
   MACHINE.ERRORS.clear();
   INSTALLPLATFORM(MACHINE);
   MACHINE.TELL = TELL;
-  const int FOLDER = OPENUNITFOLDER(SYS, SITEFD, U.REL);
+  const int FOLDER = SYS.OPENMADEPATH(SITEFD, U.REL);
   const int ENTERERR = FOLDER < 0 ? -FOLDER : SYS.ENTERFOLDER(FOLDER);
   if (ENTERERR != 0) {
     const int ERR = ENTERERR;
