@@ -151,9 +151,7 @@ struct STAGER::STATE {
   // What the platform was told (TELL).
   TOLDSTATE TOLD;
 
-  // Lent bytes to read old files into (LENDCOMPAREROOM).
-  std::span<char> LENTROOM;
-  // Bytes of the stager's own to read old files into, where none are lent or they are too few.
+  // Bytes of the stager's own to read old files into, grown as a larger one comes.
   std::unique_ptr<char[]> OWN;
   std::size_t OWNROOM = 0;
 
@@ -260,14 +258,11 @@ struct STAGER::STATE {
     // One byte more is asked for than the file should hold: a regular file gives fewer only at
     // its end, so one read tells both its bytes and that no more follow. Whatever else has taken
     // the name meanwhile is read the same way and will differ.
-    char* OLD = LENTROOM.data();
-    if (LENTROOM.size() < BYTES.size() + 1) {
-      if (OWNROOM < BYTES.size() + 1) {
-        OWNROOM = std::max(BYTES.size() + 1, 2 * OWNROOM);
-        OWN = std::make_unique_for_overwrite<char[]>(OWNROOM);
-      }
-      OLD = OWN.get();
+    if (OWNROOM < BYTES.size() + 1) {
+      OWNROOM = std::max(BYTES.size() + 1, 2 * OWNROOM);
+      OWN = std::make_unique_for_overwrite<char[]>(OWNROOM);
     }
+    char* const OLD = OWN.get();
     int GOT = 0;
     const bool SAME = P.READ(H, OLD, static_cast<int>(BYTES.size()) + 1, GOT) == 0 &&
                       GOT == static_cast<int>(BYTES.size()) &&
@@ -539,8 +534,6 @@ void STAGER::DISCARDSTAGED() {
 }
 
 void STAGER::USE(PLATFORM& P) { S->ON = &P; }
-
-void STAGER::LENDCOMPAREROOM(std::span<char> ROOM) { S->LENTROOM = ROOM; }
 
 void STAGER::TOLDBEFORE(const std::vector<std::string>& NAMES) {
   S->TOLD = TOLDSTATE{};

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,10 +71,6 @@ class STAGER {
 
   // Works on the files of P from now on; until then, on those of the installed platform.
   void USE(PLATFORM& P);
-
-  // Old files are read into the bytes of ROOM, while they are lent, to be compared with the new
-  // ones that fit; an empty ROOM gives them back.
-  void LENDCOMPAREROOM(std::span<char> ROOM);
 
   // Throws away the new files of everything staged and not yet in place; safe to repeat.
   void DISCARDSTAGED();

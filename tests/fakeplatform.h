@@ -43,9 +43,6 @@ struct FAKEPLATFORM : PLATFORM {
   bool MAKESUNNAMED = true;
   bool NAMESUNNAMED = true;
   bool EXCHANGES = true;
-  // Whether a file can be read from anywhere, as a regular file can; when not, as with a pipe,
-  // READAT is refused (ESPIPE).
-  bool READSANYWHERE = true;
   int STATUS = -1;
   unsigned PROCESS = 4321;  // the process number in temporary names
 
@@ -124,7 +121,6 @@ struct FAKEPLATFORM : PLATFORM {
   }
   int READAT(int H, long long AT, char* BUF, int SIZE, int& GOT) override {
     if (int E = FAULT()) return E;
-    if (!READSANYWHERE) return ESPIPE;
     const OPENED& O = HANDLES.at(H);
     if (UNREADABLE.count(O.NAME)) return EIO;
     const std::string& S = O.NAME.empty() ? O.UNNAMED : FILES.at(O.NAME);
