@@ -184,7 +184,7 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, cons
 }  // namespace
 
 void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
-  SETFAILURESTATUS(3);  // a failure of the site's own steps, lack of memory included
+  SETFAILURESTATUS(SITEFAILED);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
   const std::string WRONG = READOPTIONS(O);

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+// The exit status of a site that cannot go on: a failure of its own steps, a shortage of
+// descriptors, processes or memory, a worker lost.
+inline constexpr int SITEFAILED = 3;
+
 // The name of the site's list of the files it wrote, in the site's folder.
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 

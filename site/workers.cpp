@@ -21,9 +21,6 @@ namespace {
 // The most workers a site runs.
 constexpr int MAXWORKERS = 1024;
 
-// The status of a site that cannot go on.
-constexpr int SITEFAILED = 3;
-
 struct WORKER {
   WORKERPROCESS P;    // the site writes the place of the next unit to its orders and reads results
   std::int64_t BUSY;  // the place of the unit it documents, or -1
