@@ -215,6 +215,29 @@ TEST(MANIFEST, AListedPathOfTenThousandFoldersIsRemovedWithFewDescriptors) {
   EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("deep"));
 }
 
+TEST(MANIFEST, OneListedFileThatCannotBeRemovedIsNamedAlone) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  const ASUSER AS;  // root removes what it likes: the run is of a user that permissions bind
+  HANDOVER(F.AT);
+  ASSERT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
+  // A page of a unit folder that no run documents now, in a folder that may not be written.
+  fs::create_directory(SITE / "lone");
+  std::ofstream(SITE / "lone" / "x.htm") << "an earlier page\n";
+  ADDBYTES(SITE / ".kavrin2a-site", "lone/x.htm\n");
+  fs::permissions(SITE / "lone", fs::perms::owner_write, fs::perm_options::remove);
+
+  const RAN R = RUN(F.AT, {"-o", "site", "tree/base.pas"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ(ONEUNIT, R.OUT);
+  EXPECT_EQ(
+      "kavrin2a-site: warning: cannot remove \"site/lone/x.htm\": Permission denied; it stays "
+      "listed\n",
+      R.ERR);
+  EXPECT_TRUE(fs::exists(SITE / "lone" / "x.htm"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nlone/x.htm\n"));
+}
+
 TEST(MANIFEST, AListedFileThatCannotBeRemovedStaysListedAndTheRunGoesOn) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site";
