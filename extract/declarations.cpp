@@ -320,12 +320,19 @@ class SCANNER {
   bool SYMBOL(char C) const { return T.KIND == TOKENSYMBOL && T.SYMBOL == C; }
   bool AHEADSYMBOL(char C) const { return AHEAD.KIND == TOKENSYMBOL && AHEAD.SYMBOL == C; }
   // The word of the token, or WORDNONE for a word that is no reserved word and stands as a
-  // declared name: one followed by ":", "," or "=" ("Name: string", "Public = 3").
+  // declared name: one followed by ":", "," or "=" ("Name: string", "Public = 3"), unless it is
+  // an operator's heading ("operator := (V: word): T", "operator = (A, B: T): boolean").
   WORD WORDHERE() const {
     if (T.KIND != TOKENNAME || !DIRECTIVE(T.IS)) return T.IS;
+    if (T.IS == WORDOPERATOR && OPERATORHEADING()) return T.IS;
     if (AHEADSYMBOL(':') || AHEADSYMBOL(',') || AHEADSYMBOL('=')) return WORDNONE;
     return T.IS;
   }
+  // Whether the "operator" at T, with ":" or "=" after it, heads an operator: ":" and "=" make
+  // ":=", or "=" is followed by a parameter list, a "(" whose first few tokens hold a ":" before
+  // its ")" (an enumeration "(A, B)" holds none). Only the next tokens are looked at, so that
+  // the scan stays linear.
+  bool OPERATORHEADING() const;
   // Whether W is a word only where the syntax makes it one, and may be a name elsewhere.
   static bool DIRECTIVE(WORD W) {
     switch (W) {
@@ -369,7 +376,9 @@ class SCANNER {
   // taken, or to the "end" of the body around it, which is left; structured types on the way
   // are passed over whole.
   void SKIPDECLARATION();
-  // Passes over a group in "(" and ")" or "[" and "]", nested ones inside, or in "<" and ">".
+  // Passes over a group in "(" and ")" or "[" and "]", nested ones inside, or in "<" and ">":
+  // a generic's parameters, whose constraints ";" may part ("<TKey; TData: TObject>"), which
+  // end at the latest before a "=".
   void SKIPGROUP();
   // A variable or field declaration: the names before its ":", each added as KIND of OWNER (or
   // of none) when COUNT.
@@ -488,13 +497,29 @@ void SCANNER::SKIPDECLARATION() {
   }
 }
 
+bool SCANNER::OPERATORHEADING() const {
+  constexpr int LOOK = 32;  // tokens of the parameter list looked at
+  if (!AHEADSYMBOL(':') && !AHEADSYMBOL('=')) return false;
+  TOKENREADER PEEK = READER;  // a copy reads on without moving the scan
+  TOKEN N = PEEK.READ();
+  const auto IS = [&](char C) { return N.KIND == TOKENSYMBOL && N.SYMBOL == C; };
+  if (AHEADSYMBOL(':')) return IS('=');
+  if (!IS('(')) return false;
+  for (int K = 0; K < LOOK; ++K) {
+    N = PEEK.READ();
+    if (N.KIND == TOKENEND || IS(')') || IS(';') || IS('(')) return false;
+    if (IS(':')) return true;
+  }
+  return false;
+}
+
 void SCANNER::SKIPGROUP() {
   if (SYMBOL('<')) {
     int DEPTH = 0;
     do {
       DEPTH += SYMBOL('<') - SYMBOL('>');
       NEXT();
-    } while (DEPTH > 0 && T.KIND != TOKENEND && !SYMBOL(';'));
+    } while (DEPTH > 0 && T.KIND != TOKENEND && !SYMBOL('='));
     return;
   }
   int DEPTH = 0;
