@@ -27,8 +27,8 @@ constants nested in an object type (a member with an initial value is such a con
 members of records and interfaces, a generic's parameters (listed as types of their own at the
 generic's line), the types that the compiler declares itself in the System unit (at its word
 "interface"), and the symbols the compiler makes (their names hold "$"). A generic's name
-"TList$1" is TList; a class constructor or destructor, "$create" or "$destroy" in the dump, has
-the name that the source gives it. The dump does not tell a typed constant from a variable with
+"TList$1" is TList; a class constructor or destructor, "$" and its name in small letters in the
+dump, has the name that the source gives it. The dump does not tell a typed constant from a variable with
 an initial value: such a name matches the scanner's constant or variable. For a type declared
 forward ("TFoo = class;"), whose place the compiler keeps, the line of its full declaration in
 the source counts.
@@ -69,6 +69,24 @@ PLATFORMS = ("linux", "unix", "x86_64", "x86")
 
 FOLD = {c: c + 32 for c in range(ord("A"), ord("Z") + 1)}
 
+# What the dumps hold: numbers that JSON has no words for, which ppudump writes all the same; a
+# generic's name; a symbol's place in the text dump.
+BADNUMBER = re.compile(r"(:\s*)[+-]?(Nan|Inf)\b")
+GENERIC = re.compile(r"([A-Za-z_][A-Za-z_0-9]*)\$[0-9]+")
+FILEPOS = re.compile(r"\s*File Pos : (\d+) \((\d+),")
+# What the sources hold: a class constructor's or destructor's heading; the kind of a helper; the
+# word that the System unit's own types stand at; line ends; the marks that open or close a
+# string or a comment (a directive is a comment that begins with "$"); the file an {$I} names; a
+# line of an included file that begins the implementation.
+CLASSROUTINE = re.compile(r"(?i)\b(constructor|destructor)\s+([A-Za-z_][A-Za-z_0-9]*)")
+HELPER = re.compile(r"(?i)\b(class|record|type)\s+helper\b")
+INTERFACEWORD = re.compile(r"\binterface\b")
+LINEEND = re.compile(r"\r\n|\r|\n")
+MARK = re.compile(r"'|//|\{|\(\*|\}|\*\)|\n")
+DIRECTIVE = re.compile(r"\$\s*([A-Za-z]+)")
+INCLUDED = re.compile(r"\s+('[^']*'|[^\s}*]+)")
+ENDSINCLUDED = re.compile(rb"(?im)^\s*implementation\b")
+
 
 def fold(text):
     """TEXT with its ASCII capitals made small, as Pascal compares names."""
@@ -84,14 +102,6 @@ def shown(kind, owner, name):
 
 
 # The compiler's side.
-
-BADNUMBER = re.compile(r"(:\s*)[+-]?(Nan|Inf)\b")  # ppudump writes these into its JSON
-GENERIC = re.compile(r"([A-Za-z_][A-Za-z_0-9]*)\$[0-9]+")
-FILEPOS = re.compile(r"\s*File Pos : (\d+) \((\d+),")
-CLASSROUTINE = re.compile(r"(?i)\b(?:constructor|destructor)\s+([A-Za-z_][A-Za-z_0-9]*)")
-HELPER = re.compile(r"(?i)\b(class|record|type)\s+helper\b")
-INTERFACEWORD = re.compile(r"\binterface\b")
-
 
 def typed_consts(text):
     """The name, file and line of each typed constant in a text dump of the unit's symbols: the
@@ -227,9 +237,13 @@ def member_names(entry, owner, lines):
         if pos is None:
             continue
         name = own_name(raw)
-        if raw in ("$create", "$destroy"):  # a class constructor or destructor
+        options = member.get("Options", [])
+        made = None  # the kind of a class constructor or destructor
+        if kind == "proc" and raw and raw[0] == "$" and options == ["classmethod"]:
+            # A class constructor or destructor is "$" and its name in small letters.
             match = CLASSROUTINE.search(source_line(pos, lines) or "")
-            name = match.group(1) if match else None
+            if match and fold(match.group(2)) == raw[1:]:
+                made, name = fold(match.group(1)), match.group(2)
         if name is None:
             continue
         if kind in ("field", "var"):
@@ -238,12 +252,11 @@ def member_names(entry, owner, lines):
             if not initialised(name, pos, lines):
                 found.append(NAMED("field", owner, name, pos))
         elif kind == "proc":
-            options = member.get("Options", [])
             if "operator" in options:
                 continue
-            if "constructor" in options or raw == "$create":
+            if "constructor" in options or made == "constructor":
                 found.append(NAMED("constructor", owner, name, pos))
-            elif "destructor" in options or raw == "$destroy":
+            elif "destructor" in options or made == "destructor":
                 found.append(NAMED("destructor", owner, name, pos))
             else:
                 found.append(NAMED("method", owner, name, pos))
@@ -251,15 +264,6 @@ def member_names(entry, owner, lines):
 
 
 # The source's side.
-
-LINEEND = re.compile(r"\r\n|\r|\n")
-# The marks that open or close a string or a comment; a directive is a comment that begins
-# with "$".
-MARK = re.compile(r"'|//|\{|\(\*|\}|\*\)|\n")
-DIRECTIVE = re.compile(r"\$\s*([A-Za-z]+)")
-INCLUDED = re.compile(r"\s+('[^']*'|[^\s}*]+)")
-ENDSINCLUDED = re.compile(rb"(?im)^\s*implementation\b")
-
 
 def read_lines(path):
     """The lines of the file as the core reads them: ended by LF, CR or CR LF."""
