@@ -6,7 +6,8 @@
 #                                           three units compared
 #   run.sh reasons KAVRIN2A-SITE FIXTURE    the units of tests/parser/fixture and one past the
 #                                           line capacity: each reason of the comparison, with
-#                                           the counts worked out from the sources; then the same
+#                                           the counts worked out from the sources, and the one
+#                                           of two sources of a name that was compiled; then the same
 #                                           with a declaration taken out of the site's index,
 #                                           which must show as unexplained
 # Exit status 77 (a skip) when fpc, ppudump or python3 is missing.
@@ -58,23 +59,26 @@ case "$MODE" in
       "$WORK/compare.txt" || fail "not all three units were compared"
     ;;
   reasons)
-    cp "$SOURCES"/* "$WORK/src/"
+    cp -R "$SOURCES"/. "$WORK/src/"
     cd "$WORK/src"
+    touch -r other/twin.pas linux/twin.pas  # two sources of one name and time: one compiled
     # A unit whose last constant stands past the 5000 lines that the core loads.
     {
       printf 'unit Cap;\n\ninterface\n\nconst\n  Near = 1;\n'
       awk 'BEGIN { for (I = 7; I <= 5000; ++I) print "{ filler }" }'
       printf '  Far = 2;\n\nimplementation\n\nend.\n'
     } >cap.pas
-    compile reasons split cap
-    "$SITE" -q -o "$WORK/site" reasons.pas split.pas cap.pas || [ $? -eq 1 ]  # cap fails
+    compile reasons split cap other/twin
+    "$SITE" -q -o "$WORK/site" reasons.pas split.pas cap.pas linux/twin.pas other/twin.pas ||
+      [ $? -eq 1 ]  # cap.pas fails
     compare
     [ "$STATUS" -eq 0 ] || fail "compare.py found differences it cannot explain"
     cat >"$WORK/expected.txt" <<'EOF'
 cap.pas: matched 1, scanner only 0, ppudump only 1 (capacity 1)
 reasons.pas: matched 23, scanner only 1 (other branch 1), ppudump only 4 (include file 1, interface end 3)
 split.pas: matched 1, scanner only 1 (include file 1), ppudump only 0
-3 units compared (0 not read, 0 without a source): matched 25, scanner only 2 (include file 1, other branch 1), ppudump only 5 (capacity 1, include file 1, interface end 3)
+other/twin.pas: matched 1, scanner only 0, ppudump only 0
+4 units compared (0 not read, 0 without a source): matched 26, scanner only 2 (include file 1, other branch 1), ppudump only 5 (capacity 1, include file 1, interface end 3)
 EOF
     diff "$WORK/expected.txt" "$WORK/compare.txt" || fail "compare.py counted otherwise"
     # The scanner's constant Plain and the method TLater.Run taken out of the index.
@@ -90,7 +94,7 @@ EOF
     [ "$STATUS" -eq 1 ] || fail "compare.py explained what is missing from the index"
     grep -q '^reasons.pas:13: ppudump only: constant Plain$' "$WORK/compare.txt" &&
       grep -q '^reasons.pas:55: ppudump only: method TLater.Run$' "$WORK/compare.txt" &&
-      grep -q 'matched 23, scanner only 2 (include file 1, other branch 1), ppudump only 7 (capacity 1, include file 1, interface end 3, unexplained 2)$' \
+      grep -q 'matched 24, scanner only 2 (include file 1, other branch 1), ppudump only 7 (capacity 1, include file 1, interface end 3, unexplained 2)$' \
         "$WORK/compare.txt" || fail "compare.py did not list the two names as unexplained"
     ;;
   *)
