@@ -28,10 +28,10 @@ members of records and interfaces, a generic's parameters (listed as types of th
 generic's line), the types that the compiler declares itself in the System unit (at its word
 "interface"), and the symbols the compiler makes (their names hold "$"). A generic's name
 "TList$1" is TList; a class constructor or destructor, "$" and its name in small letters in the
-dump, has the name that the source gives it. The dump does not tell a typed constant from a variable with
-an initial value: such a name matches the scanner's constant or variable. For a type declared
-forward ("TFoo = class;"), whose place the compiler keeps, the line of its full declaration in
-the source counts.
+dump, has the name that the source gives it. The dump does not tell a typed constant from a
+variable with an initial value: such a name matches the scanner's constant or variable. For a
+type declared forward ("TFoo = class;"), whose place the compiler keeps, the line of its full
+declaration in the source counts.
 
 A difference is explained by one of these reasons, else listed as unexplained:
   scanner only, "other branch": the name's line lies inside a conditional directive's region

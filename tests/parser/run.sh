@@ -6,9 +6,9 @@
 #                                           three units compared
 #   run.sh reasons KAVRIN2A-SITE FIXTURE    the units of tests/parser/fixture and one past the
 #                                           line capacity: each reason of the comparison, with
-#                                           the counts worked out from the sources, and the one
-#                                           of two sources of a name that was compiled; then the same
-#                                           with a declaration taken out of the site's index,
+#                                           the counts worked out from the sources, and of two
+#                                           sources of one name the one compiled; then the same
+#                                           with two declarations taken out of the site's index,
 #                                           which must show as unexplained
 # Exit status 77 (a skip) when fpc, ppudump or python3 is missing.
 set -eu
