@@ -5,7 +5,7 @@
 #include "runtime/process.h"
 
 int main(int argc, char** argv) {
-  static POSIXPLATFORM MACHINE;
+  POSIXPLATFORM MACHINE;  // alive until the process ends: KAVRIN2A never returns
   MACHINE.ARGC = argc;
   MACHINE.ARGV = argv;
   MACHINE.TAKEPROCESS();

@@ -5,16 +5,12 @@
 #include <string>
 
 #include "runtime/platform.h"
+#include "runtime/slots.h"
 
 namespace {
 // The ANSI number of each of the eight base colours in PC order: black, blue, green, cyan, red,
 // magenta, brown, light grey.
 constexpr int ANSIOF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The way out of the process flushes the console installed here, from wherever it is taken; the
-// process's own serves while no run has installed one.
-CONSOLEOUT PROCESSCONSOLE;
-CONSOLEOUT* INSTALLED = nullptr;
 }  // namespace
 
 PLATFORM& CONSOLEOUT::THE() const { return ON != nullptr ? *ON : THEPLATFORM(); }
@@ -56,11 +52,11 @@ void CONSOLEOUT::WRITEERRORLINE(std::string_view LINE) {
   THE().WRITEERR(LINE);
 }
 
-void INSTALLCONSOLE(CONSOLEOUT* C) { INSTALLED = C; }
+void INSTALLCONSOLE(CONSOLEOUT* C) { SLOTS.CONSOLE = C; }
 
-CONSOLEOUT& THECONSOLE() { return INSTALLED != nullptr ? *INSTALLED : PROCESSCONSOLE; }
+CONSOLEOUT& THECONSOLE() { return SLOTS.CONSOLE != nullptr ? *SLOTS.CONSOLE : SLOTS.OWNCONSOLE; }
 
 void RESETCONSOLE() {
-  PROCESSCONSOLE = CONSOLEOUT();
-  INSTALLED = nullptr;
+  SLOTS.OWNCONSOLE = CONSOLEOUT();
+  SLOTS.CONSOLE = nullptr;
 }

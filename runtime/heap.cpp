@@ -25,32 +25,26 @@ constexpr std::uint32_t ARENASIZE = ARENAROOM;
 // handle from before that cut can pass for held: its tag byte may now be the text of a newer
 // buffer.
 bool ISHELD(std::uint32_t HANDLE) {
-  const HEAPSTATE& HEAP = *HEAPNOW;
+  const HEAPSTATE& HEAP = *SLOTS.HEAP;
   return HANDLE >= 1 && HANDLE < HEAP.USED && HEAP.ARENA[HANDLE - 1] != RETURNED;
 }
 
-// The process's own buffers, for whatever takes them outside a run's steps.
-STRINGHEAP PROCESSHEAP;
-
 }  // namespace
 
-// The heap of the step under way: handles are resolved here, wherever they are looked at.
-HEAPSTATE* HEAPNOW = &PROCESSHEAP.S;
-
 STRINGHEAP::~STRINGHEAP() {
-  if (HEAPNOW == &S) HEAPNOW = &PROCESSHEAP.S;
+  if (SLOTS.HEAP == &S) SLOTS.HEAP = &SLOTS.OWNHEAP.S;
   std::free(S.ARENA);
 }
 
-ONHEAP::ONHEAP(STRINGHEAP* H) : BEFORE(HEAPNOW) {
-  if (H != nullptr) HEAPNOW = &H->S;
+ONHEAP::ONHEAP(STRINGHEAP* H) : BEFORE(SLOTS.HEAP) {
+  if (H != nullptr) SLOTS.HEAP = &H->S;
 }
 
-ONHEAP::~ONHEAP() { HEAPNOW = BEFORE; }
+ONHEAP::~ONHEAP() { SLOTS.HEAP = BEFORE; }
 
 std::uint32_t TAKEBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
-  HEAPSTATE& HEAP = *HEAPNOW;
+  HEAPSTATE& HEAP = *SLOTS.HEAP;
   if (HEAP.ARENA == nullptr) {
     HEAP.ARENA = static_cast<char*>(std::calloc(1, ARENASIZE));
     if (HEAP.ARENA != nullptr) {
@@ -68,7 +62,7 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
   assert(TAKEN && "string buffer released twice, or never taken");
   if (!TAKEN) return;  // a release build passes over it, so that the count stays right
   UNTAKEBUFFER(HANDLE);
-  HEAPSTATE& HEAP = *HEAPNOW;
+  HEAPSTATE& HEAP = *SLOTS.HEAP;
   if (HEAP.HELD == 0) {  // once every buffer is back, the arena is cut afresh
     POISONROOM(0, HEAP.USED);
     HEAP.LEFT += HEAP.USED;
@@ -76,4 +70,4 @@ void RETURNBUFFER(std::uint32_t HANDLE) {
   }
 }
 
-std::int32_t MEMAVAIL() { return HEAPBUDGET - HEAPNOW->HELD; }
+std::int32_t MEMAVAIL() { return HEAPBUDGET - SLOTS.HEAP->HELD; }

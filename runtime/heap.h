@@ -24,29 +24,8 @@ constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 #include <sanitizer/asan_interface.h>
 #endif
 
-// The allocator's state, here only for the short ways in below. Each buffer stands behind one
-// tag byte, and its handle points past the tag. The tag of a held buffer is its room less one, so
-// that the room is known again when the buffer comes back; the room is at least 2 bytes, which
-// keeps that tag from being 0. The tag of a returned buffer is 0.
-struct HEAPSTATE {
-  std::uint32_t USED;  // where the next tag goes; the first handle is 1, so 0 stays null
-  std::uint32_t LEFT;  // the bytes of the arena from USED on; none before it is made
-  std::int32_t HELD;   // STRINGBUFFER for every buffer held
-  char* ARENA;         // made with the first buffer
-};
-
-// The string buffers of one owner: a run's, or the process's own. Its arena goes with it.
-struct STRINGHEAP {
-  HEAPSTATE S{};
-  STRINGHEAP() = default;
-  ~STRINGHEAP();
-  STRINGHEAP(const STRINGHEAP&) = delete;
-  STRINGHEAP& operator=(const STRINGHEAP&) = delete;
-};
-
-// The heap whose buffers the handles name: the one a run has installed for its steps (ONHEAP),
-// or else the process's own. It is here only for the short ways in below.
-extern HEAPSTATE* HEAPNOW;
+#include "runtime/heapstate.h"
+#include "runtime/slots.h"
 
 // While it lives, H is the heap of every buffer taken, returned or looked at, and the one before
 // it is again once it is gone. A null H leaves the heap as it is.
@@ -62,18 +41,18 @@ class ONHEAP {
 };
 
 // The memory of the buffer of HANDLE.
-inline void* BUFFERAT(std::uint32_t HANDLE) { return HEAPNOW->ARENA + HANDLE; }
+inline void* BUFFERAT(std::uint32_t HANDLE) { return SLOTS.HEAP->ARENA + HANDLE; }
 
 // Marks the SIZE bytes of the arena from AT as free room, or as held again; only the address
 // sanitizer sees the marks.
 inline void POISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
 #if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_POISON_MEMORY_REGION(HEAPNOW->ARENA + AT, SIZE);
+  ASAN_POISON_MEMORY_REGION(SLOTS.HEAP->ARENA + AT, SIZE);
 #endif
 }
 inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
 #if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_UNPOISON_MEMORY_REGION(HEAPNOW->ARENA + AT, SIZE);
+  ASAN_UNPOISON_MEMORY_REGION(SLOTS.HEAP->ARENA + AT, SIZE);
 #endif
 }
 
@@ -85,7 +64,7 @@ void RETURNBUFFER(std::uint32_t HANDLE);
 inline std::uint32_t ROOMFOR(int SIZE) { return SIZE < 2 ? 2 : static_cast<std::uint32_t>(SIZE); }
 // Cuts a buffer of ROOM bytes, and its tag, from the arena, which has the room; its handle.
 inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
-  HEAPSTATE& HEAP = *HEAPNOW;
+  HEAPSTATE& HEAP = *SLOTS.HEAP;
   UNPOISONROOM(HEAP.USED, 1 + ROOM);
   HEAP.ARENA[HEAP.USED] = static_cast<char>(ROOM - 1);
   const std::uint32_t HANDLE = HEAP.USED + 1;
@@ -96,10 +75,10 @@ inline std::uint32_t CUTBUFFER(std::uint32_t ROOM) {
 }
 // Marks the buffer of HANDLE, which is held and not the last one held, as returned.
 inline void UNTAKEBUFFER(std::uint32_t HANDLE) {
-  char& TAG = HEAPNOW->ARENA[HANDLE - 1];
+  char& TAG = SLOTS.HEAP->ARENA[HANDLE - 1];
   POISONROOM(HANDLE, static_cast<unsigned char>(TAG) + 1u);
   TAG = 0;
-  HEAPNOW->HELD -= STRINGBUFFER;
+  SLOTS.HEAP->HELD -= STRINGBUFFER;
 }
 
 // A string buffer whose text needs SIZE bytes (at most STRINGBUFFER), as a handle that is never 0,
@@ -111,7 +90,7 @@ inline std::uint32_t GETBUFFER(int SIZE) {
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);
   const std::uint32_t ROOM = ROOMFOR(SIZE);
   // The arena is made, with room for the buffer and its tag.
-  if (HEAPNOW->LEFT > ROOM) return CUTBUFFER(ROOM);
+  if (SLOTS.HEAP->LEFT > ROOM) return CUTBUFFER(ROOM);
 #endif
   return TAKEBUFFER(SIZE);
 }
@@ -121,7 +100,7 @@ inline std::uint32_t GETBUFFER(int SIZE) {
 inline void FREEBUFFER(std::uint32_t HANDLE) {
 #if !defined(KAVRIN2A_PLAIN)
   // A held buffer that is not the last one held only has its tag cleared.
-  const HEAPSTATE& HEAP = *HEAPNOW;
+  const HEAPSTATE& HEAP = *SLOTS.HEAP;
   if (HANDLE >= 1 && HANDLE < HEAP.USED && HEAP.ARENA[HANDLE - 1] != 0 &&
       HEAP.HELD > STRINGBUFFER) {
     UNTAKEBUFFER(HANDLE);

@@ -9,11 +9,6 @@
 #include "runtime/names.h"
 #include "runtime/platform.h"
 
-namespace {
-// The lock is the process's, not a platform's: it outlives the installing of another one.
-bool HELD = false;
-}  // namespace
-
 void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN) {
   PLATFORM& P = THEPLATFORM();
   int ERR = P.LOCKFOLDER(FOLDERHANDLE, false);
@@ -29,7 +24,7 @@ void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN) {
     ERR = P.LOCKFOLDER(FOLDERHANDLE, true);
   }
   // Any other answer leaves the folder unlocked, as a folder that cannot be locked is used.
-  HELD = ERR == 0;
+  P.FOLDERLOCKED = ERR == 0;
 }
 
-bool RUNFOLDERLOCKED() { return HELD; }
+bool RUNFOLDERLOCKED() { return THEPLATFORM().FOLDERLOCKED; }

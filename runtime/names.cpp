@@ -4,13 +4,11 @@
 
 #include <string>
 
-namespace {
-std::string_view PROGRAM = "kavrin2a";
-}  // namespace
+#include "runtime/slots.h"
 
-void SETPROGRAMNAME(std::string_view NAME) { PROGRAM = NAME; }
+void SETPROGRAMNAME(std::string_view NAME) { SLOTS.PROGRAM = NAME; }
 
-std::string_view PROGRAMNAME() { return PROGRAM; }
+std::string_view PROGRAMNAME() { return SLOTS.PROGRAM; }
 
 std::string SHOWNNAME(std::string_view NAME) {
   static constexpr char HEX[] = "0123456789abcdef";

@@ -5,30 +5,27 @@
 #include <cassert>
 #include <string>
 
-namespace {
-// What the way out of the process and the out-of-memory handler reach: the machine of the step
-// under way.
-PLATFORM* INSTALLED = nullptr;
-unsigned PROCESS = 0;  // the installed platform's process number, for temporary names
+#include "runtime/slots.h"
 
+namespace {
 constexpr std::string_view TEMPORARYHEAD = ".kavrin2a-";
 }  // namespace
 
 void SETPLATFORM(PLATFORM& P, unsigned NUMBER) {
-  INSTALLED = &P;
-  PROCESS = NUMBER;
+  SLOTS.MACHINE = &P;
+  SLOTS.PROCESS = NUMBER;
 }
 
 PLATFORM& THEPLATFORM() {
-  assert(INSTALLED != nullptr);
-  return *INSTALLED;
+  assert(SLOTS.MACHINE != nullptr);
+  return *SLOTS.MACHINE;
 }
 
-PLATFORM* INSTALLEDPLATFORM() { return INSTALLED; }
+PLATFORM* INSTALLEDPLATFORM() { return SLOTS.MACHINE; }
 
-unsigned INSTALLEDPROCESS() { return PROCESS; }
+unsigned INSTALLEDPROCESS() { return SLOTS.PROCESS; }
 
-std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(PROCESS, N, OLD); }
+std::string TEMPORARYNAME(unsigned N, bool OLD) { return TEMPORARYNAMEOF(SLOTS.PROCESS, N, OLD); }
 
 std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD) {
   std::string NAME(TEMPORARYHEAD);

@@ -100,6 +100,12 @@ struct PLATFORM {
   virtual std::string ERRORTEXT(int ERR) = 0;
   // Ends the process with STATUS.
   [[noreturn]] virtual void EXIT(int STATUS) = 0;
+
+  // Whether the process holds the lock of the folder of this platform's runs (or of the site's
+  // folder around it), as LOCKRUNFOLDER (runtime/lock.h) found last through this platform. A
+  // platform made for the runs of a forked process takes the answer of the one it was forked
+  // with: the lock is the process's, and a fork shares it.
+  bool FOLDERLOCKED = false;
 };
 
 // What LOCKFOLDER locks for FOLDERHANDLE OWNFOLDER: the folder of the file operations.

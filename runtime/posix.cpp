@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include "runtime/folders.h"
 #include "runtime/heap.h"
 #include "runtime/signals.h"
+#include "runtime/slots.h"
 #include "runtime/transfer.h"
 
 namespace {
@@ -54,47 +54,36 @@ int OPENAT(int FOLDER, const std::string& NAME, int FLAGS) {
 
 bool HASNUL(const std::string& NAME) { return NAME.find('\0') != std::string::npos; }
 
-// The temporary files that exist under their temporary names, for the signal handler: a slot is
-// filled before it is marked used, and marked unused before it is filled again.
-constexpr int SLOTS = 128;
-constexpr int SLOTNAME = 64;
-struct SLOT {
-  volatile std::sig_atomic_t USED;
-  char NAME[SLOTNAME];
-};
-SLOT TEMPORARIES[SLOTS];
-volatile std::sig_atomic_t SIGNALFOLDER = AT_FDCWD;
-volatile std::sig_atomic_t COLOURED = 0;
+// The temporary files that exist under their temporary names are kept in the slot table for the
+// signal handler.
+constexpr std::size_t SLOTNAME = sizeof TEMPORARYSLOT::NAME;
 
 void KEEPTEMPORARY(const std::string& NAME) {
   if (!ISTEMPORARYNAME(NAME) || NAME.size() >= SLOTNAME) return;
-  for (SLOT& S : TEMPORARIES) {
+  for (TEMPORARYSLOT& S : SLOTS.TEMPORARIES) {
     if (S.USED) continue;
     std::memcpy(S.NAME, NAME.c_str(), NAME.size() + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    S.USED = 1;
+    S.USED = 1;  // after the name, for a handler taken in between
     return;
   }
 }
 
 void FORGETTEMPORARY(const std::string& NAME) {
   if (!ISTEMPORARYNAME(NAME)) return;
-  for (SLOT& S : TEMPORARIES)
+  for (TEMPORARYSLOT& S : SLOTS.TEMPORARIES)
     if (S.USED && NAME == S.NAME) {
       S.USED = 0;
       return;  // a name is kept once
     }
 }
 
-// The mark of temporary names (TEMPORARYNAME(0, false)): it is removed after all of them.
-char MARKNAME[SLOTNAME];
-
+// The mark of temporary names (TEMPORARYNAME(0, false), MARKNAME) is removed after all of them.
 extern "C" void ONSIGNAL(int SIG) {
   for (const bool MARK : {false, true})
-    for (SLOT& S : TEMPORARIES)
-      if (S.USED && (std::strcmp(S.NAME, MARKNAME) == 0) == MARK)
-        ::unlinkat(SIGNALFOLDER, S.NAME, 0);
-  if (COLOURED) {
+    for (const TEMPORARYSLOT& S : SLOTS.TEMPORARIES)
+      if (S.USED && (std::strcmp(S.NAME, SLOTS.MARKNAME) == 0) == MARK)
+        ::unlinkat(SLOTS.SIGNALFOLDER, S.NAME, 0);
+  if (SLOTS.COLOURED) {
     const ssize_t IGNORED = ::write(STDOUT_FILENO, "\x1b[0m", 4);
     (void)IGNORED;
   }
@@ -112,9 +101,9 @@ void POSIXPLATFORM::TAKEPROCESS() {
     }
   }
   std::signal(SIGPIPE, SIG_IGN);
-  SIGNALFOLDER = AT(FOLDER);
+  SLOTS.SIGNALFOLDER = AT(FOLDER);
   const std::string MARK = TEMPORARYNAME(0, false);
-  MARK.copy(MARKNAME, sizeof MARKNAME - 1);
+  MARK.copy(SLOTS.MARKNAME, sizeof SLOTS.MARKNAME - 1);
   CATCHINTERRUPTIONS(ONSIGNAL, nullptr);
 }
 
@@ -141,7 +130,7 @@ bool POSIXPLATFORM::ERRISTERMINAL() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool POSIXPLATFORM::UTF8CONSOLE() { return UTF8LOCALE(); }
 
-void POSIXPLATFORM::CONSOLECOLOURED() { COLOURED = 1; }
+void POSIXPLATFORM::CONSOLECOLOURED() { SLOTS.COLOURED = 1; }
 
 int POSIXPLATFORM::ARGCOUNT() { return ARGC > 0 ? ARGC - 1 : 0; }
 

@@ -10,19 +10,13 @@
 
 #include "runtime/console.h"
 #include "runtime/replace.h"
-
-// The state of the way out, which a failure anywhere, out of memory included, reaches.
-namespace {
-bool LEAVING = false;     // a way out is under way
-bool OUTOFROOM = false;   // the run has been found out of memory
-int FAILURESTATUS = 0;    // the status of every failure, or 0 for its error number
-}  // namespace
+#include "runtime/slots.h"
 
 void INSTALLPLATFORM(PLATFORM& P) {
   SETPLATFORM(P, P.PROCESSNUMBER());
   RESETCONSOLE();
-  LEAVING = false;
-  OUTOFROOM = false;
+  SLOTS.LEAVING = false;
+  SLOTS.OUTOFROOM = false;
 }
 
 ONPLATFORM::ONPLATFORM(PLATFORM* P)
@@ -39,8 +33,8 @@ int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
 std::string PARAMSTR(int I) { return THEPLATFORM().ARG(I); }
 
 void HALT(int STATUS) {
-  if (LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
-  LEAVING = true;
+  if (SLOTS.LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
+  SLOTS.LEAVING = true;
   // The user's terminal is left in the colours it had.
   if (COLOURWASSET()) WRITE("\x1b[0m");
   FLUSHCONSOLE();
@@ -54,7 +48,7 @@ void HALT(int STATUS) {
     THEPLATFORM().WRITEERR(LINE);
     if (STATUS == 0) STATUS = ERR;
   }
-  LEAVING = false;
+  SLOTS.LEAVING = false;
   THEPLATFORM().EXIT(STATUS);
   std::abort();  // a platform's EXIT does not come back
 }
@@ -69,14 +63,14 @@ void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
   LINE += THEPLATFORM().ERRORTEXT(ERR);
   LINE += '\n';
   WRITEERRORLINE(LINE);
-  HALT(FAILURESTATUS != 0 ? FAILURESTATUS : ERR != 0 ? ERR : 1);
+  HALT(SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : ERR != 0 ? ERR : 1);
 }
 
 void OUTOFMEMORY() {
   // Out of memory again on the way out: nothing more can be said.
-  const int STATUS = FAILURESTATUS != 0 ? FAILURESTATUS : ENOMEM;
-  if (LEAVING || OUTOFROOM) THEPLATFORM().EXIT(STATUS);
-  OUTOFROOM = true;
+  const int STATUS = SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : ENOMEM;
+  if (SLOTS.LEAVING || SLOTS.OUTOFROOM) THEPLATFORM().EXIT(STATUS);
+  SLOTS.OUTOFROOM = true;
   // The line is put together in place: there is no memory to be had.
   constexpr std::string_view TAIL = ": cannot allocate memory\n";
   char LINE[64];
@@ -88,4 +82,4 @@ void OUTOFMEMORY() {
   HALT(STATUS);
 }
 
-void SETFAILURESTATUS(int STATUS) { FAILURESTATUS = STATUS; }
+void SETFAILURESTATUS(int STATUS) { SLOTS.FAILURESTATUS = STATUS; }

@@ -16,6 +16,7 @@
 #include "runtime/ascii.h"
 #include "runtime/lock.h"
 #include "runtime/platform.h"
+#include "runtime/slots.h"
 
 namespace {
 
@@ -115,10 +116,6 @@ void RECORDTOLD(TOLDSTATE& WAS, const TELLING& T) {
   WAS.UPTO = std::max(WAS.UPTO, T.UPTO);
   WAS.MARK = true;
 }
-
-// The live stagers, first the one made last: every way out of the process, an out-of-memory
-// failure among them, throws away what they staged and did not put in place.
-STAGER* LIVE = nullptr;
 
 }  // namespace
 
@@ -423,17 +420,19 @@ struct STAGER::STATE {
 };
 
 
+// The live stagers are linked first the one made last: every way out of the process, an
+// out-of-memory failure among them, throws away what they staged and did not put in place.
 STAGER::STAGER() : S(std::make_unique<STATE>()) {
-  NEXTLIVE = LIVE;
-  if (LIVE != nullptr) LIVE->PREVLIVE = this;
-  LIVE = this;
+  NEXTLIVE = SLOTS.LIVESTAGERS;
+  if (NEXTLIVE != nullptr) NEXTLIVE->PREVLIVE = this;
+  SLOTS.LIVESTAGERS = this;
 }
 
 STAGER::~STAGER() {
   DISCARDSTAGED();
   if (PREVLIVE != nullptr) PREVLIVE->NEXTLIVE = NEXTLIVE;
   if (NEXTLIVE != nullptr) NEXTLIVE->PREVLIVE = PREVLIVE;
-  if (LIVE == this) LIVE = NEXTLIVE;
+  if (SLOTS.LIVESTAGERS == this) SLOTS.LIVESTAGERS = NEXTLIVE;
 }
 
 int STAGER::CHECKNEWNAME(const std::string& NAME) {
@@ -548,7 +547,7 @@ void STAGER::FORGETCHECKED() {
 }
 
 void DISCARDLIVESTAGERS() {
-  for (STAGER* T = LIVE; T != nullptr; T = T->NEXTLIVE) T->DISCARDSTAGED();
+  for (STAGER* T = SLOTS.LIVESTAGERS; T != nullptr; T = T->NEXTLIVE) T->DISCARDSTAGED();
 }
 
 std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS) {

@@ -11,25 +11,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <type_traits>
 
 #include "runtime/append.h"
 #include "runtime/erase.h"
 #include "runtime/folders.h"
 #include "runtime/signals.h"
+#include "runtime/slots.h"
 #include "runtime/transfer.h"
 
 namespace {
 
-// The running workers, for the signal handler, and the handlers it hands over to.
-constexpr int MAXGUARDED = 1024;
-pid_t GUARDED[MAXGUARDED];
-volatile std::sig_atomic_t GUARDEDCOUNT = 0;
-FORMERHANDLERS FORMER;
+// The running workers are kept in the slot table for the signal handler, with the handlers it
+// hands over to.
+constexpr int MAXGUARDED = std::extent_v<decltype(PROCESSSLOTS::GUARDED)>;
+static_assert(std::is_same_v<pid_t, int>, "a worker's process is kept as an int");
 
 extern "C" void ENDWORKERS(int SIG) {
-  for (int I = 0; I < GUARDEDCOUNT; ++I) ::kill(GUARDED[I], SIGTERM);
-  for (int I = 0; I < GUARDEDCOUNT; ++I) ::waitpid(GUARDED[I], nullptr, 0);
-  CALLFORMER(FORMER, SIG);
+  const int COUNT = SLOTS.GUARDEDCOUNT;
+  for (int I = 0; I < COUNT; ++I) ::kill(SLOTS.GUARDED[I], SIGTERM);
+  for (int I = 0; I < COUNT; ++I) ::waitpid(SLOTS.GUARDED[I], nullptr, 0);
+  if (SLOTS.FORMER != nullptr) CALLFORMER(*SLOTS.FORMER, SIG);
   ::_exit(128 + SIG);
 }
 
@@ -206,16 +209,23 @@ bool POSIXSITESYSTEM::ISINTERRUPTION(int SIG) { return ::ISINTERRUPTION(SIG); }
 
 void POSIXSITESYSTEM::HOLDSIGNALS(bool HOLD) { HOLDINTERRUPTIONS(HOLD); }
 
+POSIXSITESYSTEM::POSIXSITESYSTEM() : FORMER(std::make_unique<FORMERHANDLERS>()) {}
+
+POSIXSITESYSTEM::~POSIXSITESYSTEM() {
+  if (SLOTS.FORMER == FORMER.get()) SLOTS.FORMER = nullptr;
+}
+
 void POSIXSITESYSTEM::GUARDWORKERS(std::span<const int> PIDS) {
   if (PIDS.empty()) {
-    GUARDEDCOUNT = 0;
-    RESTOREINTERRUPTIONS(FORMER);
+    SLOTS.GUARDEDCOUNT = 0;
+    RESTOREINTERRUPTIONS(*FORMER);
     return;
   }
   const auto COUNT = static_cast<int>(std::min<std::size_t>(PIDS.size(), MAXGUARDED));
-  for (int I = 0; I < COUNT; ++I) GUARDED[I] = PIDS[static_cast<std::size_t>(I)];
-  GUARDEDCOUNT = COUNT;
-  CATCHINTERRUPTIONS(ENDWORKERS, &FORMER);
+  for (int I = 0; I < COUNT; ++I) SLOTS.GUARDED[I] = PIDS[static_cast<std::size_t>(I)];
+  SLOTS.GUARDEDCOUNT = COUNT;
+  SLOTS.FORMER = FORMER.get();  // before the handler can be taken
+  CATCHINTERRUPTIONS(ENDWORKERS, FORMER.get());
 }
 
 int POSIXSITESYSTEM::CORES() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -99,8 +100,15 @@ struct SITESYSTEM {
   int OPENMADEPATH(int FOLDER, const std::string& PATH);
 };
 
+struct FORMERHANDLERS;
+
 // The machine itself.
 struct POSIXSITESYSTEM : SITESYSTEM {
+  POSIXSITESYSTEM();
+  ~POSIXSITESYSTEM() override;
+  POSIXSITESYSTEM(const POSIXSITESYSTEM&) = delete;
+  POSIXSITESYSTEM& operator=(const POSIXSITESYSTEM&) = delete;
+
   int OPENFOLDER(const std::string& PATH, int& HANDLE) override;
   int MAKEFOLDER(const std::string& PATH) override;
   int MAKEBELOW(int FOLDER, const std::string& NAME, int& HANDLE) override;
@@ -121,12 +129,14 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   void ENDWORKER(int PID) override;
   bool ISINTERRUPTION(int SIG) override;
   void HOLDSIGNALS(bool HOLD) override;
-  // Up to 1024 workers are ended on an interruption.
+  // Up to 1024 workers are ended on an interruption; the handlers the interruptions had are kept
+  // here meanwhile.
   void GUARDWORKERS(std::span<const int> PIDS) override;
   int CORES() override;
 
  private:
   POSIXPLATFORM UNITFILES;
+  std::unique_ptr<FORMERHANDLERS> FORMER;
 };
 
 #endif  // KAVRIN2A_RUNTIME_SITESYSTEM_H_

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@
 #include "html/createhtml.h"
 #include "runtime/ascii.h"
 #include "runtime/heap.h"
+#include "runtime/lock.h"
+#include "runtime/platform.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
@@ -26,6 +29,8 @@ namespace {
 struct UNITENDED {
   int STATUS;
 };
+
+}  // namespace
 
 // The file operations of the site system's platform for units, with console text dropped and
 // standard error kept; the source is opened from the folder the paths start from, every other
@@ -96,18 +101,23 @@ struct UNITPLATFORM : PLATFORM {
   int CREATING(const std::vector<std::string>& NAMES) override { return TELL(NAMES); }
 };
 
-UNITPLATFORM MACHINE;
-UNITRESULT* COLLECTING = nullptr;
+namespace {
 
 // What a unit's run stages before its pages.
-const std::vector<std::string> SETTINGSFILE = {"kavrin.ini"};
-bool SAWFATAL = false;
+std::vector<std::string> SETTINGSFILE() { return {"kavrin.ini"}; }
+
+// The document of a unit's run, with what its reporter keeps.
+struct UNITDOCUMENT : DOCUMENTATION {
+  UNITRESULT* COLLECTING = nullptr;
+  bool SAWFATAL = false;
+};
 
 // The reporter of a unit's run: every shown diagnostic is kept; the core ends the run after a
 // fatal one.
-void COLLECT(DOCUMENT&, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
-  COLLECTING->DIAGNOSTICS.push_back(DIAGNOSTIC{KIND, LINE, std::string(VIEW(TEXT))});
-  if (KIND == ERRFATAL) SAWFATAL = true;
+void COLLECT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
+  UNITDOCUMENT& U = static_cast<UNITDOCUMENT&>(D);
+  U.COLLECTING->DIAGNOSTICS.push_back(DIAGNOSTIC{KIND, LINE, std::string(VIEW(TEXT))});
+  if (KIND == ERRFATAL) U.SAWFATAL = true;
 }
 
 // An object page is written under its name whole; a name that cannot be a file of the folder
@@ -231,9 +241,9 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
 }
 
 // A zeroed document of its own pages, so that what a run leaves untouched takes no memory.
-DOCUMENTATION* NEWDOCUMENT() {
-  void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
-  return STORE != nullptr ? new (STORE) DOCUMENTATION : nullptr;
+UNITDOCUMENT* NEWDOCUMENT() {
+  void* STORE = NEWZEROED(sizeof(UNITDOCUMENT));
+  return STORE != nullptr ? new (STORE) UNITDOCUMENT : nullptr;
 }
 
 // The core's line on standard error without the program's name and the line end.
@@ -247,9 +257,9 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
 
 // Runs the core on the document in the current folder; the status it ended with, or -1 when its
 // run came to an end of its own.
-int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
+int RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) {
   try {
-    D.STAGE.TOLDBEFORE(SETTINGSFILE);  // the site listed these before it gave the unit
+    D.STAGE.TOLDBEFORE(SETTINGSFILE());  // the site listed these before it gave the unit
     std::string_view OPERATION;
     if (int ERR = D.STAGE.STAGEFILE("kavrin.ini", SETTINGS, OPERATION))
       IOFAILURE(OPERATION, "kavrin.ini", ERR);
@@ -268,41 +278,52 @@ int RUNCORE(DOCUMENTATION& D, std::string_view SETTINGS) {
 
 }  // namespace
 
-std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE, PROCESS); }
+std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE(), PROCESS); }
 
-void STARTUNITRUNS(SITESYSTEM& SYS) {
-  MACHINE.SYS = &SYS;
-  MACHINE.ORIGIN = -1;
-  MACHINE.ORIGINERR = SYS.OPENFOLDER(".", MACHINE.ORIGIN);
+UNITRUNS::UNITRUNS(SITESYSTEM& SYS)
+    : MACHINE(std::make_unique<UNITPLATFORM>()),
+      BEFORE(INSTALLEDPLATFORM()),
+      BEFOREPROCESS(INSTALLEDPROCESS()) {
+  MACHINE->SYS = &SYS;
+  MACHINE->ORIGINERR = SYS.OPENFOLDER(".", MACHINE->ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
-  MACHINE.FILES = &SYS.TAKEUNITFILES();
-  INSTALLPLATFORM(MACHINE);
+  MACHINE->FILES = &SYS.TAKEUNITFILES();
+  // The lock of the site's folder, which the process shares with the one it was forked from.
+  MACHINE->FOLDERLOCKED = BEFORE != nullptr && RUNFOLDERLOCKED();
+  INSTALLPLATFORM(*MACHINE);
   std::set_new_handler(OUTOFMEMORY);
 }
 
-UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view SITENAME,
-                   std::string_view SETTINGS, const TELLSITE& TELL) {
+UNITRUNS::~UNITRUNS() {
+  if (MACHINE->ORIGIN >= 0) MACHINE->SYS->CLOSE(MACHINE->ORIGIN);
+  if (BEFORE != nullptr) SETPLATFORM(*BEFORE, BEFOREPROCESS);
+}
+
+UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
+                         std::string_view SETTINGS, const TELLSITE& TELL) {
+  SITESYSTEM& SYS = *MACHINE->SYS;
+  UNITPLATFORM& M = *MACHINE;
   UNITRESULT R;
-  if (MACHINE.ORIGIN < 0) {
-    R.FAILURE = "cannot open \".\": " + MACHINE.ERRORTEXT(MACHINE.ORIGINERR);
-    R.ERR = MACHINE.ORIGINERR;
+  if (M.ORIGIN < 0) {
+    R.FAILURE = "cannot open \".\": " + M.ERRORTEXT(M.ORIGINERR);
+    R.ERR = M.ORIGINERR;
     return R;
   }
-  MACHINE.ERRORS.clear();
-  INSTALLPLATFORM(MACHINE);
-  MACHINE.TELL = TELL;
+  M.ERRORS.clear();
+  INSTALLPLATFORM(M);
+  M.TELL = TELL;
   const int FOLDER = SYS.OPENMADEPATH(SITEFD, U.REL);
   const int ENTERERR = FOLDER < 0 ? -FOLDER : SYS.ENTERFOLDER(FOLDER);
   if (ENTERERR != 0) {
     const int ERR = ENTERERR;
     R.FAILURE = "cannot create \"" + SHOWNNAME(std::string(SITENAME) + "/" + U.REL) +
-                "\": " + MACHINE.ERRORTEXT(ERR);
+                "\": " + M.ERRORTEXT(ERR);
     R.ERR = ERR;
     if (FOLDER >= 0) SYS.CLOSE(FOLDER);
-    MACHINE.TELL = nullptr;
+    M.TELL = nullptr;
     return R;
   }
-  DOCUMENTATION* D = NEWDOCUMENT();
+  UNITDOCUMENT* D = NEWDOCUMENT();
   if (D == nullptr) {
     R.FAILURE = "cannot allocate memory";
     R.ERR = ENOMEM;
@@ -310,25 +331,23 @@ UNITRESULT RUNUNIT(SITESYSTEM& SYS, const UNIT& U, int SITEFD, std::string_view 
     // What the run extracted is read in its own heap until it is released.
     const ONHEAP HEAP(&D->STRINGS);
     // The settings file keeps its name: a source of that name is named by its path.
-    MACHINE.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
-    COLLECTING = &R;
-    SAWFATAL = false;
-    const int STATUS = RUNCORE(*D, SETTINGS);
-    R.AT = STATUS < 0 ? OUTCOME::COMPLETED : SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
+    M.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
+    D->COLLECTING = &R;
+    const int STATUS = RUNCORE(M, *D, SETTINGS);
+    R.AT = STATUS < 0 ? OUTCOME::COMPLETED : D->SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
     if (R.AT == OUTCOME::FAILED) {
-      R.FAILURE = FAILURETEXT(MACHINE.ERRORS, STATUS);
+      R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
       R.ERR = STATUS;  // a failed file operation ends the core with its error number
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     TAKEDECLARATIONS(R, *D);
     D->RELEASESTRINGS();
-    D->~DOCUMENTATION();
-    FREEZEROED(D, sizeof(DOCUMENTATION));
+    D->~UNITDOCUMENT();
+    FREEZEROED(D, sizeof(UNITDOCUMENT));
   }
-  MACHINE.TELL = nullptr;
-  SYS.ENTERFOLDER(MACHINE.ORIGIN);
+  M.TELL = nullptr;
+  SYS.ENTERFOLDER(M.ORIGIN);
   SYS.CLOSE(FOLDER);
-  COLLECTING = nullptr;
   return R;
 }

@@ -72,7 +72,7 @@ bool RECEIVE(SITESYSTEM& SYS, int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
 // A site that does not answer that the names are listed lets no unit's run go on.
 int WORK(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
          const std::string& DIR, std::string_view SETTINGS) {
-  STARTUNITRUNS(SYS);
+  UNITRUNS RUNS(SYS);
   SYS.HOLDSIGNALS(false);
   const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
     std::uint32_t WORD = 0;
@@ -82,7 +82,7 @@ int WORK(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int ORDERS, int RESULT
   std::uint32_t I;
   while (READWORD(SYS, ORDERS, I) && I < UNITS.size())
     if (SEND(SYS, RESULTS, RESULTMESSAGE,
-             ENCODE(RUNUNIT(SYS, UNITS[I], SITEFD, DIR, SETTINGS, TELL))) != 0)
+             ENCODE(RUNS.RUN(UNITS[I], SITEFD, DIR, SETTINGS, TELL))) != 0)
       return 1;
   return 0;
 }
