@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sitesystem.h"
 #include "site/site.h"
 
 // A folder of the tree that could not be looked into: its path as found, and why.
@@ -22,7 +23,7 @@ struct FOUND {
   std::vector<UNREADABLEFOLDER> UNREADABLE;
 };
 
-// The units of PATHS in byte order of their paths. A path that leads to a folder is searched
+// The units of PATHS in byte order of their paths, looked for through SYS. A path that leads to a folder is searched
 // through, symbolic links to folders not followed, for files whose names end in ".pas" or ".pp"
 // in any letter case, links taken for what they lead to, each with its path below the folder
 // without extension as its folder. Any other path is a unit, even one that does not exist or
@@ -38,7 +39,7 @@ struct FOUND {
 // or folder that cannot be looked at otherwise ends the run with the failed operation on
 // standard error (the tree moved meanwhile: "Stale file handle").
 // Every unit found passes through CHECKFOLDER.
-FOUND FINDUNITS(const std::vector<std::string>& PATHS);
+FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS);
 
 // Refuses U, unless it is refused already, when its folder REL would not lie below the site's
 // folder: when REL is empty or one of its parts is empty, "." or "..". The refusal reads
