@@ -406,26 +406,65 @@ std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOL
   return BAD;
 }
 
+// A site of a folder with a folder below its top and of a file beside it, both named on the
+// command line, so that its search takes a step of every kind, each folder holding one source.
+const std::vector<std::string> TREEARGS = {"-q", "-j", "1", "-o", "site", "src", "one.pas"};
+
+// The earlier site in the scratch folder AT, with the later sources in place: "kept" changes in
+// part, "gone" is gone.
+void MAKEEARLIERTREE(const fs::path& AT) {
+  WRITEFILE(AT / "kavrin.ini", SETTINGS);
+  WRITEFILE(AT / "src" / "kept.pas", KEPTBEFORE);
+  WRITEFILE(AT / "src" / "gone.pas", GONE);
+  WRITEFILE(AT / "src" / "sub" / "added.pas", ADDED);
+  WRITEFILE(AT / "one.pas", GONE);
+  ASSERT_EQ(0, RUN(AT, TREEARGS).STATUS);
+  fs::remove(AT / "src" / "gone.pas");
+  WRITEFILE(AT / "src" / "kept.pas", KEPTAFTER);
+}
+
+// The files of F whose names begin with HEAD.
+FOLDER BELOW(const FOLDER& F, const std::string& HEAD) {
+  FOLDER PART;
+  for (const auto& [NAME, BYTES] : F)
+    if (NAME.rfind(HEAD, 0) == 0) PART.emplace(NAME, BYTES);
+  return PART;
+}
+
+// The earlier site that MAKE leaves in a scratch folder and what it holds (OLD), and the measures
+// of a run with ARGS over it: the site that a run into a fresh folder leaves (WANT), and the
+// complete run over the earlier site, counted, with the site it leaves (NEW).
+struct MEASURES {
+  SCRATCH EARLIER;
+  FOLDER OLD, WANT, NEW;
+  COUNTEDRUN COMPLETE;
+};
+void MEASURE(void (*MAKE)(const fs::path&), const std::vector<std::string>& RUNARGS,
+             MEASURES& M) {
+  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
+  ASSERT_NO_FATAL_FAILURE(MAKE(M.EARLIER.AT));
+  M.OLD = FILESOF(M.EARLIER.AT / "site");
+  SCRATCH FRESH;
+  fs::copy(M.EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
+  fs::remove_all(FRESH.AT / "site");
+  ASSERT_EQ(0, RUN(FRESH.AT, RUNARGS).STATUS);
+  M.WANT = FILESOF(FRESH.AT / "site");
+  SCRATCH REFERENCE;
+  fs::copy(M.EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
+  M.COMPLETE = RUNCOUNTED(REFERENCE.AT, RUNARGS, 0, 0);
+  ASSERT_EQ(0, M.COMPLETE.STATUS) << M.COMPLETE.ERR;
+  M.NEW = FILESOF(REFERENCE.AT / "site");
+  ASSERT_EQ(M.WANT, WITHOUTSTRAYS(M.NEW));
+}
+
 }  // namespace
 
 TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextRunMendsTheSite) {
-  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
-  SCRATCH EARLIER;
-  MAKEEARLIERSITE(EARLIER.AT);
-  const FOLDER OLD = FILESOF(EARLIER.AT / "site");
-
-  // A run into a fresh folder, and the complete run over the earlier site that is the measure.
-  SCRATCH FRESH;
-  fs::copy(EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
-  fs::remove_all(FRESH.AT / "site");
-  ASSERT_EQ(0, RUN(FRESH.AT, ARGS).STATUS);
-  const FOLDER WANT = FILESOF(FRESH.AT / "site");
-  SCRATCH REFERENCE;
-  fs::copy(EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
-  const COUNTEDRUN COMPLETE = RUNCOUNTED(REFERENCE.AT, ARGS, 0, 0);
-  ASSERT_EQ(0, COMPLETE.STATUS) << COMPLETE.ERR;
-  const FOLDER NEW = FILESOF(REFERENCE.AT / "site");
-  ASSERT_EQ(WANT, WITHOUTSTRAYS(NEW));
+  MEASURES M;
+  ASSERT_NO_FATAL_FAILURE(MEASURE(MAKEEARLIERSITE, ARGS, M));
+  const SCRATCH& EARLIER = M.EARLIER;
+  const FOLDER &OLD = M.OLD, &WANT = M.WANT, &NEW = M.NEW;
+  const COUNTEDRUN& COMPLETE = M.COMPLETE;
   ASSERT_GT(COMPLETE.OPERATIONS, 20);
   // The search of the tree comes first; nothing of the site is touched until it is over.
   const int SEARCHSTEPS = static_cast<int>(COMPLETE.SEARCH.size());
@@ -479,35 +518,6 @@ TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextR
   EXPECT_TRUE(ENDINGS.count(3)) << "no failure ended the site";
 }
 
-namespace {
-
-// A site of a folder with a folder below its top and of a file beside it, both named on the
-// command line, so that its search takes a step of every kind, each folder holding one source.
-const std::vector<std::string> TREEARGS = {"-q", "-j", "1", "-o", "site", "src", "one.pas"};
-
-// The earlier site in the scratch folder AT, with the later sources in place: "kept" changes in
-// part, "gone" is gone.
-void MAKEEARLIERTREE(const fs::path& AT) {
-  WRITEFILE(AT / "kavrin.ini", SETTINGS);
-  WRITEFILE(AT / "src" / "kept.pas", KEPTBEFORE);
-  WRITEFILE(AT / "src" / "gone.pas", GONE);
-  WRITEFILE(AT / "src" / "sub" / "added.pas", ADDED);
-  WRITEFILE(AT / "one.pas", GONE);
-  ASSERT_EQ(0, RUN(AT, TREEARGS).STATUS);
-  fs::remove(AT / "src" / "gone.pas");
-  WRITEFILE(AT / "src" / "kept.pas", KEPTAFTER);
-}
-
-// The files of F whose names begin with HEAD.
-FOLDER BELOW(const FOLDER& F, const std::string& HEAD) {
-  FOLDER PART;
-  for (const auto& [NAME, BYTES] : F)
-    if (NAME.rfind(HEAD, 0) == 0) PART.emplace(NAME, BYTES);
-  return PART;
-}
-
-}  // namespace
-
 TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTouched) {
   // How the site is left: every file as it was (UNTOUCHED); as a complete run leaves it
   // (DOCUMENTED); with "src/sub" passed over as unreadable, its units' files of the earlier run
@@ -550,22 +560,11 @@ TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTou
        {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
       {STEP::PATHKIND, "one.pas", {DOCUMENTED, 0, ""}, {DOCUMENTED, 0, ""}},
   };
-  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
-  SCRATCH EARLIER;
-  MAKEEARLIERTREE(EARLIER.AT);
-  const FOLDER OLD = FILESOF(EARLIER.AT / "site");
-
-  SCRATCH FRESH;
-  fs::copy(EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
-  fs::remove_all(FRESH.AT / "site");
-  ASSERT_EQ(0, RUN(FRESH.AT, TREEARGS).STATUS);
-  const FOLDER WANT = FILESOF(FRESH.AT / "site");
-  SCRATCH REFERENCE;
-  fs::copy(EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
-  const COUNTEDRUN COMPLETE = RUNCOUNTED(REFERENCE.AT, TREEARGS, 0, 0);
-  ASSERT_EQ(0, COMPLETE.STATUS) << COMPLETE.ERR;
-  const FOLDER NEW = FILESOF(REFERENCE.AT / "site");
-  ASSERT_EQ(WANT, NEW);
+  MEASURES M;
+  ASSERT_NO_FATAL_FAILURE(MEASURE(MAKEEARLIERTREE, TREEARGS, M));
+  const SCRATCH& EARLIER = M.EARLIER;
+  const FOLDER &OLD = M.OLD, &WANT = M.WANT, &NEW = M.NEW;
+  const COUNTEDRUN& COMPLETE = M.COMPLETE;
   // The search comes first, step by step as the table has it.
   ASSERT_EQ(std::size(STEPS), COMPLETE.SEARCH.size());
   for (std::size_t I = 0; I < std::size(STEPS); ++I) {
