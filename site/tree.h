@@ -23,7 +23,7 @@ struct FOUND {
   std::vector<UNREADABLEFOLDER> UNREADABLE;
 };
 
-// The units of PATHS in byte order of their paths, looked for through SYS. A path that leads to a folder is searched
+// The units of PATHS in byte order of their paths. A path that leads to a folder is searched
 // through, symbolic links to folders not followed, for files whose names end in ".pas" or ".pp"
 // in any letter case, links taken for what they lead to, each with its path below the folder
 // without extension as its folder. Any other path is a unit, even one that does not exist or
@@ -38,7 +38,7 @@ struct FOUND {
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
 // or folder that cannot be looked at otherwise ends the run with the failed operation on
 // standard error (the tree moved meanwhile: "Stale file handle").
-// Every unit found passes through CHECKFOLDER.
+// Every unit found passes through CHECKFOLDER. The folders and paths are looked at through SYS.
 FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS);
 
 // Refuses U, unless it is refused already, when its folder REL would not lie below the site's

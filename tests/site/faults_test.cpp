@@ -432,7 +432,7 @@ FOLDER BELOW(const FOLDER& F, const std::string& HEAD) {
 }
 
 // The earlier site that MAKE leaves in a scratch folder and what it holds (OLD), and the measures
-// of a run with ARGS over it: the site that a run into a fresh folder leaves (WANT), and the
+// of a run with RUNARGS over it: the site that a run into a fresh folder leaves (WANT), and the
 // complete run over the earlier site, counted, with the site it leaves (NEW).
 struct MEASURES {
   SCRATCH EARLIER;
