@@ -231,3 +231,25 @@ void POSIXSITESYSTEM::GUARDWORKERS(std::span<const int> PIDS) {
 int POSIXSITESYSTEM::CORES() {
   return std::max(1, static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
 }
+
+namespace {
+
+// The machine's walk through a tree of folders.
+struct POSIXWALK : SITEWALK {
+  FOLDERWALK W;
+  int OPEN(const std::string& PATH) override { return W.OPEN(PATH); }
+  int LIST(std::vector<LISTED>& NAMES) override { return W.LIST(NAMES); }
+  int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) override {
+    return W.LOOK(NAME, FOLLOW, KIND, ID);
+  }
+  int DOWN(const std::string& NAME) override { return W.DOWN(NAME); }
+  int UP() override { return W.UP(); }
+};
+
+}  // namespace
+
+std::unique_ptr<SITEWALK> POSIXSITESYSTEM::STARTWALK() { return std::make_unique<POSIXWALK>(); }
+
+int POSIXSITESYSTEM::PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) {
+  return ::PATHKIND(PATH, KIND, ID);
+}

@@ -1,6 +1,6 @@
 // What the site asks of the machine beside the core's platform: folders and files reached by
-// handle, and worker processes with the pipes between them and the site. sitesystem.cpp has the
-// real one; a test may hand the site another.
+// handle, the walk through the tree of its sources, and worker processes with the pipes between
+// them and the site. sitesystem.cpp has the real one; a test may hand the site another.
 #ifndef KAVRIN2A_RUNTIME_SITESYSTEM_H_
 #define KAVRIN2A_RUNTIME_SITESYSTEM_H_
 
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/folders.h"
 #include "runtime/platform.h"
 #include "runtime/posix.h"
 
@@ -27,6 +28,25 @@ struct WORKERPROCESS {
   int PID = -1;
   int ORDERS = -1;   // the site writes here, the worker reads
   int RESULTS = -1;  // the worker writes here, the site reads
+};
+
+// A walk through a tree of folders that stands in one folder at a time, as FOLDERWALK
+// (runtime/folders.h) does, whose steps these are: it holds a bounded number of descriptors at
+// any depth, goes down by name and never through a link, and back up through "..", checking that
+// it comes to the folder it came down from. Every step answers 0 or the system's error number.
+struct SITEWALK {
+  virtual ~SITEWALK() = default;
+  // Stands in the folder PATH, relative to the current folder, links followed: the top.
+  virtual int OPEN(const std::string& PATH) = 0;
+  // Every name of the folder it stands in, with what each holds (LISTFOLDER).
+  virtual int LIST(std::vector<LISTED>& NAMES) = 0;
+  // What NAME of the folder it stands in holds, through a link when FOLLOW; with ID, which file.
+  virtual int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) = 0;
+  // Goes down into the folder NAME; it stays where it was on a failure.
+  virtual int DOWN(const std::string& NAME) = 0;
+  // Goes back up to the folder it came down from (ESTALE when that one is gone); it stays where
+  // it was on a failure, and at the top it does nothing.
+  virtual int UP() = 0;
 };
 
 // Every call that answers an int answers 0 or the system's error number. Handles are those of
@@ -90,6 +110,10 @@ struct SITESYSTEM {
   virtual void GUARDWORKERS(std::span<const int> PIDS) = 0;
   // The number of processors on line, at least 1.
   virtual int CORES() = 0;
+  // A walk of its own through a tree of folders, standing nowhere until it is opened.
+  virtual std::unique_ptr<SITEWALK> STARTWALK() = 0;
+  // PATHKIND (runtime/folders.h): what PATH leads to, looked at without being opened for reading.
+  virtual int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) = 0;
 
   // Reads exactly N bytes of HANDLE: false at the end before that or on a failure.
   bool READALL(int HANDLE, char* BUF, std::size_t N);
@@ -133,6 +157,8 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   // here meanwhile.
   void GUARDWORKERS(std::span<const int> PIDS) override;
   int CORES() override;
+  std::unique_ptr<SITEWALK> STARTWALK() override;
+  int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override;
 
  private:
   POSIXPLATFORM UNITFILES;

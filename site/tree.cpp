@@ -4,15 +4,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include "runtime/ascii.h"
-#include "runtime/folders.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
+#include "runtime/sitesystem.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ using FILEIDS = std::vector<std::optional<FILEID>>;
 // Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
 // below the site as REL (empty or ending in "/"), and gives its folders, to be searched next.
 // With IDS, adds which file each unit holds to it.
-void LOOKIN(FOLDERWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
+void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
             FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS) {
   std::vector<LISTED> NAMES;
   if (const int ERR = W.LIST(NAMES)) {
@@ -89,10 +90,12 @@ void LOOKIN(FOLDERWALK& W, std::string_view PATH, const std::string& HEAD, const
   }
 }
 
-// Adds the units of the folder TOP and of every folder below it. The walk stands in one folder
-// at a time; each folder on the way down keeps the names of its folders still to be searched.
-void SEARCH(const std::string& TOP, FOUND& F, FILEIDS* IDS) {
-  FOLDERWALK W;
+// Adds the units of the folder TOP and of every folder below it, walked through SYS. The walk
+// stands in one folder at a time; each folder on the way down keeps the names of its folders
+// still to be searched.
+void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS) {
+  const std::unique_ptr<SITEWALK> WALK = SYS.STARTWALK();
+  SITEWALK& W = *WALK;
   if (const int ERR = W.OPEN(TOP)) IOFAILURE("open", TOP, ERR);
   // The path of the folder the walk stands in with a "/" after it, and its REL likewise.
   std::string HEAD = TOP.back() == '/' ? TOP : TOP + "/";
@@ -224,7 +227,7 @@ std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
 
 }  // namespace
 
-FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
+FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS) {
   FOUND F;
   // Of several paths, the files that each reaches are told apart from those of the paths before
   // it: a file reached again is the unit of the first path that reached it. One path needs no
@@ -240,10 +243,10 @@ FOUND FINDUNITS(const std::vector<std::string>& PATHS) {
     // short.
     NAMEKIND KIND = NAMEKIND::NONE;
     FILEID ID;
-    const int ERR = PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
+    const int ERR = SYS.PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
     if (ERR == EMFILE || ERR == ENFILE || ERR == ENOMEM) IOFAILURE("open", PATH, ERR);
     if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
-      SEARCH(PATH, F, SEVERAL ? &IDS : nullptr);
+      SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr);
     } else {
       UNIT U{PATH, FILEFOLDER(PATH), {}};
       if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/sitesystem.h"
 #include "site/site.h"
 
 // A folder of the tree that could not be looked into: its path as found, and why.
@@ -37,8 +38,8 @@ struct FOUND {
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
 // or folder that cannot be looked at otherwise ends the run with the failed operation on
 // standard error (the tree moved meanwhile: "Stale file handle").
-// Every unit found passes through CHECKFOLDER.
-FOUND FINDUNITS(const std::vector<std::string>& PATHS);
+// Every unit found passes through CHECKFOLDER. The folders and paths are looked at through SYS.
+FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS);
 
 // Refuses U, unless it is refused already, when its folder REL would not lie below the site's
 // folder: when REL is empty or one of its parts is empty, "." or "..". The refusal reads

@@ -3,7 +3,9 @@
 // The site runs in a child of the test on the real file system of a scratch folder, through a
 // platform and a site system that count every file operation of the site and of its worker in one
 // tally the processes share. Afterwards every page is old or new, no file that no list names is
-// gone, and one complete run leaves the site as a run into a fresh folder does.
+// gone, and one complete run leaves the site as a run into a fresh folder does. A fault at a step
+// of the search of the tree, which comes first, ends as that error of the system would there;
+// one that ends the run leaves every file of the site as it was.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,13 +14,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform.h"
@@ -32,13 +37,21 @@ namespace {
 
 using FOLDER = std::map<std::string, std::string>;
 
+// The steps of the search of the tree, which the tally records in turn.
+enum class STEP { PATHKIND, OPEN, LIST, LOOK, DOWN, UP };
+constexpr int MOSTSTEPS = 64;
+
 // The count of file operations of a run, in memory that the site and its worker share, and the
-// faults: operation FAILAT fails with EIO and does nothing; at operation KILLAT the site and its
-// worker are killed.
+// faults: operation FAILAT fails with FAILWITH and does nothing; at operation KILLAT the site and
+// its worker are killed. The first MOSTSTEPS steps of the search are recorded with their numbers.
 struct TALLY {
   std::atomic<int> OPERATIONS;
   int FAILAT;
+  int FAILWITH;
   int KILLAT;
+  int SEARCHED;
+  STEP STEPS[MOSTSTEPS];
+  int STEPAT[MOSTSTEPS];
 };
 TALLY* THETALLY = nullptr;
 
@@ -61,7 +74,18 @@ int FAULT() {
     ::kill(0, SIGKILL);
     for (;;) ::pause();
   }
-  return N == T.FAILAT ? EIO : 0;
+  return N == T.FAILAT ? T.FAILWITH : 0;
+}
+
+// The fault of the next file operation, a step S of the search, recorded first.
+int FAULT(STEP S) {
+  TALLY& T = *THETALLY;
+  if (T.SEARCHED < MOSTSTEPS) {
+    T.STEPS[T.SEARCHED] = S;
+    T.STEPAT[T.SEARCHED] = T.OPERATIONS + 1;
+  }
+  ++T.SEARCHED;
+  return FAULT();
 }
 
 // The machine's files, each operation counted first.
@@ -123,6 +147,32 @@ struct COUNTEDFILES : POSIXPLATFORM {
   int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
     if (int E = FAULT()) return E;
     return POSIXPLATFORM::LISTNAMES(NAMES, MOST);
+  }
+};
+
+// The machine's walk through a tree, each step counted first.
+struct COUNTEDWALK : SITEWALK {
+  std::unique_ptr<SITEWALK> REAL;
+  explicit COUNTEDWALK(std::unique_ptr<SITEWALK> W) : REAL(std::move(W)) {}
+  int OPEN(const std::string& PATH) override {
+    if (int E = FAULT(STEP::OPEN)) return E;
+    return REAL->OPEN(PATH);
+  }
+  int LIST(std::vector<LISTED>& NAMES) override {
+    if (int E = FAULT(STEP::LIST)) return E;
+    return REAL->LIST(NAMES);
+  }
+  int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) override {
+    if (int E = FAULT(STEP::LOOK)) return E;
+    return REAL->LOOK(NAME, FOLLOW, KIND, ID);
+  }
+  int DOWN(const std::string& NAME) override {
+    if (int E = FAULT(STEP::DOWN)) return E;
+    return REAL->DOWN(NAME);
+  }
+  int UP() override {
+    if (int E = FAULT(STEP::UP)) return E;
+    return REAL->UP();
   }
 };
 
@@ -190,23 +240,34 @@ struct COUNTEDSYSTEM : POSIXSITESYSTEM {
     UNITS.TAKEPROCESS();
     return UNITS;
   }
+  std::unique_ptr<SITEWALK> STARTWALK() override {
+    return std::make_unique<COUNTEDWALK>(POSIXSITESYSTEM::STARTWALK());
+  }
+  int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override {
+    if (int E = FAULT(STEP::PATHKIND)) return E;
+    return POSIXSITESYSTEM::PATHKIND(PATH, KIND, ID);
+  }
 };
 
 // Runs the site in AT with ARGS, in a child that leads a process group of its own, with the
-// faults of the tally: the exit status (128 + 9 for a kill), the operations counted and the
-// console text.
+// faults of the tally (a failure with FAILWITH): the exit status (128 + 9 for a kill), the
+// operations counted, the steps of the search in turn with the number of each, and the console
+// text.
 struct COUNTEDRUN {
   int STATUS;
   int OPERATIONS;
+  std::vector<std::pair<STEP, int>> SEARCH;
   std::string OUT;
   std::string ERR;
 };
 COUNTEDRUN RUNCOUNTED(const fs::path& AT, const std::vector<std::string>& ARGS, int FAILAT,
-                      int KILLAT) {
+                      int KILLAT, int FAILWITH = EIO) {
   TALLY& T = SHAREDTALLY();
   T.OPERATIONS = 0;
   T.FAILAT = FAILAT;
+  T.FAILWITH = FAILWITH;
   T.KILLAT = KILLAT;
+  T.SEARCHED = 0;
   const fs::path OUT = AT.parent_path() / (AT.filename().string() + ".out");
   const fs::path ERR = AT.parent_path() / (AT.filename().string() + ".err");
   std::fflush(nullptr);
@@ -234,7 +295,9 @@ COUNTEDRUN RUNCOUNTED(const fs::path& AT, const std::vector<std::string>& ARGS, 
   // A worker left behind by a kill is this process's now: it is gone before the files are read.
   while (::waitpid(-PID, nullptr, 0) > 0 || errno == EINTR) {
   }
-  COUNTEDRUN R{STATUS, T.OPERATIONS.load(), READWHOLE(OUT), READWHOLE(ERR)};
+  COUNTEDRUN R{STATUS, T.OPERATIONS.load(), {}, READWHOLE(OUT), READWHOLE(ERR)};
+  for (int I = 0; I < std::min(T.SEARCHED, MOSTSTEPS); ++I)
+    R.SEARCH.emplace_back(T.STEPS[I], T.STEPAT[I]);
   fs::remove(OUT);
   fs::remove(ERR);
   return R;
@@ -330,6 +393,9 @@ std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOL
       if (!WHOLEFILE(NAME, BYTES)) BAD.push_back(NAME + " (not whole)");
       continue;
     }
+    // A path of the command line that could not be looked at is a unit, and its run fails it:
+    // its folder keeps the settings that it was given.
+    if (UNITFAILED && FILENAMEOF(NAME) == "kavrin.ini" && BYTES == SETTINGS) continue;
     const auto O = OLD.find(NAME), N = NEW.find(NAME);
     if ((O == OLD.end() || O->second != BYTES) && (N == NEW.end() || N->second != BYTES))
       BAD.push_back(NAME);
@@ -340,27 +406,70 @@ std::vector<std::string> WRONGIN(const FOLDER& OLD, const FOLDER& NEW, const FOL
   return BAD;
 }
 
+// A site of a folder with a folder below its top and of a file beside it, both named on the
+// command line, so that its search takes a step of every kind, each folder holding one source.
+const std::vector<std::string> TREEARGS = {"-q", "-j", "1", "-o", "site", "src", "one.pas"};
+
+// The earlier site in the scratch folder AT, with the later sources in place: "kept" changes in
+// part, "gone" is gone.
+void MAKEEARLIERTREE(const fs::path& AT) {
+  WRITEFILE(AT / "kavrin.ini", SETTINGS);
+  WRITEFILE(AT / "src" / "kept.pas", KEPTBEFORE);
+  WRITEFILE(AT / "src" / "gone.pas", GONE);
+  WRITEFILE(AT / "src" / "sub" / "added.pas", ADDED);
+  WRITEFILE(AT / "one.pas", GONE);
+  ASSERT_EQ(0, RUN(AT, TREEARGS).STATUS);
+  fs::remove(AT / "src" / "gone.pas");
+  WRITEFILE(AT / "src" / "kept.pas", KEPTAFTER);
+}
+
+// The files of F whose names begin with HEAD.
+FOLDER BELOW(const FOLDER& F, const std::string& HEAD) {
+  FOLDER PART;
+  for (const auto& [NAME, BYTES] : F)
+    if (NAME.rfind(HEAD, 0) == 0) PART.emplace(NAME, BYTES);
+  return PART;
+}
+
+// The earlier site that MAKE leaves in a scratch folder and what it holds (OLD), and the measures
+// of a run with RUNARGS over it: the site that a run into a fresh folder leaves (WANT), and the
+// complete run over the earlier site, counted, with the site it leaves (NEW).
+struct MEASURES {
+  SCRATCH EARLIER;
+  FOLDER OLD, WANT, NEW;
+  COUNTEDRUN COMPLETE;
+};
+void MEASURE(void (*MAKE)(const fs::path&), const std::vector<std::string>& RUNARGS,
+             MEASURES& M) {
+  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
+  ASSERT_NO_FATAL_FAILURE(MAKE(M.EARLIER.AT));
+  M.OLD = FILESOF(M.EARLIER.AT / "site");
+  SCRATCH FRESH;
+  fs::copy(M.EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
+  fs::remove_all(FRESH.AT / "site");
+  ASSERT_EQ(0, RUN(FRESH.AT, RUNARGS).STATUS);
+  M.WANT = FILESOF(FRESH.AT / "site");
+  SCRATCH REFERENCE;
+  fs::copy(M.EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
+  M.COMPLETE = RUNCOUNTED(REFERENCE.AT, RUNARGS, 0, 0);
+  ASSERT_EQ(0, M.COMPLETE.STATUS) << M.COMPLETE.ERR;
+  M.NEW = FILESOF(REFERENCE.AT / "site");
+  ASSERT_EQ(M.WANT, WITHOUTSTRAYS(M.NEW));
+}
+
 }  // namespace
 
 TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextRunMendsTheSite) {
-  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
-  SCRATCH EARLIER;
-  MAKEEARLIERSITE(EARLIER.AT);
-  const FOLDER OLD = FILESOF(EARLIER.AT / "site");
-
-  // A run into a fresh folder, and the complete run over the earlier site that is the measure.
-  SCRATCH FRESH;
-  fs::copy(EARLIER.AT, FRESH.AT, fs::copy_options::recursive);
-  fs::remove_all(FRESH.AT / "site");
-  ASSERT_EQ(0, RUN(FRESH.AT, ARGS).STATUS);
-  const FOLDER WANT = FILESOF(FRESH.AT / "site");
-  SCRATCH REFERENCE;
-  fs::copy(EARLIER.AT, REFERENCE.AT, fs::copy_options::recursive);
-  const COUNTEDRUN COMPLETE = RUNCOUNTED(REFERENCE.AT, ARGS, 0, 0);
-  ASSERT_EQ(0, COMPLETE.STATUS) << COMPLETE.ERR;
-  const FOLDER NEW = FILESOF(REFERENCE.AT / "site");
-  ASSERT_EQ(WANT, WITHOUTSTRAYS(NEW));
+  MEASURES M;
+  ASSERT_NO_FATAL_FAILURE(MEASURE(MAKEEARLIERSITE, ARGS, M));
+  const SCRATCH& EARLIER = M.EARLIER;
+  const FOLDER &OLD = M.OLD, &WANT = M.WANT, &NEW = M.NEW;
+  const COUNTEDRUN& COMPLETE = M.COMPLETE;
   ASSERT_GT(COMPLETE.OPERATIONS, 20);
+  // The search of the tree comes first; nothing of the site is touched until it is over.
+  const int SEARCHSTEPS = static_cast<int>(COMPLETE.SEARCH.size());
+  ASSERT_GT(SEARCHSTEPS, 0);
+  EXPECT_EQ(SEARCHSTEPS, COMPLETE.SEARCH.back().second);
 
   std::set<int> ENDINGS;  // the statuses of the runs that a failure cut short
   for (const bool KILL : {false, true})
@@ -385,6 +494,9 @@ TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextR
       }
       std::vector<std::string> MISSING;
       const FOLDER AFTER = FILESOF(S.AT / "site");
+      if (K <= SEARCHSTEPS && (KILL || R.STATUS == 3)) {
+        EXPECT_EQ(OLD, AFTER) << ROW;
+      }
       EXPECT_EQ(std::vector<std::string>{},
                 WRONGIN(OLD, NEW, AFTER, !KILL && R.STATUS == 1, MISSING))
           << ROW << "\n" << R.OUT << R.ERR;
@@ -404,4 +516,105 @@ TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextR
   // Failures reach the units' runs in the worker as well as the site's own steps.
   EXPECT_TRUE(ENDINGS.count(1)) << "no failure failed a unit";
   EXPECT_TRUE(ENDINGS.count(3)) << "no failure ended the site";
+}
+
+TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTouched) {
+  // How the site is left: every file as it was (UNTOUCHED); as a complete run leaves it
+  // (DOCUMENTED); with "src/sub" passed over as unreadable, its units' files of the earlier run
+  // kept and the others new (PASSEDOVER); with "src" taken for a unit that its run fails, so that
+  // the units found in it before are gone (FAILEDUNIT).
+  enum SITEAFTER { UNTOUCHED, DOCUMENTED, PASSEDOVER, FAILEDUNIT };
+  struct ENDING {
+    SITEAFTER SITE;
+    int STATUS;
+    const char* LINE;  // on standard error for a failure of the site, else on standard output
+  };
+  // The steps of the search in turn, and how a failure of each with EIO and with EACCES ends: a
+  // path of the command line that cannot be looked at is a unit, and a step that only tells which
+  // file a name holds can be done without; a folder below the top that may not be opened or read
+  // is passed over; any other failure ends the run as a failure of the site.
+  static const struct {
+    STEP WHAT;
+    const char* OF;
+    ENDING WITHEIO, WITHEACCES;
+  } STEPS[] = {
+      {STEP::PATHKIND, "src",
+       {FAILEDUNIT, 1, "src:0: fatal: cannot open \"src\": Is a directory\n"},
+       {FAILEDUNIT, 1, "src:0: fatal: cannot open \"src\": Is a directory\n"}},
+      {STEP::OPEN, "src",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
+      {STEP::LIST, "src",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot read \"src\": Input/output error\n"},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot read \"src\": Permission denied\n"}},
+      {STEP::LOOK, "src/kept.pas", {DOCUMENTED, 0, ""}, {DOCUMENTED, 0, ""}},
+      {STEP::DOWN, "src/sub",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src/sub\": Input/output error\n"},
+       {PASSEDOVER, 1, "src/sub:0: warning: cannot open folder \"src/sub\": Permission denied\n"}},
+      {STEP::LIST, "src/sub",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot read \"src/sub\": Input/output error\n"},
+       {PASSEDOVER, 1, "src/sub:0: warning: cannot open folder \"src/sub\": Permission denied\n"}},
+      {STEP::LOOK, "src/sub/added.pas", {DOCUMENTED, 0, ""}, {DOCUMENTED, 0, ""}},
+      {STEP::UP, "src/sub",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
+      {STEP::PATHKIND, "one.pas", {DOCUMENTED, 0, ""}, {DOCUMENTED, 0, ""}},
+  };
+  MEASURES M;
+  ASSERT_NO_FATAL_FAILURE(MEASURE(MAKEEARLIERTREE, TREEARGS, M));
+  const SCRATCH& EARLIER = M.EARLIER;
+  const FOLDER &OLD = M.OLD, &WANT = M.WANT, &NEW = M.NEW;
+  const COUNTEDRUN& COMPLETE = M.COMPLETE;
+  // The search comes first, step by step as the table has it.
+  ASSERT_EQ(std::size(STEPS), COMPLETE.SEARCH.size());
+  for (std::size_t I = 0; I < std::size(STEPS); ++I) {
+    EXPECT_EQ(STEPS[I].WHAT, COMPLETE.SEARCH[I].first) << "step " << I + 1 << " of " << STEPS[I].OF;
+    EXPECT_EQ(static_cast<int>(I) + 1, COMPLETE.SEARCH[I].second) << STEPS[I].OF;
+  }
+
+  for (const int FAULTWITH : {EIO, EACCES, 0})
+    for (std::size_t I = 0; I < std::size(STEPS); ++I) {
+      const int K = static_cast<int>(I) + 1;
+      const std::string ROW = (FAULTWITH == 0 ? "killed at step " : "failure at step ") +
+                              std::to_string(K) + " (of " + STEPS[I].OF + ")" +
+                              (FAULTWITH == 0 ? "" : " with " + std::string(strerror(FAULTWITH)));
+      const ENDING WANTED = FAULTWITH == EIO      ? STEPS[I].WITHEIO
+                            : FAULTWITH == EACCES ? STEPS[I].WITHEACCES
+                                                  : ENDING{UNTOUCHED, 128 + SIGKILL, ""};
+      SCRATCH S;
+      fs::copy(EARLIER.AT, S.AT, fs::copy_options::recursive);
+      const COUNTEDRUN R =
+          RUNCOUNTED(S.AT, TREEARGS, FAULTWITH == 0 ? 0 : K, FAULTWITH == 0 ? K : 0, FAULTWITH);
+      EXPECT_EQ(WANTED.STATUS, R.STATUS) << ROW << "\n" << R.OUT << R.ERR;
+      if (WANTED.STATUS == 3) {
+        EXPECT_EQ(WANTED.LINE, R.ERR) << ROW;
+        EXPECT_EQ("", R.OUT) << ROW;
+      } else if (FAULTWITH != 0) {
+        EXPECT_NE(std::string::npos, R.OUT.find(WANTED.LINE)) << ROW << "\n" << R.OUT;
+        EXPECT_EQ("", R.ERR) << ROW;
+      }
+      const FOLDER AFTER = FILESOF(S.AT / "site");
+      switch (WANTED.SITE) {
+        case UNTOUCHED:
+          EXPECT_EQ(OLD, AFTER) << ROW;
+          break;
+        case DOCUMENTED:
+          EXPECT_EQ(NEW, AFTER) << ROW;
+          break;
+        case PASSEDOVER:
+          EXPECT_NE(std::string::npos, R.OUT.find(", 1 folder unreadable, ")) << ROW;
+          EXPECT_EQ(BELOW(OLD, "sub/"), BELOW(AFTER, "sub/")) << ROW;
+          EXPECT_EQ(BELOW(NEW, "kept/"), BELOW(AFTER, "kept/")) << ROW;
+          EXPECT_EQ(BELOW(NEW, "one/"), BELOW(AFTER, "one/")) << ROW;
+          break;
+        case FAILEDUNIT:
+          EXPECT_EQ(FOLDER{}, BELOW(AFTER, "sub/")) << ROW;
+          EXPECT_EQ(FOLDER{}, BELOW(AFTER, "kept/")) << ROW;
+          EXPECT_EQ(BELOW(NEW, "one/"), BELOW(AFTER, "one/")) << ROW;
+          break;
+      }
+      const RAN AGAIN = RUN(S.AT, TREEARGS);
+      EXPECT_EQ(0, AGAIN.STATUS) << ROW << ", then a complete run: " << AGAIN.ERR;
+      EXPECT_EQ(WANT, FILESOF(S.AT / "site")) << ROW << ", then a complete run";
+    }
 }

@@ -308,8 +308,9 @@ TEST(TREE, AFileArgumentsFolderIsItsPathWithoutExtensionAndWithoutEmptyOrDotPart
   SCRATCH S;
   fs::create_directory(S.AT / "empty");
   const STANDIN IN(S.AT / "empty");
+  POSIXSITESYSTEM SYSTEM;
   for (const auto& C : CASES) {
-    const FOUND F = FINDUNITS({C.PATH});
+    const FOUND F = FINDUNITS(SYSTEM, {C.PATH});
     ASSERT_EQ(1u, F.UNITS.size()) << C.PATH;
     EXPECT_EQ(C.PATH, F.UNITS[0].PATH);
     EXPECT_EQ(C.REFUSED, F.UNITS[0].REFUSED) << C.PATH;
