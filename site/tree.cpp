@@ -239,12 +239,13 @@ FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS) {
     const std::size_t FROM = F.UNITS.size();
     IDS.clear();
     // A path of the command line is taken for what it leads to; a file is read by its run only.
-    // A path that cannot be looked at is a unit that its run fails, unless the site itself ran
-    // short.
+    // A path that leads to nothing is a unit that its run fails. A path that cannot be looked at
+    // for any other reason ends the run: it may be a folder of earlier units, which must not be
+    // taken for stale.
     NAMEKIND KIND = NAMEKIND::NONE;
     FILEID ID;
     const int ERR = SYS.PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
-    if (ERR == EMFILE || ERR == ENFILE || ERR == ENOMEM) IOFAILURE("open", PATH, ERR);
+    if (ERR != 0 && ERR != ENOENT && ERR != ENOTDIR && ERR != ELOOP) IOFAILURE("open", PATH, ERR);
     if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
       SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr);
     } else {

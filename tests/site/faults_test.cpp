@@ -521,26 +521,25 @@ TEST(SITEFAULTS, AFailureOrAKillAtAnyFileOperationLeavesPagesOldOrNewAndTheNextR
 TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTouched) {
   // How the site is left: every file as it was (UNTOUCHED); as a complete run leaves it
   // (DOCUMENTED); with "src/sub" passed over as unreadable, its units' files of the earlier run
-  // kept and the others new (PASSEDOVER); with "src" taken for a unit that its run fails, so that
-  // the units found in it before are gone (FAILEDUNIT).
-  enum SITEAFTER { UNTOUCHED, DOCUMENTED, PASSEDOVER, FAILEDUNIT };
+  // kept and the others new (PASSEDOVER).
+  enum SITEAFTER { UNTOUCHED, DOCUMENTED, PASSEDOVER };
   struct ENDING {
     SITEAFTER SITE;
     int STATUS;
     const char* LINE;  // on standard error for a failure of the site, else on standard output
   };
   // The steps of the search in turn, and how a failure of each with EIO and with EACCES ends: a
-  // path of the command line that cannot be looked at is a unit, and a step that only tells which
-  // file a name holds can be done without; a folder below the top that may not be opened or read
-  // is passed over; any other failure ends the run as a failure of the site.
+  // step that only tells which file a name holds can be done without; a folder below the top that
+  // may not be opened or read is passed over; any other failure, a look at a path of the command
+  // line included, ends the run as a failure of the site.
   static const struct {
     STEP WHAT;
     const char* OF;
     ENDING WITHEIO, WITHEACCES;
   } STEPS[] = {
       {STEP::PATHKIND, "src",
-       {FAILEDUNIT, 1, "src:0: fatal: cannot open \"src\": Is a directory\n"},
-       {FAILEDUNIT, 1, "src:0: fatal: cannot open \"src\": Is a directory\n"}},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
       {STEP::OPEN, "src",
        {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
        {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
@@ -558,7 +557,9 @@ TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTou
       {STEP::UP, "src/sub",
        {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
        {UNTOUCHED, 3, "kavrin2a-site: cannot open \"src\": Permission denied\n"}},
-      {STEP::PATHKIND, "one.pas", {DOCUMENTED, 0, ""}, {DOCUMENTED, 0, ""}},
+      {STEP::PATHKIND, "one.pas",
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"one.pas\": Input/output error\n"},
+       {UNTOUCHED, 3, "kavrin2a-site: cannot open \"one.pas\": Permission denied\n"}},
   };
   MEASURES M;
   ASSERT_NO_FATAL_FAILURE(MEASURE(MAKEEARLIERTREE, TREEARGS, M));
@@ -605,11 +606,6 @@ TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTou
           EXPECT_NE(std::string::npos, R.OUT.find(", 1 folder unreadable, ")) << ROW;
           EXPECT_EQ(BELOW(OLD, "sub/"), BELOW(AFTER, "sub/")) << ROW;
           EXPECT_EQ(BELOW(NEW, "kept/"), BELOW(AFTER, "kept/")) << ROW;
-          EXPECT_EQ(BELOW(NEW, "one/"), BELOW(AFTER, "one/")) << ROW;
-          break;
-        case FAILEDUNIT:
-          EXPECT_EQ(FOLDER{}, BELOW(AFTER, "sub/")) << ROW;
-          EXPECT_EQ(FOLDER{}, BELOW(AFTER, "kept/")) << ROW;
           EXPECT_EQ(BELOW(NEW, "one/"), BELOW(AFTER, "one/")) << ROW;
           break;
       }
