@@ -2,6 +2,7 @@
 
 #include "config/settings.h"
 #include "driver/documentation.h"
+#include "runtime/heap.h"
 
 bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   MACHINE = &P;
@@ -23,8 +24,12 @@ bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   DOC.UNITHISTORY.EXPRESSION.AT = nullptr;
   DOC.UNITHISTORY.LINES = 0;
   DOC.UOBJECTS = 0;
-  // The shared tables and the store of texts are empty too.
+  // The shared tables and the store of texts are empty too, and all of their room unused.
   DOC.SIMPLESUSED = DOC.POOLUSED = DOC.PARAMETERSUSED = 0;
   TEXTSUSED = 0;
+  POISONMEMORY(DOC.SIMPLES.AT, sizeof DOC.SIMPLES.AT);
+  POISONMEMORY(DOC.POOL.AT, sizeof DOC.POOL.AT);
+  POISONMEMORY(DOC.PARAMETERS.AT, sizeof DOC.PARAMETERS.AT);
+  POISONMEMORY(TEXTS, sizeof TEXTS);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/useful.h"
+#include "runtime/heap.h"
 #include "runtime/process.h"
 
 namespace {
@@ -19,6 +20,7 @@ PSTRING& PLACEIN(TABLE<PSTRING, N>& POOL, std::uint32_t& USED, std::uint8_t LINE
   // The lines of an entry stand together: anything else is a fault of the program.
   if (LINE.AT + LINES - 1 != POOL.AT + USED) std::abort();
   if (USED == N) OUTOFMEMORY();
+  UNPOISONMEMORY(POOL.AT + USED, sizeof(PSTRING));
   ++USED;
   return LINE[LINES];
 }
@@ -56,6 +58,7 @@ void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
   if (R.ARG.AT + PARAMETERTEXTS * (R.ARGS - 1) != NEXT) std::abort();
   if (DOC.PARAMETERSUSED == sizeof DOC.PARAMETERS.AT / sizeof(PSTRING) / PARAMETERTEXTS)
     OUTOFMEMORY();
+  UNPOISONMEMORY(NEXT, PARAMETERTEXTS * sizeof(PSTRING));
   ++DOC.PARAMETERSUSED;
 }
 

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "runtime/heap.h"
 #include "runtime/process.h"
 
 void DOCUMENT::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
@@ -33,6 +34,7 @@ void DOCUMENT::SETTEXT(STOREDSTRING& FIELD, std::string_view S) {
   const auto N = static_cast<std::uint32_t>(S.size());
   if (TEXTSUSED + N + 1u > sizeof(TEXTS)) OUTOFMEMORY();
   char* AT = TEXTS + TEXTSUSED;
+  UNPOISONMEMORY(AT, N + 1u);
   AT[0] = static_cast<char>(N);
   std::memcpy(AT + 1, S.data(), N);
   TEXTSUSED += N + 1u;

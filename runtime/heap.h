@@ -56,6 +56,20 @@ inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std
 #endif
 }
 
+// Marks SIZE bytes from AT as room not in use, or in use again: the unused room of the document's
+// shared tables, so that a read past what a run has filled is reported where it happens. Only the
+// address sanitizer sees the marks.
+inline void POISONMEMORY([[maybe_unused]] const void* AT, [[maybe_unused]] std::size_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_POISON_MEMORY_REGION(AT, SIZE);
+#endif
+}
+inline void UNPOISONMEMORY([[maybe_unused]] const void* AT, [[maybe_unused]] std::size_t SIZE) {
+#if defined(KAVRIN2A_POISONBUFFERS)
+  ASAN_UNPOISON_MEMORY_REGION(AT, SIZE);
+#endif
+}
+
 // The full ways in, which make the arena, check and report; GETBUFFER and FREEBUFFER below take
 // the short ways where they can, or, in a build of plain ways, never.
 std::uint32_t TAKEBUFFER(int SIZE);

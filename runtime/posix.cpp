@@ -313,5 +313,7 @@ void* NEWZEROED(std::size_t SIZE) {
 }
 
 void FREEZEROED(void* AT, std::size_t SIZE) {
-  if (AT != nullptr) ::munmap(AT, SIZE);
+  if (AT == nullptr) return;
+  UNPOISONMEMORY(AT, SIZE);  // the pages that the system hands out next are not marked
+  ::munmap(AT, SIZE);
 }
