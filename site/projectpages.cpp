@@ -251,9 +251,9 @@ struct COVERED {
   }
 };
 
-std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGEPALETTE& P) {
-  std::string S = HEAD(0, P);
+void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+               const PAGEPALETTE& P, PAGEOUT& S) {
+  S += HEAD(0, P);
   S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
        "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th>"
        "<th>documented / declared</th><th>documented</th></tr>\n";
@@ -280,46 +280,58 @@ std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
   }
   S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n";
   S += FOOT;
-  return S;
 }
 
-std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGEPALETTE& P) {
+// The anchor of the first row of the initial INITIAL in the names page.
+std::string INITIALANCHOR(const std::string& INITIAL) {
+  return "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
+}
+
+void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+               const PAGEPALETTE& P, PAGEOUT& S) {
   const std::vector<DECLREF> ORDER = NAMESORDER(RESULTS);
   // Over JUMPROWS rows a bar of initial letters leads to the first row of each.
   constexpr std::size_t JUMPROWS = 200;
   const bool JUMPS = ORDER.size() > JUMPROWS;
-  std::string S = HEAD(1, P), BAR, ROWS, LAST;
+  const auto INITIALAT = [&](const DECLREF& E) {
+    return INITIALOF(QUALIFIED(RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
+  };
+  S += HEAD(1, P);
+  std::string LAST;
+  if (JUMPS) {
+    std::string BAR;
+    for (const DECLREF& E : ORDER) {
+      const std::string INITIAL = INITIALAT(E);
+      if (INITIAL == LAST) continue;
+      BAR += "<a href=\"#" + INITIALANCHOR(INITIAL) + "\">" + INITIAL + "</a> ";
+      LAST = INITIAL;
+    }
+    BAR.pop_back();
+    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
+    LAST.clear();
+  }
+  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
   for (const DECLREF& E : ORDER) {
     const UNIT& U = UNITS[E.UNIT];
     const UNITRESULT& R = RESULTS[E.UNIT];
     const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
     const std::uint8_t KIND = std::min<std::uint8_t>(D.KIND, KINDMETHOD);
-    const std::string INITIAL = INITIALOF(QUALIFIED(D));
-    ROWS += "<tr";
-    if (JUMPS && INITIAL != LAST) {
-      const std::string ANCHOR = "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
-      BAR += "<a href=\"#" + ANCHOR + "\">" + INITIAL + "</a> ";
-      ROWS += " id=\"" + ANCHOR + "\"";
+    S += "<tr";
+    if (JUMPS) {
+      const std::string INITIAL = INITIALAT(E);
+      if (INITIAL != LAST) S += " id=\"" + INITIALANCHOR(INITIAL) + "\"";
       LAST = INITIAL;
     }
-    ROWS += ">" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) +
-         CELL(KINDNAMES[KIND]) + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
-         "</tr>\n";
+    S += ">" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) + CELL(KINDNAMES[KIND]) +
+         CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
   }
-  if (JUMPS) {
-    BAR.pop_back();
-    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
-  }
-  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" + ROWS;
   S += "</table>\n";
   S += FOOT;
-  return S;
 }
 
-std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                         const PAGEPALETTE& P) {
-  std::string S = HEAD(3, P);
+void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                  const PAGEPALETTE& P, PAGEOUT& S) {
+  S += HEAD(3, P);
   bool ANY = false;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
@@ -335,19 +347,20 @@ std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITR
          "</table>\n";
   }
   if (!ANY) S += "<p>every declaration is documented</p>\n";
-  std::string STRAY;
-  for (std::size_t I = 0; I < UNITS.size(); ++I)
-    for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
-      STRAY += "<tr>" +
-               CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
-                           PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
-               CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
-               CELL(std::to_string(T.LINE)) + "</tr>\n";
-  if (!STRAY.empty())
+  if (std::any_of(RESULTS.begin(), RESULTS.end(),
+                  [](const UNITRESULT& R) { return !R.STRAYTAGS.empty(); })) {
     S += "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
-         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n" + STRAY + "</table>\n";
+         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n";
+    for (std::size_t I = 0; I < UNITS.size(); ++I)
+      for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
+        S += "<tr>" +
+             CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
+                         PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
+             CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
+             CELL(std::to_string(T.LINE)) + "</tr>\n";
+    S += "</table>\n";
+  }
   S += FOOT;
-  return S;
 }
 
 // The deepest level of the hierarchy's nesting, the roots standing at the first.
@@ -371,7 +384,7 @@ struct FOREST {
   const std::vector<UNITRESULT>& RESULTS;
   std::vector<NODE> NODES;  // the object types in unit order, then the unknown ancestors
   std::vector<std::size_t> ROOTS;
-  std::string TEXT;
+  PAGEOUT& TEXT;
 
   void ADDCHILD(std::size_t PARENT, std::size_t CHILD) {
     NODE& P = NODES[PARENT];
@@ -443,9 +456,9 @@ struct FOREST {
   }
 };
 
-std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                          const PAGEPALETTE& P) {
-  FOREST F{UNITS, RESULTS, {}, {}, {}};
+void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                   const PAGEPALETTE& P, PAGEOUT& OUT) {
+  FOREST F{UNITS, RESULTS, {}, {}, OUT};
   std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
     for (const OBJECTTYPE& O : RESULTS[I].OBJECTTYPES) {
@@ -474,7 +487,7 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
     }
     F.ADDCHILD(ROOT->second, I);
   }
-  F.TEXT = HEAD(2, P) + "<ul>\n";
+  F.TEXT += HEAD(2, P) + "<ul>\n";
   for (const std::size_t R : F.ROOTS) F.SHOWTREE(R);
   // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
   // type where the climb from the first of them comes round. A climb passes types not shown
@@ -492,16 +505,28 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
   }
   F.TEXT += "</ul>\n";
   F.TEXT += FOOT;
-  return F.TEXT;
 }
 
 }  // namespace
 
+void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                      const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
+                      PAGEOUT& OUT) {
+  const PAGEPALETTE P = PALETTEOF(C);
+  if (NAME == PAGEFILES[0]) UNITSPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[1]) NAMESPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[3]) COVERAGEPAGE(UNITS, RESULTS, P, OUT);
+}
+
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
-  const PAGEPALETTE P = PALETTEOF(C);
-  return PROJECTPAGES{UNITSPAGE(UNITS, RESULTS, P), NAMESPAGE(UNITS, RESULTS, P),
-                      HIERARCHYPAGE(UNITS, RESULTS, P), COVERAGEPAGE(UNITS, RESULTS, P)};
+  PROJECTPAGES PAGES;
+  std::string* const TO[] = {&PAGES.UNITS, &PAGES.NAMES, &PAGES.HIERARCHY, &PAGES.COVERAGE};
+  for (int I = 0; I < 4; ++I)
+    *TO[I] = GATHERED(
+        [&](PAGEOUT& OUT) { WRITEPROJECTPAGE(PAGEFILES[I], UNITS, RESULTS, C, OUT); });
+  return PAGES;
 }
 
 PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {

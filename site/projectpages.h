@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "site/contrast.h"
+#include "site/pageout.h"
 #include "site/site.h"
 
 // The length of the UTF-8 sequence at the front of S (not empty), or 0 when it is none.
@@ -69,5 +70,10 @@ struct PROJECTPAGES {
 };
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
+// Writes the one of the four pages of the file NAME ("units.htm", "names.htm", "hierarchy.htm"
+// or "coverage.htm") to OUT, as MAKEPROJECTPAGES makes it; no other name writes anything.
+void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                      const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
+                      PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_PROJECTPAGES_H_

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -298,4 +299,122 @@ TEST(CREATING, NamesToldBeforeAreNotToldAgain) {
   EXPECT_EQ(0, P.CALLS);
   EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD);
   EXPECT_EQ("new settings", P.FILES.at("kavrin.ini"));
+}
+
+namespace {
+
+// Stages "p.htm" with the bytes of PIECES, whole or piece by piece, and puts it in place: the
+// answer, and in OPERATION what failed.
+int STAGEDBY(bool WHOLE, const std::vector<std::string>& PIECES, std::string_view& OPERATION) {
+  STAGER STAGE;
+  std::string ALL;
+  for (const std::string& P : PIECES) ALL += P;
+  const int ERR =
+      WHOLE ? STAGE.STAGEFILE("p.htm", ALL, OPERATION)
+            : STAGE.STAGEPIECES(
+                  "p.htm",
+                  [&](const STAGER::PIECE& TAKE) {
+                    for (const std::string& P : PIECES) TAKE(P);
+                  },
+                  OPERATION);
+  if (ERR != 0) return ERR;
+  std::string FAILED;
+  return STAGE.PUTSTAGEDINPLACE(FAILED);
+}
+
+}  // namespace
+
+// Bytes handed over in pieces make the file that the same bytes staged whole make, and leave
+// alone an old file that holds them: an old file that agrees with the first pieces only, one
+// that is shorter or longer, or that cannot be read, is replaced; whatever the file system
+// allows and however the bytes are cut into pieces.
+TEST(STAGEPIECES, TheFileOfTheBytesStagedWholeAndAnEqualOldFileLeftAlone) {
+  static const struct {
+    const char* OLD;  // the file at the name, or null for none
+    bool UNREADABLE;
+  } OLDS[] = {{nullptr, false},    {"abcdefgh", false}, {"abcdefg", false},
+              {"abcdefghi", false}, {"xbcdefgh", false}, {"abcdeXgh", false},
+              {"", false},          {"abcdefgh", true}};
+  static const std::vector<std::string> CUTS[] = {
+      {"abcdefgh"}, {"abc", "def", "gh"}, {"", "a", "bcdefg", "", "h"}, {}, {""}};
+  static const struct {
+    bool MAKES, NAMES, EXCHANGES;
+  } SYSTEMS[] = {{true, true, true}, {false, false, false}, {true, false, true}};
+  for (const auto& SYSTEM : SYSTEMS)
+    for (const auto& OLD : OLDS)
+      for (const std::vector<std::string>& PIECES : CUTS) {
+        std::string NEW;
+        for (const std::string& P : PIECES) NEW += P;
+        std::string ROW = std::string("old ") + (OLD.OLD != nullptr ? OLD.OLD : "none") +
+                          (OLD.UNREADABLE ? " unreadable" : "") + ", " +
+                          std::to_string(PIECES.size()) + " pieces of \"" + NEW + "\"" +
+                          (SYSTEM.MAKES ? "" : ", plain") +
+                          (SYSTEM.MAKES && !SYSTEM.NAMES ? ", unnamed not named" : "");
+        std::map<std::string, std::string> FILES[2];
+        std::vector<std::string> WRITTEN[2];
+        for (const bool WHOLE : {true, false}) {
+          FAKEPLATFORM P;
+          INSTALLPLATFORM(P);
+          P.MAKESUNNAMED = SYSTEM.MAKES;
+          P.NAMESUNNAMED = SYSTEM.NAMES;
+          P.EXCHANGES = SYSTEM.EXCHANGES;
+          if (OLD.OLD != nullptr) P.FILES["p.htm"] = OLD.OLD;
+          if (OLD.UNREADABLE) P.UNREADABLE.insert("p.htm");
+          std::string_view OPERATION;
+          EXPECT_EQ(0, STAGEDBY(WHOLE, PIECES, OPERATION)) << ROW;
+          FILES[WHOLE] = P.FILES;
+          WRITTEN[WHOLE] = P.WRITTEN;
+        }
+        EXPECT_EQ(FILES[true], FILES[false]) << ROW;
+        EXPECT_EQ(WRITTEN[true], WRITTEN[false]) << ROW;
+        EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", NEW}}), FILES[false]) << ROW;
+        const bool SAME = OLD.OLD != nullptr && !OLD.UNREADABLE && NEW == OLD.OLD;
+        EXPECT_EQ(SAME ? std::vector<std::string>{} : std::vector<std::string>{"p.htm"},
+                  WRITTEN[false])
+            << ROW;
+      }
+}
+
+// A failure at any file operation of staging in pieces, the reads of the old file included,
+// leaves the old file as it was and, once what was staged is thrown away, no new file about, and
+// says what failed; where only a read
+// of the old file fails, it counts as other bytes and the file is written all the same.
+TEST(STAGEPIECES, AFailureAtAnyOperationLeavesTheOldFile) {
+  const std::vector<std::string> PIECES{"abc", "def", "gh"};
+  for (const bool MAKES : {true, false}) {
+    bool PASSED = false;  // a fault past the last operation
+    for (int AT = 1; !PASSED; ++AT) {
+      FAKEPLATFORM P;
+      INSTALLPLATFORM(P);
+      P.MAKESUNNAMED = MAKES;
+      P.FILES["p.htm"] = "abcdeXgh";
+      P.FAILAT = AT;
+      std::string_view OPERATION;
+      STAGER STAGE;
+      const int ERR = STAGE.STAGEPIECES(
+          "p.htm", [&](const STAGER::PIECE& TAKE) { for (const auto& S : PIECES) TAKE(S); },
+          OPERATION);
+      const std::string ROW = "fault at operation " + std::to_string(AT) +
+                              (MAKES ? "" : ", plain");
+      PASSED = P.OPERATIONS < AT;
+      if (ERR != 0) {  // the run ends, and what it staged is thrown away
+        STAGE.DISCARDSTAGED();
+        // A mark whose own close failed stays, for the next run to clear with the leftovers.
+        const std::string MARK = TEMPORARYNAME(0, false);
+        if (P.FILES.count(MARK) == 1 && P.FILES.at(MARK).empty()) P.FILES.erase(MARK);
+        EXPECT_EQ(EIO, ERR) << ROW;
+        EXPECT_TRUE(OPERATION == "create" || OPERATION == "write") << ROW << ": " << OPERATION;
+        EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", "abcdeXgh"}}), P.FILES) << ROW;
+        continue;
+      }
+      std::string FAILED;
+      if (STAGE.PUTSTAGEDINPLACE(FAILED) != 0) {  // the name holds one of the two, whole
+        STAGE.DISCARDSTAGED();
+        EXPECT_EQ(1u, P.FILES.size()) << ROW;
+        EXPECT_TRUE(P.FILES["p.htm"] == "abcdeXgh" || P.FILES["p.htm"] == "abcdefgh") << ROW;
+        continue;
+      }
+      EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", "abcdefgh"}}), P.FILES) << ROW;
+    }
+  }
 }
