@@ -52,12 +52,13 @@ std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
 
 namespace {
 
-std::string DECLARATIONJSON(const UNIT& U, const SITEDECLARATION& D) {
+std::string DECLARATIONJSON(const UNIT& U, const UNITRESULT& R, const SITEDECLARATION& D) {
+  const std::string_view OWNER = R.OWNEROF(D);
   return "{\"kind\": " + JSONTEXT(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
-         ", \"name\": " + JSONTEXT(D.NAME) + ", \"owner\": " +
-         TEXTORNULL(!D.OWNER.empty(), D.OWNER) + ", \"line\": " + std::to_string(D.LINE) +
-         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") +
-         ", \"page\": " + TEXTORNULL(!D.PAGE.empty(), U.REL + "/" + D.PAGE) + "}";
+         ", \"name\": " + JSONTEXT(R.NAMEOF(D)) + ", \"owner\": " +
+         TEXTORNULL(!OWNER.empty(), OWNER) + ", \"line\": " + std::to_string(D.LINE) +
+         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") + ", \"page\": " +
+         TEXTORNULL(D.PAGE != 0, U.REL + "/" + std::string(R.PAGEOF(D))) + "}";
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT
     S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + ", \"declarations\": [";
     for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
       S += J == 0 ? "\n" : ",\n";
-      S += DECLARATIONJSON(UNITS[I], RESULTS[I].DECLARATIONS[J]);
+      S += DECLARATIONJSON(UNITS[I], RESULTS[I], RESULTS[I].DECLARATIONS[J]);
     }
     S += "]}";
   }

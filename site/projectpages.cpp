@@ -80,8 +80,10 @@ std::string LINKTARGET(std::string_view PATH) {
   return S;
 }
 
-std::string QUALIFIED(const SITEDECLARATION& D) {
-  return D.OWNER.empty() ? D.NAME : D.OWNER + "." + D.NAME;
+std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D) {
+  std::string S(R.OWNEROF(D));
+  if (!S.empty()) S += '.';
+  return S += R.NAMEOF(D);
 }
 
 std::string FRAMEDPAGE(const std::string& REL, const std::string& PAGE) {
@@ -103,38 +105,60 @@ std::string FOLDED(std::string_view S) { return SMALLLETTERS(S); }
 
 }  // namespace
 
+namespace {
+
+// The qualified name of a declaration as the parts it is made of, without making it: its owner
+// and "." (none for a declaration that is no member), then its own name.
+struct NAMEPARTS {
+  std::string_view PART[3];
+};
+
+NAMEPARTS PARTSOF(const UNITRESULT& R, const SITEDECLARATION& D) {
+  const std::string_view OWNER = R.OWNEROF(D);
+  if (OWNER.empty()) return NAMEPARTS{{R.NAMEOF(D), {}, {}}};
+  return NAMEPARTS{{OWNER, ".", R.NAMEOF(D)}};
+}
+
+// How the qualified names A and B compare byte by byte in small letters: below 0, 0 or above.
+int COMPAREBLIND(const NAMEPARTS& A, const NAMEPARTS& B) {
+  int PA = 0, PB = 0;
+  std::size_t IA = 0, IB = 0;
+  for (;;) {
+    while (PA < 3 && IA == A.PART[PA].size()) ++PA, IA = 0;
+    while (PB < 3 && IB == B.PART[PB].size()) ++PB, IB = 0;
+    if (PA == 3 || PB == 3) return (PA == 3 ? 0 : 1) - (PB == 3 ? 0 : 1);
+    const auto CA = static_cast<unsigned char>(SMALLLETTER(A.PART[PA][IA++]));
+    const auto CB = static_cast<unsigned char>(SMALLLETTER(B.PART[PB][IB++]));
+    if (CA != CB) return CA < CB ? -1 : 1;
+  }
+}
+
+}  // namespace
+
 std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
-  struct ENTRY {
-    std::string KEY;
-    std::uint8_t KIND;
-    DECLREF AT;
-  };
-  std::vector<ENTRY> ALL;
+  std::vector<DECLREF> ORDER;
   for (std::size_t I = 0; I < RESULTS.size(); ++I) {
     if (RESULTS[I].AT != OUTCOME::COMPLETED) continue;
-    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
-      const SITEDECLARATION& D = RESULTS[I].DECLARATIONS[J];
-      if (D.DOCUMENTED)
-        ALL.push_back(ENTRY{FOLDED(QUALIFIED(D)), std::min<std::uint8_t>(D.KIND, KINDMETHOD),
-                            DECLREF{I, J}});
-    }
+    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J)
+      if (RESULTS[I].DECLARATIONS[J].DOCUMENTED) ORDER.push_back(DECLREF{I, J});
   }
+  const auto PARTS = [&](const DECLREF& E) {
+    return PARTSOF(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]);
+  };
+  const auto KIND = [&](const DECLREF& E) {
+    return std::min<std::uint8_t>(RESULTS[E.UNIT].DECLARATIONS[E.DECL].KIND, KINDMETHOD);
+  };
   // The units stand in byte order of their paths already.
-  std::sort(ALL.begin(), ALL.end(), [](const ENTRY& A, const ENTRY& B) {
-    if (A.KEY != B.KEY) return A.KEY < B.KEY;
-    if (A.KIND != B.KIND) return A.KIND < B.KIND;
-    return A.AT.UNIT != B.AT.UNIT ? A.AT.UNIT < B.AT.UNIT : A.AT.DECL < B.AT.DECL;
+  std::sort(ORDER.begin(), ORDER.end(), [&](const DECLREF& A, const DECLREF& B) {
+    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
+    if (KIND(A) != KIND(B)) return KIND(A) < KIND(B);
+    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
   });
   // A kind, owner and name that one unit documents more than once is one entry, its first.
-  std::vector<DECLREF> ORDER;
-  ORDER.reserve(ALL.size());
-  for (std::size_t K = 0; K < ALL.size(); ++K) {
-    const ENTRY& E = ALL[K];
-    if (K > 0 && ALL[K - 1].KEY == E.KEY && ALL[K - 1].KIND == E.KIND &&
-        ALL[K - 1].AT.UNIT == E.AT.UNIT)
-      continue;
-    ORDER.push_back(E.AT);
-  }
+  const auto SAME = [&](const DECLREF& A, const DECLREF& B) {
+    return A.UNIT == B.UNIT && KIND(A) == KIND(B) && COMPAREBLIND(PARTS(A), PARTS(B)) == 0;
+  };
+  ORDER.erase(std::unique(ORDER.begin(), ORDER.end(), SAME), ORDER.end());
   return ORDER;
 }
 
@@ -294,7 +318,7 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
   constexpr std::size_t JUMPROWS = 200;
   const bool JUMPS = ORDER.size() > JUMPROWS;
   const auto INITIALAT = [&](const DECLREF& E) {
-    return INITIALOF(QUALIFIED(RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
+    return INITIALOF(QUALIFIED(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
   };
   S += HEAD(1, P);
   std::string LAST;
@@ -322,7 +346,8 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
       if (INITIAL != LAST) S += " id=\"" + INITIALANCHOR(INITIAL) + "\"";
       LAST = INITIAL;
     }
-    S += ">" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) + CELL(KINDNAMES[KIND]) +
+    S += ">" + CELL(LINKED(QUALIFIED(R, D), FRAMEDPAGEOF(U, R, std::string(R.PAGEOF(D))))) +
+         CELL(KINDNAMES[KIND]) +
          CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
   }
   S += "</table>\n";
@@ -339,7 +364,7 @@ void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>&
     for (const SITEDECLARATION& D : R.DECLARATIONS)
       if (!D.DOCUMENTED)
         ROWS += "<tr>" + CELL(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
-                CELL(PAGETEXT(QUALIFIED(D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
+                CELL(PAGETEXT(QUALIFIED(R, D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
     if (ROWS.empty()) continue;
     ANY = true;
     S += "<h2>" + LINKED(UNITNAMEOF(UNITS[I], R), PAGEOF(UNITS[I], R, "index.htm")) + "</h2>\n";

@@ -28,8 +28,9 @@ std::string LINKTARGET(std::string_view PATH);
 // The name of each kind of declaration, by DECLKIND ("constant" ... "method").
 extern const char* const KINDNAMES[8];
 
-// A declaration's name as the pages show it: a member's qualified by its owner ("TShape.Area").
-std::string QUALIFIED(const SITEDECLARATION& D);
+// The name of the declaration D of the result R as the pages show it: a member's qualified by its
+// owner ("TShape.Area").
+std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D);
 
 // The path in the site's folder of the frameset that shows PAGE of the unit folder REL inside
 // the unit's frames.

@@ -230,7 +230,7 @@ void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESUL
   // Does DO for every declaration of the project in unit and line order.
   const auto EACH = [&](auto&& DO) {
     for (std::size_t I = 0; I < UNITS.size(); ++I)
-      for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) DO(I, D);
+      for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) DO(I, RESULTS[I], D);
   };
   S += "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [";
   std::vector<std::size_t> FIRST(UNITS.size());
@@ -243,7 +243,7 @@ void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESUL
          ", \"count\": " + std::to_string(RESULTS[I].DECLARATIONS.size()) + "}";
   }
   S += "],\n\"kinds\": \"";
-  EACH([&](std::size_t, const SITEDECLARATION& D) {
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
     S += static_cast<char>('0' + std::min<std::uint8_t>(D.KIND, KINDMETHOD));
   });
   // The names, and the places of the owners and pages in their tables, which follow them.
@@ -253,14 +253,15 @@ void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESUL
   OWNERS.reserve(COUNT);
   PAGES.reserve(COUNT);
   std::map<std::string, std::uint32_t> OWNERPLACE, PAGEPLACE;
-  EACH([&](std::size_t I, const SITEDECLARATION& D) {
+  EACH([&](std::size_t I, const UNITRESULT& R, const SITEDECLARATION& D) {
     if (!OWNERS.empty()) S += ',';
-    S += JSONTEXT(D.NAME);
-    OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, D.OWNER));
+    S += JSONTEXT(R.NAMEOF(D));
+    OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, std::string(R.OWNEROF(D))));
     const std::string& REL = UNITS[I].REL;
+    const std::string PAGE(R.PAGEOF(D));
     const std::size_t KNOWN = PAGENAMES.size();
-    PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, D.PAGE.empty() ? "" : REL + "/" + D.PAGE));
-    if (PAGENAMES.size() > KNOWN) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, D.PAGE)));
+    PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, PAGE.empty() ? "" : REL + "/" + PAGE));
+    if (PAGENAMES.size() > KNOWN) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, PAGE)));
   });
   S += "],\n\"ownernames\": [";
   TEXTS(S, OWNERNAMES);
@@ -268,13 +269,15 @@ void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESUL
   NUMBERS(S, OWNERS);
   S += "],\n\"lines\": [";
   bool LATER = false;
-  EACH([&](std::size_t, const SITEDECLARATION& D) {
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
     if (LATER) S += ',';
     LATER = true;
     S += std::to_string(D.LINE);
   });
   S += "],\n\"documented\": \"";
-  EACH([&](std::size_t, const SITEDECLARATION& D) { S += D.DOCUMENTED ? '1' : '0'; });
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
+    S += D.DOCUMENTED ? '1' : '0';
+  });
   S += "\",\n\"pagenames\": [";
   TEXTS(S, PAGENAMES);
   S += "],\n\"pages\": [";

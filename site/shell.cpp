@@ -95,7 +95,7 @@ std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,
                                       R.UNITNAME.empty() ? UNITS[I].REL : R.UNITNAME)});
     };
     for (const SITEDECLARATION& D : R.DECLARATIONS)
-      if (D.DOCUMENTED) ADD(D.PAGE);
+      if (D.DOCUMENTED) ADD(std::string(R.PAGEOF(D)));
     // The hierarchy links every object type's page.
     for (const OBJECTTYPE& O : R.OBJECTTYPES) ADD(O.PAGE);
   }
