@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -145,7 +146,7 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   for (const SITEFILE& P : FRAMESETS) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
-  NEWLIST L = PLANLIST(S, FILES, F.KEPT);
+  NEWLIST L = PLANLIST(S, std::move(FILES), F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
   // cut short in between. The framesets are many: the list names them first, and they are put in
   // place a few at a time, so that their new files never hold more descriptors than a few; the
