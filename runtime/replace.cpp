@@ -367,6 +367,22 @@ struct STAGER::STATE {
     }
   }
 
+  // Ends the writing of the new file F of handle H, which the writing answered ERR for: a named
+  // file is closed now, one without a name stays open until named. F is staged when all went
+  // well, else thrown away; the answer is 0 or the first error.
+  int FINISHSTAGED(STAGED& F, int H, int ERR) {
+    if (F.HANDLE < 0) {
+      const int CLOSEERR = THE().CLOSE(H);
+      if (ERR == 0) ERR = CLOSEERR;
+    }
+    if (ERR != 0) {
+      THROWAWAY(F);
+      return ERR;
+    }
+    FILES.push_back(std::move(F));
+    return 0;
+  }
+
   // Makes the new file that BYTES are written to: for a name that was free when checked, one
   // without a name where the system makes such files.
   int CREATESTAGED(const std::string& NAME, STAGED& F, int& H) {
@@ -528,16 +544,7 @@ int STAGER::STAGEFILE(const std::string& NAME, std::string_view BYTES,
   if (int ERR = S->CREATESTAGED(NAME, F, H)) return ERR;
   OPERATION = "write";
   int ERR = BYTES.empty() ? 0 : P.WRITE(H, BYTES);
-  if (F.HANDLE < 0) {  // a named file is closed now; one without a name stays open until named
-    const int CLOSEERR = P.CLOSE(H);
-    if (ERR == 0) ERR = CLOSEERR;
-  }
-  if (ERR != 0) {
-    S->THROWAWAY(F);
-    return ERR;
-  }
-  S->FILES.push_back(std::move(F));
-  return 0;
+  return S->FINISHSTAGED(F, H, ERR);
 }
 
 int STAGER::STAGEPIECES(const std::string& NAME,
@@ -584,16 +591,7 @@ int STAGER::STAGEPIECES(const std::string& NAME,
   }
   LETGOOLD();
   if (H < 0) return ERR;  // nothing was made
-  if (F.HANDLE < 0) {  // a named file is closed now; one without a name stays open until named
-    const int CLOSEERR = P.CLOSE(H);
-    if (ERR == 0) ERR = CLOSEERR;
-  }
-  if (ERR != 0) {
-    S->THROWAWAY(F);
-    return ERR;
-  }
-  S->FILES.push_back(std::move(F));
-  return 0;
+  return S->FINISHSTAGED(F, H, ERR);
 }
 
 int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {

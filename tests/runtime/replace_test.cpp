@@ -68,6 +68,27 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
     }
 }
 
+namespace {
+
+// What a file system allows: making files without a name, naming them, and exchanging names.
+struct FILESYSTEM {
+  bool MAKES, NAMES, EXCHANGES;
+  const char* WHAT;
+};
+constexpr FILESYSTEM SYSTEMS[] = {
+    {true, true, true, ""},
+    {false, false, false, ", on a file system that does not help"},
+    {true, false, true, ", where files without a name cannot be named"}};
+
+// The fake P as a file system that allows what S does.
+void TAKESYSTEM(FAKEPLATFORM& P, const FILESYSTEM& S) {
+  P.MAKESUNNAMED = S.MAKES;
+  P.NAMESUNNAMED = S.NAMES;
+  P.EXCHANGES = S.EXCHANGES;
+}
+
+}  // namespace
+
 // What a name held when it was checked decides how its new file is compared and put in place;
 // a name that changes in between still ends up holding the new file, and nothing else is lost,
 // whether or not the file system makes files without a name, names them and exchanges names.
@@ -84,21 +105,13 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
       {"new page", "new page", false, false},  // unchanged: not written again
       {"old", "new page", true, false},  // another size when checked: written again, harmless
   };
-  static const struct {
-    bool MAKES, NAMES, EXCHANGES;
-    const char* WHAT;
-  } SYSTEMS[] = {{true, true, true, ""},
-                 {false, false, false, ", on a file system that does not help"},
-                 {true, false, true, ", where files without a name cannot be named"}};
   // The names are checked one by one, or by a listing of the folder, which tells no size.
   for (const bool LISTING : {false, true}) {
     for (const auto& SYSTEM : SYSTEMS) {
       for (const auto& C : CASES) {
         FAKEPLATFORM P;
         INSTALLPLATFORM(P);
-        P.MAKESUNNAMED = SYSTEM.MAKES;
-        P.NAMESUNNAMED = SYSTEM.NAMES;
-        P.EXCHANGES = SYSTEM.EXCHANGES;
+        TAKESYSTEM(P, SYSTEM);
         if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
         STAGER STAGE;
         if (LISTING) STAGE.LISTFORCHECKS(2);
@@ -337,9 +350,6 @@ TEST(STAGEPIECES, TheFileOfTheBytesStagedWholeAndAnEqualOldFileLeftAlone) {
               {"", false},          {"abcdefgh", true}};
   static const std::vector<std::string> CUTS[] = {
       {"abcdefgh"}, {"abc", "def", "gh"}, {"", "a", "bcdefg", "", "h"}, {}, {""}};
-  static const struct {
-    bool MAKES, NAMES, EXCHANGES;
-  } SYSTEMS[] = {{true, true, true}, {false, false, false}, {true, false, true}};
   for (const auto& SYSTEM : SYSTEMS)
     for (const auto& OLD : OLDS)
       for (const std::vector<std::string>& PIECES : CUTS) {
@@ -348,16 +358,13 @@ TEST(STAGEPIECES, TheFileOfTheBytesStagedWholeAndAnEqualOldFileLeftAlone) {
         std::string ROW = std::string("old ") + (OLD.OLD != nullptr ? OLD.OLD : "none") +
                           (OLD.UNREADABLE ? " unreadable" : "") + ", " +
                           std::to_string(PIECES.size()) + " pieces of \"" + NEW + "\"" +
-                          (SYSTEM.MAKES ? "" : ", plain") +
-                          (SYSTEM.MAKES && !SYSTEM.NAMES ? ", unnamed not named" : "");
+                          SYSTEM.WHAT;
         std::map<std::string, std::string> FILES[2];
         std::vector<std::string> WRITTEN[2];
         for (const bool WHOLE : {true, false}) {
           FAKEPLATFORM P;
           INSTALLPLATFORM(P);
-          P.MAKESUNNAMED = SYSTEM.MAKES;
-          P.NAMESUNNAMED = SYSTEM.NAMES;
-          P.EXCHANGES = SYSTEM.EXCHANGES;
+          TAKESYSTEM(P, SYSTEM);
           if (OLD.OLD != nullptr) P.FILES["p.htm"] = OLD.OLD;
           if (OLD.UNREADABLE) P.UNREADABLE.insert("p.htm");
           std::string_view OPERATION;
