@@ -1,4 +1,5 @@
-// A unit's result as bytes: numbers as four bytes, lowest first; texts as their length and bytes.
+// A unit's declarations as its result keeps them, and the result as bytes: numbers as four bytes,
+// lowest first; texts as their length and bytes.
 
 #include <algorithm>
 #include <cstring>

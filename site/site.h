@@ -106,7 +106,7 @@ struct UNITRESULT {
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
   std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
   std::string TEXTS;                          // the names and owners of the declarations
-  std::vector<std::string> PAGES;             // the pages that document them, each once
+  std::vector<std::string> PAGES;             // the pages that document them, each once: a few
   std::vector<STRAYTAG> STRAYTAGS;            // in the order of the core's extractors
 
   // Adds a declaration after the others: its kind, own name, owner (empty for none), line,
