@@ -1,4 +1,5 @@
-// The names of temporary files, and the removal of those an interrupted run left behind.
+// The names of temporary files, the removal of those an interrupted run left behind, and new
+// files staged whole or in pieces.
 
 #include "runtime/replace.h"
 

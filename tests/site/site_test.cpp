@@ -1,8 +1,8 @@
 // kavrin2a-site run as a child process on the fixture in tests/site/fixture, copied into scratch
 // folders: the unit folders against single runs of kavrin2a, the project pages against pages
 // worked out by hand, the console lines and exit statuses, any number of workers, reruns that
-// drop a unit, a folder that is not the site's, two units for one folder, an unreadable unit and
-// an interrupted run.
+// drop a unit or replace only the files that change, a folder that is not the site's, two units
+// for one folder, an unreadable unit and an interrupted run.
 
 #include <dirent.h>
 #include <fcntl.h>
