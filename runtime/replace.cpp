@@ -255,17 +255,68 @@ struct STAGER::STATE {
     // One byte more is asked for than the file should hold: a regular file gives fewer only at
     // its end, so one read tells both its bytes and that no more follow. Whatever else has taken
     // the name meanwhile is read the same way and will differ.
-    if (OWNROOM < BYTES.size() + 1) {
-      OWNROOM = std::max(BYTES.size() + 1, 2 * OWNROOM);
-      OWN = std::make_unique_for_overwrite<char[]>(OWNROOM);
-    }
-    char* const OLD = OWN.get();
+    char* const OLD = ROOM(BYTES.size() + 1);
     int GOT = 0;
     const bool SAME = P.READ(H, OLD, static_cast<int>(BYTES.size()) + 1, GOT) == 0 &&
                       GOT == static_cast<int>(BYTES.size()) &&
                       (BYTES.empty() || std::memcmp(OLD, BYTES.data(), BYTES.size()) == 0);
     P.CLOSE(H);
     return SAME;
+  }
+
+  // Room of the stager's own for at least SIZE bytes.
+  char* ROOM(std::size_t SIZE) {
+    if (OWNROOM < SIZE) {
+      OWNROOM = std::max(SIZE, 2 * OWNROOM);
+      OWN = std::make_unique_for_overwrite<char[]>(OWNROOM);
+    }
+    return OWN.get();
+  }
+
+  // Reads up to SIZE bytes of the file of handle H from the byte AT on into BUF, as many as
+  // there are: 0 or the error, and in GOT how many were read.
+  int READFROM(int H, long long AT, char* BUF, std::size_t SIZE, std::size_t& GOT) {
+    GOT = 0;
+    while (GOT < SIZE) {
+      const int ASK = static_cast<int>(std::min<std::size_t>(SIZE - GOT, 1u << 30));
+      int N = 0;
+      if (int ERR = THE().READAT(H, AT + static_cast<long long>(GOT), BUF + GOT, ASK, N))
+        return ERR;
+      if (N == 0) break;
+      GOT += static_cast<std::size_t>(N);
+    }
+    return 0;
+  }
+
+  // Whether the file of handle H holds BYTES from the byte AT on; one that cannot be read does
+  // not.
+  bool AGREES(int H, long long AT, std::string_view BYTES) {
+    char* const OLD = ROOM(BYTES.size());
+    std::size_t GOT = 0;
+    return READFROM(H, AT, OLD, BYTES.size(), GOT) == 0 && GOT == BYTES.size() &&
+           std::memcmp(OLD, BYTES.data(), BYTES.size()) == 0;
+  }
+
+  // Whether the file of handle H ends at the byte AT.
+  bool ENDSAT(int H, long long AT) {
+    char ONE;
+    std::size_t GOT = 1;
+    return READFROM(H, AT, &ONE, 1, GOT) == 0 && GOT == 0;
+  }
+
+  // Copies the first SIZE bytes of the file of handle FROM to the new file of handle TO.
+  int COPYSTART(int FROM, int TO, long long SIZE) {
+    constexpr std::size_t STEP = 1u << 16;
+    char* const BUF = ROOM(STEP);
+    for (long long AT = 0; AT < SIZE;) {
+      std::size_t GOT = 0;
+      const auto ASK = static_cast<std::size_t>(std::min<long long>(SIZE - AT, STEP));
+      if (int ERR = READFROM(FROM, AT, BUF, ASK, GOT)) return ERR;
+      if (GOT < ASK) return EIO;  // the old file was cut short meanwhile
+      if (int ERR = THE().WRITE(TO, std::string_view(BUF, GOT))) return ERR;
+      AT += static_cast<long long>(GOT);
+    }
+    return 0;
   }
 
   // Takes the next free temporary name with TAKE (which answers EEXIST for a name that is taken,
@@ -311,6 +362,22 @@ struct STAGER::STATE {
       FILES.erase(IT);
       return;
     }
+  }
+
+  // Ends the writing of the new file F of handle H, which the writing answered ERR for: a named
+  // file is closed now, one without a name stays open until named. F is staged when all went
+  // well, else thrown away; the answer is 0 or the first error.
+  int FINISHSTAGED(STAGED& F, int H, int ERR) {
+    if (F.HANDLE < 0) {
+      const int CLOSEERR = THE().CLOSE(H);
+      if (ERR == 0) ERR = CLOSEERR;
+    }
+    if (ERR != 0) {
+      THROWAWAY(F);
+      return ERR;
+    }
+    FILES.push_back(std::move(F));
+    return 0;
   }
 
   // Makes the new file that BYTES are written to: for a name that was free when checked, one
@@ -476,16 +543,54 @@ int STAGER::STAGEFILE(const std::string& NAME, std::string_view BYTES,
   if (int ERR = S->CREATESTAGED(NAME, F, H)) return ERR;
   OPERATION = "write";
   int ERR = BYTES.empty() ? 0 : P.WRITE(H, BYTES);
-  if (F.HANDLE < 0) {  // a named file is closed now; one without a name stays open until named
-    const int CLOSEERR = P.CLOSE(H);
-    if (ERR == 0) ERR = CLOSEERR;
+  return S->FINISHSTAGED(F, H, ERR);
+}
+
+int STAGER::STAGEPIECES(const std::string& NAME,
+                        const std::function<void(const PIECE&)>& WRITEPIECES,
+                        std::string_view& OPERATION) {
+  PLATFORM& P = S->THE();
+  S->UNSTAGE(NAME);
+  // The old file stays open while every piece so far agrees with it; SAME bytes do.
+  int OLD = -1;
+  long long SAME = 0;
+  if (const CHECKED* WAS = S->LOOKEDAT(NAME); WAS != nullptr && WAS->KIND == NAMEKIND::REGULAR)
+    if (P.OPENPLAIN(NAME, OLD) != 0) OLD = -1;
+  const auto LETGOOLD = [&] {
+    if (OLD >= 0) P.CLOSE(OLD);
+    OLD = -1;
+  };
+  STAGED F{NAME, 0, WRITTEN, -1};
+  int H = -1, ERR = 0;
+  // Makes the new file and gives it the bytes that agreed with the old one.
+  const auto MAKE = [&]() -> int {
+    OPERATION = "create";
+    if (int E = S->TELLCOMING(NAME)) return E;
+    if (int E = S->CREATESTAGED(NAME, F, H)) return E;
+    OPERATION = "write";
+    const int E = OLD >= 0 ? S->COPYSTART(OLD, H, SAME) : 0;
+    LETGOOLD();
+    return E;
+  };
+  WRITEPIECES([&](std::string_view BYTES) {
+    if (ERR != 0 || BYTES.empty()) return;
+    if (OLD >= 0 && S->AGREES(OLD, SAME, BYTES)) {
+      SAME += static_cast<long long>(BYTES.size());
+      return;
+    }
+    if (H < 0 && (ERR = MAKE()) != 0) return;
+    ERR = P.WRITE(H, BYTES);
+  });
+  if (ERR == 0 && H < 0) {
+    if (OLD >= 0 && S->ENDSAT(OLD, SAME)) {  // the old file holds these very bytes
+      LETGOOLD();
+      return 0;
+    }
+    ERR = MAKE();
   }
-  if (ERR != 0) {
-    S->THROWAWAY(F);
-    return ERR;
-  }
-  S->FILES.push_back(std::move(F));
-  return 0;
+  LETGOOLD();
+  if (H < 0) return ERR;  // nothing was made
+  return S->FINISHSTAGED(F, H, ERR);
 }
 
 int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {

@@ -7,6 +7,7 @@
 #define KAVRIN2A_RUNTIME_REPLACE_H_
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,17 @@ class STAGER {
   // old one's place, with the mode of a new file).
   int STAGEFILE(const std::string& NAME, std::string_view BYTES, std::string_view& OPERATION,
                 bool ANEW = false);
+
+  // The pieces of a file's bytes, each handed over in turn (BYTES stays valid only for the call).
+  using PIECE = std::function<void(std::string_view BYTES)>;
+  // Stages NAME as STAGEFILE does, for bytes that are made and handed over in pieces, so that
+  // they are never held whole: WRITEPIECES is called once, with the PIECE that takes them in
+  // order. The pieces are compared with the regular file at NAME as they come; the new file is
+  // made at the first that differs, the bytes that agreed copied into it from the old file, so an
+  // old file that holds exactly these bytes is left alone, as by STAGEFILE. After a failure the
+  // later pieces are dropped. Answers as STAGEFILE.
+  int STAGEPIECES(const std::string& NAME, const std::function<void(const PIECE&)>& WRITEPIECES,
+                  std::string_view& OPERATION);
 
   // Puts every file staged so far in place, in the order staged, each replacing the file or link
   // of its name. The old file is exchanged with the new one in one step, so that the name always

@@ -52,26 +52,32 @@ std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
 
 namespace {
 
-std::string DECLARATIONJSON(const UNIT& U, const SITEDECLARATION& D) {
+std::string DECLARATIONJSON(const UNIT& U, const UNITRESULT& R, const SITEDECLARATION& D) {
+  const std::string_view OWNER = R.OWNEROF(D);
   return "{\"kind\": " + JSONTEXT(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
-         ", \"name\": " + JSONTEXT(D.NAME) + ", \"owner\": " +
-         TEXTORNULL(!D.OWNER.empty(), D.OWNER) + ", \"line\": " + std::to_string(D.LINE) +
-         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") +
-         ", \"page\": " + TEXTORNULL(!D.PAGE.empty(), U.REL + "/" + D.PAGE) + "}";
-}
-
-std::string UNITJSON(const UNIT& U, const UNITRESULT& R) {
-  std::string S = UNITFIELDSJSON(U, R) + ", \"declarations\": [";
-  for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
-    S += (J == 0 ? "\n" : ",\n") + DECLARATIONJSON(U, R.DECLARATIONS[J]);
-  return S + "]}";
+         ", \"name\": " + JSONTEXT(R.NAMEOF(D)) + ", \"owner\": " +
+         TEXTORNULL(!OWNER.empty(), OWNER) + ", \"line\": " + std::to_string(D.LINE) +
+         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") + ", \"page\": " +
+         TEXTORNULL(D.PAGE != 0, U.REL + "/" + std::string(R.PAGEOF(D))) + "}";
 }
 
 }  // namespace
 
+void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                    PAGEOUT& S) {
+  S += "{\"version\": 1, \"units\": [";
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    S += I == 0 ? "\n" : ",\n";
+    S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + ", \"declarations\": [";
+    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
+      S += J == 0 ? "\n" : ",\n";
+      S += DECLARATIONJSON(UNITS[I], RESULTS[I], RESULTS[I].DECLARATIONS[J]);
+    }
+    S += "]}";
+  }
+  S += "]}\n";
+}
+
 std::string INDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  std::string S = "{\"version\": 1, \"units\": [";
-  for (std::size_t I = 0; I < UNITS.size(); ++I)
-    S += (I == 0 ? "\n" : ",\n") + UNITJSON(UNITS[I], RESULTS[I]);
-  return S + "]}\n";
+  return GATHERED([&](PAGEOUT& OUT) { WRITEINDEXJSON(UNITS, RESULTS, OUT); });
 }

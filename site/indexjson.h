@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "site/pageout.h"
 #include "site/site.h"
 
 // TEXT as a JSON string, quotes included.
@@ -20,5 +21,8 @@ std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R);
 // one unit to a line and one declaration to a line, ending in a line end. A unit refused before
 // it is read has a null folder and name; a unit whose name is not known, a null name.
 std::string INDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
+// The same bytes, written to OUT.
+void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                    PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_INDEXJSON_H_

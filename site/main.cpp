@@ -7,6 +7,7 @@
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -18,6 +19,7 @@
 #include "runtime/textfile.h"
 #include "site/manifest.h"
 #include "site/options.h"
+#include "site/pageout.h"
 #include "site/projectpages.h"
 #include "site/shell.h"
 #include "site/tree.h"
@@ -79,6 +81,22 @@ void STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAM
     IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
 }
 
+// Stages the file NAME of the site's own with FILES, written in pieces as it is made; a failure
+// ends the run.
+void STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
+                  const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                  const PAGECOLOURS& COLOURS) {
+  std::string_view OPERATION;
+  const int ERR = FILES.STAGEPIECES(
+      NAME,
+      [&](const STAGER::PIECE& TAKE) {
+        PAGEOUT OUT(TAKE);
+        WRITEOWNFILE(NAME, UNITS, RESULTS, COLOURS, OUT);
+      },
+      OPERATION);
+  if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+}
+
 // Puts what FILES staged in place; a failure ends the run.
 void PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
   std::string FAILED;
@@ -123,12 +141,12 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
                SITEFOLDER& S, const std::string& DIR) {
   const std::vector<UNIT>& UNITS = F.UNITS;
-  const std::vector<SITEFILE> OWN = MAKESITEFILES(UNITS, RESULTS, COLOURS);
-  std::vector<std::string> FILES;
-  for (const SITEFILE& P : OWN) FILES.push_back(P.NAME);
+  const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
+  std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
+  for (const SITEFILE& P : FRAMESETS) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
-  NEWLIST L = PLANLIST(S, FILES, F.KEPT);
+  NEWLIST L = PLANLIST(S, std::move(FILES), F.KEPT);
   // Until the old files are gone the list names them too, so that none is left unnamed by a run
   // cut short in between. The framesets are many: the list names them first, and they are put in
   // place a few at a time, so that their new files never hold more descriptors than a few; the
@@ -136,19 +154,19 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTSITEINPLACE(S.FILES, DIR);
   std::string MADE;  // the folder last made for a frameset
-  for (std::size_t I = std::size(PROJECTPAGENAMES); I < OWN.size(); ++I) {
-    const std::string FOLDER = OWN[I].NAME.substr(0, OWN[I].NAME.rfind('/') + 1);
+  for (std::size_t I = 0; I < FRAMESETS.size(); ++I) {
+    const std::string FOLDER = FRAMESETS[I].NAME.substr(0, FRAMESETS[I].NAME.rfind('/') + 1);
     if (FOLDER != MADE) {
       const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
       if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
       if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
       MADE = FOLDER;
     }
-    STAGESITEFILE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
-    if ((I + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+    STAGESITEFILE(S.FILES, DIR, FRAMESETS[I].NAME, FRAMESETS[I].BYTES);
+    if ((I + std::size(PROJECTPAGENAMES) + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
-  for (std::size_t I = 0; I < std::size(PROJECTPAGENAMES); ++I)
-    STAGESITEFILE(S.FILES, DIR, OWN[I].NAME, OWN[I].BYTES);
+  for (const char* NAME : PROJECTPAGENAMES)
+    STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS);
   PUTSITEINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <set>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "runtime/console.h"
 #include "runtime/lock.h"
@@ -161,13 +164,17 @@ bool INKEPT(const std::string& FILE, const std::vector<std::string>& KEPT) {
   return false;
 }
 
-NEWLIST PLANLIST(const SITEFOLDER& S, const std::vector<std::string>& WRITTEN,
+NEWLIST PLANLIST(const SITEFOLDER& S, std::vector<std::string> WRITTEN,
                  const std::vector<std::string>& KEPT) {
   NEWLIST L;
   std::vector<std::string> P;
-  for (const std::string& F : WRITTEN)
-    if (SITEPARTS(F, P)) L.FILES.push_back(F);
-  std::set<std::string> NOW(L.FILES.begin(), L.FILES.end());
+  // The list's files never move while it is planned, so the names of those it holds are views
+  // into them.
+  L.FILES.reserve(WRITTEN.size() + S.OLD.size());
+  for (std::string& F : WRITTEN)
+    if (SITEPARTS(F, P)) L.FILES.push_back(std::move(F));
+  WRITTEN = {};
+  std::unordered_set<std::string_view> NOW(L.FILES.begin(), L.FILES.end());
   for (const std::string& OLD : S.OLD) {
     if (!SITEPARTS(OLD, P)) {
       ++L.DAMAGED;
@@ -175,7 +182,7 @@ NEWLIST PLANLIST(const SITEFOLDER& S, const std::vector<std::string>& WRITTEN,
       continue;
     } else if (INKEPT(OLD, KEPT)) {  // the files of folders that could not be looked at stay
       L.FILES.push_back(OLD);
-      NOW.insert(OLD);
+      NOW.insert(L.FILES.back());
     } else {
       L.GONE.push_back(OLD);
     }

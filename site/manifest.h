@@ -73,7 +73,7 @@ struct NEWLIST {
 
 // The new list of a run that wrote WRITTEN (paths relative to the site's folder, in order; a path
 // that could be no file of the site is left out), with the old files of the folders KEPT.
-NEWLIST PLANLIST(const SITEFOLDER& S, const std::vector<std::string>& WRITTEN,
+NEWLIST PLANLIST(const SITEFOLDER& S, std::vector<std::string> WRITTEN,
                  const std::vector<std::string>& KEPT);
 
 // Removes the files of L.GONE, and each folder of them that is left empty, never through a link

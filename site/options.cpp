@@ -114,7 +114,7 @@ void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
       WRITE("undocumented: ");
       TEXTCOLOR(15);
       WRITELN(std::string(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) + " " +
-              SHOWNNAME(QUALIFIED(D)));
+              SHOWNNAME(QUALIFIED(RESULTS[I], D)));
     }
   }
 }

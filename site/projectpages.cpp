@@ -80,8 +80,10 @@ std::string LINKTARGET(std::string_view PATH) {
   return S;
 }
 
-std::string QUALIFIED(const SITEDECLARATION& D) {
-  return D.OWNER.empty() ? D.NAME : D.OWNER + "." + D.NAME;
+std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D) {
+  std::string S(R.OWNEROF(D));
+  if (!S.empty()) S += '.';
+  return S += R.NAMEOF(D);
 }
 
 std::string FRAMEDPAGE(const std::string& REL, const std::string& PAGE) {
@@ -103,38 +105,60 @@ std::string FOLDED(std::string_view S) { return SMALLLETTERS(S); }
 
 }  // namespace
 
+namespace {
+
+// The qualified name of a declaration as the parts it is made of, without making it: its owner
+// and "." (none for a declaration that is no member), then its own name.
+struct NAMEPARTS {
+  std::string_view PART[3];
+};
+
+NAMEPARTS PARTSOF(const UNITRESULT& R, const SITEDECLARATION& D) {
+  const std::string_view OWNER = R.OWNEROF(D);
+  if (OWNER.empty()) return NAMEPARTS{{R.NAMEOF(D), {}, {}}};
+  return NAMEPARTS{{OWNER, ".", R.NAMEOF(D)}};
+}
+
+// How the qualified names A and B compare byte by byte in small letters: below 0, 0 or above.
+int COMPAREBLIND(const NAMEPARTS& A, const NAMEPARTS& B) {
+  int PA = 0, PB = 0;
+  std::size_t IA = 0, IB = 0;
+  for (;;) {
+    while (PA < 3 && IA == A.PART[PA].size()) ++PA, IA = 0;
+    while (PB < 3 && IB == B.PART[PB].size()) ++PB, IB = 0;
+    if (PA == 3 || PB == 3) return (PA == 3 ? 0 : 1) - (PB == 3 ? 0 : 1);
+    const auto CA = static_cast<unsigned char>(SMALLLETTER(A.PART[PA][IA++]));
+    const auto CB = static_cast<unsigned char>(SMALLLETTER(B.PART[PB][IB++]));
+    if (CA != CB) return CA < CB ? -1 : 1;
+  }
+}
+
+}  // namespace
+
 std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
-  struct ENTRY {
-    std::string KEY;
-    std::uint8_t KIND;
-    DECLREF AT;
-  };
-  std::vector<ENTRY> ALL;
+  std::vector<DECLREF> ORDER;
   for (std::size_t I = 0; I < RESULTS.size(); ++I) {
     if (RESULTS[I].AT != OUTCOME::COMPLETED) continue;
-    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
-      const SITEDECLARATION& D = RESULTS[I].DECLARATIONS[J];
-      if (D.DOCUMENTED)
-        ALL.push_back(ENTRY{FOLDED(QUALIFIED(D)), std::min<std::uint8_t>(D.KIND, KINDMETHOD),
-                            DECLREF{I, J}});
-    }
+    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J)
+      if (RESULTS[I].DECLARATIONS[J].DOCUMENTED) ORDER.push_back(DECLREF{I, J});
   }
+  const auto PARTS = [&](const DECLREF& E) {
+    return PARTSOF(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]);
+  };
+  const auto KIND = [&](const DECLREF& E) {
+    return std::min<std::uint8_t>(RESULTS[E.UNIT].DECLARATIONS[E.DECL].KIND, KINDMETHOD);
+  };
   // The units stand in byte order of their paths already.
-  std::sort(ALL.begin(), ALL.end(), [](const ENTRY& A, const ENTRY& B) {
-    if (A.KEY != B.KEY) return A.KEY < B.KEY;
-    if (A.KIND != B.KIND) return A.KIND < B.KIND;
-    return A.AT.UNIT != B.AT.UNIT ? A.AT.UNIT < B.AT.UNIT : A.AT.DECL < B.AT.DECL;
+  std::sort(ORDER.begin(), ORDER.end(), [&](const DECLREF& A, const DECLREF& B) {
+    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
+    if (KIND(A) != KIND(B)) return KIND(A) < KIND(B);
+    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
   });
   // A kind, owner and name that one unit documents more than once is one entry, its first.
-  std::vector<DECLREF> ORDER;
-  ORDER.reserve(ALL.size());
-  for (std::size_t K = 0; K < ALL.size(); ++K) {
-    const ENTRY& E = ALL[K];
-    if (K > 0 && ALL[K - 1].KEY == E.KEY && ALL[K - 1].KIND == E.KIND &&
-        ALL[K - 1].AT.UNIT == E.AT.UNIT)
-      continue;
-    ORDER.push_back(E.AT);
-  }
+  const auto SAME = [&](const DECLREF& A, const DECLREF& B) {
+    return A.UNIT == B.UNIT && KIND(A) == KIND(B) && COMPAREBLIND(PARTS(A), PARTS(B)) == 0;
+  };
+  ORDER.erase(std::unique(ORDER.begin(), ORDER.end(), SAME), ORDER.end());
   return ORDER;
 }
 
@@ -251,9 +275,9 @@ struct COVERED {
   }
 };
 
-std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGEPALETTE& P) {
-  std::string S = HEAD(0, P);
+void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+               const PAGEPALETTE& P, PAGEOUT& S) {
+  S += HEAD(0, P);
   S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
        "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th>"
        "<th>documented / declared</th><th>documented</th></tr>\n";
@@ -280,46 +304,59 @@ std::string UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
   }
   S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n";
   S += FOOT;
-  return S;
 }
 
-std::string NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                      const PAGEPALETTE& P) {
+// The anchor of the first row of the initial INITIAL in the names page.
+std::string INITIALANCHOR(const std::string& INITIAL) {
+  return "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
+}
+
+void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+               const PAGEPALETTE& P, PAGEOUT& S) {
   const std::vector<DECLREF> ORDER = NAMESORDER(RESULTS);
   // Over JUMPROWS rows a bar of initial letters leads to the first row of each.
   constexpr std::size_t JUMPROWS = 200;
   const bool JUMPS = ORDER.size() > JUMPROWS;
-  std::string S = HEAD(1, P), BAR, ROWS, LAST;
+  const auto INITIALAT = [&](const DECLREF& E) {
+    return INITIALOF(QUALIFIED(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
+  };
+  S += HEAD(1, P);
+  std::string LAST;
+  if (JUMPS) {
+    std::string BAR;
+    for (const DECLREF& E : ORDER) {
+      const std::string INITIAL = INITIALAT(E);
+      if (INITIAL == LAST) continue;
+      BAR += "<a href=\"#" + INITIALANCHOR(INITIAL) + "\">" + INITIAL + "</a> ";
+      LAST = INITIAL;
+    }
+    BAR.pop_back();
+    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
+    LAST.clear();
+  }
+  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
   for (const DECLREF& E : ORDER) {
     const UNIT& U = UNITS[E.UNIT];
     const UNITRESULT& R = RESULTS[E.UNIT];
     const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
     const std::uint8_t KIND = std::min<std::uint8_t>(D.KIND, KINDMETHOD);
-    const std::string INITIAL = INITIALOF(QUALIFIED(D));
-    ROWS += "<tr";
-    if (JUMPS && INITIAL != LAST) {
-      const std::string ANCHOR = "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
-      BAR += "<a href=\"#" + ANCHOR + "\">" + INITIAL + "</a> ";
-      ROWS += " id=\"" + ANCHOR + "\"";
+    S += "<tr";
+    if (JUMPS) {
+      const std::string INITIAL = INITIALAT(E);
+      if (INITIAL != LAST) S += " id=\"" + INITIALANCHOR(INITIAL) + "\"";
       LAST = INITIAL;
     }
-    ROWS += ">" + CELL(LINKED(QUALIFIED(D), FRAMEDPAGEOF(U, R, D.PAGE))) +
-         CELL(KINDNAMES[KIND]) + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
-         "</tr>\n";
+    S += ">" + CELL(LINKED(QUALIFIED(R, D), FRAMEDPAGEOF(U, R, std::string(R.PAGEOF(D))))) +
+         CELL(KINDNAMES[KIND]) +
+         CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
   }
-  if (JUMPS) {
-    BAR.pop_back();
-    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
-  }
-  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" + ROWS;
   S += "</table>\n";
   S += FOOT;
-  return S;
 }
 
-std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                         const PAGEPALETTE& P) {
-  std::string S = HEAD(3, P);
+void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                  const PAGEPALETTE& P, PAGEOUT& S) {
+  S += HEAD(3, P);
   bool ANY = false;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
@@ -327,7 +364,7 @@ std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITR
     for (const SITEDECLARATION& D : R.DECLARATIONS)
       if (!D.DOCUMENTED)
         ROWS += "<tr>" + CELL(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
-                CELL(PAGETEXT(QUALIFIED(D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
+                CELL(PAGETEXT(QUALIFIED(R, D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
     if (ROWS.empty()) continue;
     ANY = true;
     S += "<h2>" + LINKED(UNITNAMEOF(UNITS[I], R), PAGEOF(UNITS[I], R, "index.htm")) + "</h2>\n";
@@ -335,19 +372,20 @@ std::string COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITR
          "</table>\n";
   }
   if (!ANY) S += "<p>every declaration is documented</p>\n";
-  std::string STRAY;
-  for (std::size_t I = 0; I < UNITS.size(); ++I)
-    for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
-      STRAY += "<tr>" +
-               CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
-                           PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
-               CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
-               CELL(std::to_string(T.LINE)) + "</tr>\n";
-  if (!STRAY.empty())
+  if (std::any_of(RESULTS.begin(), RESULTS.end(),
+                  [](const UNITRESULT& R) { return !R.STRAYTAGS.empty(); })) {
     S += "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
-         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n" + STRAY + "</table>\n";
+         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n";
+    for (std::size_t I = 0; I < UNITS.size(); ++I)
+      for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
+        S += "<tr>" +
+             CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
+                         PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
+             CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
+             CELL(std::to_string(T.LINE)) + "</tr>\n";
+    S += "</table>\n";
+  }
   S += FOOT;
-  return S;
 }
 
 // The deepest level of the hierarchy's nesting, the roots standing at the first.
@@ -371,7 +409,7 @@ struct FOREST {
   const std::vector<UNITRESULT>& RESULTS;
   std::vector<NODE> NODES;  // the object types in unit order, then the unknown ancestors
   std::vector<std::size_t> ROOTS;
-  std::string TEXT;
+  PAGEOUT& TEXT;
 
   void ADDCHILD(std::size_t PARENT, std::size_t CHILD) {
     NODE& P = NODES[PARENT];
@@ -443,9 +481,9 @@ struct FOREST {
   }
 };
 
-std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                          const PAGEPALETTE& P) {
-  FOREST F{UNITS, RESULTS, {}, {}, {}};
+void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                   const PAGEPALETTE& P, PAGEOUT& OUT) {
+  FOREST F{UNITS, RESULTS, {}, {}, OUT};
   std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
     for (const OBJECTTYPE& O : RESULTS[I].OBJECTTYPES) {
@@ -474,7 +512,7 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
     }
     F.ADDCHILD(ROOT->second, I);
   }
-  F.TEXT = HEAD(2, P) + "<ul>\n";
+  F.TEXT += HEAD(2, P) + "<ul>\n";
   for (const std::size_t R : F.ROOTS) F.SHOWTREE(R);
   // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
   // type where the climb from the first of them comes round. A climb passes types not shown
@@ -492,16 +530,28 @@ std::string HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNIT
   }
   F.TEXT += "</ul>\n";
   F.TEXT += FOOT;
-  return F.TEXT;
 }
 
 }  // namespace
 
+void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                      const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
+                      PAGEOUT& OUT) {
+  const PAGEPALETTE P = PALETTEOF(C);
+  if (NAME == PAGEFILES[0]) UNITSPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[1]) NAMESPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[3]) COVERAGEPAGE(UNITS, RESULTS, P, OUT);
+}
+
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
-  const PAGEPALETTE P = PALETTEOF(C);
-  return PROJECTPAGES{UNITSPAGE(UNITS, RESULTS, P), NAMESPAGE(UNITS, RESULTS, P),
-                      HIERARCHYPAGE(UNITS, RESULTS, P), COVERAGEPAGE(UNITS, RESULTS, P)};
+  PROJECTPAGES PAGES;
+  std::string* const TO[] = {&PAGES.UNITS, &PAGES.NAMES, &PAGES.HIERARCHY, &PAGES.COVERAGE};
+  for (int I = 0; I < 4; ++I)
+    *TO[I] = GATHERED(
+        [&](PAGEOUT& OUT) { WRITEPROJECTPAGE(PAGEFILES[I], UNITS, RESULTS, C, OUT); });
+  return PAGES;
 }
 
 PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {

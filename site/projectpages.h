@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "site/contrast.h"
+#include "site/pageout.h"
 #include "site/site.h"
 
 // The length of the UTF-8 sequence at the front of S (not empty), or 0 when it is none.
@@ -27,8 +28,9 @@ std::string LINKTARGET(std::string_view PATH);
 // The name of each kind of declaration, by DECLKIND ("constant" ... "method").
 extern const char* const KINDNAMES[8];
 
-// A declaration's name as the pages show it: a member's qualified by its owner ("TShape.Area").
-std::string QUALIFIED(const SITEDECLARATION& D);
+// The name of the declaration D of the result R as the pages show it: a member's qualified by its
+// owner ("TShape.Area").
+std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D);
 
 // The path in the site's folder of the frameset that shows PAGE of the unit folder REL inside
 // the unit's frames.
@@ -69,5 +71,10 @@ struct PROJECTPAGES {
 };
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
+// Writes the one of the four pages of the file NAME ("units.htm", "names.htm", "hierarchy.htm"
+// or "coverage.htm") to OUT, as MAKEPROJECTPAGES makes it; no other name writes anything.
+void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                      const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
+                      PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_PROJECTPAGES_H_

@@ -1,6 +1,9 @@
-// A unit's result as bytes: numbers as four bytes, lowest first; texts as their length and bytes.
+// A unit's declarations as its result keeps them, and the result as bytes: numbers as four bytes,
+// lowest first; texts as their length and bytes.
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "site/site.h"
 
@@ -44,7 +47,41 @@ struct READER {
   }
 };
 
+// TEXT up to the longest length a declaration keeps.
+std::string_view KEPT(std::string_view TEXT) {
+  return TEXT.substr(0, std::numeric_limits<std::uint16_t>::max());
+}
+
 }  // namespace
+
+void UNITRESULT::ADDDECLARATION(std::uint8_t KIND, std::string_view NAME, std::string_view OWNER,
+                                std::uint32_t LINE, bool DOCUMENTED, std::string_view PAGE) {
+  NAME = KEPT(NAME);
+  OWNER = KEPT(OWNER);
+  SITEDECLARATION D{LINE, 0, 0, 0, static_cast<std::uint16_t>(OWNER.size()), 0, KIND, DOCUMENTED};
+  // The members of an object type follow it: their owner is the owner of the one before them,
+  // or that one's own name, the type's.
+  const SITEDECLARATION* LAST = DECLARATIONS.empty() ? nullptr : &DECLARATIONS.back();
+  if (OWNER.empty()) {
+    D.OWNERAT = 0;
+  } else if (LAST != nullptr && OWNEROF(*LAST) == OWNER) {
+    D.OWNERAT = LAST->OWNERAT;
+  } else if (LAST != nullptr && NAMEOF(*LAST) == OWNER) {
+    D.OWNERAT = LAST->NAMEAT;
+  } else {
+    D.OWNERAT = static_cast<std::uint32_t>(TEXTS.size());
+    TEXTS += OWNER;
+  }
+  D.NAMEAT = static_cast<std::uint32_t>(TEXTS.size());
+  D.NAMELENGTH = static_cast<std::uint16_t>(NAME.size());
+  TEXTS += NAME;
+  if (!PAGE.empty()) {
+    const auto AT = std::find(PAGES.begin(), PAGES.end(), PAGE);
+    D.PAGE = static_cast<std::uint16_t>(AT - PAGES.begin() + 1);
+    if (AT == PAGES.end()) PAGES.emplace_back(PAGE);
+  }
+  DECLARATIONS.push_back(D);
+}
 
 std::string ENCODE(const UNITRESULT& R) {
   std::string S;
@@ -66,13 +103,16 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTTEXT(S, O.ANCESTOR);
     PUTTEXT(S, O.PAGE);
   }
+  PUTTEXT(S, R.TEXTS);
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.PAGES.size()));
+  for (const std::string& P : R.PAGES) PUTTEXT(S, P);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.DECLARATIONS.size()));
   for (const SITEDECLARATION& D : R.DECLARATIONS) {
-    PUTNUMBER(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u));
-    PUTTEXT(S, D.NAME);
-    PUTTEXT(S, D.OWNER);
+    PUTNUMBER(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u) | std::uint32_t{D.PAGE} << 16);
     PUTNUMBER(S, D.LINE);
-    PUTTEXT(S, D.PAGE);
+    PUTNUMBER(S, D.NAMEAT);
+    PUTNUMBER(S, D.OWNERAT);
+    PUTNUMBER(S, D.NAMELENGTH | std::uint32_t{D.OWNERLENGTH} << 16);
   }
   PUTNUMBER(S, static_cast<std::uint32_t>(R.STRAYTAGS.size()));
   for (const STRAYTAG& T : R.STRAYTAGS) {
@@ -104,15 +144,27 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     O.ANCESTOR = IN.TEXT();
     O.PAGE = IN.TEXT();
   }
+  R.TEXTS = IN.TEXT();
+  R.PAGES.resize(IN.COUNT());
+  for (std::string& P : R.PAGES) P = IN.TEXT();
   R.DECLARATIONS.resize(IN.COUNT());
   for (SITEDECLARATION& D : R.DECLARATIONS) {
     const std::uint32_t KIND = IN.NUMBER();
     D.KIND = static_cast<std::uint8_t>(KIND & 0xFF);
     D.DOCUMENTED = (KIND & 0x100) != 0;
-    D.NAME = IN.TEXT();
-    D.OWNER = IN.TEXT();
+    D.PAGE = static_cast<std::uint16_t>(KIND >> 16);
     D.LINE = IN.NUMBER();
-    D.PAGE = IN.TEXT();
+    D.NAMEAT = IN.NUMBER();
+    D.OWNERAT = IN.NUMBER();
+    const std::uint32_t LENGTHS = IN.NUMBER();
+    D.NAMELENGTH = static_cast<std::uint16_t>(LENGTHS & 0xFFFF);
+    D.OWNERLENGTH = static_cast<std::uint16_t>(LENGTHS >> 16);
+    // Every text of the declaration lies in the result's.
+    const std::uint64_t SIZE = R.TEXTS.size();
+    if ((KIND & 0xFE00) != 0 || D.PAGE > R.PAGES.size() ||
+        std::uint64_t{D.NAMEAT} + D.NAMELENGTH > SIZE ||
+        std::uint64_t{D.OWNERAT} + D.OWNERLENGTH > SIZE)
+      return false;
   }
   R.STRAYTAGS.resize(IN.COUNT());
   for (STRAYTAG& T : R.STRAYTAGS) {

@@ -199,66 +199,101 @@ namespace {
 
 // The numbers of V joined by commas.
 template <typename T>
-std::string NUMBERS(const std::vector<T>& V) {
-  std::string S;
+void NUMBERS(PAGEOUT& S, const std::vector<T>& V) {
   for (std::size_t I = 0; I < V.size(); ++I) {
     if (I > 0) S += ',';
     S += std::to_string(V[I]);
   }
-  return S;
 }
 
 // The JSON strings of V joined by commas.
-std::string TEXTS(const std::vector<std::string>& V) {
-  std::string S;
-  for (std::size_t I = 0; I < V.size(); ++I) S += (I > 0 ? "," : "") + JSONTEXT(V[I]);
-  return S;
+void TEXTS(PAGEOUT& S, const std::vector<std::string>& V) {
+  for (std::size_t I = 0; I < V.size(); ++I) {
+    if (I > 0) S += ',';
+    S += JSONTEXT(V[I]);
+  }
 }
 
 // The place of TEXT in the table of distinct texts, from 1, or 0 for an empty TEXT.
-std::size_t PLACEIN(std::map<std::string, std::size_t>& PLACES, std::vector<std::string>& TABLE,
-                    const std::string& TEXT) {
+std::uint32_t PLACEIN(std::map<std::string, std::uint32_t>& PLACES,
+                      std::vector<std::string>& TABLE, const std::string& TEXT) {
   if (TEXT.empty()) return 0;
-  const auto [AT, NEW] = PLACES.emplace(TEXT, TABLE.size() + 1);
+  const auto [AT, NEW] = PLACES.emplace(TEXT, static_cast<std::uint32_t>(TABLE.size() + 1));
   if (NEW) TABLE.push_back(TEXT);
   return AT->second;
 }
 
 }  // namespace
 
-std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  std::string UNITLIST, KINDS, DOCUMENTED;
-  std::vector<std::string> NAMES, OWNERNAMES, PAGENAMES, FRAMESETS;
-  std::vector<std::size_t> OWNERS, PAGES, FIRST(UNITS.size());
-  std::vector<std::uint32_t> LINES;
-  std::map<std::string, std::size_t> OWNERPLACE, PAGEPLACE;
+void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                     PAGEOUT& S) {
+  // Does DO for every declaration of the project in unit and line order.
+  const auto EACH = [&](auto&& DO) {
+    for (std::size_t I = 0; I < UNITS.size(); ++I)
+      for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) DO(I, RESULTS[I], D);
+  };
+  S += "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [";
+  std::vector<std::size_t> FIRST(UNITS.size());
+  std::size_t COUNT = 0;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    FIRST[I] = NAMES.size();
-    const std::string& REL = UNITS[I].REL;
-    for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) {
-      KINDS += static_cast<char>('0' + std::min<std::uint8_t>(D.KIND, KINDMETHOD));
-      DOCUMENTED += D.DOCUMENTED ? '1' : '0';
-      NAMES.push_back(D.NAME);
-      OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, D.OWNER));
-      LINES.push_back(D.LINE);
-      const std::size_t COUNT = PAGENAMES.size();
-      PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, D.PAGE.empty() ? "" : REL + "/" + D.PAGE));
-      if (PAGENAMES.size() > COUNT) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, D.PAGE)));
-    }
-    UNITLIST += (I > 0 ? ",\n" : "\n") + UNITFIELDSJSON(UNITS[I], RESULTS[I]) +
-                ", \"first\": " + std::to_string(FIRST[I]) +
-                ", \"count\": " + std::to_string(RESULTS[I].DECLARATIONS.size()) + "}";
+    FIRST[I] = COUNT;
+    COUNT += RESULTS[I].DECLARATIONS.size();
+    S += I > 0 ? ",\n" : "\n";
+    S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + ", \"first\": " + std::to_string(FIRST[I]) +
+         ", \"count\": " + std::to_string(RESULTS[I].DECLARATIONS.size()) + "}";
   }
+  S += "],\n\"kinds\": \"";
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
+    S += static_cast<char>('0' + std::min<std::uint8_t>(D.KIND, KINDMETHOD));
+  });
+  // The names, and the places of the owners and pages in their tables, which follow them.
+  S += "\",\n\"names\": [";
+  std::vector<std::string> OWNERNAMES, PAGENAMES, FRAMESETS;
+  std::vector<std::uint32_t> OWNERS, PAGES;
+  OWNERS.reserve(COUNT);
+  PAGES.reserve(COUNT);
+  std::map<std::string, std::uint32_t> OWNERPLACE, PAGEPLACE;
+  EACH([&](std::size_t I, const UNITRESULT& R, const SITEDECLARATION& D) {
+    if (!OWNERS.empty()) S += ',';
+    S += JSONTEXT(R.NAMEOF(D));
+    OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, std::string(R.OWNEROF(D))));
+    const std::string& REL = UNITS[I].REL;
+    const std::string PAGE(R.PAGEOF(D));
+    const std::size_t KNOWN = PAGENAMES.size();
+    PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, PAGE.empty() ? "" : REL + "/" + PAGE));
+    if (PAGENAMES.size() > KNOWN) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, PAGE)));
+  });
+  S += "],\n\"ownernames\": [";
+  TEXTS(S, OWNERNAMES);
+  S += "],\n\"owners\": [";
+  NUMBERS(S, OWNERS);
+  S += "],\n\"lines\": [";
+  bool LATER = false;
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
+    if (LATER) S += ',';
+    LATER = true;
+    S += std::to_string(D.LINE);
+  });
+  S += "],\n\"documented\": \"";
+  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
+    S += D.DOCUMENTED ? '1' : '0';
+  });
+  S += "\",\n\"pagenames\": [";
+  TEXTS(S, PAGENAMES);
+  S += "],\n\"pages\": [";
+  NUMBERS(S, PAGES);
+  S += "],\n\"framesets\": [";
+  TEXTS(S, FRAMESETS);
   std::vector<std::size_t> RANK;
   for (const DECLREF& E : NAMESORDER(RESULTS)) {
     const std::size_t AT = FIRST[E.UNIT] + E.DECL;
     if (PAGES[AT] != 0) RANK.push_back(AT);
   }
-  return "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [" + UNITLIST +
-         "],\n\"kinds\": \"" + KINDS +
-         "\",\n\"names\": [" + TEXTS(NAMES) + "],\n\"ownernames\": [" + TEXTS(OWNERNAMES) +
-         "],\n\"owners\": [" + NUMBERS(OWNERS) + "],\n\"lines\": [" + NUMBERS(LINES) +
-         "],\n\"documented\": \"" + DOCUMENTED + "\",\n\"pagenames\": [" + TEXTS(PAGENAMES) +
-         "],\n\"pages\": [" + NUMBERS(PAGES) + "],\n\"framesets\": [" + TEXTS(FRAMESETS) +
-         "],\n\"rank\": [" + NUMBERS(RANK) + "]};\n";
+  S += "],\n\"rank\": [";
+  NUMBERS(S, RANK);
+  S += "]};\n";
+}
+
+std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  return GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(UNITS, RESULTS, OUT); });
 }

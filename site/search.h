@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "site/pageout.h"
 #include "site/site.h"
 
 // The search code, "kavrin2a-search.js". It reads the data script's variables and the shell's
@@ -31,5 +32,8 @@ extern const std::string_view SEARCHSCRIPT;
 // declarations that the search lists, by their places in the arrays from 0, in the names page's
 // order: the documented ones of the units that completed that have a page.
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
+// The same bytes, written to OUT.
+void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                     PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_SEARCH_H_

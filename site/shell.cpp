@@ -2,6 +2,8 @@
 
 #include "site/shell.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "site/indexjson.h"
@@ -65,17 +67,23 @@ std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
          LINKTARGET(REL + "/" + PAGE) + "\" name=\"sub\"></frameset>\n</html>\n";
 }
 
-std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
-                                    const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
-  PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, C);
-  std::vector<SITEFILE> FILES{{"index.htm", SHELLPAGE(C)},
-                              {"units.htm", std::move(PAGES.UNITS)},
-                              {"names.htm", std::move(PAGES.NAMES)},
-                              {"hierarchy.htm", std::move(PAGES.HIERARCHY)},
-                              {"coverage.htm", std::move(PAGES.COVERAGE)},
-                              {"index.json", INDEXJSON(UNITS, RESULTS)},
-                              {"kavrin2a-search.js", std::string(SEARCHSCRIPT)},
-                              {"kavrin2a-data.js", DATASCRIPT(UNITS, RESULTS)}};
+void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C, PAGEOUT& OUT) {
+  if (NAME == "index.htm")
+    OUT += SHELLPAGE(C);
+  else if (NAME == "index.json")
+    WRITEINDEXJSON(UNITS, RESULTS, OUT);
+  else if (NAME == "kavrin2a-search.js")
+    OUT += SEARCHSCRIPT;
+  else if (NAME == "kavrin2a-data.js")
+    WRITEDATASCRIPT(UNITS, RESULTS, OUT);
+  else
+    WRITEPROJECTPAGE(NAME, UNITS, RESULTS, C, OUT);
+}
+
+std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,
+                                    const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<SITEFILE> FILES;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     if (R.AT != OUTCOME::COMPLETED) continue;
@@ -87,9 +95,21 @@ std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                       R.UNITNAME.empty() ? UNITS[I].REL : R.UNITNAME)});
     };
     for (const SITEDECLARATION& D : R.DECLARATIONS)
-      if (D.DOCUMENTED) ADD(D.PAGE);
+      if (D.DOCUMENTED) ADD(std::string(R.PAGEOF(D)));
     // The hierarchy links every object type's page.
     for (const OBJECTTYPE& O : R.OBJECTTYPES) ADD(O.PAGE);
   }
+  return FILES;
+}
+
+std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
+                                    const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
+  std::vector<SITEFILE> FILES;
+  for (const char* NAME : PROJECTPAGENAMES)
+    FILES.push_back({NAME, GATHERED([&](PAGEOUT& OUT) {
+                       WRITEOWNFILE(NAME, UNITS, RESULTS, C, OUT);
+                     })});
+  std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
+  std::move(FRAMESETS.begin(), FRAMESETS.end(), std::back_inserter(FILES));
   return FILES;
 }

@@ -6,9 +6,11 @@
 #define KAVRIN2A_SITE_SHELL_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "site/contrast.h"
+#include "site/pageout.h"
 #include "site/site.h"
 
 // The shell: a bar (id "kavrin-bar") with links to the four project pages, the search box (id
@@ -29,9 +31,15 @@ struct SITEFILE {
 };
 
 // Every file of the site's own for UNITS and their RESULTS: the files PROJECTPAGENAMES names, in
-// that order, then a frameset for each page of a completed unit that documents a declaration or
-// an object type, in unit order, each once, where FRAMEABLE.
+// that order, then MAKEFRAMESETS.
 std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                     const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
+// Writes the file NAME of PROJECTPAGENAMES to OUT, as MAKESITEFILES makes it.
+void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C, PAGEOUT& OUT);
+// A frameset for each page of a completed unit that documents a declaration or an object type,
+// in unit order, each once, where FRAMEABLE.
+std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,
+                                    const std::vector<UNITRESULT>& RESULTS);
 
 #endif  // KAVRIN2A_SITE_SHELL_H_

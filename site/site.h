@@ -63,16 +63,21 @@ enum DECLKIND : std::uint8_t {
   KINDMETHOD
 };
 
-// A declaration of a unit's interface: its kind (DECLKIND), its own name, the object type it is a
-// member of (empty for none), the 1-based line that holds its name, whether a tag block documents
-// it, and the page of the unit's folder that documents it (empty when none is written).
+// A declaration of a unit's interface, kept small, for a project holds hundreds of thousands:
+// the 1-based line that holds its name, its kind (DECLKIND) and whether a tag block documents it.
+// Its texts stand in the UNITRESULT it belongs to, which hands them out (NAMEOF, OWNEROF,
+// PAGEOF): its own name and the object type it is a member of (none: empty) as places in the
+// result's TEXTS, and the page of the unit's folder that documents it as a place from 1 in the
+// result's PAGES (0 when none is written).
 struct SITEDECLARATION {
-  std::uint8_t KIND;
-  std::string NAME, OWNER;
   std::uint32_t LINE;
+  std::uint32_t NAMEAT, OWNERAT;
+  std::uint16_t NAMELENGTH, OWNERLENGTH;
+  std::uint16_t PAGE;
+  std::uint8_t KIND;
   bool DOCUMENTED;
-  std::string PAGE;
 };
+static_assert(sizeof(SITEDECLARATION) == 20);
 
 // A documented object type: its declared name, its ancestor (the first name in its parentheses,
 // empty for none) and its page.
@@ -100,7 +105,25 @@ struct UNITRESULT {
   std::vector<OBJECTTYPE> OBJECTTYPES;  // the documented ones, in line order
   std::vector<std::string> FILES;  // the files of the run in the unit's folder
   std::vector<SITEDECLARATION> DECLARATIONS;  // in line order
+  std::string TEXTS;                          // the names and owners of the declarations
+  std::vector<std::string> PAGES;             // the pages that document them, each once: a few
   std::vector<STRAYTAG> STRAYTAGS;            // in the order of the core's extractors
+
+  // Adds a declaration after the others: its kind, own name, owner (empty for none), line,
+  // whether it is documented, and its page (empty for none). A text longer than a declaration's
+  // place for its length (65,535 bytes) is kept up to that length; no line of a unit holds one.
+  void ADDDECLARATION(std::uint8_t KIND, std::string_view NAME, std::string_view OWNER,
+                      std::uint32_t LINE, bool DOCUMENTED, std::string_view PAGE);
+  // The texts of a declaration D of this result.
+  std::string_view NAMEOF(const SITEDECLARATION& D) const {
+    return std::string_view(TEXTS).substr(D.NAMEAT, D.NAMELENGTH);
+  }
+  std::string_view OWNEROF(const SITEDECLARATION& D) const {
+    return std::string_view(TEXTS).substr(D.OWNERAT, D.OWNERLENGTH);
+  }
+  std::string_view PAGEOF(const SITEDECLARATION& D) const {
+    return D.PAGE == 0 ? std::string_view() : std::string_view(PAGES[D.PAGE - 1u]);
+  }
 };
 
 // A result as bytes for the pipe between a worker and the site, and back. DECODE answers false

@@ -228,14 +228,14 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
     const DECLARATION& F = FOUND[K];
     const bool DOCUMENTED = BLOCKOF[K] >= 0;
     const BLOCKLINE_RECORD* BL = DOCUMENTED ? &D.BLOCKLINE[BLOCKOF[K]] : nullptr;
-    R.DECLARATIONS.push_back(SITEDECLARATION{static_cast<std::uint8_t>(F.KIND), F.NAME, F.OWNER,
-                                             static_cast<std::uint32_t>(F.LINE), DOCUMENTED,
-                                             DOCUMENTED ? PAGEOF(*BL) : std::string()});
+    R.ADDDECLARATION(static_cast<std::uint8_t>(F.KIND), F.NAME, F.OWNER,
+                     static_cast<std::uint32_t>(F.LINE), DOCUMENTED,
+                     DOCUMENTED ? PAGEOF(*BL) : std::string());
     if (!DOCUMENTED || F.KIND != DECLARATIONKIND::OBJECTTYPE) continue;
     const OBJECT_RECORD* O = BL->TAG == 'O' ? OBJECTOF(*BL) : nullptr;
     DOCUMENTEDTYPES.push_back(
         OBJECTTYPE{F.NAME, O != nullptr ? FIRSTIDENTIFIER(VIEW(O->INHERITEDNAME)) : std::string(),
-                   R.DECLARATIONS.back().PAGE});
+                   std::string(R.PAGEOF(R.DECLARATIONS.back()))});
   }
   R.OBJECTTYPES = std::move(DOCUMENTEDTYPES);
 }

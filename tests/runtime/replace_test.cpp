@@ -1,4 +1,5 @@
-// The names of temporary files, and the removal of those an interrupted run left behind.
+// The names of temporary files, the removal of those an interrupted run left behind, and new
+// files staged whole or in pieces.
 
 #include "runtime/replace.h"
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +69,27 @@ TEST(REMOVELEFTOVERS, EveryRunThatReadsTheSettingsRemovesThem) {
     }
 }
 
+namespace {
+
+// What a file system allows: making files without a name, naming them, and exchanging names.
+struct FILESYSTEM {
+  bool MAKES, NAMES, EXCHANGES;
+  const char* WHAT;
+};
+constexpr FILESYSTEM SYSTEMS[] = {
+    {true, true, true, ""},
+    {false, false, false, ", on a file system that does not help"},
+    {true, false, true, ", where files without a name cannot be named"}};
+
+// The fake P as a file system that allows what S does.
+void TAKESYSTEM(FAKEPLATFORM& P, const FILESYSTEM& S) {
+  P.MAKESUNNAMED = S.MAKES;
+  P.NAMESUNNAMED = S.NAMES;
+  P.EXCHANGES = S.EXCHANGES;
+}
+
+}  // namespace
+
 // What a name held when it was checked decides how its new file is compared and put in place;
 // a name that changes in between still ends up holding the new file, and nothing else is lost,
 // whether or not the file system makes files without a name, names them and exchanges names.
@@ -83,21 +106,13 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
       {"new page", "new page", false, false},  // unchanged: not written again
       {"old", "new page", true, false},  // another size when checked: written again, harmless
   };
-  static const struct {
-    bool MAKES, NAMES, EXCHANGES;
-    const char* WHAT;
-  } SYSTEMS[] = {{true, true, true, ""},
-                 {false, false, false, ", on a file system that does not help"},
-                 {true, false, true, ", where files without a name cannot be named"}};
   // The names are checked one by one, or by a listing of the folder, which tells no size.
   for (const bool LISTING : {false, true}) {
     for (const auto& SYSTEM : SYSTEMS) {
       for (const auto& C : CASES) {
         FAKEPLATFORM P;
         INSTALLPLATFORM(P);
-        P.MAKESUNNAMED = SYSTEM.MAKES;
-        P.NAMESUNNAMED = SYSTEM.NAMES;
-        P.EXCHANGES = SYSTEM.EXCHANGES;
+        TAKESYSTEM(P, SYSTEM);
         if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
         STAGER STAGE;
         if (LISTING) STAGE.LISTFORCHECKS(2);
@@ -298,4 +313,116 @@ TEST(CREATING, NamesToldBeforeAreNotToldAgain) {
   EXPECT_EQ(0, P.CALLS);
   EXPECT_EQ(std::vector<std::string>{}, P.UNTOLD);
   EXPECT_EQ("new settings", P.FILES.at("kavrin.ini"));
+}
+
+namespace {
+
+// Stages "p.htm" with the bytes of PIECES, whole or piece by piece, and puts it in place: the
+// answer, and in OPERATION what failed.
+int STAGEDBY(bool WHOLE, const std::vector<std::string>& PIECES, std::string_view& OPERATION) {
+  STAGER STAGE;
+  std::string ALL;
+  for (const std::string& P : PIECES) ALL += P;
+  const int ERR =
+      WHOLE ? STAGE.STAGEFILE("p.htm", ALL, OPERATION)
+            : STAGE.STAGEPIECES(
+                  "p.htm",
+                  [&](const STAGER::PIECE& TAKE) {
+                    for (const std::string& P : PIECES) TAKE(P);
+                  },
+                  OPERATION);
+  if (ERR != 0) return ERR;
+  std::string FAILED;
+  return STAGE.PUTSTAGEDINPLACE(FAILED);
+}
+
+}  // namespace
+
+// Bytes handed over in pieces make the file that the same bytes staged whole make, and leave
+// alone an old file that holds them: an old file that agrees with the first pieces only, one
+// that is shorter or longer, or that cannot be read, is replaced; whatever the file system
+// allows and however the bytes are cut into pieces.
+TEST(STAGEPIECES, TheFileOfTheBytesStagedWholeAndAnEqualOldFileLeftAlone) {
+  static const struct {
+    const char* OLD;  // the file at the name, or null for none
+    bool UNREADABLE;
+  } OLDS[] = {{nullptr, false},    {"abcdefgh", false}, {"abcdefg", false},
+              {"abcdefghi", false}, {"xbcdefgh", false}, {"abcdeXgh", false},
+              {"", false},          {"abcdefgh", true}};
+  static const std::vector<std::string> CUTS[] = {
+      {"abcdefgh"}, {"abc", "def", "gh"}, {"", "a", "bcdefg", "", "h"}, {}, {""}};
+  for (const auto& SYSTEM : SYSTEMS)
+    for (const auto& OLD : OLDS)
+      for (const std::vector<std::string>& PIECES : CUTS) {
+        std::string NEW;
+        for (const std::string& P : PIECES) NEW += P;
+        std::string ROW = std::string("old ") + (OLD.OLD != nullptr ? OLD.OLD : "none") +
+                          (OLD.UNREADABLE ? " unreadable" : "") + ", " +
+                          std::to_string(PIECES.size()) + " pieces of \"" + NEW + "\"" +
+                          SYSTEM.WHAT;
+        std::map<std::string, std::string> FILES[2];
+        std::vector<std::string> WRITTEN[2];
+        for (const bool WHOLE : {true, false}) {
+          FAKEPLATFORM P;
+          INSTALLPLATFORM(P);
+          TAKESYSTEM(P, SYSTEM);
+          if (OLD.OLD != nullptr) P.FILES["p.htm"] = OLD.OLD;
+          if (OLD.UNREADABLE) P.UNREADABLE.insert("p.htm");
+          std::string_view OPERATION;
+          EXPECT_EQ(0, STAGEDBY(WHOLE, PIECES, OPERATION)) << ROW;
+          FILES[WHOLE] = P.FILES;
+          WRITTEN[WHOLE] = P.WRITTEN;
+        }
+        EXPECT_EQ(FILES[true], FILES[false]) << ROW;
+        EXPECT_EQ(WRITTEN[true], WRITTEN[false]) << ROW;
+        EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", NEW}}), FILES[false]) << ROW;
+        const bool SAME = OLD.OLD != nullptr && !OLD.UNREADABLE && NEW == OLD.OLD;
+        EXPECT_EQ(SAME ? std::vector<std::string>{} : std::vector<std::string>{"p.htm"},
+                  WRITTEN[false])
+            << ROW;
+      }
+}
+
+// A failure at any file operation of staging in pieces, the reads of the old file included,
+// leaves the old file as it was and, once what was staged is thrown away, no new file about, and
+// says what failed; where only a read
+// of the old file fails, it counts as other bytes and the file is written all the same.
+TEST(STAGEPIECES, AFailureAtAnyOperationLeavesTheOldFile) {
+  const std::vector<std::string> PIECES{"abc", "def", "gh"};
+  for (const bool MAKES : {true, false}) {
+    bool PASSED = false;  // a fault past the last operation
+    for (int AT = 1; !PASSED; ++AT) {
+      FAKEPLATFORM P;
+      INSTALLPLATFORM(P);
+      P.MAKESUNNAMED = MAKES;
+      P.FILES["p.htm"] = "abcdeXgh";
+      P.FAILAT = AT;
+      std::string_view OPERATION;
+      STAGER STAGE;
+      const int ERR = STAGE.STAGEPIECES(
+          "p.htm", [&](const STAGER::PIECE& TAKE) { for (const auto& S : PIECES) TAKE(S); },
+          OPERATION);
+      const std::string ROW = "fault at operation " + std::to_string(AT) +
+                              (MAKES ? "" : ", plain");
+      PASSED = P.OPERATIONS < AT;
+      if (ERR != 0) {  // the run ends, and what it staged is thrown away
+        STAGE.DISCARDSTAGED();
+        // A mark whose own close failed stays, for the next run to clear with the leftovers.
+        const std::string MARK = TEMPORARYNAME(0, false);
+        if (P.FILES.count(MARK) == 1 && P.FILES.at(MARK).empty()) P.FILES.erase(MARK);
+        EXPECT_EQ(EIO, ERR) << ROW;
+        EXPECT_TRUE(OPERATION == "create" || OPERATION == "write") << ROW << ": " << OPERATION;
+        EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", "abcdeXgh"}}), P.FILES) << ROW;
+        continue;
+      }
+      std::string FAILED;
+      if (STAGE.PUTSTAGEDINPLACE(FAILED) != 0) {  // the name holds one of the two, whole
+        STAGE.DISCARDSTAGED();
+        EXPECT_EQ(1u, P.FILES.size()) << ROW;
+        EXPECT_TRUE(P.FILES["p.htm"] == "abcdeXgh" || P.FILES["p.htm"] == "abcdefgh") << ROW;
+        continue;
+      }
+      EXPECT_EQ((std::map<std::string, std::string>{{"p.htm", "abcdefgh"}}), P.FILES) << ROW;
+    }
+  }
 }

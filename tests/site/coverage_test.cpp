@@ -166,16 +166,16 @@ TEST(NAMESPAGE, OneRowForANameDocumentedTwiceAndABarOfInitialsOverTwoHundredRows
     // Names of three initials: "b" then "C" then "_", in that order of the case-blind sort.
     for (std::size_t I = 0; I < COUNT; ++I) {
       const std::string NAME = (I % 3 == 0 ? "b" : I % 3 == 1 ? "C" : "_") + std::to_string(I);
-      RESULTS[0].DECLARATIONS.push_back(
-          SITEDECLARATION{KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), true, ""});
+      RESULTS[0].ADDDECLARATION(KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), true,
+                                "");
     }
     return std::make_pair(UNITS, RESULTS);
   };
   auto [UNITS, RESULTS] = PROJECT(199);
   // The same kind, owner and name twice, in other spelling: one row; another kind: its own. So
   // 200 rows, no bar.
-  RESULTS[0].DECLARATIONS.push_back(SITEDECLARATION{KINDCONSTANT, "B0", "", 300, true, ""});
-  RESULTS[0].DECLARATIONS.push_back(SITEDECLARATION{KINDVARIABLE, "b0", "", 301, true, ""});
+  RESULTS[0].ADDDECLARATION(KINDCONSTANT, "B0", "", 300, true, "");
+  RESULTS[0].ADDDECLARATION(KINDVARIABLE, "b0", "", 301, true, "");
   std::string PAGE = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{}).NAMES;
   EXPECT_EQ(200u, COUNTOF(PAGE, "<tr><td>"));
   EXPECT_EQ(std::string::npos, PAGE.find("kavrin-initial"));

@@ -25,15 +25,24 @@ std::string READ(FAKEPLATFORM& F, const std::vector<std::string>& ARGS, OPTIONS&
   return READOPTIONS(O);
 }
 
-SITEDECLARATION DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint32_t LINE,
-                     bool DOCUMENTED) {
-  return SITEDECLARATION{KIND, NAME, OWNER, LINE, DOCUMENTED, DOCUMENTED ? "p.htm" : ""};
+// A declaration with its texts.
+struct DECLARED {
+  std::uint8_t KIND;
+  const char *NAME, *OWNER;
+  std::uint32_t LINE;
+  bool DOCUMENTED;
+};
+
+DECLARED DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint32_t LINE,
+              bool DOCUMENTED) {
+  return DECLARED{KIND, NAME, OWNER, LINE, DOCUMENTED};
 }
 
-UNITRESULT RESULTOF(OUTCOME AT, std::vector<SITEDECLARATION> DECLARATIONS) {
+UNITRESULT RESULTOF(OUTCOME AT, const std::vector<DECLARED>& DECLARATIONS) {
   UNITRESULT R;
   R.AT = AT;
-  R.DECLARATIONS = std::move(DECLARATIONS);
+  for (const DECLARED& D : DECLARATIONS)
+    R.ADDDECLARATION(D.KIND, D.NAME, D.OWNER, D.LINE, D.DOCUMENTED, D.DOCUMENTED ? "p.htm" : "");
   return R;
 }
 

@@ -24,9 +24,24 @@ std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
   return N;
 }
 
-SITEDECLARATION DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint32_t LINE,
-                     bool DOCUMENTED, const char* PAGE) {
-  return SITEDECLARATION{KIND, NAME, OWNER, LINE, DOCUMENTED, PAGE};
+// A declaration with its texts.
+struct DECLARED {
+  std::uint8_t KIND;
+  const char *NAME, *OWNER;
+  std::uint32_t LINE;
+  bool DOCUMENTED;
+  const char* PAGE;
+};
+
+DECLARED DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint32_t LINE,
+              bool DOCUMENTED, const char* PAGE) {
+  return DECLARED{KIND, NAME, OWNER, LINE, DOCUMENTED, PAGE};
+}
+
+// Gives R the DECLARATIONS.
+void DECLARE(UNITRESULT& R, const std::vector<DECLARED>& DECLARATIONS) {
+  for (const DECLARED& D : DECLARATIONS)
+    R.ADDDECLARATION(D.KIND, D.NAME, D.OWNER, D.LINE, D.DOCUMENTED, D.PAGE);
 }
 
 // Three units: "geo/Shapes" completed, with a member of an object type and an undocumented
@@ -42,15 +57,15 @@ struct PROJECT {
     std::vector<UNITRESULT> R(3);
     R[0].AT = OUTCOME::COMPLETED;
     R[0].UNITNAME = "Shapes";
-    R[0].DECLARATIONS = {DECL(KINDCONSTANT, "area", "", 4, true, "consts.htm"),
-                         DECL(KINDOBJECT, "TShape", "", 7, true, "TShape .htm"),
-                         DECL(KINDMETHOD, "Area", "TShape", 9, true, "TShape .htm"),
-                         DECL(KINDMETHOD, "Draw", "TShape", 10, false, ""),
-                         DECL(KINDVARIABLE, "Shapes", "", 14, true, "")};
+    DECLARE(R[0], {DECL(KINDCONSTANT, "area", "", 4, true, "consts.htm"),
+                   DECL(KINDOBJECT, "TShape", "", 7, true, "TShape .htm"),
+                   DECL(KINDMETHOD, "Area", "TShape", 9, true, "TShape .htm"),
+                   DECL(KINDMETHOD, "Draw", "TShape", 10, false, ""),
+                   DECL(KINDVARIABLE, "Shapes", "", 14, true, "")});
     R[1].AT = OUTCOME::FATAL;
     R[1].UNITNAME = "Bad";
     R[1].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 3, "too many \"objects\"\t, max. 30"}};
-    R[1].DECLARATIONS = {DECL(KINDTYPE, "T\xE9", "", 2, false, "")};
+    DECLARE(R[1], {DECL(KINDTYPE, "T\xE9", "", 2, false, "")});
     return R;
   }
 };
@@ -209,16 +224,28 @@ TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
   ASSERT_TRUE(DECODE(ENCODE(P.RESULTS[0]), BACK));
   ASSERT_EQ(P.RESULTS[0].DECLARATIONS.size(), BACK.DECLARATIONS.size());
   for (std::size_t I = 0; I < BACK.DECLARATIONS.size(); ++I) {
-    const SITEDECLARATION &A = P.RESULTS[0].DECLARATIONS[I], &B = BACK.DECLARATIONS[I];
+    const UNITRESULT& R = P.RESULTS[0];
+    const SITEDECLARATION &A = R.DECLARATIONS[I], &B = BACK.DECLARATIONS[I];
     EXPECT_EQ(A.KIND, B.KIND);
-    EXPECT_EQ(A.NAME, B.NAME);
-    EXPECT_EQ(A.OWNER, B.OWNER);
+    EXPECT_EQ(R.NAMEOF(A), BACK.NAMEOF(B));
+    EXPECT_EQ(R.OWNEROF(A), BACK.OWNEROF(B));
     EXPECT_EQ(A.LINE, B.LINE);
     EXPECT_EQ(A.DOCUMENTED, B.DOCUMENTED);
-    EXPECT_EQ(A.PAGE, B.PAGE);
+    EXPECT_EQ(R.PAGEOF(A), BACK.PAGEOF(B));
   }
   const std::string BYTES = ENCODE(P.RESULTS[0]);
   EXPECT_FALSE(DECODE(BYTES.substr(0, BYTES.size() - 1), BACK));
+  // A declaration whose texts do not lie in its result's is refused; the spoilt one is TShape.Area.
+  const auto SPOILT = [&](auto&& SPOIL) {
+    UNITRESULT R = P.RESULTS[0];
+    SPOIL(R.DECLARATIONS[2]);
+    return ENCODE(R);
+  };
+  const std::uint32_t TEXTS = static_cast<std::uint32_t>(P.RESULTS[0].TEXTS.size());
+  EXPECT_FALSE(DECODE(SPOILT([&](SITEDECLARATION& D) { D.NAMEAT = TEXTS; }), BACK));
+  EXPECT_FALSE(DECODE(SPOILT([&](SITEDECLARATION& D) { D.OWNERAT = TEXTS; }), BACK));
+  EXPECT_FALSE(DECODE(SPOILT([&](SITEDECLARATION& D) { D.PAGE = 3; }), BACK));  // of two pages
+  EXPECT_TRUE(DECODE(SPOILT([&](SITEDECLARATION& D) { D.PAGE = 2; }), BACK));
 }
 
 TEST(SITE, TheExampleProjectsIndexAndItsShell) {

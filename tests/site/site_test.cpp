@@ -1,8 +1,8 @@
 // kavrin2a-site run as a child process on the fixture in tests/site/fixture, copied into scratch
 // folders: the unit folders against single runs of kavrin2a, the project pages against pages
 // worked out by hand, the console lines and exit statuses, any number of workers, reruns that
-// drop a unit, a folder that is not the site's, two units for one folder, an unreadable unit and
-// an interrupted run.
+// drop a unit or replace only the files that change, a folder that is not the site's, two units
+// for one folder, an unreadable unit and an interrupted run.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -264,6 +264,52 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
   // The ancestor of TShape is now documented nowhere.
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
+}
+
+// The site's own files of a project of many declarations are larger than the pieces they are
+// written in. A rerun that changes nothing replaces none of the site's files; one where a
+// declaration late in a unit changes replaces exactly the files whose bytes change, each whole,
+// with the bytes a run into a fresh folder gives.
+TEST(SITE, ARerunReplacesTheFilesThatChangeAndNoOther) {
+  SCRATCH S;
+  fs::create_directory(S.AT / "tree");
+  const auto WRITEUNIT = [&](const std::string& LATE) {
+    std::string TEXT = "unit Big;\ninterface\nconst\n";
+    for (int I = 0; I < 3000; ++I)
+      TEXT += "  " + (I == 2900 ? LATE : "Constant" + std::to_string(I)) + " = 1;\n";
+    std::ofstream(S.AT / "tree" / "big.pas") << TEXT << "implementation\nend.\n";
+  };
+  // Each file of the site by its path, with its inode; the list, which every run writes anew,
+  // left out.
+  const auto INODES = [&](const fs::path& SITE) {
+    std::map<std::string, ino_t> FILES;
+    for (const auto& F : fs::recursive_directory_iterator(SITE)) {
+      struct stat ST {};
+      if (F.is_regular_file() && ::stat(F.path().c_str(), &ST) == 0)
+        FILES[fs::relative(F.path(), SITE).string()] = ST.st_ino;
+    }
+    FILES.erase(".kavrin2a-site");
+    return FILES;
+  };
+  WRITEUNIT("Constant2900");
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
+  ASSERT_LT(3 * 65536u, fs::file_size(S.AT / "site" / "index.json"));
+  const auto FIRST = INODES(S.AT / "site");
+  const auto BYTES = FILESOF(S.AT / "site");
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
+  EXPECT_EQ(FIRST, INODES(S.AT / "site"));
+  EXPECT_EQ(BYTES, FILESOF(S.AT / "site"));
+
+  WRITEUNIT("Renamed2900");
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
+  ASSERT_EQ(0, RUN(S.AT, {"-o", "fresh", "tree"}).STATUS);
+  const auto NOW = INODES(S.AT / "site");
+  const auto NEWBYTES = FILESOF(S.AT / "site");
+  EXPECT_EQ(FILESOF(S.AT / "fresh"), NEWBYTES);
+  for (const auto& [NAME, INODE] : FIRST)
+    EXPECT_EQ(BYTES.at(NAME) != NEWBYTES.at(NAME), NOW.at(NAME) != INODE) << NAME;
+  for (const char* NAME : {"index.json", "kavrin2a-data.js", "coverage.htm"})
+    EXPECT_NE(BYTES.at(NAME), NEWBYTES.at(NAME)) << NAME;
 }
 
 TEST(SITE, AFolderThatIsNotTheSitesIsRefused) {
