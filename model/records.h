@@ -251,6 +251,21 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
+  // Why the lines, the parameters and the members stand in shared tables rather than in tables of
+  // their own entry: the document lies in zeroed pages that are touched only as they are used,
+  // and a table of a hundred lines (and twenty parameters) in every entry spreads a run over many
+  // more of them. Measured in release builds with bench/compare.sh 1000, the median time against
+  // the floor in an empty folder / over unchanged pages / over changed pages, and the minor
+  // faults of one run, each build in 2 to 6 alternating runs on a shared machine:
+  //   shared tables               capacity 1.38-1.46 / 1.29-1.96 / 1.27-1.36, 135-143 faults
+  //                               dense    1.28-1.51 / 1.72-2.12 / 1.33-1.39, 161-169 faults
+  //   own lines and parameters    capacity 1.47-1.57 / 1.79-1.99 / 1.37-1.45, 195-201 faults
+  //                               dense    1.50-1.63 / 2.01-2.36 / 1.43-1.56, 251-258 faults
+  //   own members (shared lines)  capacity 1.47-1.48 / 1.80-1.81 / 1.32-1.33, 165-172 faults
+  //                               dense    1.44-1.49 / 2.00-2.20 / 1.41-1.46, 188-195 faults
+  // Entries of their own cost more than the spread between runs in an empty folder and over
+  // changed pages; over unchanged pages the spread swallows the difference.
+  //
   // The shared table of the objects' declaration lines, with room for each object's hundred, and
   // the entries used of it.
   std::uint32_t SIMPLESUSED;
