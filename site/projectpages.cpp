@@ -190,6 +190,7 @@ std::string STYLE(const PAGEPALETTE& P) {
          "h2 a,h2 a:visited{color:" + HT + "}\n"
          "h1,h2{margin:0 0 8px 0}\n"
          "html.kavrin-framed .kavrin-pagebar{display:none}\n"
+         ".kavrin-unit{content-visibility:auto}\n"
          "</style>\n";
 }
 
@@ -354,6 +355,10 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
   S += FOOT;
 }
 
+// About the height in pixels of a unit's part of the coverage page with ROWS rows: its heading,
+// the table's head and its rows.
+std::size_t UNITHEIGHT(std::size_t ROWS) { return 40 + 22 * (ROWS + 1); }
+
 void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
                   const PAGEPALETTE& P, PAGEOUT& S) {
   S += HEAD(3, P);
@@ -361,15 +366,23 @@ void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>&
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     std::string ROWS;
+    std::size_t COUNT = 0;
     for (const SITEDECLARATION& D : R.DECLARATIONS)
-      if (!D.DOCUMENTED)
+      if (!D.DOCUMENTED) {
         ROWS += "<tr>" + CELL(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
                 CELL(PAGETEXT(QUALIFIED(R, D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
+        ++COUNT;
+      }
     if (ROWS.empty()) continue;
     ANY = true;
+    // A browser lays out a unit's part only when it comes into view, which keeps a page of
+    // hundreds of thousands of rows quick to open; until then it stands in for the height of its
+    // rows.
+    S += "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+         std::to_string(UNITHEIGHT(COUNT)) + "px\">\n";
     S += "<h2>" + LINKED(UNITNAMEOF(UNITS[I], R), PAGEOF(UNITS[I], R, "index.htm")) + "</h2>\n";
     S += "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n" + ROWS +
-         "</table>\n";
+         "</table>\n</div>\n";
   }
   if (!ANY) S += "<p>every declaration is documented</p>\n";
   if (std::any_of(RESULTS.begin(), RESULTS.end(),

@@ -139,11 +139,12 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
   EXPECT_EQ(std::string::npos, NAMES.find("Size"));
   EXPECT_EQ(3u, COUNTOF(NAMES, "<tr><td>"));
   EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
+                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 106px\">\n"
                 "<h2>Half</h2>\n"
                 "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
                 "<tr><td>constant</td><td>Limit</td><td>7</td></tr>\n"
                 "<tr><td>object type</td><td>TLost</td><td>13</td></tr>\n"
-                "</table>\n"
+                "</table>\n</div>\n"
                 "<h2>Tags that document no declaration</h2>\n"
                 "<table border=\"1\">\n<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n"
                 "<tr><td><a href=\"stray/index.htm\">Stray</a></td><td>method</td><td>13</td>"

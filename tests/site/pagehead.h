@@ -33,7 +33,8 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
                   "h1,h2,th{background:" + C.HEAD + ";color:" + C.HT + ";padding:2px 4px}\n" +
                   "h2 a,h2 a:visited{color:" + C.HT + "}\n" +
                   "h1,h2{margin:0 0 8px 0}\n" +
-                  "html.kavrin-framed .kavrin-pagebar{display:none}\n" +
+                  "html.kavrin-framed .kavrin-pagebar{display:none}\n"
+                  ".kavrin-unit{content-visibility:auto}\n" +
                   "</style>\n<script>\n" +
                   "if(window.top!==window.self){document.documentElement.className=" +
                   "\"kavrin-framed\";\nwindow.addEventListener(\"pageshow\",function(){" +

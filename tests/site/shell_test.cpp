@@ -145,14 +145,16 @@ TEST(DATASCRIPT, TheIndexInParallelArraysAndTheNamesInTheOrderOfTheNamesPage) {
 TEST(COVERAGEPAGE, TheUndocumentedDeclarationsByUnitOrALineThatThereAreNone) {
   PROJECT P;
   EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
+                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 84px\">\n"
                 "<h2><a href=\"geo/Shapes/index.htm\">Shapes</a></h2>\n"
                 "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
                 "<tr><td>method</td><td>TShape.Draw</td><td>10</td></tr>\n"
-                "</table>\n"
+                "</table>\n</div>\n"
+                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 84px\">\n"
                 "<h2>Bad</h2>\n"
                 "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
                 "<tr><td>type</td><td>T\uFFFD</td><td>2</td></tr>\n"
-                "</table>\n"
+                "</table>\n</div>\n"
                 "</body>\n</html>\n",
             MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
   P.RESULTS[0].DECLARATIONS[3].DOCUMENTED = true;
