@@ -50,7 +50,7 @@ void ROUTINEBLOCK(const DOCUMENT& D, PAGE& P, const METHODDESC& R, const ROUTINE
 
 // The section of one kind of routine; none of them, no section.
 template <int N>
-void ROUTINESECTION(const DOCUMENT& D, PAGE& P, const TABLE<METHODDESC, N>& R, int COUNT,
+void ROUTINESECTION(const DOCUMENT& D, PAGE& P, const SLICE<METHODDESC, N>& R, int COUNT,
                     const ROUTINESHOWN& SHOWN) {
   if (COUNT == 0) return;
   ENDLINE(P, "<BR>");

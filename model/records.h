@@ -113,9 +113,9 @@ struct TABLE {
   }
 };
 
-// Entries 1 to N of a table that the document shares: the lines of one description stand one
-// after the other, so that a run touches only as much of the shared table as it fills. AT is set
-// when the first entry is placed.
+// Entries 1 to N of a table that the document shares: entries that belong together (the members of
+// one object, the lines of one description) stand one after the other, so that a run touches only
+// as much of the shared table as it fills. AT is set when the first entry is placed.
 template <typename T, int N>
 struct SLICE {
   T* AT;
@@ -211,7 +211,7 @@ struct METHODDESC {
   std::uint8_t ARGS;
 };
 
-// A documented object type with its members.
+// A documented object type. Its members stand in the document's shared tables.
 struct OBJECT_RECORD {
   STOREDSTRING OBJECTNAME;
   std::uint8_t FS;
@@ -223,10 +223,10 @@ struct OBJECT_RECORD {
   DESC INHERITEDDESC;
   DESC OBJECTHISTORY;
   SIMPLEDESC SIMPLE;
-  TABLE<METHODDESC, MAXCONSTRUCTORS> C;
-  TABLE<METHODDESC, MAXDESTRUCTORS> D;
-  TABLE<METHODDESC, MAXMETHODS> M;
-  TABLE<FIELDDESC, MAXFIELDS> F;
+  SLICE<METHODDESC, MAXCONSTRUCTORS> C;
+  SLICE<METHODDESC, MAXDESTRUCTORS> D;
+  SLICE<METHODDESC, MAXMETHODS> M;
+  SLICE<FIELDDESC, MAXFIELDS> F;
 };
 
 // The most string fields that one run can assign: every field of every entry once, and the
@@ -251,18 +251,20 @@ struct DOC_RECORD {
   DESC UNITHISTORY;
   std::uint8_t UOBJECTS;
   TABLE<OBJECT_RECORD, MAXOBJECTS> UOBJECT;
-  // Why the lines and the parameters stand in shared tables rather than in tables of their own
-  // entry: the document lies in zeroed pages that are touched only as they are used, and a table
-  // of a hundred lines and three of twenty parameters in every entry spread a run over many more
-  // of them. Measured in release builds with bench/compare.sh 1000, the median time against the
-  // floor in an empty folder / over unchanged pages / over changed pages, and the minor faults of
-  // one run, each build in 5 to 8 alternating runs on a shared machine:
-  //   shared tables               capacity 1.31-1.53 / 1.29-1.96 / 1.27-1.43, 135-144 faults
-  //                               dense    1.28-1.53 / 1.72-2.12 / 1.33-1.45, 161-170 faults
-  //   lines and parameters of     capacity 1.40-1.57 / 1.78-1.99 / 1.37-1.48, 195-201 faults
-  //   their own entry             dense    1.50-1.63 / 2.01-2.36 / 1.38-1.56, 251-259 faults
-  // Run side by side in 48 rounds of 100 runs each, entries of their own were slower in 47: by
-  // 0.20 to 0.37 ms a run (3 to 10 %) in each situation.
+  // Why the lines, the parameters and the members stand in shared tables rather than in tables of
+  // their own entry: the document lies in zeroed pages that are touched only as they are used,
+  // and a table of a hundred lines (and twenty parameters) in every entry spreads a run over many
+  // more of them. Measured in release builds with bench/compare.sh 1000, the median time against
+  // the floor in an empty folder / over unchanged pages / over changed pages, and the minor
+  // faults of one run, each build in 2 to 6 alternating runs on a shared machine:
+  //   shared tables               capacity 1.38-1.46 / 1.29-1.96 / 1.27-1.36, 135-143 faults
+  //                               dense    1.28-1.51 / 1.72-2.12 / 1.33-1.39, 161-169 faults
+  //   own lines and parameters    capacity 1.47-1.57 / 1.79-1.99 / 1.37-1.45, 195-201 faults
+  //                               dense    1.50-1.63 / 2.01-2.36 / 1.43-1.56, 251-258 faults
+  //   own members (shared lines)  capacity 1.47-1.48 / 1.80-1.81 / 1.32-1.33, 165-172 faults
+  //                               dense    1.44-1.49 / 2.00-2.20 / 1.41-1.46, 188-195 faults
+  // Entries of their own cost more than the spread between runs in an empty folder and over
+  // changed pages; over unchanged pages the spread swallows the difference.
   //
   // The shared table of the objects' declaration lines, with room for each object's hundred, and
   // the entries used of it.
@@ -276,6 +278,11 @@ struct DOC_RECORD {
   // every parameter description line: no source line describes two parameters.
   std::uint32_t PARAMETERSUSED;  // parameters, each PARAMETERTEXTS entries
   TABLE<PSTRING, PARAMETERTEXTS * MAXLINES> PARAMETERS;
+  // The shared tables of the objects' constructors, destructors, methods and fields.
+  TABLE<METHODDESC, MAXOBJECTS * MAXCONSTRUCTORS> CONSTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXDESTRUCTORS> DESTRUCTORS;
+  TABLE<METHODDESC, MAXOBJECTS * MAXMETHODS> METHODS;
+  TABLE<FIELDDESC, MAXOBJECTS * MAXFIELDS> FIELDS;
 };
 
 #endif  // KAVRIN2A_MODEL_RECORDS_H_
