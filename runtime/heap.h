@@ -25,6 +25,7 @@ constexpr std::int32_t HEAPBUDGET = 64 * 1024 * 1024;
 #endif
 
 #include "runtime/heapstate.h"
+#include "runtime/poison.h"
 #include "runtime/slots.h"
 
 // While it lives, H is the heap of every buffer taken, returned or looked at, and the one before
@@ -53,20 +54,6 @@ inline void POISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::
 inline void UNPOISONROOM([[maybe_unused]] std::uint32_t AT, [[maybe_unused]] std::uint32_t SIZE) {
 #if defined(KAVRIN2A_POISONBUFFERS)
   ASAN_UNPOISON_MEMORY_REGION(SLOTS.HEAP->ARENA + AT, SIZE);
-#endif
-}
-
-// Marks SIZE bytes from AT as room not in use, or in use again: the unused room of the document's
-// shared tables, so that a read past what a run has filled is reported where it happens. Only the
-// address sanitizer sees the marks.
-inline void POISONMEMORY([[maybe_unused]] const void* AT, [[maybe_unused]] std::size_t SIZE) {
-#if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_POISON_MEMORY_REGION(AT, SIZE);
-#endif
-}
-inline void UNPOISONMEMORY([[maybe_unused]] const void* AT, [[maybe_unused]] std::size_t SIZE) {
-#if defined(KAVRIN2A_POISONBUFFERS)
-  ASAN_UNPOISON_MEMORY_REGION(AT, SIZE);
 #endif
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/ascii.h"
 #include "runtime/folders.h"
 #include "runtime/heap.h"
+#include "runtime/poison.h"
 #include "runtime/signals.h"
 #include "runtime/slots.h"
 #include "runtime/transfer.h"
