@@ -54,7 +54,7 @@ namespace {
 
 std::string DECLARATIONJSON(const UNIT& U, const UNITRESULT& R, const SITEDECLARATION& D) {
   const std::string_view OWNER = R.OWNEROF(D);
-  return "{\"kind\": " + JSONTEXT(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
+  return "{\"kind\": " + JSONTEXT(KINDNAMEOF(D.KIND)) +
          ", \"name\": " + JSONTEXT(R.NAMEOF(D)) + ", \"owner\": " +
          TEXTORNULL(!OWNER.empty(), OWNER) + ", \"line\": " + std::to_string(D.LINE) +
          ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") + ", \"page\": " +

@@ -113,7 +113,7 @@ void SHOWUNDOCUMENTED(const std::vector<UNIT>& UNITS, const std::vector<UNITRESU
       TEXTCOLOR(11);
       WRITE("undocumented: ");
       TEXTCOLOR(15);
-      WRITELN(std::string(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) + " " +
+      WRITELN(KINDNAMEOF(D.KIND) + " " +
               SHOWNNAME(QUALIFIED(RESULTS[I], D)));
     }
   }

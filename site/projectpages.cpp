@@ -11,9 +11,6 @@
 #include "model/records.h"
 #include "runtime/ascii.h"
 
-const char* const KINDNAMES[8] = {"constant", "type",        "variable",   "object type",
-                                  "field",    "constructor", "destructor", "method"};
-
 std::size_t UTF8LENGTH(std::string_view S) {
   const auto B = [&](std::size_t I) { return static_cast<unsigned char>(S[I]); };
   const unsigned char C = B(0);
@@ -146,7 +143,7 @@ std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
     return PARTSOF(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]);
   };
   const auto KIND = [&](const DECLREF& E) {
-    return std::min<std::uint8_t>(RESULTS[E.UNIT].DECLARATIONS[E.DECL].KIND, KINDMETHOD);
+    return RESULTS[E.UNIT].DECLARATIONS[E.DECL].KIND;
   };
   // The units stand in byte order of their paths already.
   std::sort(ORDER.begin(), ORDER.end(), [&](const DECLREF& A, const DECLREF& B) {
@@ -340,7 +337,6 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
     const UNIT& U = UNITS[E.UNIT];
     const UNITRESULT& R = RESULTS[E.UNIT];
     const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
-    const std::uint8_t KIND = std::min<std::uint8_t>(D.KIND, KINDMETHOD);
     S += "<tr";
     if (JUMPS) {
       const std::string INITIAL = INITIALAT(E);
@@ -348,7 +344,7 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
       LAST = INITIAL;
     }
     S += ">" + CELL(LINKED(QUALIFIED(R, D), FRAMEDPAGEOF(U, R, std::string(R.PAGEOF(D))))) +
-         CELL(KINDNAMES[KIND]) +
+         CELL(KINDNAMEOF(D.KIND)) +
          CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
   }
   S += "</table>\n";
@@ -369,7 +365,7 @@ void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>&
     std::size_t COUNT = 0;
     for (const SITEDECLARATION& D : R.DECLARATIONS)
       if (!D.DOCUMENTED) {
-        ROWS += "<tr>" + CELL(KINDNAMES[std::min<std::uint8_t>(D.KIND, KINDMETHOD)]) +
+        ROWS += "<tr>" + CELL(KINDNAMEOF(D.KIND)) +
                 CELL(PAGETEXT(QUALIFIED(R, D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
         ++COUNT;
       }
@@ -394,7 +390,7 @@ void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>&
         S += "<tr>" +
              CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
                          PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
-             CELL(KINDNAMES[std::min<std::uint8_t>(T.KIND, KINDMETHOD)]) +
+             CELL(KINDNAMEOF(T.KIND)) +
              CELL(std::to_string(T.LINE)) + "</tr>\n";
     S += "</table>\n";
   }

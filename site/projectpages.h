@@ -25,9 +25,6 @@ std::string PAGETEXT(std::string_view TEXT);
 // PATH as the target of a link.
 std::string LINKTARGET(std::string_view PATH);
 
-// The name of each kind of declaration, by DECLKIND ("constant" ... "method").
-extern const char* const KINDNAMES[8];
-
 // The name of the declaration D of the result R as the pages show it: a member's qualified by its
 // owner ("TShape.Area").
 std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D);

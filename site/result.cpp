@@ -161,14 +161,16 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     D.OWNERLENGTH = static_cast<std::uint16_t>(LENGTHS >> 16);
     // Every text of the declaration lies in the result's.
     const std::uint64_t SIZE = R.TEXTS.size();
-    if ((KIND & 0xFE00) != 0 || D.PAGE > R.PAGES.size() ||
+    if ((KIND & 0xFE00) != 0 || D.KIND > KINDMETHOD || D.PAGE > R.PAGES.size() ||
         std::uint64_t{D.NAMEAT} + D.NAMELENGTH > SIZE ||
         std::uint64_t{D.OWNERAT} + D.OWNERLENGTH > SIZE)
       return false;
   }
   R.STRAYTAGS.resize(IN.COUNT());
   for (STRAYTAG& T : R.STRAYTAGS) {
-    T.KIND = static_cast<std::uint8_t>(IN.NUMBER());
+    const std::uint32_t KIND = IN.NUMBER();
+    if (KIND > KINDMETHOD) return false;
+    T.KIND = static_cast<std::uint8_t>(KIND);
     T.LINE = IN.NUMBER();
   }
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);

@@ -244,7 +244,7 @@ void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESUL
   }
   S += "],\n\"kinds\": \"";
   EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
-    S += static_cast<char>('0' + std::min<std::uint8_t>(D.KIND, KINDMETHOD));
+    S += static_cast<char>('0' + D.KIND);
   });
   // The names, and the places of the owners and pages in their tables, which follow them.
   S += "\",\n\"names\": [";

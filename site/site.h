@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "extract/declarations.h"
+
 // The exit status of a site that cannot go on: a failure of its own steps, a shortage of
 // descriptors, processes or memory, a worker lost.
 inline constexpr int SITEFAILED = 3;
@@ -51,17 +53,23 @@ struct DIAGNOSTIC {
   std::string TEXT;
 };
 
-// The kinds of declarations, in the order in which names of the same spelling are listed.
+// The kinds of declarations as the scanner tells them, in the order in which names of the same
+// spelling are listed.
 enum DECLKIND : std::uint8_t {
-  KINDCONSTANT,
-  KINDTYPE,
-  KINDVARIABLE,
-  KINDOBJECT,
-  KINDFIELD,
-  KINDCONSTRUCTOR,
-  KINDDESTRUCTOR,
-  KINDMETHOD
+  KINDCONSTANT = static_cast<std::uint8_t>(DECLARATIONKIND::CONSTANT),
+  KINDTYPE = static_cast<std::uint8_t>(DECLARATIONKIND::TYPE),
+  KINDVARIABLE = static_cast<std::uint8_t>(DECLARATIONKIND::VARIABLE),
+  KINDOBJECT = static_cast<std::uint8_t>(DECLARATIONKIND::OBJECTTYPE),
+  KINDFIELD = static_cast<std::uint8_t>(DECLARATIONKIND::FIELD),
+  KINDCONSTRUCTOR = static_cast<std::uint8_t>(DECLARATIONKIND::CONSTRUCTOR),
+  KINDDESTRUCTOR = static_cast<std::uint8_t>(DECLARATIONKIND::DESTRUCTOR),
+  KINDMETHOD = static_cast<std::uint8_t>(DECLARATIONKIND::METHOD)
 };
+
+// The name of the kind KIND (a DECLKIND): "constant" ... "method".
+inline std::string KINDNAMEOF(std::uint8_t KIND) {
+  return std::string(KINDNAME(static_cast<DECLARATIONKIND>(KIND)));
+}
 
 // A declaration of a unit's interface, kept small, for a project holds hundreds of thousands:
 // the 1-based line that holds its name, its kind (DECLKIND) and whether a tag block documents it.
