@@ -29,7 +29,7 @@ const char* const USAGE =
     "              a line PATH:LINE: undocumented: KIND NAME for each undocumented declaration\n"
     "  --fail-under PCT\n"
     "              exit status 4, with a line that says why, when less than PCT per cent (0 to\n"
-    "              100, decimals allowed, a % after them too: 80, 61.5, 80%) of the project's\n"
+    "              100, decimals and a % after it allowed: 80, 61.5, 80%) of the project's\n"
     "              declarations are documented\n"
     "  --exclude PATTERN\n"
     "              leaves out each file or folder below a PATH whose path relative to that PATH\n"
