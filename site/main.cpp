@@ -31,7 +31,7 @@ namespace {
 // error and exit status 2.
 [[noreturn]] void REFUSE(const std::string& WHY, bool USAGELINE) {
   std::string LINE = std::string(PROGRAMNAME()) + ": " + WHY + "\n";
-  if (USAGELINE) LINE += std::string(USAGE, std::string_view(USAGE).find('\n') + 1);
+  if (USAGELINE) LINE += SYNOPSIS();
   WRITEERRORLINE(LINE);
   HALT(2);
 }
@@ -195,7 +195,12 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, cons
            : UNREADABLE == 1 ? ", 1 folder unreadable"
                              : ", " + std::to_string(UNREADABLE) + " folders unreadable") +
           ", " + PERCENTTEXT(TOTAL) + " documented");
-  if (O.FAILUNDER && BELOW(TOTAL.DOCUMENTED, TOTAL.DECLARED, O.FAILBOUND)) return 4;
+  if (O.FAILUNDER && BELOW(TOTAL.DOCUMENTED, TOTAL.DECLARED, O.FAILBOUND)) {
+    // and why, on standard error
+    WRITEERRORLINE(std::string(PROGRAMNAME()) + ": " +
+                   FAILTEXT(TOTAL, O.FAILBOUND, O.FAILWRITTEN) + "\n");
+    return 4;
+  }
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
@@ -215,7 +220,7 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
     WRITELN("kavrin2a-site " KAVRIN2A_VERSION);
     HALT(0);
   }
-  const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS);
+  const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS, O.EXCLUDE);
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "site/exclude.h"
 #include "site/site.h"
 
 // A share in per cent from 0 to 100 as written, kept as its digits so that a share is compared
@@ -33,6 +35,14 @@ bool COUNTSDOCUMENTED(const UNITRESULT& R, const SITEDECLARATION& D);
 // Only a whole share shows as "100.0%", and only none as "0.0%".
 std::string PERCENTTEXT(const SHARE& S);
 
+// Why the share S is below BOUND, written as WRITTEN, as the line on standard error says it after
+// the program's name: "61.5% documented, below --fail-under 80". The share is the one of the
+// summary line, with one decimal and rounded, when that is below the bound; else it is cut short,
+// not rounded, after the fewest decimals, two or more, that show something of a share that has
+// something ("79.96%" against 80, "0.001%" against 0.005), so that it never shows at or above the
+// bound.
+std::string FAILTEXT(const SHARE& S, const PERCENT& BOUND, const std::string& WRITTEN);
+
 // On the console, a line PATH:LINE: undocumented: KIND NAME for each declaration of RESULTS (those
 // of the units UNITS, one each) that is not documented, in unit order and each unit's line order;
 // PATH and NAME as SHOWNNAME writes them, a member's NAME qualified by its owner.
@@ -48,15 +58,22 @@ struct OPTIONS {
   bool UNDOCUMENTED = false;  // a console line for each undocumented declaration
   bool FAILUNDER = false;     // "--fail-under": a share below FAILBOUND ends with status 4
   PERCENT FAILBOUND;
+  std::string FAILWRITTEN;           // the bound as the command line gave it, without its "%"
+  std::vector<PATHPATTERN> EXCLUDE;  // "--exclude": what the search of the paths leaves out
   std::vector<std::string> PATHS;
 };
 
 // The usage text that "--help" writes.
 extern const char* const USAGE;
 
-// Reads [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT] PATH... (or
-// "--help", "--version" alone) from the process's command line; a value may also follow "-o" and
-// "-j" in the same argument, and "--" ends the options. Answers an empty text, or what is wrong
+// The lines of USAGE that show the command line, which follow a wrong one.
+std::string_view SYNOPSIS();
+
+// Reads [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT] [--exclude
+// PATTERN]... PATH... (or "--help", "--version" alone) from the process's command line; the
+// value of a long option may also follow it after "=" in the same argument ("--ini=FILE"), that
+// of "-o" and "-j" directly ("-oDIR", "-j4"), a bound may end in "%", and "--" ends the options.
+// A flag given a value ("--undocumented=yes") is wrong. Answers an empty text, or what is wrong
 // with the command line.
 std::string READOPTIONS(OPTIONS& O);
 

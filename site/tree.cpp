@@ -14,6 +14,7 @@
 #include "runtime/platform.h"
 #include "runtime/process.h"
 #include "runtime/sitesystem.h"
+#include "site/exclude.h"
 
 namespace {
 
@@ -52,10 +53,11 @@ bool PASSOVER(int ERR, const std::string& PATH, std::string_view REL, FOUND& F) 
 using FILEIDS = std::vector<std::optional<FILEID>>;
 
 // Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
-// below the site as REL (empty or ending in "/"), and gives its folders, to be searched next.
-// With IDS, adds which file each unit holds to it.
+// below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
+// the names that EXCLUDE leaves out are neither. With IDS, adds which file each unit holds to it.
 void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
-            FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS) {
+            FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS,
+            const std::vector<PATHPATTERN>& EXCLUDE) {
   std::vector<LISTED> NAMES;
   if (const int ERR = W.LIST(NAMES)) {
     // The top folder, named on the command line, is no folder of the tree to pass over.
@@ -64,6 +66,10 @@ void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const s
       IOFAILURE("read", PATH, ERR);
     return;
   }
+  if (!EXCLUDE.empty())
+    std::erase_if(NAMES, [&](const LISTED& N) {
+      return EXCLUDED(EXCLUDE, REL + N.NAME, N.KIND == NAMEKIND::DIRECTORY);
+    });
   for (LISTED& N : NAMES) {
     NAMEKIND KIND = N.KIND;
     if (KIND == NAMEKIND::DIRECTORY) {
@@ -92,8 +98,9 @@ void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const s
 
 // Adds the units of the folder TOP and of every folder below it, walked through SYS. The walk
 // stands in one folder at a time; each folder on the way down keeps the names of its folders
-// still to be searched.
-void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS) {
+// still to be searched. What EXCLUDE leaves out is passed over, its folders never opened.
+void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
+            const std::vector<PATHPATTERN>& EXCLUDE) {
   const std::unique_ptr<SITEWALK> WALK = SYS.STARTWALK();
   SITEWALK& W = *WALK;
   if (const int ERR = W.OPEN(TOP)) IOFAILURE("open", TOP, ERR);
@@ -106,7 +113,7 @@ void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS) {
     std::size_t HEADWAS = 0, RELWAS = 0;  // HEAD and REL of the folder above
   };
   std::vector<LEVEL> LEVELS(1);
-  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS);
+  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE);
   while (!LEVELS.empty()) {
     LEVEL& L = LEVELS.back();
     if (L.NEXT == L.FOLDERS.size()) {
@@ -131,7 +138,7 @@ void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS) {
     REL += NAME;
     REL += '/';
     LEVELS.push_back(LEVEL{{}, 0, HEADWAS, RELWAS});
-    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS);
+    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE);
   }
 }
 
@@ -227,7 +234,8 @@ std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
 
 }  // namespace
 
-FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS) {
+FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
+                const std::vector<PATHPATTERN>& EXCLUDE) {
   FOUND F;
   // Of several paths, the files that each reaches are told apart from those of the paths before
   // it: a file reached again is the unit of the first path that reached it. One path needs no
@@ -247,7 +255,7 @@ FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS) {
     const int ERR = SYS.PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
     if (ERR != 0 && ERR != ENOENT && ERR != ENOTDIR && ERR != ELOOP) IOFAILURE("open", PATH, ERR);
     if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
-      SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr);
+      SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr, EXCLUDE);
     } else {
       UNIT U{PATH, FILEFOLDER(PATH), {}};
       if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/sitesystem.h"
+#include "site/exclude.h"
 #include "site/site.h"
 
 // A folder of the tree that could not be looked into: its path as found, and why.
@@ -38,8 +39,12 @@ struct FOUND {
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
 // or folder that cannot be looked at otherwise ends the run with the failed operation on
 // standard error (the tree moved meanwhile: "Stale file handle").
+// A file or folder below a folder of PATHS whose path relative to that folder matches one of
+// EXCLUDE is left out as if it were not there: no unit, nothing KEPT or UNREADABLE, and such a
+// folder is not opened. A path of PATHS itself is never left out.
 // Every unit found passes through CHECKFOLDER. The folders and paths are looked at through SYS.
-FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS);
+FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
+                const std::vector<PATHPATTERN>& EXCLUDE = {});
 
 // Refuses U, unless it is refused already, when its folder REL would not lie below the site's
 // folder: when REL is empty or one of its parts is empty, "." or "..". The refusal reads

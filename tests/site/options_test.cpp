@@ -96,15 +96,37 @@ TEST(OPTIONS, TheShareOptionsAreReadAndAWrongBoundIsNamed) {
       {{"--fail-under", "5.", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"5.\""},
       {{"--fail-under", "1.2.3", "p"},
        "\"--fail-under\" wants a number from 0 to 100, not \"1.2.3\""},
-      {{"--fail-under", "50%", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"50%\""},
+      {{"--fail-under", "50%", "p"}, "", false, true, 50, ""},
+      {{"--fail-under=61.5", "p"}, "", false, true, 61, "5"},
+      {{"--fail-under=80.50%", "p"}, "", false, true, 80, "5"},
+      {{"p", "--fail-under", "100%"}, "", false, true, 100, ""},
+      {{"--fail-under", "50%%", "p"},
+       "\"--fail-under\" wants a number from 0 to 100, not \"50%%\""},
+      {{"--fail-under", "%", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"%\""},
+      {{"--fail-under", "5%0", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"5%0\""},
+      {{"--fail-under", "%50", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"%50\""},
+      {{"--fail-under", "50 %", "p"},
+       "\"--fail-under\" wants a number from 0 to 100, not \"50 %\""},
+      {{"--fail-under=101%", "p"},
+       "\"--fail-under\" wants a number from 0 to 100, not \"101%\""},
+      {{"--fail-under=", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"\""},
+      {{"--fail-under==5", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"=5\""},
       {{"--fail-under", "5e1", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"5e1\""},
       {{"--fail-under", " 50", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \" 50\""},
       {{"--fail-under", "+50", "p"}, "\"--fail-under\" wants a number from 0 to 100, not \"+50\""},
       {{"--fail-under", "5\x1b", "p"},
        "\"--fail-under\" wants a number from 0 to 100, not \"5\\x1b\""},
       {{"p", "--fail-under"}, "\"--fail-under\" wants a value"},
-      {{"--fail-under=50", "p"}, "unknown option \"--fail-under=50\""},
-      {{"--undocumented=yes", "p"}, "unknown option \"--undocumented=yes\""},
+      {{"--fail-under=50", "p"}, "", false, true, 50, ""},
+      // A flag takes no value.
+      {{"--undocumented=yes", "p"}, "\"--undocumented\" takes no value"},
+      {{"--undocumented=", "p"}, "\"--undocumented\" takes no value"},
+      {{"--help=all"}, "\"--help\" takes no value"},
+      {{"--version=", "p"}, "\"--version\" takes no value"},
+      {{"-q=1", "p"}, "unknown option \"-q=1\""},
+      {{"-qq", "p"}, "unknown option \"-qq\""},
+      {{"--fail=50", "p"}, "unknown option \"--fail=50\""},
+      {{"--=50", "p"}, "unknown option \"--=50\""},
       // After "--" they are paths.
       {{"--", "--undocumented", "--fail-under"}, "", false, false, 0, ""},
   };
@@ -119,6 +141,103 @@ TEST(OPTIONS, TheShareOptionsAreReadAndAWrongBoundIsNamed) {
     EXPECT_EQ(C.FAILUNDER, O.FAILUNDER) << ROW;
     EXPECT_EQ(C.WHOLE, O.FAILBOUND.WHOLE) << ROW;
     EXPECT_EQ(C.FRACTION, O.FAILBOUND.FRACTION) << ROW;
+  }
+}
+
+// The options with a value other than the share's, each in the forms it may take: "--NAME VALUE"
+// and "--NAME=VALUE" for a long one, "-X VALUE" and "-XVALUE" for a short one.
+TEST(OPTIONS, AValueFollowsItsOptionOrStandsInTheSameArgument) {
+  static const struct {
+    std::vector<std::string> ARGS;
+    const char* WRONG;  // "" for a command line that is right
+    const char* DIR = "docs";
+    int JOBS = 0;
+    const char* INI = "";
+    std::size_t EXCLUDES = 0;
+    const char* FAILWRITTEN = "";
+    std::vector<std::string> PATHS = {"p"};
+  } CASES[] = {
+      {{"-o", "out", "p"}, "", "out"},
+      {{"-oout", "p"}, "", "out"},
+      {{"-oout//", "p"}, "", "out"},
+      {{"-o=out", "p"}, "", "=out"},  // a short option's value is all that follows it
+      {{"-o", "", "p"}, "\"-o\" wants a folder"},
+      {{"-j", "4", "p"}, "", "docs", 4},
+      {{"-j4", "p"}, "", "docs", 4},
+      {{"-j1024", "p"}, "", "docs", 1024},
+      {{"-j=4", "p"}, "\"-j\" wants a number from 1 to 1024, not \"=4\""},
+      {{"-j", "4x", "p"}, "\"-j\" wants a number from 1 to 1024, not \"4x\""},
+      {{"--ini", "k.ini", "p"}, "", "docs", 0, "k.ini"},
+      {{"--ini=k.ini", "p"}, "", "docs", 0, "k.ini"},
+      {{"--ini=a=b.ini", "p"}, "", "docs", 0, "a=b.ini"},  // split at the first "="
+      {{"--ini=", "p"}, "\"--ini\" wants a file"},
+      {{"--ini", "", "p"}, "\"--ini\" wants a file"},
+      {{"p", "--ini"}, "\"--ini\" wants a value"},
+      {{"--exclude", "tests", "p"}, "", "docs", 0, "", 1},
+      {{"--exclude=tests", "--exclude", "**/fpmake.pp", "p", "--exclude=examples/"},
+       "",
+       "docs",
+       0,
+       "",
+       3},
+      {{"--exclude", "-x", "p"}, "", "docs", 0, "", 1},  // a value, though it begins with "-"
+      {{"p", "--exclude"}, "\"--exclude\" wants a value"},
+      {{"--exclude=", "p"}, "\"--exclude\" wants a pattern"},
+      {{"--exclude", "", "p"}, "\"--exclude\" wants a pattern"},
+      {{"--exclude", "a/[bc", "p"},
+       "\"--exclude\" wants a pattern, not \"a/[bc\": a \"[\" without its \"]\""},
+      {{"--exclude", "[]", "p"},
+       "\"--exclude\" wants a pattern, not \"[]\": a \"[\" without its \"]\""},
+      {{"--exclude", "[!]", "p"},
+       "\"--exclude\" wants a pattern, not \"[!]\": a \"[\" without its \"]\""},
+      {{"--exclude", "[a\\]", "p"},
+       "\"--exclude\" wants a pattern, not \"[a\\]\": a \"[\" without its \"]\""},
+      {{"--exclude", "[a/b]", "p"},
+       "\"--exclude\" wants a pattern, not \"[a/b]\": a \"[\" without its \"]\""},
+      {{"--exclude", "[z-a]", "p"},
+       "\"--exclude\" wants a pattern, not \"[z-a]\": a range that runs backwards"},
+      {{"--exclude", "x\\", "p"},
+       "\"--exclude\" wants a pattern, not \"x\\\": a \"\\\" with nothing after it"},
+      {{"--exclude", "/src", "p"},
+       "\"--exclude\" wants a pattern, not \"/src\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "./src", "p"},
+       "\"--exclude\" wants a pattern, not \"./src\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "a//b", "p"},
+       "\"--exclude\" wants a pattern, not \"a//b\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "a/../b", "p"},
+       "\"--exclude\" wants a pattern, not \"a/../b\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "a//", "p"},
+       "\"--exclude\" wants a pattern, not \"a//\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "/", "p"},
+       "\"--exclude\" wants a pattern, not \"/\": a part that is empty, \".\" or \"..\""},
+      {{"--exclude", "\x1b[", "p"},
+       "\"--exclude\" wants a pattern, not \"\\x1b[\": a \"[\" without its \"]\""},
+      {{"--fail-under", "080.50%", "p"}, "", "docs", 0, "", 0, "080.50"},
+      {{"--fail-under=7", "--fail-under", "8%", "p"}, "", "docs", 0, "", 0, "8"},
+      {{"-j4", "-oout", "--ini=k.ini", "--exclude=t", "--fail-under=1%", "p", "q"},
+       "",
+       "out",
+       4,
+       "k.ini",
+       1,
+       "1",
+       {"p", "q"}},
+      // After "--" they are paths.
+      {{"--", "--exclude=x", "-oout"}, "", "docs", 0, "", 0, "", {"--exclude=x", "-oout"}},
+  };
+  for (const auto& C : CASES) {
+    std::string ROW;
+    for (const std::string& A : C.ARGS) ROW += " [" + A + "]";
+    FAKEPLATFORM F;
+    OPTIONS O;
+    EXPECT_EQ(C.WRONG, READ(F, C.ARGS, O)) << ROW;
+    if (*C.WRONG != '\0') continue;
+    EXPECT_EQ(C.DIR, O.DIR) << ROW;
+    EXPECT_EQ(C.JOBS, O.JOBS) << ROW;
+    EXPECT_EQ(C.INI, O.INI) << ROW;
+    EXPECT_EQ(C.EXCLUDES, O.EXCLUDE.size()) << ROW;
+    EXPECT_EQ(C.FAILWRITTEN, O.FAILWRITTEN) << ROW;
+    EXPECT_EQ(C.PATHS, O.PATHS) << ROW;
   }
 }
 
@@ -179,21 +298,59 @@ TEST(OPTIONS, TheShareIsShownWithOneDecimal) {
     SHARE S;
     const char* SHOWN;
   } CASES[] = {
-      {{123, 200}, "61.5%"},
-      {{2, 3}, "66.7%"},
-      {{1, 3}, "33.3%"},
-      {{1, 8}, "12.5%"},
-      {{1, 16}, "6.3%"},  // 6.25 rounded half up
-      {{0, 0}, "100.0%"},
-      {{7, 7}, "100.0%"},
-      {{0, 7}, "0.0%"},
-      {{1, 2000}, "0.1%"},
-      {{1, 3000}, "0.1%"},  // a share that has something never shows as nothing
-      {{9995, 10000}, "99.9%"},
-      {{99999, 100000}, "99.9%"},  // nor one that misses something as whole
+      {{123, 200}, "61.5%"},    {{2, 3}, "66.7%"},          {{1, 3}, "33.3%"},
+      {{1, 8}, "12.5%"},        {{1, 16}, "6.3%"},  // 6.25 rounded half up
+      {{0, 0}, "100.0%"},       {{7, 7}, "100.0%"},         {{0, 7}, "0.0%"},
+      {{1, 2000}, "0.1%"},      {{1, 3000}, "0.1%"},  // a share that has something never shows as
+                                                      // nothing
+      {{9995, 10000}, "99.9%"}, {{99999, 100000}, "99.9%"},  // nor one that misses something as
+                                                             // whole
   };
   for (const auto& C : CASES)
     EXPECT_EQ(C.SHOWN, PERCENTTEXT(C.S)) << C.S.DOCUMENTED << " of " << C.S.DECLARED;
+}
+
+// Below the bound the share is written as the summary line has it when that shows it below;
+// else with as many decimals, cut short, as show it below and show something of what is there.
+TEST(OPTIONS, WhyARunIsBelowTheBoundIsSaidWithTheDecimalsThatShowIt) {
+  static const struct {
+    SHARE S;
+    const char* BOUND;  // as given on the command line
+    const char* TEXT;
+  } CASES[] = {
+      {{123, 200}, "80", "61.5% documented, below --fail-under 80"},
+      {{123, 200}, "80%", "61.5% documented, below --fail-under 80"},
+      {{123, 200}, "080.50%", "61.5% documented, below --fail-under 080.50"},
+      {{123, 200}, "61.50001", "61.5% documented, below --fail-under 61.50001"},
+      {{1229, 2000}, "61.5", "61.45% documented, below --fail-under 61.5"},  // "61.5%" above
+      {{7996, 10000}, "80", "79.96% documented, below --fail-under 80"},     // not "80.0%"
+      {{7996, 10000}, "79.97", "79.96% documented, below --fail-under 79.97"},
+      {{7996, 10000}, "80.5", "80.0% documented, below --fail-under 80.5"},
+      {{1599, 2000}, "79.951", "79.95% documented, below --fail-under 79.951"},
+      {{79999, 100000}, "80", "79.99% documented, below --fail-under 80"},  // cut short, not 80.00
+      {{799999, 1000000}, "79.9999995", "79.99% documented, below --fail-under 79.9999995"},
+      {{2, 3}, "66.7", "66.66% documented, below --fail-under 66.7"},
+      {{2, 3},
+       "66.666666666666666666666667",
+       "66.66% documented, below --fail-under 66.666666666666666666666667"},
+      {{1, 3}, "33.4", "33.3% documented, below --fail-under 33.4"},
+      {{9999, 10000}, "100", "99.9% documented, below --fail-under 100"},
+      {{99999, 100000}, "100.0", "99.9% documented, below --fail-under 100.0"},
+      {{0, 5}, "0.1", "0.0% documented, below --fail-under 0.1"},
+      {{0, 5}, "100", "0.0% documented, below --fail-under 100"},
+      {{1, 10000}, "0.05", "0.01% documented, below --fail-under 0.05"},      // "0.1%" above
+      {{1, 100000}, "0.005", "0.001% documented, below --fail-under 0.005"},  // never "0.00%"
+      {{1, 100000000}, "0.0001", "0.000001% documented, below --fail-under 0.0001"},
+      {{4294967295, 4294967296}, "99.99999998", "99.9% documented, below --fail-under 99.99999998"},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM F;
+    OPTIONS O;
+    ASSERT_EQ("", READ(F, {"--fail-under", C.BOUND, "p"}, O)) << C.BOUND;
+    ASSERT_TRUE(BELOW(C.S.DOCUMENTED, C.S.DECLARED, O.FAILBOUND)) << C.BOUND;
+    EXPECT_EQ(C.TEXT, FAILTEXT(C.S, O.FAILBOUND, O.FAILWRITTEN))
+        << C.S.DOCUMENTED << " of " << C.S.DECLARED << " against " << C.BOUND;
+  }
 }
 
 TEST(OPTIONS, UndocumentedDeclarationsAreListedInUnitAndLineOrder) {
@@ -202,18 +359,18 @@ TEST(OPTIONS, UndocumentedDeclarationsAreListedInUnitAndLineOrder) {
                              {"gone.pas", "gone", ""},
                              {"util/Lost.pp", "util/Lost", ""}};
   const std::vector<UNITRESULT> RESULTS = {
-      RESULTOF(OUTCOME::COMPLETED,
-               {DECL(KINDCONSTANT, "ShapePi", "", 6, true), DECL(KINDTYPE, "TColour", "", 11, false),
-                DECL(KINDOBJECT, "TShape", "", 20, true),
-                DECL(KINDFIELD, "Place", "TShape", 21, false),
-                DECL(KINDCONSTRUCTOR, "Init", "TShape", 22, false),
-                DECL(KINDDESTRUCTOR, "Done", "TShape", 23, false),
-                DECL(KINDMETHOD, "Draw", "TShape", 24, false),
-                DECL(KINDVARIABLE, "Count", "", 30, false)}),
+      RESULTOF(
+          OUTCOME::COMPLETED,
+          {DECL(KINDCONSTANT, "ShapePi", "", 6, true), DECL(KINDTYPE, "TColour", "", 11, false),
+           DECL(KINDOBJECT, "TShape", "", 20, true), DECL(KINDFIELD, "Place", "TShape", 21, false),
+           DECL(KINDCONSTRUCTOR, "Init", "TShape", 22, false),
+           DECL(KINDDESTRUCTOR, "Done", "TShape", 23, false),
+           DECL(KINDMETHOD, "Draw", "TShape", 24, false),
+           DECL(KINDVARIABLE, "Count", "", 30, false)}),
       RESULTOF(OUTCOME::COMPLETED, {DECL(KINDVARIABLE, "X\x07", "", 4, false)}),
       RESULTOF(OUTCOME::FAILED, {}),
-      RESULTOF(OUTCOME::FATAL, {DECL(KINDCONSTANT, "Kept", "", 9, true),
-                                DECL(KINDOBJECT, "TLost", "", 15, false)}),
+      RESULTOF(OUTCOME::FATAL,
+               {DECL(KINDCONSTANT, "Kept", "", 9, true), DECL(KINDOBJECT, "TLost", "", 15, false)}),
   };
   FAKEPLATFORM F;
   INSTALLPLATFORM(F);
@@ -248,13 +405,26 @@ TEST(OPTIONS, ARunBelowTheBoundExitsWithFourBeforeOne) {
     std::vector<std::string> ARGS;
     int STATUS;
     bool LISTED;  // the undocumented lines are shown
+    const char* ERR = "";
   } CASES[] = {
       {{}, 1, false},
       {{"--undocumented"}, 1, true},
       {{"--fail-under", "49.9"}, 1, false},
       {{"--fail-under", "50"}, 1, false},
-      {{"--fail-under", "50.000001", "--undocumented"}, 4, true},
-      {{"--fail-under", "100"}, 4, false},
+      {{"--fail-under=50%"}, 1, false},
+      {{"--fail-under", "50.000001", "--undocumented"},
+       4,
+       true,
+       "kavrin2a-site: 50.0% documented, below --fail-under 50.000001\n"},
+      {{"--fail-under", "100"},
+       4,
+       false,
+       "kavrin2a-site: 50.0% documented, below --fail-under 100\n"},
+      {{"--fail-under=80%"}, 4, false, "kavrin2a-site: 50.0% documented, below --fail-under 80\n"},
+      {{"--fail-under", "50.01%"},
+       4,
+       false,
+       "kavrin2a-site: 50.0% documented, below --fail-under 50.01\n"},
       {{"--fail-under", "0"}, 1, false},
   };
   for (const auto& C : CASES) {
@@ -273,7 +443,7 @@ TEST(OPTIONS, ARunBelowTheBoundExitsWithFourBeforeOne) {
                   "2 units: 1 documented, 1 failed; 0 hints, 0 warnings, 50.0% documented\n",
               R.OUT)
         << ROW;
-    EXPECT_EQ("", R.ERR) << ROW;
+    EXPECT_EQ(C.ERR, R.ERR) << ROW;
     // Status 4 comes after the site is written whole.
     EXPECT_TRUE(fs::exists(P.AT / "site" / "index.json")) << ROW;
     EXPECT_TRUE(SAMEASKAVRIN2A(P.AT / "site" / "good", P.AT / "p" / "good.pas", "")) << ROW;
@@ -286,8 +456,7 @@ TEST(OPTIONS, ARunOfWholeShareOrNothingDeclaredPassesEveryBound) {
   std::ofstream(P.AT / "p" / "empty.pas") << "unit Empty;\n\ninterface\n\nimplementation\n\nend.\n";
   const RAN WHOLE = RUN(P.AT, {"-q", "-o", "site", "--undocumented", "--fail-under", "100", "p"});
   EXPECT_EQ(0, WHOLE.STATUS);
-  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n",
-            WHOLE.OUT);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", WHOLE.OUT);
   // 0 of 0 counts as whole; a source that cannot be read declares nothing and fails the run.
   const RAN NOTHING = RUN(P.AT, {"-q", "-o", "none", "--fail-under", "100", "p/empty.pas"});
   EXPECT_EQ(0, NOTHING.STATUS);

@@ -1,8 +1,8 @@
 // kavrin2a-site run as a child process on the fixture in tests/site/fixture, copied into scratch
 // folders: the unit folders against single runs of kavrin2a, the project pages against pages
 // worked out by hand, the console lines and exit statuses, any number of workers, reruns that
-// drop a unit or replace only the files that change, a folder that is not the site's, two units
-// for one folder, an unreadable unit and an interrupted run.
+// drop a unit (gone or left out) or replace only the files that change, a folder that is not the
+// site's, two units for one folder, an unreadable unit and an interrupted run.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -230,40 +230,60 @@ TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
       READWHOLE(S.AT / "site" / "hierarchy.htm"));
 }
 
+// A unit is dropped when its source is gone, and when a pattern leaves it or its folder out.
 TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
-  FIXTURE F;
-  const fs::path SITE = F.AT / "site";
-  ASSERT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
-  std::ofstream(SITE / "mine.txt") << "the user's own file\n";
-  std::ofstream(SITE / "sub" / "Shapes" / "mine.txt") << "and one in a unit's folder\n";
-  const auto BEFORE = FILESOF(SITE);
-  fs::remove(F.AT / "tree" / "base.pas");
+  static const struct {
+    bool REMOVED;                    // base.pas is gone
+    std::vector<std::string> ARGS;  // before the tree
+  } CASES[] = {
+      {true, {}},
+      {false, {"--exclude", "base.pas"}},
+      {false, {"--exclude=b*", "--exclude", "**/nothing"}},
+  };
+  for (const auto& C : CASES) {
+    std::string ROW;
+    for (const std::string& A : C.ARGS) ROW += " " + A;
+    FIXTURE F;
+    const fs::path SITE = F.AT / "site";
+    ASSERT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
+    std::ofstream(SITE / "mine.txt") << "the user's own file\n";
+    std::ofstream(SITE / "sub" / "Shapes" / "mine.txt") << "and one in a unit's folder\n";
+    const auto BEFORE = FILESOF(SITE);
+    if (C.REMOVED) fs::remove(F.AT / "tree" / "base.pas");
 
-  const RAN R = RUN(F.AT, {"-o", "site", "tree"});
-  EXPECT_EQ(1, R.STATUS);
-  EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings, 87.5% documented",
-            SPLITLINES(R.OUT).back());
-  EXPECT_FALSE(fs::exists(SITE / "base"));  // its files are gone, and so is its empty folder
-  EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nbase/"));
-  EXPECT_NE(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"));
-  const auto AFTER = FILESOF(SITE);
-  for (const auto& [NAME, BYTES] : BEFORE) {
-    if (NAME.rfind("base/", 0) == 0 || NAME.rfind("kavrin2a-frames/base/", 0) == 0) continue;
-    // The project pages, the index, the search data and the list change; every other file
-    // stays as it was.
-    if (NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
-        NAME == "coverage.htm" || NAME == "index.json" || NAME == "kavrin2a-data.js" ||
-        NAME == ".kavrin2a-site")
-      EXPECT_EQ(1u, AFTER.count(NAME)) << NAME;
-    else
-      EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << NAME;
+    std::vector<std::string> ARGS = {"-o", "site"};
+    ARGS.insert(ARGS.end(), C.ARGS.begin(), C.ARGS.end());
+    ARGS.push_back("tree");
+    const RAN R = RUN(F.AT, ARGS);
+    EXPECT_EQ(1, R.STATUS) << ROW;
+    EXPECT_EQ("4 units: 2 documented, 2 failed; 1 hints, 0 warnings, 87.5% documented",
+              SPLITLINES(R.OUT).back())
+        << ROW;
+    EXPECT_FALSE(fs::exists(SITE / "base")) << ROW;  // its files are gone, and its empty folder
+    EXPECT_EQ(std::string::npos, READWHOLE(SITE / ".kavrin2a-site").find("\nbase/")) << ROW;
+    EXPECT_NE(std::string::npos,
+              READWHOLE(SITE / ".kavrin2a-site").find("\nsub/Shapes/types.htm\n"))
+        << ROW;
+    const auto AFTER = FILESOF(SITE);
+    for (const auto& [NAME, BYTES] : BEFORE) {
+      if (NAME.rfind("base/", 0) == 0 || NAME.rfind("kavrin2a-frames/base/", 0) == 0) continue;
+      // The project pages, the index, the search data and the list change; every other file
+      // stays as it was.
+      if (NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
+          NAME == "coverage.htm" || NAME == "index.json" || NAME == "kavrin2a-data.js" ||
+          NAME == ".kavrin2a-site")
+        EXPECT_EQ(1u, AFTER.count(NAME)) << ROW << ": " << NAME;
+      else
+        EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << ROW << ": " << NAME;
+    }
+    // The six files of base, and the framesets of its two pages that document names.
+    EXPECT_EQ(BEFORE.size() - 8, AFTER.size()) << ROW;
+    EXPECT_FALSE(fs::exists(SITE / "kavrin2a-frames" / "base")) << ROW;
+    // The ancestor of TShape is now documented nowhere.
+    EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"))
+        << ROW;
+    EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE)) << ROW;
   }
-  // The six files of base, and the framesets of its two pages that document names.
-  EXPECT_EQ(BEFORE.size() - 8, AFTER.size());
-  EXPECT_FALSE(fs::exists(SITE / "kavrin2a-frames" / "base"));
-  // The ancestor of TShape is now documented nowhere.
-  EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"));
-  EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
 }
 
 // The site's own files of a project of many declarations are larger than the pieces they are
@@ -395,8 +415,10 @@ TEST(SITE, CommandLines) {
       {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
       {{"--help"},
        0,
-       "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] "
-       "[--fail-under PCT] PATH...\n",
+       "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under "
+       "PCT]\n"
+       "                     [--exclude PATTERN]... PATH...\n"
+       "Documents every Pascal unit",
        ""},
       {{}, 2, "", "kavrin2a-site: no unit or folder given\n"},
       {{"-j", "0", "tree"},
@@ -410,6 +432,12 @@ TEST(SITE, CommandLines) {
        "",
        "kavrin2a-site: \"--fail-under\" wants a number from 0 to 100, not \"100.5\"\n"},
       {{"tree", "--fail-under"}, 2, "", "kavrin2a-site: \"--fail-under\" wants a value\n"},
+      {{"--undocumented=yes", "tree"}, 2, "", "kavrin2a-site: \"--undocumented\" takes no value\n"},
+      {{"--help=1"}, 2, "", "kavrin2a-site: \"--help\" takes no value\n"},
+      {{"--exclude=[a", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"--exclude\" wants a pattern, not \"[a\": a \"[\" without its \"]\"\n"},
       {{"-o", "site", "nowhere"},
        1,
        "nowhere:0: fatal: cannot open \"nowhere\": No such file or directory\n",
@@ -428,12 +456,17 @@ TEST(SITE, CommandLines) {
     EXPECT_EQ(C.OUT, R.OUT.substr(0, std::string_view(C.OUT).size())) << ARGS;
     // A wrong command line is followed by the usage line.
     const std::string USAGELINE =
-        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] "
-        "[--fail-under PCT] PATH...\n";
+        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under "
+        "PCT]\n"
+        "                     [--exclude PATTERN]... PATH...\n";
     const bool WRONG =
         C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
     EXPECT_EQ(std::string(C.ERR) + (WRONG ? USAGELINE : ""), R.ERR) << ARGS;
     EXPECT_FALSE(fs::exists(F.AT / "docs")) << ARGS;
+  }  // The usage text fits in 100 columns.
+  FIXTURE F;
+  for (const std::string& LINE : SPLITLINES(RUN(F.AT, {"--help"}).OUT)) {
+    EXPECT_LT(LINE.size(), 100u) << LINE;
   }
 }
 

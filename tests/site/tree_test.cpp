@@ -1,8 +1,8 @@
 // kavrin2a-site on trees that a search must take whatever they hold: a tree deeper than a path
 // can name, searched with few descriptors; pipes, devices, sockets and links to them in the
 // tree and on the command line; folders that may not be read; paths of the command line that
-// lead nowhere; the folders of files named on the command line, and sources that several paths
-// reach.
+// lead nowhere; the folders of files named on the command line, sources that several paths
+// reach, and the patterns of what a search leaves out.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "site/exclude.h"
 #include "site/tree.h"
 #include "tests/siterun.h"
 
@@ -376,4 +377,158 @@ TEST(TREE, ASourceThatTwoArgumentsReachIsOneUnitInTheFolderOfTheFirst) {
     }
     fs::remove_all(S.AT / "site");
   }
+}
+
+TEST(TREE, APatternMatchesTheWholePathPartByPart) {
+  static const struct {
+    const char* PATTERN;
+    const char* REL;
+    bool FOLDER, MATCHES;
+  } CASES[] = {
+      {"*", "a.pas", false, true},
+      {"*", "a/b.pas", false, false},  // "*" stays within one part
+      {"*.pas", "x.pas", false, true},
+      {"*.pas", "x.pp", false, false},
+      {"*.pas", "d/x.pas", false, false},  // the whole path, not its end
+      {"x.pas", "d/x.pas", false, false},
+      {"d", "d/x.pas", false, false},  // nor its start: a folder is matched as it is met
+      {"Tests", "tests", true, false},  // letter case counts
+      {"?.pas", "a.pas", false, true},
+      {"?.pas", "ab.pas", false, false},
+      {"?.pas", ".pas", false, false},
+      {"a?b", "a/b", false, false},  // and so does "?"
+      {"[abc].pp", "b.pp", false, true},
+      {"[abc].pp", "d.pp", false, false},
+      {"[a-c]x", "bx", false, true},
+      {"[a-c]x", "dx", false, false},
+      {"[!a-c]x", "bx", false, false},
+      {"[!a-c]x", "dx", false, true},
+      {"[^a-c]x", "dx", false, true},
+      {"[!a]", "/", false, false},  // nor a set that leaves out what it names
+      {"[]]", "]", false, true},
+      {"[]a]", "a", false, true},
+      {"[a-]", "-", false, true},
+      {"[\\]]", "]", false, true},
+      {"[*]", "*", false, true},
+      {"[*]", "a", false, false},
+      {"\\*", "*", false, true},
+      {"\\*", "a", false, false},
+      {"\\[a]", "[a]", false, true},
+      {"\xC3[\xA0-\xBF]", "\xC3\xA9", false, true},  // bytes, not letters
+      {"**", "a", false, true},
+      {"**", "a/b/c.pas", false, true},
+      {"**/c.pas", "c.pas", false, true},  // "**" takes no part too
+      {"**/c.pas", "a/b/c.pas", false, true},
+      {"**/c.pas", "a/b/xc.pas", false, false},
+      {"a/**/c.pas", "a/c.pas", false, true},
+      {"a/**/c.pas", "a/x/y/c.pas", false, true},
+      {"a/**/c.pas", "b/x/c.pas", false, false},
+      {"a/**/c.pas", "a/x/c.pas/d", false, false},
+      {"tests/**", "tests", true, true},
+      {"tests/**", "tests/a/b.pas", false, true},
+      {"tests/**", "testsx", true, false},
+      {"**/test_*", "src/unit/test_a.pas", false, true},
+      {"**/x/**/y", "x/y", true, true},
+      {"**/x/**/y", "a/x/b/c/y", true, true},
+      {"**/x/**/y", "a/y/b/x", true, false},
+      {"a**b", "axyb", false, true},  // within a part, "**" is "*"
+      {"a**b", "a/b", false, false},
+      {"**/**/**", "a", false, true},
+      {"*a*a*a*b", "aaaaab", false, true},
+      {"*a*a*a*b", "aaab", false, true},
+      {"*a*a*a*b", "aab", false, false},
+      {"a/*", "a", true, false},
+      {"tests/", "tests", true, true},  // a folder only
+      {"tests/", "tests", false, false},
+      {"*/", "a/b", true, false},
+  };
+  for (const auto& C : CASES) {
+    PATHPATTERN P;
+    ASSERT_EQ("", READPATTERN(C.PATTERN, P)) << C.PATTERN;
+    EXPECT_EQ(C.MATCHES, MATCHES(P, C.REL, C.FOLDER)) << C.PATTERN << " on " << C.REL;
+  }
+  // Patterns that would take exponential time if each star tried every way: they end at once.
+  PATHPATTERN P;
+  ASSERT_EQ("", READPATTERN(REPEATED("*a", 100) + "*b", P));
+  EXPECT_FALSE(MATCHES(P, std::string(255, 'a'), false));
+  ASSERT_EQ("", READPATTERN(REPEATED("**/a/", 100) + "b", P));
+  EXPECT_FALSE(MATCHES(P, REPEATED("a/", 10000) + "c", false));
+  ASSERT_EQ("", READPATTERN(REPEATED("**/", 10000) + "x/**", P));
+  EXPECT_FALSE(MATCHES(P, REPEATED("y/", 10000) + "y", true));
+  ASSERT_EQ("", READPATTERN(REPEATED("*/", 200) + "*", P));
+  EXPECT_TRUE(MATCHES(P, REPEATED("[/", 200) + "[", false));
+}
+
+TEST(TREE, WhatAPatternLeavesOutIsAsIfAbsentAndItsEarlierFilesGo) {
+  SCRATCH S;
+  for (const char* UNIT :
+       {"src/a.pas", "src/b.pp", "src/tests/t1.pas", "src/tests/deep/t2.pas",
+        "src/lib/x/fpmake.pp", "src/lib/y.pas", "src/examples/e.pas"}) {
+    fs::create_directories((S.AT / UNIT).parent_path());
+    fs::copy_file(BASE, S.AT / UNIT);
+  }
+  static const struct {
+    std::vector<std::string> ARGS;  // "--exclude" each, then the paths
+    std::vector<std::string> FOLDERS;  // the unit folders of the site
+  } CASES[] = {
+      {{"src"}, {"a", "b", "examples/e", "lib/x/fpmake", "lib/y", "tests/deep/t2", "tests/t1"}},
+      // A folder takes everything below it.
+      {{"--exclude", "tests", "src"}, {"a", "b", "examples/e", "lib/x/fpmake", "lib/y"}},
+      {{"--exclude=**/fpmake.pp", "--exclude", "t*/", "src"}, {"a", "b", "examples/e", "lib/y"}},
+      {{"--exclude", "[ab].p*", "src"},
+       {"examples/e", "lib/x/fpmake", "lib/y", "tests/deep/t2", "tests/t1"}},
+      {{"--exclude", "?.p?", "src"},
+       {"a", "examples/e", "lib/x/fpmake", "lib/y", "tests/deep/t2", "tests/t1"}},
+      {{"--exclude", "**/deep/**", "--exclude=lib/*/fpmake.pp", "src"},
+       {"a", "b", "examples/e", "lib/y", "tests/t1"}},
+      {{"--exclude", "**", "src"}, {}},
+      // A pattern is matched below each path; a path named is never left out.
+      {{"--exclude", "tests", "src/tests"}, {"deep/t2", "t1"}},
+      {{"--exclude", "tests", "--exclude", "*", "src/lib", "src/tests/t1.pas"}, {"src/tests/t1"}},
+      {{"--exclude", "**", "src/a.pas"}, {"src/a"}},
+  };
+  const fs::path SITE = S.AT / "site";
+  // Each run into the same site: the units left out lose the folders that an earlier run gave
+  // them, as if their sources were gone.
+  for (const auto& C : CASES) {
+    std::vector<std::string> ARGS = {"-q", "-o", "site"};
+    ARGS.insert(ARGS.end(), C.ARGS.begin(), C.ARGS.end());
+    std::string ROW;
+    for (const std::string& A : C.ARGS) ROW += " " + A;
+    const RAN R = RUN(S.AT, ARGS);
+    const std::string N = std::to_string(C.FOLDERS.size());
+    EXPECT_EQ(0, R.STATUS) << ROW;
+    EXPECT_EQ(
+        N + " units: " + N + " documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n",
+        R.OUT)
+        << ROW;
+    EXPECT_EQ("", R.ERR) << ROW;
+    std::vector<std::string> FOLDERS;
+    for (const auto& F : fs::recursive_directory_iterator(SITE)) {
+      const fs::path REL = fs::relative(F.path(), SITE);
+      if (F.is_directory() && fs::is_empty(F.path())) FOLDERS.push_back("(empty) " + REL.string());
+      if (F.path().filename() == "kavrin.ini") FOLDERS.push_back(REL.parent_path().string());
+    }
+    std::sort(FOLDERS.begin(), FOLDERS.end());
+    EXPECT_EQ(C.FOLDERS, FOLDERS) << ROW;
+    for (const std::string& F : C.FOLDERS) {
+      EXPECT_TRUE(SAMEASKAVRIN2A(SITE / F, BASE, "")) << ROW << ": " << F;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE)) << ROW;
+  }
+}
+
+TEST(TREE, AFolderLeftOutIsNotOpened) {
+  FIXTURE F;
+  // Root opens any folder: the programs then run as a user that the permissions bind.
+  const ASUSER AS;
+  HANDOVER(F.AT);
+  fs::permissions(F.AT / "tree" / "sub", fs::perms::none);
+  const RAN R =
+      RUN(F.AT, {"-q", "-o", "site", "--exclude", "s[u]b", "--exclude", "a & b/", "tree"});
+  EXPECT_EQ(0, R.STATUS);
+  EXPECT_EQ("1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", R.OUT);
+  EXPECT_EQ("", R.ERR);
+  EXPECT_TRUE(
+      SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", F.AT / "kavrin.ini"));
 }
