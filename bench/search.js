@@ -49,7 +49,7 @@ async function main() {
       // Each later keystroke: from its input event to the layout of its results, which the
       // observer forces as soon as the list has changed.
       await PAGE.evaluate(() => {
-        const LIST = document.getElementById('kavrin-results');
+        const LIST = document.getElementById('kavrin-options');
         window.BENCH = { INPUT: [], LAID: [] };
         window.addEventListener('input', (E) => window.BENCH.INPUT.push(E.timeStamp), true);
         new MutationObserver(() => {

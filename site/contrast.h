@@ -27,6 +27,11 @@ std::string HEXOF(RGB C);
 // 4.5:1, else black or white, whichever stands out more against BACK.
 RGB TEXTON(std::string_view TEXT, RGB BACK);
 
+// A background that marks one entry among others on AROUND: WANTED when its contrast with AROUND
+// is at least 3:1, else a dark blue or a light blue, whichever stands out more against AROUND,
+// or black or white where neither reaches 3:1 (one of them always does).
+RGB MARKON(RGB WANTED, RGB AROUND);
+
 // The colours of the settings that the project pages and the shell take, as written there.
 struct PAGECOLOURS {
   std::string MAINBACK;   // the heading bars
@@ -36,9 +41,11 @@ struct PAGECOLOURS {
 };
 
 // The colours the project pages and the shell are shown in: the page white, each background as
-// the settings give it (a light grey where they give none), and on each its text colour.
+// the settings give it (a light grey where they give none), and on each its text colour. CHOSEN
+// is the background of the chosen result of the search, MARKON(SELECT, PAGE), with CHOSENTEXT.
 struct PAGEPALETTE {
   RGB PAGE, PAGETEXT, BAR, BARTEXT, SELECT, SELECTTEXT, HEADING, HEADINGTEXT;
+  RGB CHOSEN, CHOSENTEXT;
 };
 PAGEPALETTE PALETTEOF(const PAGECOLOURS& C);
 

@@ -27,16 +27,20 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" + SB +
       ";color:" + ST + ";padding:0 4px}\n"
       "#kavrin-results{position:absolute;left:0;right:0;top:100%;z-index:1;max-height:70vh;"
-      "overflow:auto;background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+      "overflow:auto}\n"
+      "#kavrin-results{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
       "#kavrin-results{box-shadow:0 3px 8px rgba(0,0,0,0.4)}\n"
-      "#kavrin-results:empty{display:none}\n"
       "#kavrin-results a,#kavrin-results a:visited{display:block;margin:0;padding:2px 4px;"
-      "text-decoration:none;color:" + PT + "}\n"
-      "#kavrin-results a.kavrin-chosen,#kavrin-results a.kavrin-chosen:visited{background:" +
-      SB + ";color:" + ST + "}\n"
+      "text-decoration:none}\n"
+      "#kavrin-results a,#kavrin-results a:visited{color:" + PT + "}\n"
+      "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + "}\n"
+      "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited{color:" +
+      HEXOF(P.CHOSENTEXT) + "}\n"
       "#kavrin-results span{margin-right:1em}\n"
       ".kavrin-name{font-weight:bold}\n"
       ".kavrin-more{padding:2px 4px}\n"
+      "#kavrin-status{position:absolute;width:1px;height:1px;overflow:hidden;"
+      "clip:rect(0,0,0,0);white-space:nowrap}\n"
       "iframe{flex:1;width:100%;border:0}\n"
       "</style>\n</head>\n<body>\n<div id=\"kavrin-bar\">";
   static constexpr const char* ENTRIES[][2] = {{"units.htm", "Units"},
@@ -46,8 +50,12 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
   for (const auto& E : ENTRIES)
     S += std::string("<a href=\"") + E[0] + "\" target=\"kavrin-view\" data-page=\"" + E[0] +
          "\">" + E[1] + "</a>";
-  S += "<label>Search <input id=\"kavrin-search\" type=\"search\" autocomplete=\"off\" "
-       "spellcheck=\"false\"></label>\n<div id=\"kavrin-results\"></div></div>\n"
+  S += "<label>Search <input id=\"kavrin-search\" type=\"search\" role=\"combobox\" "
+       "aria-autocomplete=\"list\" aria-expanded=\"false\" aria-controls=\"kavrin-options\" "
+       "autocomplete=\"off\" spellcheck=\"false\"></label>\n"
+       "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
+       "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
+       "<div id=\"kavrin-status\" role=\"status\"></div></div>\n"
        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
        "<script src=\"kavrin2a-data.js\"></script>\n"
        "<script src=\"kavrin2a-search.js\"></script>\n"

@@ -7,8 +7,10 @@
 #   run.sh site KAVRIN2A-SITE EXAMPLES  the site's shell with its view, the project pages and one
 #                                       unit's frameset
 #   run.sh shell KAVRIN2A-SITE EXAMPLES the shell driven as a reader would (shell.js), on sites of
-#                                       the example project with its settings and with none; with
-#                                       SCREENSHOT set, the picture of the site is written there
+#                                       the example project with its settings and with none, of a
+#                                       generated project and of the search's fixture ranking/;
+#                                       with SCREENSHOT set, the picture of the site is written
+#                                       there
 #   run.sh fetch BROWSERDIR             installs playwright-core into BROWSERDIR (npm ci) unless
 #                                       it is there; a failed install fails with npm's reason
 # Exit status 77 (a skip) when node, chromium or the program is missing, or playwright-core for
@@ -100,7 +102,8 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     makesite 0 docs "$EXAMPLES" --ini "$EXAMPLES/kavrin.ini"
     makesite 0 plain/docs "$EXAMPLES"
     makesite 1 big/docs "$WORK/big/src" --ini "$WORK/big/src/kavrin.ini"
-    node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" \
+    makesite 0 ranking/docs "$HERE/ranking" --ini "$HERE/ranking/kavrin.ini"
+    node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" "$WORK/ranking/docs" \
       ${SCREENSHOT:+--screenshot "$SCREENSHOT"}
     ;;
   *)

@@ -1,14 +1,17 @@
 // Drives the shell of a generated site of the example project in headless chromium as a reader
 // would: the bar stays on screen over the units' frames and the pages opened from the names page
 // and from the search; a unit's own navigation works inside the shell; Back returns; the search
-// finds by prefix, by substring and by a member's own name, ranks them, and works by keyboard
-// alone; no request leaves the site's folder; and every text and link of the bar and of the
-// project pages stands out at 4.5:1 or more against its background, for each site given.
+// finds by prefix, by substring and by a member's own name, ranks them, works by keyboard alone,
+// has the roles and states of a combobox, says how many it found and closes its list whenever
+// the reader turns elsewhere; no request leaves the site's folder; and every text and link of
+// the bar and of the project pages stands out at 4.5:1 or more against its background, and the
+// chosen result at 3:1 against the others, for each site given.
 //
-// usage: node shell.js EXAMPLE PLAIN BIG [--screenshot FILE]
+// usage: node shell.js EXAMPLE PLAIN BIG RANKING [--screenshot FILE]
 //   EXAMPLE and PLAIN are sites of the example project, with its settings and with none; BIG a
 //   site of a generated project with more than 50 names that contain "value", a unit that ended
-//   on a fatal diagnostic and settings whose colours read nowhere as they stand.
+//   on a fatal diagnostic and settings whose colours read nowhere as they stand; RANKING the
+//   site of tests/browser/ranking, names of every kind that hold "kas".
 //   Exit status 0 when every check holds, 1 when one does not (each on a line of its own), 2 for
 //   a wrong command line, 77 when there is no chromium (CHROMIUM, default /usr/bin/chromium) or
 //   no playwright-core to drive it.
@@ -72,20 +75,58 @@ function unitFrames(DIR, FRAME) {
   return OUT;
 }
 
-// The results listed for the text in the box: each link's name, kind and unit, and the line
-// after them.
+// The results listed for the text in the box: each option's name, kind and unit, the option
+// marked selected, the line after them, and whether the list is on screen.
 async function results(PAGE) {
   return PAGE.evaluate(() => {
     const LIST = document.getElementById('kavrin-results');
-    const LINKS = Array.from(LIST.querySelectorAll('a'));
+    const OPTIONS = Array.from(LIST.querySelectorAll('[role="option"]'));
     const MORE = LIST.querySelector('.kavrin-more');
+    const SHOWN = (E) => E !== null && E.getClientRects().length > 0;
     return {
-      NAMES: LINKS.map((A) => A.querySelector('.kavrin-name').textContent),
-      ROWS: LINKS.map((A) => Array.from(A.children).map((S) => S.textContent).join(' ')),
-      CHOSEN: LINKS.findIndex((A) => A.classList.contains('kavrin-chosen')),
-      MORE: MORE ? MORE.textContent : '',
-      LINKS: LIST.children.length - (MORE ? 1 : 0),
+      NAMES: OPTIONS.map((O) => O.querySelector('.kavrin-name').textContent),
+      ROWS: OPTIONS.map((O) => Array.from(O.querySelector('a').children)
+          .map((S) => S.textContent).join(' ')),
+      CHOSEN: OPTIONS.findIndex((O) => O.getAttribute('aria-selected') === 'true'),
+      MORE: SHOWN(MORE) ? MORE.textContent : '',
+      LINKS: OPTIONS.length,
+      SHOWN: SHOWN(LIST),
     };
+  });
+}
+
+// The roles and states of the search box and its list, and the text of its live region.
+async function combobox(PAGE) {
+  return PAGE.evaluate(() => {
+    const BOX = document.getElementById('kavrin-search');
+    const LISTBOX = document.getElementById(BOX.getAttribute('aria-controls') || '-');
+    const OPTIONS = LISTBOX ? Array.from(LISTBOX.children) : [];
+    const LIVE = document.querySelectorAll('[role="status"],[aria-live="polite"]');
+    return {
+      ROLE: BOX.getAttribute('role'),
+      AUTOCOMPLETE: BOX.getAttribute('aria-autocomplete'),
+      EXPANDED: BOX.getAttribute('aria-expanded'),
+      LISTBOX: LISTBOX ? LISTBOX.getAttribute('role') : null,
+      OPTIONS: OPTIONS.every((O) => O.getAttribute('role') === 'option' && O.id !== '' &&
+          O.querySelectorAll('a[href][target="kavrin-view"]').length === 1),
+      SELECTED: OPTIONS.filter((O) => O.getAttribute('aria-selected') === 'true')
+          .map((O) => O.id),
+      CHOSEN: OPTIONS.filter((O) => O.classList.contains('kavrin-chosen')).map((O) => O.id),
+      ACTIVE: BOX.getAttribute('aria-activedescendant'),
+      LIVE: LIVE.length === 1 ? LIVE[0].textContent : `${LIVE.length} live regions`,
+      // a live region inside the list would go silent whenever the list is put away
+      LIVEOUTSIDE: LIVE.length === 1 && !document.getElementById('kavrin-results')
+          .contains(LIVE[0]),
+    };
+  });
+}
+
+// Whether the view shows at its top, where the heading stands, and no list covers it.
+async function headingClear(PAGE) {
+  return PAGE.evaluate(() => {
+    const VIEW = document.querySelector('iframe[name="kavrin-view"]');
+    const R = VIEW.getBoundingClientRect();
+    return document.elementFromPoint(R.left + 30, R.top + 15) === VIEW;
   });
 }
 
@@ -102,9 +143,9 @@ async function search(PAGE, TEXT) {
   return results(PAGE);
 }
 
-// The contrast faults of a frame's document: every rendered element with text of its own, and
-// every rule for visited links, against the background it stands on.
-function contrastFaults(FRAME) {
+// Puts the colour arithmetic of WCAG 2 into a frame's window as KAVRINCOLOURS: PARSE reads a
+// computed colour, RATIO is the contrast of two, BACK the background an element stands on.
+function colourTools(FRAME) {
   return FRAME.evaluate(() => {
     const PARSE = (C) => {
       const M = /rgba?\(([^)]*)\)/.exec(C || '');
@@ -128,6 +169,16 @@ function contrastFaults(FRAME) {
       }
       return { R: 255, G: 255, B: 255, A: 1 };
     };
+    window.KAVRINCOLOURS = { PARSE, RATIO, BACK };
+  });
+}
+
+// The contrast faults of a frame's document: every rendered element with text of its own, and
+// every rule for visited links, against the background it stands on.
+async function contrastFaults(FRAME) {
+  await colourTools(FRAME);
+  return FRAME.evaluate(() => {
+    const { PARSE, RATIO, BACK } = window.KAVRINCOLOURS;
     const RENDERED = (E) => E.getClientRects().length > 0 &&
         getComputedStyle(E).visibility !== 'hidden';
     const SHOW = (C) => `rgb(${C.R}, ${C.G}, ${C.B})`;
@@ -198,6 +249,23 @@ async function checkContrast(DIR, PAGE, LABEL) {
   await PAGE.keyboard.press('ArrowDown');
   const BAR = await contrastFaults(PAGE.mainFrame());
   check(`${LABEL}: contrast of the bar and the results`, BAR.length === 0, BAR.join('; '));
+  // The chosen result against the others, and its texts on it, as the browser shows them.
+  await colourTools(PAGE.mainFrame());
+  const CHOSEN = await PAGE.evaluate(() => {
+    const { PARSE, RATIO, BACK } = window.KAVRINCOLOURS;
+    const OPTIONS = Array.from(document.querySelectorAll('#kavrin-results [role="option"]'));
+    const AT = OPTIONS.findIndex((O) => O.getAttribute('aria-selected') === 'true');
+    if (AT < 0 || OPTIONS.length < 3) return null;
+    const LINK = OPTIONS[AT].querySelector('a'), BEHIND = BACK(LINK);
+    const TEXTS = [LINK].concat(Array.from(LINK.querySelectorAll('span')))
+        .map((E) => RATIO(PARSE(getComputedStyle(E).color), BEHIND));
+    return { AT, MARK: Math.min(RATIO(BEHIND, BACK(OPTIONS[AT - 1].querySelector('a'))),
+      RATIO(BEHIND, BACK(OPTIONS[AT + 1].querySelector('a')))), TEXT: Math.min(...TEXTS) };
+  });
+  check(`${LABEL}: the chosen result stands out at 3:1 from the others`,
+      CHOSEN !== null && CHOSEN.AT === 1 && CHOSEN.MARK >= 3, JSON.stringify(CHOSEN));
+  check(`${LABEL}: the chosen result's text reads at 4.5:1 on it`,
+      CHOSEN !== null && CHOSEN.TEXT >= 4.5, JSON.stringify(CHOSEN));
 }
 
 // The names of the names page that contain TEXT, case-blind, in its order.
@@ -248,6 +316,111 @@ async function checkMore(DIR, PAGE) {
       ALL.length > 50 && R.LINKS === 50 && R.MORE === `and ${ALL.length - 50} more` &&
       R.NAMES.join() === ALL.slice(0, 50).join(),
       `${ALL.length} names, ${R.LINKS} links, "${R.MORE}"`);
+  const C = await combobox(PAGE);
+  check('the live region says how many were found and listed',
+      C.LIVE === `${ALL.length} results, 50 listed`, C.LIVE);
+  // The object type before its members, which "kas" starts as well.
+  const KAS = await search(PAGE, 'kas');
+  check('"kas" finds the object type first', KAS.NAMES[0] === 'TKasenxe0' &&
+      KAS.NAMES.slice(1).every((N) => N.startsWith('TKasenxe0.')), KAS.NAMES.join());
+}
+
+// The search box as a combobox: its roles and states, the active option following the arrow
+// keys, and the live region's count.
+async function checkCombobox(DIR, PAGE) {
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
+  await viewShows(DIR, PAGE, 'units.htm');
+  let C = await combobox(PAGE);
+  check('the box is a combobox of a listbox, collapsed', C.ROLE === 'combobox' &&
+      C.AUTOCOMPLETE === 'list' && C.LISTBOX === 'listbox' && C.EXPANDED === 'false' &&
+      C.ACTIVE === null && C.LIVEOUTSIDE, JSON.stringify(C));
+  await search(PAGE, 'init');
+  C = await combobox(PAGE);
+  check('typing expands the list of options, each a link, the first active',
+      C.EXPANDED === 'true' && C.OPTIONS && C.SELECTED.length === 1 &&
+      C.ACTIVE === C.SELECTED[0] && C.CHOSEN.join() === C.SELECTED.join(), JSON.stringify(C));
+  check('the live region says how many were found', C.LIVE === '5 results', C.LIVE);
+  // Down, Down, Up: the second; Up, Up: round to the last.
+  const MOVES = [[['ArrowDown', 'ArrowDown', 'ArrowUp'], 1], [['ArrowUp', 'ArrowUp'], 4]];
+  for (const [KEYS, AT] of MOVES) {
+    for (const KEY of KEYS) await PAGE.keyboard.press(KEY);
+    C = await combobox(PAGE);
+    const R = await results(PAGE);
+    check(`aria-activedescendant follows ${KEYS.join(', ')}`, R.CHOSEN === AT &&
+        C.SELECTED.length === 1 && C.ACTIVE === C.SELECTED[0] &&
+        C.CHOSEN.join() === C.SELECTED.join(), `${R.CHOSEN} ${JSON.stringify(C)}`);
+  }
+  for (const [TEXT, LIVE, EXPANDED] of [['radius', '1 result', 'true'],
+    ['zzz', 'nothing found', 'false']]) {
+    await search(PAGE, TEXT);
+    C = await combobox(PAGE);
+    check(`the live region for "${TEXT}"`, C.LIVE === LIVE && C.EXPANDED === EXPANDED &&
+        (EXPANDED === 'true') === (C.ACTIVE !== null), JSON.stringify(C));
+  }
+}
+
+// The list closes whenever the reader turns from it, and leaves the heading of the view clear.
+async function checkClosing(DIR, PAGE) {
+  const SHELL = pathToFileURL(path.join(DIR, 'index.htm')).href;
+  const TONAMES = async () => {
+    await PAGE.click('#kavrin-bar a[href="names.htm"]');
+    await viewShows(DIR, PAGE, 'names.htm');
+  };
+  const CASES = [
+    { WHAT: 'Escape', TEXT: 'zzz', DO: () => PAGE.keyboard.press('Escape') },
+    { WHAT: 'a click on the bar', TEXT: 'zzz', DO: async () => {
+      const B = await (await PAGE.$('#kavrin-bar')).boundingBox();
+      await PAGE.mouse.click(B.x + B.width - 5, B.y + 5);
+    } },
+    { WHAT: 'a click into the page', TEXT: 'zzz', DO: () => PAGE.mouse.click(450, 450) },
+    { WHAT: 'the focus moving into the page', TEXT: 'area', DO: () => PAGE.keyboard.press('Tab') },
+    { WHAT: 'a link of the bar followed', TEXT: 'area', DO: TONAMES },
+    { WHAT: 'a result clicked', TEXT: 'tcircle', DO: async () => {
+      await PAGE.click('#kavrin-results [role="option"] a');
+      await viewShows(DIR, PAGE, 'kavrin2a-frames/shapes/TCircle.htm');
+    } },
+    { WHAT: 'Back', TEXT: 'zzz', BEFORE: TONAMES, DO: async () => {
+      await back(PAGE);
+      await viewShows(DIR, PAGE, 'units.htm');
+    } },
+  ];
+  for (const E of CASES) {
+    await PAGE.goto(SHELL);
+    await viewShows(DIR, PAGE, 'units.htm');
+    if (E.BEFORE) await E.BEFORE();
+    let R = await search(PAGE, E.TEXT);
+    if (!R.SHOWN || (await headingClear(PAGE))) {
+      check(`the list is shown before ${E.WHAT}`, false, JSON.stringify(R));
+      continue;
+    }
+    await E.DO();
+    await PAGE.waitForTimeout(100);
+    R = await results(PAGE);
+    const C = await combobox(PAGE);
+    check(`the list closes on ${E.WHAT}`, !R.SHOWN && C.EXPANDED === 'false' &&
+        C.ACTIVE === null, `${JSON.stringify(R)} ${JSON.stringify(C)}`);
+    check(`after ${E.WHAT} the heading is clear`, await headingClear(PAGE), 'it is covered');
+  }
+}
+
+// The ranking of the fixture: equal names, then those that start with the text (a T, P, E or I
+// before an upper-case letter left out), then those that contain it; in each group types and
+// object types, then constants and variables, then members.
+async function checkRanking(DIR, PAGE) {
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
+  const CASES = [
+    ['kas', 'Kas,ABox.Kas,PKasen,TKasenxe0,KasLimit,KasMax,ABox.KasenpoValue5,TKasenxe0.Init,' +
+      'Tkassel,TXkas,MaxKas,ABox.HasKasten', '12 results'],
+    ['kasen', 'PKasen,TKasenxe0,ABox.KasenpoValue5,TKasenxe0.Init', '4 results'],
+    ['tkas', 'TKasenxe0,Tkassel,TKasenxe0.Init', '3 results'],
+    ['kasenxe0.i', 'TKasenxe0.Init', '1 result'],
+  ];
+  for (const [TEXT, NAMES, LIVE] of CASES) {
+    const R = await search(PAGE, TEXT);
+    const C = await combobox(PAGE);
+    check(`the ranking of "${TEXT}"`, R.NAMES.join() === NAMES, R.NAMES.join());
+    check(`the live region for "${TEXT}"`, C.LIVE === LIVE, C.LIVE);
+  }
 }
 
 // The entries of the bar marked as the page shown, once they are EXPECTED or a while has passed:
@@ -348,9 +521,12 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   R = await search(PAGE, 'bounds');
   check('names are found by substring', R.NAMES.join() ===
       'TBounds,TPolygon.GetBounds,TShape.GetBounds', R.NAMES.join());
+  // "shape" starts PShape and TShape after their first letter, and their members by their owner;
+  // in each group types come first, then constants and variables, then members.
   R = await search(PAGE, 'shape');
-  check('prefixes come before substrings', R.NAMES.slice(0, 5).join() ===
-      'ShapeCount,ShapePi,MaxShapes,PShape,TShape', R.NAMES.join());
+  check('prefixes come before substrings, types before members', R.NAMES.join() ===
+      'PShape,TShape,ShapeCount,ShapePi,TShape.Area,TShape.Color,TShape.Done,TShape.GetBounds,' +
+      'TShape.Init,TShape.MoveBy,TShape.Origin,MaxShapes', R.NAMES.join());
   R = await search(PAGE, 'zzz');
   check('nothing found says so', R.LINKS === 0 && R.MORE === 'nothing found', JSON.stringify(R));
 
@@ -378,12 +554,26 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
       JSON.stringify(R));
   await PAGE.keyboard.press('Enter');
   await checkFramed('Enter on the chosen result', DIR, PAGE, 'drawing', 'TDrawing.htm');
+  R = await results(PAGE);
+  check('the list closes when a result is opened', !R.SHOWN, JSON.stringify(R));
+  // The text stays in the box: an arrow key opens its list again, the first Escape closes it
+  // and keeps the text, the second clears the box.
   await PAGE.focus('#kavrin-search');
+  await PAGE.keyboard.press('ArrowDown');
+  R = await results(PAGE);
+  check('an arrow key opens the list again', R.SHOWN && R.NAMES[0] === 'TCircle.Init',
+      JSON.stringify(R));
   await PAGE.keyboard.type('x');
   await PAGE.keyboard.press('Escape');
-  const AFTER = await PAGE.evaluate(() => [document.getElementById('kavrin-search').value,
-    document.getElementById('kavrin-results').children.length]);
-  check('Escape clears the box', AFTER[0] === '' && AFTER[1] === 0, JSON.stringify(AFTER));
+  R = await results(PAGE);
+  let VALUE = await PAGE.$eval('#kavrin-search', (B) => B.value);
+  check('Escape closes the list and keeps the text', !R.SHOWN && VALUE === 'initx',
+      `${VALUE} ${JSON.stringify(R)}`);
+  await PAGE.keyboard.press('Escape');
+  R = await results(PAGE);
+  VALUE = await PAGE.$eval('#kavrin-search', (B) => B.value);
+  check('a second Escape clears the box', !R.SHOWN && R.LINKS === 0 && VALUE === '',
+      `${VALUE} ${JSON.stringify(R)}`);
 
   if (SCREENSHOT) {
     await PAGE.goto(SHELL);
@@ -399,8 +589,8 @@ async function main() {
   let SCREENSHOT = '';
   const AT = ARGS.indexOf('--screenshot');
   if (AT >= 0) SCREENSHOT = ARGS.splice(AT, 2)[1];
-  if (ARGS.length !== 3) {
-    console.error('usage: node shell.js EXAMPLE PLAIN BIG [--screenshot FILE]');
+  if (ARGS.length !== 4) {
+    console.error('usage: node shell.js EXAMPLE PLAIN BIG RANKING [--screenshot FILE]');
     process.exit(2);
   }
   const SITES = ARGS.map((D) => fs.realpathSync(path.resolve(D)));
@@ -432,7 +622,10 @@ async function main() {
     const PAGE = await CONTEXT.newPage();
     PAGE.setDefaultTimeout(15000);
     await checkShell(SITES[0], PAGE, SCREENSHOT);
+    await checkCombobox(SITES[0], PAGE);
+    await checkClosing(SITES[0], PAGE);
     await checkMore(SITES[2], PAGE);
+    await checkRanking(SITES[3], PAGE);
     for (const SITE of SITES) await checkData(SITE, PAGE);
     await checkContrast(SITES[0], PAGE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, 'with no settings');

@@ -72,6 +72,29 @@ TEST(TEXTON, TheGivenColourWhereItReadsElseBlackOrWhite) {
   }
 }
 
+TEST(MARKON, TheWantedBackgroundWhereItStandsOutElseABlueElseBlackOrWhite) {
+  static const struct {
+    const char* WANTED;
+    const char* AROUND;
+    const char* GOT;
+  } CASES[] = {
+      {"#C0392B", "#FFFFFF", "#C0392B"},  // 5.4:1
+      {"#777777", "#FFFFFF", "#777777"},  // 4.48:1
+      {"#949494", "#FFFFFF", "#949494"},  // 3.03:1 is enough
+      {"#959595", "#FFFFFF", "#1A4F9C"},  // 2.99:1 falls short: the dark blue, 7.9:1
+      {"#FFFFFF", "#FFFFFF", "#1A4F9C"},  // no settings: the page's own white
+      {"#000080", "#000000", "#9CC3F5"},  // on black the light blue, 11.5:1
+      {"#1A4F9C", "#1A4F9C", "#9CC3F5"},  // 4.4:1 against the dark blue
+      {"#808080", "#808080", "#000000"},  // mid grey: the blues 2.0:1 and 2.2:1, black 5.3:1
+      {"#777777", "#777777", "#000000"},  // the blues 1.8:1 and 2.5:1, black 4.7:1
+  };
+  for (const auto& C : CASES) {
+    RGB WANTED{}, AROUND{};
+    ASSERT_TRUE(READCOLOUR(C.WANTED, WANTED) && READCOLOUR(C.AROUND, AROUND));
+    EXPECT_EQ(C.GOT, HEXOF(MARKON(WANTED, AROUND))) << C.WANTED << " on " << C.AROUND;
+  }
+}
+
 TEST(PALETTEOF, EveryTextReadsOnItsBackgroundWithAnySettings) {
   static const PAGECOLOURS CASES[] = {
       {"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"},  // the example's settings
@@ -88,6 +111,9 @@ TEST(PALETTEOF, EveryTextReadsOnItsBackgroundWithAnySettings) {
     EXPECT_GE(CONTRAST(P.BARTEXT, P.BAR), 4.5) << WHAT;
     EXPECT_GE(CONTRAST(P.SELECTTEXT, P.SELECT), 4.5) << WHAT;
     EXPECT_GE(CONTRAST(P.HEADINGTEXT, P.HEADING), 4.5) << WHAT;
+    // The chosen result of the search stands out from the others and its text reads on it.
+    EXPECT_GE(CONTRAST(P.CHOSEN, P.PAGE), 3) << WHAT;
+    EXPECT_GE(CONTRAST(P.CHOSENTEXT, P.CHOSEN), 4.5) << WHAT;
   }
   // The backgrounds are the settings' where they give one.
   const PAGEPALETTE EXAMPLE = PALETTEOF({"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"});
@@ -96,4 +122,15 @@ TEST(PALETTEOF, EveryTextReadsOnItsBackgroundWithAnySettings) {
   EXPECT_EQ("#DCE6F0", HEXOF(EXAMPLE.HEADING));
   EXPECT_EQ("#202020", HEXOF(EXAMPLE.PAGETEXT));
   EXPECT_EQ("#FFFFFF", HEXOF(EXAMPLE.BARTEXT));
+  EXPECT_EQ("#C0392B", HEXOF(EXAMPLE.CHOSEN));
+  EXPECT_EQ("#FFFFFF", HEXOF(EXAMPLE.CHOSENTEXT));  // #202020 reads at 3.0:1 only
+  // With no settings the selected entry is the page's white: the chosen result is dark blue.
+  const PAGEPALETTE NONE = PALETTEOF({});
+  EXPECT_EQ("#FFFFFF", HEXOF(NONE.SELECT));
+  EXPECT_EQ("#1A4F9C", HEXOF(NONE.CHOSEN));
+  EXPECT_EQ("#FFFFFF", HEXOF(NONE.CHOSENTEXT));
+  // A selected entry too light on the page gives way to the blue; the text stays the settings'.
+  const PAGEPALETTE PALE = PALETTEOF({"", "", "#EEEEEE", "#FFFFFF"});
+  EXPECT_EQ("#1A4F9C", HEXOF(PALE.CHOSEN));
+  EXPECT_EQ("#FFFFFF", HEXOF(PALE.CHOSENTEXT));
 }

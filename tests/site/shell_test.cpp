@@ -182,8 +182,12 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
   const std::string S =
       SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"});
   for (const char* PART :
-       {"<div id=\"kavrin-bar\">", "<input id=\"kavrin-search\" type=\"search\"",
-        "<div id=\"kavrin-results\"></div></div>\n",
+       {"<div id=\"kavrin-bar\">",
+        "<input id=\"kavrin-search\" type=\"search\" role=\"combobox\" "
+        "aria-autocomplete=\"list\" aria-expanded=\"false\" aria-controls=\"kavrin-options\"",
+        "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
+        "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
+        "<div id=\"kavrin-status\" role=\"status\"></div></div>\n",
         "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n",
         "<a href=\"units.htm\" target=\"kavrin-view\" data-page=\"units.htm\">Units</a>",
         "<a href=\"names.htm\" target=\"kavrin-view\" data-page=\"names.htm\">Names</a>",
@@ -194,8 +198,19 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
         // white on the example's navy bar, its dark text colour on the white page
         "#kavrin-bar{flex:none;position:relative;background:#1F3A5F;color:#FFFFFF;padding:4px}",
         "#kavrin-bar a,#kavrin-bar a:visited{color:#FFFFFF;margin-right:1em}",
-        "body{display:flex;flex-direction:column;background:#FFFFFF;color:#202020}"})
+        "body{display:flex;flex-direction:column;background:#FFFFFF;color:#202020}",
+        // the chosen result on the example's selected entry, white on it
+        "#kavrin-results .kavrin-chosen{background:#C0392B}\n",
+        "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited"
+        "{color:#FFFFFF}\n"})
     EXPECT_NE(std::string::npos, S.find(PART)) << PART;
+  // With no settings the selected entry is the page's white: the chosen result is dark blue.
+  const std::string PLAIN = SHELLPAGE(PAGECOLOURS{});
+  for (const char* PART : {"#kavrin-results{background:#FFFFFF;color:#000000}\n",
+                           "#kavrin-results .kavrin-chosen{background:#1A4F9C}\n",
+                           "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen "
+                           "a:visited{color:#FFFFFF}\n"})
+    EXPECT_NE(std::string::npos, PLAIN.find(PART)) << PART;
   for (const char* NOT : {"name=\"main\"", "name=\"sub\"", "://", "<frame"})
     EXPECT_EQ(std::string::npos, S.find(NOT)) << NOT;
   // The search loads nothing and asks for nothing.
