@@ -158,3 +158,21 @@ PAGEPALETTE PALETTEOF(const PAGECOLOURS& C) {
   P.HEADINGTEXT = TEXTON(C.DESCFORE, P.HEADING);
   return P;
 }
+
+bool ANYCOLOURGIVEN(const PAGECOLOURS& C) {
+  RGB ANY{};
+  for (const std::string* S : {&C.MAINBACK, &C.BARBACK, &C.BARSELECT, &C.DESCFORE})
+    if (READCOLOUR(*S, ANY)) return true;
+  return false;
+}
+
+PAGEPALETTE DARKPALETTE() {
+  constexpr RGB PAGE{0x18, 0x18, 0x18}, TEXT{0xE8, 0xE8, 0xE8};
+  return PAGEPALETTE{PAGE, TEXT, RGB{0x33, 0x33, 0x33}, TEXT, PAGE, TEXT, RGB{0x26, 0x26, 0x26},
+                     TEXT};
+}
+
+std::string DARKSTYLE(const PAGECOLOURS& C, const std::string& RULES) {
+  if (ANYCOLOURGIVEN(C)) return "";
+  return "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" + RULES + "}\n";
+}
