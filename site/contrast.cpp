@@ -168,3 +168,25 @@ PAGEPALETTE PALETTEOF(const PAGECOLOURS& C) {
   P.CHOSENTEXT = TEXTON(C.DESCFORE, P.CHOSEN);
   return P;
 }
+
+bool ANYCOLOURGIVEN(const PAGECOLOURS& C) {
+  RGB ANY{};
+  for (const std::string* S : {&C.MAINBACK, &C.BARBACK, &C.BARSELECT, &C.DESCFORE})
+    if (READCOLOUR(*S, ANY)) return true;
+  return false;
+}
+
+PAGEPALETTE DARKPALETTE() {
+  constexpr RGB PAGE{0x18, 0x18, 0x18}, TEXT{0xE8, 0xE8, 0xE8};
+  PAGEPALETTE P{PAGE, TEXT, RGB{0x33, 0x33, 0x33}, TEXT, PAGE, TEXT, RGB{0x26, 0x26, 0x26}, TEXT,
+                RGB{}, RGB{}};
+  // The chosen result stands out from the dark list as it does from the light one.
+  P.CHOSEN = MARKON(P.SELECT, P.PAGE);
+  P.CHOSENTEXT = TEXTON("", P.CHOSEN);
+  return P;
+}
+
+std::string DARKSTYLE(const PAGECOLOURS& C, const std::string& RULES) {
+  if (ANYCOLOURGIVEN(C)) return "";
+  return "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" + RULES + "}\n";
+}

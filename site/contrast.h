@@ -49,4 +49,16 @@ struct PAGEPALETTE {
 };
 PAGEPALETTE PALETTEOF(const PAGECOLOURS& C);
 
+// Whether any of the colours C reads as a colour (READCOLOUR); where none does, the pages follow
+// a reader's preference for dark pages.
+bool ANYCOLOURGIVEN(const PAGECOLOURS& C);
+
+// The colours of the project pages and the shell for a reader who prefers dark pages: a dark
+// page, lighter bars, the selected entry in the page's colour and light text on each.
+PAGEPALETTE DARKPALETTE();
+
+// RULES of a style sheet, written for DARKPALETTE, as they hold for a reader who prefers dark
+// pages (with the browser's own controls dark too); nothing where ANYCOLOURGIVEN(C).
+std::string DARKSTYLE(const PAGECOLOURS& C, const std::string& RULES);
+
 #endif  // KAVRIN2A_SITE_CONTRAST_H_

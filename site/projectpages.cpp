@@ -170,25 +170,37 @@ std::string LINKED(std::string_view TEXT, const std::string& PATH) {
 constexpr const char* PAGETITLES[] = {"Units", "Names", "Object types", "Coverage"};
 constexpr const char* PAGEFILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
 
-// The style of a project page: text and links on the white page, in the bar, on its entry of
-// the page itself and on the heading bars, each in the colour the palette gives it there. Inside
-// the shell the page leaves out its bar.
-std::string STYLE(const PAGEPALETTE& P) {
-  const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), ST = HEXOF(P.SELECTTEXT),
-                    HT = HEXOF(P.HEADINGTEXT);
-  return "<style>\n"
-         "body{margin:0;background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+// The rules that colour a project page: text and links on the page, in the bar, on its entry of
+// the page itself and on the heading bars, each in the colour the palette P gives it there.
+std::string COLOURRULES(const PAGEPALETTE& P) {
+  const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), HT = HEXOF(P.HEADINGTEXT);
+  return "body{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
          "a,a:visited{color:" + PT + "}\n"
-         ".kavrin-pagebar{background:" + HEXOF(P.BAR) + ";color:" + BT + ";padding:4px}\n"
-         ".kavrin-pagebar a,.kavrin-pagebar a:visited{color:" + BT + ";margin-right:1em}\n"
-         ".kavrin-pagebar b{background:" + HEXOF(P.SELECT) + ";color:" + ST +
-         ";margin-right:1em;padding:0 4px}\n"
-         "h1,h2,th{background:" + HEXOF(P.HEADING) + ";color:" + HT + ";padding:2px 4px}\n"
-         "h2 a,h2 a:visited{color:" + HT + "}\n"
+         ".kavrin-pagebar{background:" + HEXOF(P.BAR) + ";color:" + BT + "}\n"
+         ".kavrin-pagebar a,.kavrin-pagebar a:visited{color:" + BT + "}\n"
+         ".kavrin-pagebar b{background:" + HEXOF(P.SELECT) + ";color:" + HEXOF(P.SELECTTEXT) +
+         "}\n"
+         "h1,h2,th{background:" + HEXOF(P.HEADING) + ";color:" + HT + "}\n"
+         "h2 a,h2 a:visited{color:" + HT + "}\n";
+}
+
+// The style of a project page: its colours, and the dark ones a reader may prefer. Long names
+// break anywhere so that the page fits a phone's width; the units' table scrolls in a box of its
+// own and so does the hierarchy. Inside the shell the page leaves out its bar.
+std::string STYLE(const PAGECOLOURS& C) {
+  return "<style>\n" + COLOURRULES(PALETTEOF(C)) +
+         "body{margin:0;overflow-wrap:anywhere}\n"
+         ".kavrin-pagebar{padding:4px}\n"
+         ".kavrin-pagebar a,.kavrin-pagebar b{margin-right:1em}\n"
+         ".kavrin-pagebar b{padding:0 4px}\n"
+         "h1,h2,th{padding:2px 4px}\n"
          "h1,h2{margin:0 0 8px 0}\n"
+         ".kavrin-wide{overflow-x:auto}\n"
+         ".kavrin-wide table{overflow-wrap:normal}\n"
+         "@media (max-width:600px){td,th{min-width:5.5em}}\n"
          "html.kavrin-framed .kavrin-pagebar{display:none}\n"
-         ".kavrin-unit{content-visibility:auto}\n"
-         "</style>\n";
+         ".kavrin-unit{content-visibility:auto}\n" +
+         DARKSTYLE(C, COLOURRULES(DARKPALETTE())) + "</style>\n";
 }
 
 // The script of a project page shown in the shell: the page tells the shell which it is while it
@@ -207,25 +219,28 @@ std::string FRAMEDSCRIPT(const char* FILE) {
          "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n";
 }
 
-// The head of the page THIS (0 to 3), its navigation bar and its heading.
-std::string HEAD(int THIS, const PAGEPALETTE& P) {
-  std::string S = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+// The head of the page THIS (0 to 3), its navigation bar and the start of its content with its
+// heading.
+std::string HEAD(int THIS, const PAGECOLOURS& C) {
+  std::string S = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                  "<title>";
   S += PAGETITLES[THIS];
-  S += "</title>\n" + STYLE(P) + FRAMEDSCRIPT(PAGEFILES[THIS]) + "</head>\n<body>\n";
-  S += "<div class=\"kavrin-pagebar\">";
+  S += "</title>\n" + STYLE(C) + FRAMEDSCRIPT(PAGEFILES[THIS]) + "</head>\n<body>\n";
+  S += "<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I) {
     if (I == THIS)
       S += std::string("<b>") + PAGETITLES[I] + "</b>";
     else
       S += std::string("<a href=\"") + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
   }
-  S += "</div>\n<h1>";
+  S += "</nav>\n<main>\n<h1>";
   S += PAGETITLES[THIS];
   S += "</h1>\n";
   return S;
 }
 
-constexpr std::string_view FOOT = "</body>\n</html>\n";
+constexpr std::string_view FOOT = "</main>\n</body>\n</html>\n";
 
 std::string UNITNAMEOF(const UNIT& U, const UNITRESULT& R) {
   return R.UNITNAME.empty() ? U.REL : R.UNITNAME;
@@ -274,11 +289,11 @@ struct COVERED {
 };
 
 void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-               const PAGEPALETTE& P, PAGEOUT& S) {
-  S += HEAD(0, P);
-  S += "<table border=\"1\">\n<tr><th>unit</th><th>source</th><th>constants</th><th>types</th>"
-       "<th>variables</th><th>object types</th><th>hints</th><th>warnings</th>"
-       "<th>documented / declared</th><th>documented</th></tr>\n";
+               const PAGECOLOURS& C, PAGEOUT& S) {
+  S += HEAD(0, C);
+  S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
+       "<th>constants</th><th>types</th><th>variables</th><th>object types</th><th>hints</th>"
+       "<th>warnings</th><th>documented / declared</th><th>documented</th></tr>\n";
   COVERED TOTAL;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNIT& U = UNITS[I];
@@ -300,7 +315,12 @@ void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
     TOTAL.ADD(R);
     S += UNIT.CELLS() + "</tr>\n";
   }
-  S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n";
+  S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n</div>\n";
+  S += "<p>Constants, types, variables and object types count the entries of the unit's own "
+       "pages, one for each tag block however many names it declares. Documented / declared "
+       "counts the declarations of the unit's interface that a tag can document one by one, the "
+       "fields, constructors, destructors and methods of object types included: those that a tag "
+       "documents, of all of them.</p>\n";
   S += FOOT;
 }
 
@@ -310,7 +330,7 @@ std::string INITIALANCHOR(const std::string& INITIAL) {
 }
 
 void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-               const PAGEPALETTE& P, PAGEOUT& S) {
+               const PAGECOLOURS& C, PAGEOUT& S) {
   const std::vector<DECLREF> ORDER = NAMESORDER(RESULTS);
   // Over JUMPROWS rows a bar of initial letters leads to the first row of each.
   constexpr std::size_t JUMPROWS = 200;
@@ -318,7 +338,7 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
   const auto INITIALAT = [&](const DECLREF& E) {
     return INITIALOF(QUALIFIED(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
   };
-  S += HEAD(1, P);
+  S += HEAD(1, C);
   std::string LAST;
   if (JUMPS) {
     std::string BAR;
@@ -356,8 +376,8 @@ void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
 std::size_t UNITHEIGHT(std::size_t ROWS) { return 40 + 22 * (ROWS + 1); }
 
 void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGEPALETTE& P, PAGEOUT& S) {
-  S += HEAD(3, P);
+                  const PAGECOLOURS& C, PAGEOUT& S) {
+  S += HEAD(3, C);
   bool ANY = false;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
@@ -491,7 +511,7 @@ struct FOREST {
 };
 
 void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                   const PAGEPALETTE& P, PAGEOUT& OUT) {
+                   const PAGECOLOURS& C, PAGEOUT& OUT) {
   FOREST F{UNITS, RESULTS, {}, {}, OUT};
   std::map<std::string, std::size_t> FIRST;  // folded name: the first type of that name
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
@@ -521,7 +541,7 @@ void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>
     }
     F.ADDCHILD(ROOT->second, I);
   }
-  F.TEXT += HEAD(2, P) + "<ul>\n";
+  F.TEXT += HEAD(2, C) + "<div class=\"kavrin-wide\">\n<ul>\n";
   for (const std::size_t R : F.ROOTS) F.SHOWTREE(R);
   // Types whose ancestors go round in a cycle hang from no root: the cycle is shown from the
   // type where the climb from the first of them comes round. A climb passes types not shown
@@ -537,7 +557,7 @@ void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>
     }
     F.SHOWTREE(J);
   }
-  F.TEXT += "</ul>\n";
+  F.TEXT += "</ul>\n</div>\n";
   F.TEXT += FOOT;
 }
 
@@ -546,11 +566,10 @@ void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>
 void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
                       const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
                       PAGEOUT& OUT) {
-  const PAGEPALETTE P = PALETTEOF(C);
-  if (NAME == PAGEFILES[0]) UNITSPAGE(UNITS, RESULTS, P, OUT);
-  if (NAME == PAGEFILES[1]) NAMESPAGE(UNITS, RESULTS, P, OUT);
-  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(UNITS, RESULTS, P, OUT);
-  if (NAME == PAGEFILES[3]) COVERAGEPAGE(UNITS, RESULTS, P, OUT);
+  if (NAME == PAGEFILES[0]) UNITSPAGE(UNITS, RESULTS, C, OUT);
+  if (NAME == PAGEFILES[1]) NAMESPAGE(UNITS, RESULTS, C, OUT);
+  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(UNITS, RESULTS, C, OUT);
+  if (NAME == PAGEFILES[3]) COVERAGEPAGE(UNITS, RESULTS, C, OUT);
 }
 
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,

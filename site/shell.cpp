@@ -10,13 +10,35 @@
 #include "site/projectpages.h"
 #include "site/search.h"
 
+namespace {
+
+// The rules that colour the shell for a reader who prefers dark pages, with the palette P: the
+// page, the bar, its entries and the list of results.
+std::string DARKSHELLRULES(const PAGEPALETTE& P) {
+  const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT);
+  std::string S = "body{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+                  "#kavrin-bar{background:" + HEXOF(P.BAR) + ";color:" + BT + "}\n"
+                  "#kavrin-bar a,#kavrin-bar a:visited{color:" + BT + "}\n"
+                  "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" +
+                  HEXOF(P.SELECT) + ";color:" + HEXOF(P.SELECTTEXT) + "}\n"
+                  "#kavrin-results{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
+                  "#kavrin-results a,#kavrin-results a:visited{color:" + PT + "}\n"
+                  "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + "}\n"
+                  "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited"
+                  "{color:" + HEXOF(P.CHOSENTEXT) + "}\n";
+  return S;
+}
+
+}  // namespace
+
 std::string SHELLPAGE(const PAGECOLOURS& C) {
   const PAGEPALETTE P = PALETTEOF(C);
   const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), SB = HEXOF(P.SELECT),
                     ST = HEXOF(P.SELECTTEXT);
   std::string S =
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Project</title>\n"
-      "<style>\n"
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>Project</title>\n<style>\n"
       "html,body{height:100%;margin:0}\n"
       "body{display:flex;flex-direction:column;background:" + HEXOF(P.PAGE) + ";color:" + PT +
       "}\n"
@@ -42,7 +64,15 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "#kavrin-status{position:absolute;width:1px;height:1px;overflow:hidden;"
       "clip:rect(0,0,0,0);white-space:nowrap}\n"
       "iframe{flex:1;width:100%;border:0}\n"
-      "</style>\n</head>\n<body>\n<div id=\"kavrin-bar\">";
+      "header{flex:none}\n"
+      "#kavrin-bar nav{display:inline}\n"
+      "main{flex:1;display:flex;flex-direction:column;min-height:0}\n"
+      "#kavrin-bar input{font:inherit;max-width:100%}\n"
+      ".kavrin-hidden{position:absolute;width:1px;height:1px;overflow:hidden;"
+      "clip-path:inset(50%);white-space:nowrap}\n" +
+      DARKSTYLE(C, DARKSHELLRULES(DARKPALETTE())) +
+      "</style>\n</head>\n<body>\n<header>\n<h1 class=\"kavrin-hidden\">Project</h1>\n"
+      "<div id=\"kavrin-bar\"><nav aria-label=\"project pages\">";
   static constexpr const char* ENTRIES[][2] = {{"units.htm", "Units"},
                                                {"names.htm", "Names"},
                                                {"hierarchy.htm", "Object types"},
@@ -50,13 +80,16 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
   for (const auto& E : ENTRIES)
     S += std::string("<a href=\"") + E[0] + "\" target=\"kavrin-view\" data-page=\"" + E[0] +
          "\">" + E[1] + "</a>";
+  S += "</nav>";
   S += "<label>Search <input id=\"kavrin-search\" type=\"search\" role=\"combobox\" "
        "aria-autocomplete=\"list\" aria-expanded=\"false\" aria-controls=\"kavrin-options\" "
        "autocomplete=\"off\" spellcheck=\"false\"></label>\n"
        "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
        "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
        "<div id=\"kavrin-status\" role=\"status\"></div></div>\n"
+       "</header>\n<main>\n"
        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
+       "</main>\n"
        "<script src=\"kavrin2a-data.js\"></script>\n"
        "<script src=\"kavrin2a-search.js\"></script>\n"
        "</body>\n</html>\n";
@@ -69,10 +102,11 @@ std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
   for (const char C : REL)
     if (C == '/') UP += "../";
   UP += "../";  // out of the unit's own folder there
-  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
          PAGETEXT(UNITNAME) + "</title>\n</head>\n<frameset cols=\"20%,80%\"><frame src=\"" + UP +
-         LINKTARGET(REL + "/all.htm") + "\" name=\"main\"><frame src=\"" + UP +
-         LINKTARGET(REL + "/" + PAGE) + "\" name=\"sub\"></frameset>\n</html>\n";
+         LINKTARGET(REL + "/all.htm") + "\" name=\"main\" title=\"overview\"><frame src=\"" +
+         UP + LINKTARGET(REL + "/" + PAGE) + "\" name=\"sub\" title=\"page\"></frameset>\n"
+         "</html>\n";
 }
 
 void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,

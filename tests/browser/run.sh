@@ -11,8 +11,13 @@
 #                                       generated project and of the search's fixture ranking/;
 #                                       with SCREENSHOT set, the picture of the site is written
 #                                       there
-#   run.sh fetch BROWSERDIR             installs playwright-core into BROWSERDIR (npm ci) unless
-#                                       it is there; a failed install fails with npm's reason
+#   run.sh access KAVRIN2A-SITE EXAMPLES the shell and the project pages checked with axe-core,
+#                                       on a phone and for a reader who prefers dark pages
+#                                       (access.js), on sites of the example project with its
+#                                       settings and with none, and of one with long names
+#   run.sh fetch BROWSERDIR             installs playwright-core and axe-core into BROWSERDIR
+#                                       (npm ci) unless they are there; a failed install fails
+#                                       with npm's reason
 # Exit status 77 (a skip) when node, chromium or the program is missing, or playwright-core for
 # the walks.
 set -eu
@@ -24,13 +29,14 @@ command -v node >/dev/null || { echo "skipped: no node"; exit 77; }
 if [ "$MODE" = fetch ]; then
   [ -x "${CHROMIUM:-/usr/bin/chromium}" ] || { echo "skipped: no chromium"; exit 77; }
   [ -d "$PROGRAM" ] || { echo "no folder $PROGRAM to install playwright-core into" >&2; exit 1; }
-  if [ -f "$PROGRAM/node_modules/playwright-core/package.json" ]; then
-    echo "playwright-core is installed in $PROGRAM"
+  if [ -f "$PROGRAM/node_modules/playwright-core/package.json" ] &&
+    [ -f "$PROGRAM/node_modules/axe-core/axe.min.js" ]; then
+    echo "playwright-core and axe-core are installed in $PROGRAM"
     exit 0
   fi
   command -v npm >/dev/null || { echo "cannot install playwright-core: no npm" >&2; exit 1; }
   npm ci --prefix "$PROGRAM" --no-audit --no-fund --loglevel=error || {
-    echo "cannot install playwright-core into $PROGRAM: npm ci failed (see above)" >&2
+    echo "cannot install playwright-core and axe-core into $PROGRAM: npm ci failed (see above)" >&2
     exit 1
   }
   exit 0
@@ -106,8 +112,40 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" "$WORK/ranking/docs" \
       ${SCREENSHOT:+--screenshot "$SCREENSHOT"}
     ;;
+  access)
+    # The sites made from inside WORK, where the sites without settings find no settings file.
+    # The long project: the example's units without its settings, a unit whose names and folder
+    # are over 100 characters long, and a unit that ends on a fatal diagnostic.
+    cp -R "$EXAMPLES" "$WORK/src"
+    rm "$WORK/src/kavrin.ini"
+    L=Lengthy
+    for I in 1 2 3 4; do L="$L$L"; done
+    mkdir "$WORK/src/$L"
+    printf '%s\n' "unit Unit$L;" interface const '{S documented }' "  Documented$L = 1;" \
+      "  Undocumented$L = 2;" type '{O an object type }' "  T$L=object" '  end;' \
+      "  TChild$L=object(T$L)" '  end;' implementation 'end.' >"$WORK/src/$L/long.pas"
+    printf '%s\n' 'unit Broken;' interface type '{O kept }' '  TKept=object' '  end;' '{O' lost \
+      '}' '' '  TLost=object' '  end;' implementation 'end.' >"$WORK/src/broken.pas"
+    # built STATUS NAME ARGUMENT...: the site WORK/NAME; the program must end with STATUS.
+    built() {
+      WANT="$1"
+      shift
+      GOT=0
+      (cd "$WORK" && "$PROGRAM" -q -o "$@") >"$WORK/console.txt" || GOT=$?
+      [ "$GOT" = "$WANT" ] || {
+        cat "$WORK/console.txt"
+        echo "kavrin2a-site ended with status $GOT making $1" >&2
+        exit 1
+      }
+    }
+    built 0 example --ini "$EXAMPLES/kavrin.ini" "$EXAMPLES"
+    built 0 plain "$EXAMPLES"
+    built 1 long "$WORK/src"
+    node "$HERE/access.js" "$WORK/example" "$WORK/plain" "$WORK/long"
+    ;;
   *)
-    echo "usage: run.sh unit|broken|site|shell PROGRAM EXAMPLES, or run.sh fetch BROWSERDIR" >&2
+    echo "usage: run.sh unit|broken|site|shell|access PROGRAM EXAMPLES, or run.sh fetch" \
+      "BROWSERDIR" >&2
     exit 2
     ;;
 esac

@@ -194,12 +194,15 @@ async function contrastFaults(FRAME) {
     }
     // A visited link's colour cannot be read from the page; the rules that give it can. Of
     // the rules for visited links that match a link, the last of the highest specificity wins
-    // (the style sheets hold no selector that the count below takes wrongly).
+    // (the style sheets hold no selector that the count below takes wrongly); the rules of a
+    // media query count where it holds.
     const SPECIFICITY = (S) => (S.match(/#/g) || []).length * 10000 +
         (S.match(/[.:]/g) || []).length * 100 + (S.match(/(^|[\s>+~])[a-z]/gi) || []).length;
+    const RULESOF = (LIST) => Array.from(LIST).flatMap((R) => (R.media ?
+      (window.matchMedia(R.media.mediaText).matches ? RULESOF(R.cssRules) : []) : [R]));
     const VISITED = [];
     for (const SHEET of document.styleSheets) {
-      for (const RULE of SHEET.cssRules) {
+      for (const RULE of RULESOF(SHEET.cssRules)) {
         if (!RULE.selectorText || !RULE.style.color) continue;
         for (const SELECTOR of RULE.selectorText.split(',')) {
           if (!SELECTOR.includes(':visited')) continue;
@@ -643,8 +646,12 @@ async function main() {
   process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
-main().catch((E) => {
-  for (const LINE of FAULTS) console.log(LINE);
-  console.error(`shell.js: ${E.stack || E}`);
-  process.exit(1);
-});
+module.exports = { contrastFaults };
+
+if (require.main === module) {
+  main().catch((E) => {
+    for (const LINE of FAULTS) console.log(LINE);
+    console.error(`shell.js: ${E.stack || E}`);
+    process.exit(1);
+  });
+}

@@ -134,3 +134,34 @@ TEST(PALETTEOF, EveryTextReadsOnItsBackgroundWithAnySettings) {
   EXPECT_EQ("#1A4F9C", HEXOF(PALE.CHOSEN));
   EXPECT_EQ("#FFFFFF", HEXOF(PALE.CHOSENTEXT));
 }
+
+TEST(DARKPALETTE, ADarkPageWhereNoSettingReadsAsAColour) {
+  static const struct {
+    PAGECOLOURS C;
+    bool GIVEN;
+  } CASES[] = {
+      {{"", "", "", ""}, false},
+      {{"bad", "#12345", "rgb(0,0,0)", " "}, false},
+      {{"#DCE6F0", "", "", ""}, true},
+      {{"", "navy", "", ""}, true},
+      {{"", "", "#abc", ""}, true},
+      {{"bogus", "", "", " black "}, true},  // a text colour alone holds too
+  };
+  for (const auto& C : CASES) {
+    const std::string WHAT = C.C.MAINBACK + "/" + C.C.BARBACK + "/" + C.C.BARSELECT + "/" +
+                             C.C.DESCFORE;
+    EXPECT_EQ(C.GIVEN, ANYCOLOURGIVEN(C.C)) << WHAT;
+    EXPECT_EQ(C.GIVEN ? ""
+                      : "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\nX}\n",
+              DARKSTYLE(C.C, "X"))
+        << WHAT;
+  }
+  const PAGEPALETTE P = DARKPALETTE();
+  const RGB WHITE{255, 255, 255};
+  for (const RGB BACK : {P.PAGE, P.BAR, P.SELECT, P.HEADING})
+    EXPECT_GE(CONTRAST(BACK, WHITE), 4.5) << HEXOF(BACK);  // dark enough to be a dark page
+  EXPECT_GE(CONTRAST(P.PAGETEXT, P.PAGE), 4.5);
+  EXPECT_GE(CONTRAST(P.BARTEXT, P.BAR), 4.5);
+  EXPECT_GE(CONTRAST(P.SELECTTEXT, P.SELECT), 4.5);
+  EXPECT_GE(CONTRAST(P.HEADINGTEXT, P.HEADING), 4.5);
+}

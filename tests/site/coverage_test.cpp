@@ -106,7 +106,7 @@ TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
   EXPECT_EQ(std::string::npos, NAMES.find("ShapePi :"));
   EXPECT_EQ(53u, COUNTOF(NAMES, "<tr><td>"));
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "coverage.htm")
-                                   .find("<p>every declaration is documented</p>\n</body>"));
+                                   .find("<p>every declaration is documented</p>\n</main>"));
 }
 
 TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
@@ -148,13 +148,13 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
                 "<h2>Tags that document no declaration</h2>\n"
                 "<table border=\"1\">\n<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n"
                 "<tr><td><a href=\"stray/index.htm\">Stray</a></td><td>method</td><td>13</td>"
-                "</tr>\n</table>\n</body>\n</html>\n",
+                "</tr>\n</table>\n" + PAGEFOOT,
             READWHOLE(SITE / "coverage.htm"));
   EXPECT_EQ(PAGEHEAD(2, NOCOLOURS) +
-                "<ul>\n<li>TBase\n<ul>\n"
+                "<div class=\"kavrin-wide\">\n<ul>\n<li>TBase\n<ul>\n"
                 "<li><a href=\"kavrin2a-frames/stray/TKid.htm\">TKid</a> "
                 "(<a href=\"stray/index.htm\">Stray</a>)</li>\n"
-                "</ul></li>\n</ul>\n</body>\n</html>\n",
+                "</ul></li>\n</ul>\n</div>\n" + PAGEFOOT,
             READWHOLE(SITE / "hierarchy.htm"));
 }
 

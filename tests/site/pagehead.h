@@ -1,54 +1,87 @@
 // The head of a project page as the tests expect it, written out by hand: the style with the
 // colours of the page's backgrounds and texts, the script a page runs in the shell, the page's
-// own bar and its heading.
+// own bar and its heading, and its end.
 #ifndef KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
 #define KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
 
 #include <string>
 
 // The colours of a project page: page text, bar, bar text, selected entry, its text, heading
-// bars, their text.
+// bars, their text; and whether the settings give no colour, so that the page holds the dark
+// colours for a reader who prefers them too.
 struct EXPECTEDCOLOURS {
   const char *PT, *BAR, *BT, *SEL, *ST, *HEAD, *HT;
+  bool DARK;
 };
 
-// With no settings: light grey bars, a white selected entry, black text everywhere.
+// With no settings: light grey bars, a white selected entry, black text everywhere; for a reader
+// who prefers dark pages, a page of #181818, bars of #333333 and #262626, and light grey text.
 inline constexpr EXPECTEDCOLOURS NOCOLOURS{"#000000", "#E4E4E4", "#000000", "#FFFFFF",
-                                           "#000000", "#F0F0F0", "#000000"};
+                                           "#000000", "#F0F0F0", "#000000", true};
 
-// The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage.
+// The rules that give a project page the colours C on a page of PAGE.
+inline std::string COLOURRULESOF(const std::string& PAGE, const EXPECTEDCOLOURS& C) {
+  const std::string PT = C.PT, BT = C.BT, HT = C.HT;
+  return "body{background:" + PAGE + ";color:" + PT + "}\n" +
+         "a,a:visited{color:" + PT + "}\n" +
+         ".kavrin-pagebar{background:" + C.BAR + ";color:" + BT + "}\n" +
+         ".kavrin-pagebar a,.kavrin-pagebar a:visited{color:" + BT + "}\n" +
+         ".kavrin-pagebar b{background:" + C.SEL + ";color:" + C.ST + "}\n" +
+         "h1,h2,th{background:" + C.HEAD + ";color:" + HT + "}\n" +
+         "h2 a,h2 a:visited{color:" + HT + "}\n";
+}
+
+// The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
+// inside the page's main part, after its heading.
 inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
   static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
   static const char* const FILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
-  const std::string PT = C.PT, BT = C.BT;
-  std::string S = std::string("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n") +
+  static constexpr EXPECTEDCOLOURS DARK{"#E8E8E8", "#333333", "#E8E8E8", "#181818",
+                                        "#E8E8E8", "#262626", "#E8E8E8", true};
+  std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
+                  "<meta charset=\"utf-8\">\n" +
+                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
                   "<title>" + TITLES[THIS] + "</title>\n<style>\n" +
-                  "body{margin:0;background:#FFFFFF;color:" + PT + "}\n" +
-                  "a,a:visited{color:" + PT + "}\n" +
-                  ".kavrin-pagebar{background:" + C.BAR + ";color:" + BT + ";padding:4px}\n" +
-                  ".kavrin-pagebar a,.kavrin-pagebar a:visited{color:" + BT +
-                  ";margin-right:1em}\n" +
-                  ".kavrin-pagebar b{background:" + C.SEL + ";color:" + C.ST +
-                  ";margin-right:1em;padding:0 4px}\n" +
-                  "h1,h2,th{background:" + C.HEAD + ";color:" + C.HT + ";padding:2px 4px}\n" +
-                  "h2 a,h2 a:visited{color:" + C.HT + "}\n" +
+                  COLOURRULESOF("#FFFFFF", C) +
+                  "body{margin:0;overflow-wrap:anywhere}\n" +
+                  ".kavrin-pagebar{padding:4px}\n" +
+                  ".kavrin-pagebar a,.kavrin-pagebar b{margin-right:1em}\n" +
+                  ".kavrin-pagebar b{padding:0 4px}\n" +
+                  "h1,h2,th{padding:2px 4px}\n" +
                   "h1,h2{margin:0 0 8px 0}\n" +
+                  ".kavrin-wide{overflow-x:auto}\n" +
+                  ".kavrin-wide table{overflow-wrap:normal}\n" +
+                  "@media (max-width:600px){td,th{min-width:5.5em}}\n" +
                   "html.kavrin-framed .kavrin-pagebar{display:none}\n"
-                  ".kavrin-unit{content-visibility:auto}\n" +
-                  "</style>\n<script>\n" +
-                  "if(window.top!==window.self){document.documentElement.className=" +
-                  "\"kavrin-framed\";\nwindow.addEventListener(\"pageshow\",function(){" +
-                  "parent.postMessage(\"kavrin2a-page:" + FILES[THIS] + "\",\"*\");});\n" +
-                  "window.addEventListener(\"pagehide\",function(){" +
-                  "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n" +
-                  "document.addEventListener(\"keydown\",function(E){" +
-                  "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();" +
-                  "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n" +
-                  "</head>\n<body>\n<div class=\"kavrin-pagebar\">";
+                  ".kavrin-unit{content-visibility:auto}\n";
+  if (C.DARK)
+    S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
+         COLOURRULESOF("#181818", DARK) + "}\n";
+  S += std::string("</style>\n<script>\n") +
+       "if(window.top!==window.self){document.documentElement.className=" +
+       "\"kavrin-framed\";\nwindow.addEventListener(\"pageshow\",function(){" +
+       "parent.postMessage(\"kavrin2a-page:" + FILES[THIS] + "\",\"*\");});\n" +
+       "window.addEventListener(\"pagehide\",function(){" +
+       "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n" +
+       "document.addEventListener(\"keydown\",function(E){" +
+       "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();" +
+       "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n" +
+       "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
     S += I == THIS ? std::string("<b>") + TITLES[I] + "</b>"
                    : std::string("<a href=\"") + FILES[I] + "\">" + TITLES[I] + "</a>";
-  return S + "</div>\n<h1>" + TITLES[THIS] + "</h1>\n";
+  return S + "</nav>\n<main>\n<h1>" + TITLES[THIS] + "</h1>\n";
 }
+
+// The end of every project page: of its main part, its body and the page.
+inline const std::string PAGEFOOT = "</main>\n</body>\n</html>\n";
+
+// The line under the units' table that says what its columns count.
+inline const std::string UNITSNOTE =
+    "<p>Constants, types, variables and object types count the entries of the unit's own pages, "
+    "one for each tag block however many names it declares. Documented / declared counts the "
+    "declarations of the unit's interface that a tag can document one by one, the fields, "
+    "constructors, destructors and methods of object types included: those that a tag "
+    "documents, of all of them.</p>\n";
 
 #endif  // KAVRIN2A_TESTS_SITE_PAGEHEAD_H_

@@ -45,7 +45,8 @@ PROJECT CHAIN(std::size_t N, bool CYCLE) {
 
 // The hierarchy page whose list holds ITEMS, with the colours unset.
 std::string PAGE(const std::string& ITEMS) {
-  return PAGEHEAD(2, NOCOLOURS) + "<ul>\n" + ITEMS + "</ul>\n</body>\n</html>\n";
+  return PAGEHEAD(2, NOCOLOURS) + "<div class=\"kavrin-wide\">\n<ul>\n" + ITEMS +
+         "</ul>\n</div>\n" + PAGEFOOT;
 }
 
 // The items of PREFIX + FROM to PREFIX + TO, each the only child of the one before.

@@ -154,27 +154,27 @@ TEST(COVERAGEPAGE, TheUndocumentedDeclarationsByUnitOrALineThatThereAreNone) {
                 "<h2>Bad</h2>\n"
                 "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
                 "<tr><td>type</td><td>T\uFFFD</td><td>2</td></tr>\n"
-                "</table>\n</div>\n"
-                "</body>\n</html>\n",
+                "</table>\n</div>\n" + PAGEFOOT,
             MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
   P.RESULTS[0].DECLARATIONS[3].DOCUMENTED = true;
   P.RESULTS[1].DECLARATIONS.clear();
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + "<p>every declaration is documented</p>\n</body>\n</html>\n",
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + "<p>every declaration is documented</p>\n" + PAGEFOOT,
             MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
 }
 
 TEST(FRAMESETPAGE, TheUnitsFramesFromTheFolderOfTheFramesets) {
   EXPECT_EQ(
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Shapes &amp; Co</title>\n"
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Shapes &amp; Co</title>\n"
       "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../../geo/Shapes/all.htm\" "
-      "name=\"main\"><frame src=\"../../../geo/Shapes/TShape%20.htm\" name=\"sub\"></frameset>\n"
-      "</html>\n",
+      "name=\"main\" title=\"overview\"><frame src=\"../../../geo/Shapes/TShape%20.htm\" "
+      "name=\"sub\" title=\"page\"></frameset>\n</html>\n",
       FRAMESETPAGE("geo/Shapes", "TShape .htm", "Shapes & Co"));
   EXPECT_EQ(
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>u</title>\n"
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>u</title>\n"
       "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../u/all.htm\" "
-      "name=\"main\"><frame src=\"../../u/consts.htm\" name=\"sub\"></frameset>\n"
-      "</html>\n",
+      "name=\"main\" title=\"overview\"><frame src=\"../../u/consts.htm\" name=\"sub\" "
+      "title=\"page\"></frameset>\n</html>\n",
       FRAMESETPAGE("u", "consts.htm", "u"));
 }
 
@@ -182,13 +182,22 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
   const std::string S =
       SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"});
   for (const char* PART :
-       {"<div id=\"kavrin-bar\">",
-        "<input id=\"kavrin-search\" type=\"search\" role=\"combobox\" "
-        "aria-autocomplete=\"list\" aria-expanded=\"false\" aria-controls=\"kavrin-options\"",
+       {"<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<title>Project</title>\n",
+        // the bar a landmark of its own with the page's one heading, the view the main part
+        "<body>\n<header>\n<h1 class=\"kavrin-hidden\">Project</h1>\n"
+        "<div id=\"kavrin-bar\"><nav aria-label=\"project pages\"><a href=\"units.htm\"",
+        "Coverage</a></nav><label>Search <input id=\"kavrin-search\" type=\"search\" "
+        "role=\"combobox\" aria-autocomplete=\"list\" aria-expanded=\"false\" "
+        "aria-controls=\"kavrin-options\"",
         "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
         "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
-        "<div id=\"kavrin-status\" role=\"status\"></div></div>\n",
-        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n",
+        "<div id=\"kavrin-status\" role=\"status\"></div></div>\n</header>\n<main>\n"
+        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
+        "</main>\n<script ",
+        // what is typed in the box as large as the bar's text
+        "#kavrin-bar input{font:inherit;max-width:100%}",
         "<a href=\"units.htm\" target=\"kavrin-view\" data-page=\"units.htm\">Units</a>",
         "<a href=\"names.htm\" target=\"kavrin-view\" data-page=\"names.htm\">Names</a>",
         "<a href=\"hierarchy.htm\" target=\"kavrin-view\" data-page=\"hierarchy.htm\">"
@@ -211,8 +220,20 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
                            "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen "
                            "a:visited{color:#FFFFFF}\n"})
     EXPECT_NE(std::string::npos, PLAIN.find(PART)) << PART;
-  for (const char* NOT : {"name=\"main\"", "name=\"sub\"", "://", "<frame"})
+  // The settings give colours, which hold for a reader who prefers dark pages too.
+  for (const char* NOT : {"name=\"main\"", "name=\"sub\"", "://", "<frame", "@media"})
     EXPECT_EQ(std::string::npos, S.find(NOT)) << NOT;
+  // Without any that reads as a colour, the bar and the results turn dark for such a reader.
+  EXPECT_NE(std::string::npos,
+            SHELLPAGE(PAGECOLOURS{"bogus", "", "#12", " "})
+                .find("@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n"
+                      "body{background:#181818;color:#E8E8E8}\n"
+                      "#kavrin-bar{background:#333333;color:#E8E8E8}\n"
+                      "#kavrin-bar a,#kavrin-bar a:visited{color:#E8E8E8}\n"
+                      "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{"
+                      "background:#181818;color:#E8E8E8}\n"
+                      "#kavrin-results{background:#181818;color:#E8E8E8}\n"
+                      "#kavrin-results a,#kavrin-results a:visited{color:#E8E8E8}\n"));
   // The search loads nothing and asks for nothing.
   for (const char* NOT : {"://", "fetch(", "XMLHttpRequest", "import(", "src=", "eval("})
     EXPECT_EQ(std::string::npos, SEARCHSCRIPT.find(NOT)) << NOT;

@@ -49,11 +49,11 @@ const char* const CONSOLE =
 // The colours of the fixture's settings: a dark bar with white text, a light selected entry and
 // heading bars with black text, and no text colour given.
 constexpr EXPECTEDCOLOURS FIXTURECOLOURS{"#000000", "#102030", "#FFFFFF", "#A0B0C0",
-                                         "#000000", "#FFFFF0", "#000000"};
+                                         "#000000", "#FFFFF0", "#000000", false};
 
 const std::string UNITSPAGE =
     PAGEHEAD(0, FIXTURECOLOURS) +
-    "<table border=\"1\">\n"
+    "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
     "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
     "<th>object types</th><th>hints</th><th>warnings</th><th>documented / declared</th>"
     "<th>documented</th></tr>\n"
@@ -72,7 +72,7 @@ const std::string UNITSPAGE =
     "&quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td><td></td></tr>\n"
     // the fatal unit's object type counts, undocumented
     "<tr><td colspan=\"8\">total</td><td>13 / 14</td><td>92.9%</td></tr>\n"
-    "</table>\n</body>\n</html>\n";
+    "</table>\n</div>\n" + UNITSNOTE + PAGEFOOT;
 
 // A row of the names page: the name as page text and the frameset it links to (none: ""), its
 // kind, and the unit's name and frameset.
@@ -110,11 +110,11 @@ const std::string NAMESPAGE =
             "sub/Shapes/index.htm") +
     NAMEROW("TShape.Draw", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "method", "Shapes",
             "sub/Shapes/index.htm") +
-    "</table>\n</body>\n</html>\n";
+    "</table>\n" + PAGEFOOT;
 
 const std::string HIERARCHYPAGE =
     PAGEHEAD(2, FIXTURECOLOURS) +
-    "<ul>\n"
+    "<div class=\"kavrin-wide\">\n<ul>\n"
     "<li><a href=\"kavrin2a-frames/base/TBase.htm\">TBase</a> "
     "(<a href=\"base/index.htm\">Base</a>)\n"
     "<ul>\n"
@@ -126,7 +126,7 @@ const std::string HIERARCHYPAGE =
     "<li><a href=\"kavrin2a-frames/sub/Shapes/TOrphan.htm\">TOrphan</a> "
     "(<a href=\"sub/Shapes/index.htm\">Shapes</a>)</li>\n"
     "</ul></li>\n"
-    "</ul>\n</body>\n</html>\n";
+    "</ul>\n</div>\n" + PAGEFOOT;
 
 }  // namespace
 
@@ -219,14 +219,14 @@ TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
   // first TA in unit order; the second TA is a root of its own.
   EXPECT_EQ(
       PAGEHEAD(2, NOCOLOURS) +
-          "<ul>\n"
+          "<div class=\"kavrin-wide\">\n<ul>\n"
           "<li><a href=\"kavrin2a-frames/c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
           "<li><a href=\"kavrin2a-frames/a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
           "<ul>\n"
           "<li><a href=\"kavrin2a-frames/b/TB.htm\">TB</a> (<a href=\"b/index.htm\">B</a>)</li>\n"
           "<li><a href=\"kavrin2a-frames/c/TC.htm\">TC</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
           "</ul></li>\n"
-          "</ul>\n</body>\n</html>\n",
+          "</ul>\n</div>\n" + PAGEFOOT,
       READWHOLE(S.AT / "site" / "hierarchy.htm"));
 }
 

@@ -1,0 +1,265 @@
+// Checks the shell and the project pages of generated sites in headless chromium for readers who
+// do not see them as a desktop browser shows them: axe-core finds no violation of any impact on
+// the shell and on each project page, alone and inside the shell, and none on a frameset of the
+// site's own but the three that a frameset cannot meet; on a phone 390 px wide the pages take its
+// width, scroll sideways nowhere but inside their own boxes and show no text under 14 px; and a
+// reader who prefers dark pages gets dark ones with every text at 4.5:1 or more, unless the
+// settings give colours, which then hold as they do for everyone.
+//
+// usage: node access.js EXAMPLE PLAIN LONG
+//   EXAMPLE and PLAIN are sites of the example project with its settings and with none; LONG a
+//   site without settings of the example project and a unit of long names in a folder of a long
+//   name, beside one that ended on a fatal diagnostic. Exit status 0 when every check holds, 1
+//   when one does not (each on a line of its own) or axe-core is missing, 2 for a wrong command
+//   line, 77 when there is no chromium (CHROMIUM, default /usr/bin/chromium) or no
+//   playwright-core to drive it.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { contrastFaults } = require('./shell.js');
+
+const SKIP = 77;
+const FAULTS = [];
+let CHECKS = 0;
+
+function check(WHAT, OK, WHY) {
+  CHECKS += 1;
+  if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
+}
+
+const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm'];
+
+// What axe-core may find on a frameset: a frameset has no main landmark, no heading and no
+// content outside its frames to put in a landmark.
+const FRAMESETRULES = ['landmark-one-main', 'page-has-heading-one', 'region'];
+
+function urlOf(DIR, REL) {
+  return pathToFileURL(path.join(DIR, REL)).href;
+}
+
+// Opens the shell of the site DIR and waits until its view shows the page REL, opened from the
+// bar (the view opens on the units).
+async function openShell(DIR, PAGE, REL) {
+  await PAGE.goto(urlOf(DIR, 'index.htm'));
+  if (REL !== 'units.htm') await PAGE.click(`#kavrin-bar a[href="${REL}"]`);
+  const WANT = urlOf(DIR, REL);
+  let VIEW = PAGE.frame({ name: 'kavrin-view' });
+  for (let I = 0; I < 100 && VIEW.url() !== WANT; ++I) {
+    await PAGE.waitForTimeout(50);
+    VIEW = PAGE.frame({ name: 'kavrin-view' });
+  }
+  await VIEW.waitForLoadState('load');
+  return VIEW;
+}
+
+// The violations that axe-core finds in the document of FRAME (its own frames left out), each as
+// its rule, impact and the elements it found.
+async function violations(AXE, FRAME) {
+  await FRAME.addScriptTag({ content: AXE });
+  const FOUND = await FRAME.evaluate(async () => {
+    const R = await window.axe.run(document, { iframes: false, resultTypes: ['violations'] });
+    return R.violations.map((V) => ({ ID: V.id, IMPACT: V.impact,
+      NODES: V.nodes.map((N) => N.target.join(' ')) }));
+  });
+  return FOUND;
+}
+
+function showViolations(LIST) {
+  return LIST.map((V) => `${V.ID} (${V.IMPACT}) at ${V.NODES.join(', ')}`).join('; ');
+}
+
+// axe-core over the shell, each project page alone and in the shell, and one frameset.
+async function checkAxe(AXE, DIR, PAGE, LABEL) {
+  for (const P of PROJECTPAGES) {
+    await PAGE.goto(urlOf(DIR, P));
+    const ALONE = await violations(AXE, PAGE.mainFrame());
+    check(`${LABEL}: axe-core on ${P}`, ALONE.length === 0, showViolations(ALONE));
+    const VIEW = await openShell(DIR, PAGE, P);
+    const FRAMED = await violations(AXE, VIEW);
+    check(`${LABEL}: axe-core on ${P} in the shell`, FRAMED.length === 0, showViolations(FRAMED));
+  }
+  await openShell(DIR, PAGE, 'units.htm');
+  const SHELL = await violations(AXE, PAGE.mainFrame());
+  check(`${LABEL}: axe-core on the shell`, SHELL.length === 0, showViolations(SHELL));
+  await PAGE.fill('#kavrin-search', 'e');
+  await PAGE.keyboard.press('ArrowDown');
+  const SEARCHED = await violations(AXE, PAGE.mainFrame());
+  check(`${LABEL}: axe-core on the shell with results`, SEARCHED.length === 0,
+      showViolations(SEARCHED));
+  await PAGE.goto(urlOf(DIR, 'kavrin2a-frames/shapes/TShape.htm'));
+  const FRAMESET = (await violations(AXE, PAGE.mainFrame()))
+      .filter((V) => !FRAMESETRULES.includes(V.ID));
+  check(`${LABEL}: axe-core on a frameset`, FRAMESET.length === 0, showViolations(FRAMESET));
+}
+
+// How a frame's document fits a phone: its width as laid out and as shown, the width of its
+// content, and every text under 14 px (inputs by the size of what is typed in them).
+function fit(FRAME) {
+  return FRAME.evaluate(() => {
+    const ROOT = document.documentElement;
+    const SMALL = [];
+    for (const E of document.body.querySelectorAll('*')) {
+      if (E.getClientRects().length === 0) continue;
+      const OWN = E.tagName === 'INPUT' || Array.from(E.childNodes)
+          .some((N) => N.nodeType === 3 && N.textContent.trim() !== '');
+      const SIZE = parseFloat(getComputedStyle(E).fontSize);
+      if (OWN && SIZE < 14) SMALL.push(`${E.tagName.toLowerCase()} ${SIZE}px`);
+    }
+    const BOX = document.querySelector('.kavrin-wide');
+    return { WIDTH: window.innerWidth, SCROLL: ROOT.scrollWidth, CLIENT: ROOT.clientWidth,
+      SMALL, BOXSCROLLS: BOX !== null && BOX.scrollWidth > BOX.clientWidth };
+  });
+}
+
+function checkFit(WHAT, F) {
+  check(`${WHAT} takes the phone's width`, F.WIDTH === 390, `laid out ${F.WIDTH} px wide`);
+  check(`${WHAT} does not scroll sideways`, F.SCROLL <= F.CLIENT,
+      `${F.SCROLL} px of content in ${F.CLIENT} px`);
+  check(`${WHAT} has no text under 14 px`, F.SMALL.length === 0, F.SMALL.join(', '));
+}
+
+// At 390 px: the shell and each project page alone and in the shell's view. A long unit's row
+// scrolls inside the units' table's box.
+async function checkPhone(DIR, PAGE, LABEL, LONG) {
+  for (const P of PROJECTPAGES) {
+    await PAGE.goto(urlOf(DIR, P));
+    const F = await fit(PAGE.mainFrame());
+    checkFit(`${LABEL}: ${P} on a phone`, F);
+    if (LONG && P === 'units.htm')
+      check(`${LABEL}: the units' table scrolls in its own box`, F.BOXSCROLLS, 'it fits');
+    const VIEW = await openShell(DIR, PAGE, P);
+    const IN = await fit(VIEW);
+    check(`${LABEL}: ${P} in the shell on a phone does not scroll sideways`,
+        IN.SCROLL <= IN.CLIENT, `${IN.SCROLL} px of content in ${IN.CLIENT} px`);
+    checkFit(`${LABEL}: the shell over ${P} on a phone`, await fit(PAGE.mainFrame()));
+  }
+  await openShell(DIR, PAGE, 'units.htm');
+  await PAGE.fill('#kavrin-search', 'e');
+  checkFit(`${LABEL}: the shell with results on a phone`, await fit(PAGE.mainFrame()));
+}
+
+// The colours of a frame's page, bar, selected entry and heading as the browser shows them.
+function colours(FRAME) {
+  return FRAME.evaluate(() => {
+    const OUT = {};
+    for (const S of ['body', '#kavrin-bar', '#kavrin-bar a', '.kavrin-pagebar', '.kavrin-pagebar b',
+      '.kavrin-pagebar a', 'h1', 'th', 'td']) {
+      const E = document.querySelector(S);
+      if (E) OUT[S] = `${getComputedStyle(E).backgroundColor} ${getComputedStyle(E).color}`;
+    }
+    return OUT;
+  });
+}
+
+// The relative luminance of a frame's page background.
+function pageLuminance(FRAME) {
+  return FRAME.evaluate(() => {
+    const P = /rgba?\(([^)]*)\)/.exec(getComputedStyle(document.body).backgroundColor)[1]
+        .split(',').map((X) => parseFloat(X) / 255);
+    const C = P.map((S) => (S <= 0.03928 ? S / 12.92 : Math.pow((S + 0.055) / 1.055, 2.4)));
+    return 0.2126 * C[0] + 0.7152 * C[1] + 0.0722 * C[2];
+  });
+}
+
+// With a preference for dark pages and no colour settings: every page dark, and its texts and
+// links at 4.5:1 or more on it.
+async function checkDark(DIR, PAGE, LABEL) {
+  const DARK = async (WHAT, FRAME) => {
+    const L = await pageLuminance(FRAME);
+    check(`${LABEL}: ${WHAT} is dark`, L < 0.05, `its background's luminance is ${L.toFixed(3)}`);
+    const BAD = await contrastFaults(FRAME);
+    check(`${LABEL}: contrast of ${WHAT} when dark`, BAD.length === 0, BAD.join('; '));
+  };
+  for (const P of PROJECTPAGES) {
+    await PAGE.goto(urlOf(DIR, P));
+    await DARK(P, PAGE.mainFrame());
+    await DARK(`${P} in the shell`, await openShell(DIR, PAGE, P));
+    await DARK(`the shell over ${P}`, PAGE.mainFrame());
+  }
+  await openShell(DIR, PAGE, 'units.htm');
+  await PAGE.fill('#kavrin-search', 'e');
+  await PAGE.keyboard.press('ArrowDown');
+  await DARK('the shell with results', PAGE.mainFrame());
+}
+
+// With colour settings, a preference for dark pages changes no colour.
+async function checkSettingsRule(DIR, LIGHT, DARK) {
+  for (const P of ['index.htm'].concat(PROJECTPAGES)) {
+    await LIGHT.goto(urlOf(DIR, P));
+    await DARK.goto(urlOf(DIR, P));
+    const A = JSON.stringify(await colours(LIGHT.mainFrame()));
+    const B = JSON.stringify(await colours(DARK.mainFrame()));
+    check(`the settings' colours hold on ${P} for a reader who prefers dark pages`, A === B,
+        `${B} where ${A}`);
+  }
+}
+
+async function main() {
+  const ARGS = process.argv.slice(2);
+  if (ARGS.length !== 3) {
+    console.error('usage: node access.js EXAMPLE PLAIN LONG');
+    process.exit(2);
+  }
+  const [EXAMPLE, PLAIN, LONG] = ARGS.map((D) => fs.realpathSync(path.resolve(D)));
+  const EXECUTABLE = process.env.CHROMIUM || '/usr/bin/chromium';
+  if (!fs.existsSync(EXECUTABLE)) {
+    console.log(`skipped: no chromium at ${EXECUTABLE}`);
+    process.exit(SKIP);
+  }
+  let chromium;
+  try {
+    ({ chromium } = require('playwright-core'));
+  } catch (E) {
+    console.log('skipped: no playwright-core (npm ci in the build folder\'s browser/)');
+    process.exit(SKIP);
+  }
+  let AXE;
+  try {
+    AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  } catch (E) {
+    console.error('no axe-core: npm ci in the build folder\'s browser/ installs it');
+    process.exit(1);
+  }
+  // Chromium refuses to start its sandbox as root.
+  const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
+  const BROWSER = await chromium.launch({
+    executablePath: EXECUTABLE, headless: true,
+    args: (ROOT ? ['--no-sandbox'] : []).concat(['--disable-gpu', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync']) });
+  try {
+    const OPEN = async (OPTIONS) => {
+      const PAGE = await (await BROWSER.newContext(OPTIONS)).newPage();
+      PAGE.setDefaultTimeout(15000);
+      return PAGE;
+    };
+    const DESK = await OPEN({ viewport: { width: 1000, height: 700 } });
+    await checkAxe(AXE, EXAMPLE, DESK, 'with the example settings');
+    await checkAxe(AXE, PLAIN, DESK, 'with no settings');
+    await checkAxe(AXE, LONG, DESK, 'with long names');
+    const PHONE = await OPEN({ viewport: { width: 390, height: 844 }, isMobile: true,
+      hasTouch: true, deviceScaleFactor: 2 });
+    await checkPhone(EXAMPLE, PHONE, 'with the example settings', false);
+    await checkPhone(PLAIN, PHONE, 'with no settings', false);
+    await checkPhone(LONG, PHONE, 'with long names', true);
+    const DARK = await OPEN({ viewport: { width: 1000, height: 700 }, colorScheme: 'dark' });
+    await checkDark(PLAIN, DARK, 'with no settings');
+    await checkDark(LONG, DARK, 'with long names');
+    await checkAxe(AXE, PLAIN, DARK, 'dark, with no settings');
+    const LIGHT = await OPEN({ viewport: { width: 1000, height: 700 }, colorScheme: 'light' });
+    await checkSettingsRule(EXAMPLE, LIGHT, DARK);
+  } finally {
+    await BROWSER.close();
+  }
+  for (const LINE of FAULTS) console.log(LINE);
+  console.log(`${CHECKS} checks: ` +
+      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
+  process.exit(FAULTS.length === 0 ? 0 : 1);
+}
+
+main().catch((E) => {
+  for (const LINE of FAULTS) console.log(LINE);
+  console.error(`access.js: ${E.stack || E}`);
+  process.exit(1);
+});
