@@ -41,7 +41,7 @@ async function main() {
       await PAGE.goto(SHELL, { waitUntil: 'commit' });
       await PAGE.type('#kavrin-search', WORD[0]);
       const SHOWN = await PAGE.waitForFunction(
-          () => document.querySelector('#kavrin-results a') !== null && performance.now(),
+          () => document.querySelector('#kavrin-results [role="option"]') !== null && performance.now(),
           null, { polling: 'raf', timeout: 30000 });
       FIRST.push(await SHOWN.jsonValue());
       NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.rank.length);

@@ -22,13 +22,14 @@ const std::string_view SEARCHSCRIPT =
 // found" when there is none.
 //
 // The list is a listbox of options under the box (role combobox, aria-expanded, aria-controls,
-// aria-activedescendant naming the chosen option), each option holding the link of its result;
-// a polite status tells how many were found ("12 results", "1 result", "120 results, 50 listed",
-// "nothing found"). The first result is chosen until the arrow keys move the choice, and the
-// chosen one takes its own colours; Enter opens it in the view. The list closes on Escape, when
-// a result is opened, on a click or a move of the focus outside the box and the list (the bar,
-// the page in the view) and whenever the view shows another page; typing, a click in the box or
-// an arrow key opens it again. Escape with the list closed clears the box. "/" typed in the shell
+// aria-activedescendant naming the chosen option), each option naming the page of its result (it
+// holds no link: a listbox's options are its only controls); a polite status tells how many were
+// found ("12 results", "1 result", "120 results, 50 listed", "nothing found"). The first result is
+// chosen until the arrow keys move the choice, and the chosen one takes its own colours; Enter
+// opens it in the view. The list closes on Escape, when a result is opened, on a click or a move of
+// the focus outside the box and the list (the bar, the page in the view) and whenever the view
+// shows another page; typing, a click in the box or an arrow key opens it again. Escape with the
+// list closed clears the box. "/" typed in the shell
 // or on a project page puts the cursor in the box.
 (function () {
   'use strict';
@@ -179,16 +180,12 @@ const std::string_view SEARCHSCRIPT =
     var ALL = document.createDocumentFragment();
     for (var J = 0; J < R.FOUND.length; ++J) {
       var D = RANK[R.FOUND[J]], OPTION = document.createElement('div');
-      var A = document.createElement('a');
       OPTION.id = 'kavrin-option-' + J;
       OPTION.setAttribute('role', 'option');
-      A.href = DATA.framesets[DATA.pages[D] - 1];
-      A.target = 'kavrin-view';
-      A.tabIndex = -1;
-      A.appendChild(span('kavrin-name', qualified(R.FOUND[J])));
-      A.appendChild(span('kavrin-kind', KINDNAMES[DATA.kinds.charCodeAt(D) - 48]));
-      A.appendChild(span('kavrin-unit', unitOf(D)));
-      OPTION.appendChild(A);
+      OPTION.setAttribute('data-href', DATA.framesets[DATA.pages[D] - 1]);
+      OPTION.appendChild(span('kavrin-name', qualified(R.FOUND[J])));
+      OPTION.appendChild(span('kavrin-kind', KINDNAMES[DATA.kinds.charCodeAt(D) - 48]));
+      OPTION.appendChild(span('kavrin-unit', unitOf(D)));
       ALL.appendChild(OPTION);
     }
     OPTIONS.textContent = '';
@@ -217,12 +214,16 @@ const std::string_view SEARCHSCRIPT =
     setOpen(true);
   }
 
-  // Opens the chosen result in the view and puts the list away.
-  function open() {
-    var LINKS = OPTIONS.getElementsByTagName('a');
-    if (!OPEN || LINKS.length === 0) return;
-    LINKS[CHOSEN].click();
+  // Opens the result OPTION in the view, as a link into the view would, and puts the list away.
+  // An option holds no link of its own: a listbox's options are its only controls.
+  function openOption(OPTION) {
+    window.open(OPTION.getAttribute('data-href'), 'kavrin-view');
     close();
+  }
+
+  // Opens the chosen result.
+  function open() {
+    if (OPEN && OPTIONS.children.length > 0) openOption(OPTIONS.children[CHOSEN]);
   }
 
   BOX.addEventListener('input', show);
@@ -247,12 +248,13 @@ const std::string_view SEARCHSCRIPT =
       }
     }
   });
-  // A press on the list keeps the cursor in the box; a result clicked is opened as a link is.
+  // A press on the list keeps the cursor in the box; a result clicked is opened.
   LIST.addEventListener('mousedown', function (E) {
     E.preventDefault();
   });
   LIST.addEventListener('click', function (E) {
-    if (E.target.closest && E.target.closest('a')) setTimeout(close, 0);
+    var OPTION = E.target.closest ? E.target.closest('[role="option"]') : null;
+    if (OPTION && OPTIONS.contains(OPTION)) openOption(OPTION);
   });
   // Anything outside the box and the list takes the list away: the focus moving to the bar or
   // into the view, a press elsewhere, and the view showing another page (its first page, loaded

@@ -14,13 +14,13 @@
 // box (id "kavrin-search"), list of results ("kavrin-results", its listbox "kavrin-options" and
 // line "kavrin-more"), live region ("kavrin-status") and view (the iframe named "kavrin-view").
 // As the reader types it lists, case-blind, the names equal to the text (or whose own part, a
-// member's without its owner, is), then those that start with it (or whose own part does; a T,
-// P, E or I before a capital may be left out), then those that contain it, each group by kind
-// (types and object types, constants and variables, members) and then in the names page's
-// order: at most 50 options, each a link, then a line "and N more". The first is chosen until
-// the arrow keys move the choice; Enter opens the chosen one in the view. The list closes on
-// Escape, on anything outside it and whenever the view shows another page; Escape with it closed
-// clears the box; "/" typed in the shell or on a project page puts the cursor in the box.
+// member's without its owner, is), then those that start with it (or whose own part does; a T, P, E
+// or I before a capital may be left out), then those that contain it, each group by kind (types and
+// object types, constants and variables, members) and then in the names page's order: at most 50
+// options, each naming its page, then a line "and N more". The first is chosen until the arrow keys
+// move the choice; Enter opens the chosen one in the view. The list closes on Escape, on anything
+// outside it and whenever the view shows another page; Escape with it closed clears the box; "/"
+// typed in the shell or on a project page puts the cursor in the box.
 extern const std::string_view SEARCHSCRIPT;
 
 // The data script, "kavrin2a-data.js": KAVRIN2ADATA holds what index.json holds, laid out for a

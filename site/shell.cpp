@@ -22,10 +22,8 @@ std::string DARKSHELLRULES(const PAGEPALETTE& P) {
                   "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" +
                   HEXOF(P.SELECT) + ";color:" + HEXOF(P.SELECTTEXT) + "}\n"
                   "#kavrin-results{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
-                  "#kavrin-results a,#kavrin-results a:visited{color:" + PT + "}\n"
-                  "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + "}\n"
-                  "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited"
-                  "{color:" + HEXOF(P.CHOSENTEXT) + "}\n";
+                  "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + ";color:" +
+                  HEXOF(P.CHOSENTEXT) + "}\n";
   return S;
 }
 
@@ -48,21 +46,17 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "#kavrin-bar a,#kavrin-bar a:visited{color:" + BT + ";margin-right:1em}\n"
       "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{background:" + SB +
       ";color:" + ST + ";padding:0 4px}\n"
-      "#kavrin-results{position:absolute;left:0;right:0;top:100%;z-index:1;max-height:70vh;"
-      "overflow:auto}\n"
+      "#kavrin-results{position:absolute;left:0;right:0;top:100%;z-index:1}\n"
+      // the listbox scrolls, not the box around it: the focus stays in the search box
+      "#kavrin-options{max-height:70vh;overflow:auto}\n"
       "#kavrin-results{background:" + HEXOF(P.PAGE) + ";color:" + PT + "}\n"
       "#kavrin-results{box-shadow:0 3px 8px rgba(0,0,0,0.4)}\n"
-      "#kavrin-results a,#kavrin-results a:visited{display:block;margin:0;padding:2px 4px;"
-      "text-decoration:none}\n"
-      "#kavrin-results a,#kavrin-results a:visited{color:" + PT + "}\n"
-      "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + "}\n"
-      "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited{color:" +
+      "#kavrin-options div{margin:0;padding:2px 4px;cursor:pointer}\n"
+      "#kavrin-results .kavrin-chosen{background:" + HEXOF(P.CHOSEN) + ";color:" +
       HEXOF(P.CHOSENTEXT) + "}\n"
       "#kavrin-results span{margin-right:1em}\n"
       ".kavrin-name{font-weight:bold}\n"
       ".kavrin-more{padding:2px 4px}\n"
-      "#kavrin-status{position:absolute;width:1px;height:1px;overflow:hidden;"
-      "clip:rect(0,0,0,0);white-space:nowrap}\n"
       "iframe{flex:1;width:100%;border:0}\n"
       "header{flex:none}\n"
       "#kavrin-bar nav{display:inline}\n"
@@ -86,7 +80,7 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
        "autocomplete=\"off\" spellcheck=\"false\"></label>\n"
        "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
        "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
-       "<div id=\"kavrin-status\" role=\"status\"></div></div>\n"
+       "<div id=\"kavrin-status\" class=\"kavrin-hidden\" role=\"status\"></div></div>\n"
        "</header>\n<main>\n"
        "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
        "</main>\n"

@@ -85,7 +85,7 @@ async function results(PAGE) {
     const SHOWN = (E) => E !== null && E.getClientRects().length > 0;
     return {
       NAMES: OPTIONS.map((O) => O.querySelector('.kavrin-name').textContent),
-      ROWS: OPTIONS.map((O) => Array.from(O.querySelector('a').children)
+      ROWS: OPTIONS.map((O) => Array.from(O.children)
           .map((S) => S.textContent).join(' ')),
       CHOSEN: OPTIONS.findIndex((O) => O.getAttribute('aria-selected') === 'true'),
       MORE: SHOWN(MORE) ? MORE.textContent : '',
@@ -107,8 +107,10 @@ async function combobox(PAGE) {
       AUTOCOMPLETE: BOX.getAttribute('aria-autocomplete'),
       EXPANDED: BOX.getAttribute('aria-expanded'),
       LISTBOX: LISTBOX ? LISTBOX.getAttribute('role') : null,
+      // each option names its page, and holds no control of its own
       OPTIONS: OPTIONS.every((O) => O.getAttribute('role') === 'option' && O.id !== '' &&
-          O.querySelectorAll('a[href][target="kavrin-view"]').length === 1),
+          (O.getAttribute('data-href') || '') !== '' &&
+          O.querySelectorAll('a,button,input,[tabindex]').length === 0),
       SELECTED: OPTIONS.filter((O) => O.getAttribute('aria-selected') === 'true')
           .map((O) => O.id),
       CHOSEN: OPTIONS.filter((O) => O.classList.contains('kavrin-chosen')).map((O) => O.id),
@@ -259,11 +261,11 @@ async function checkContrast(DIR, PAGE, LABEL) {
     const OPTIONS = Array.from(document.querySelectorAll('#kavrin-results [role="option"]'));
     const AT = OPTIONS.findIndex((O) => O.getAttribute('aria-selected') === 'true');
     if (AT < 0 || OPTIONS.length < 3) return null;
-    const LINK = OPTIONS[AT].querySelector('a'), BEHIND = BACK(LINK);
-    const TEXTS = [LINK].concat(Array.from(LINK.querySelectorAll('span')))
+    const OPTION = OPTIONS[AT], BEHIND = BACK(OPTION);
+    const TEXTS = [OPTION].concat(Array.from(OPTION.querySelectorAll('span')))
         .map((E) => RATIO(PARSE(getComputedStyle(E).color), BEHIND));
-    return { AT, MARK: Math.min(RATIO(BEHIND, BACK(OPTIONS[AT - 1].querySelector('a'))),
-      RATIO(BEHIND, BACK(OPTIONS[AT + 1].querySelector('a')))), TEXT: Math.min(...TEXTS) };
+    return { AT, MARK: Math.min(RATIO(BEHIND, BACK(OPTIONS[AT - 1])),
+      RATIO(BEHIND, BACK(OPTIONS[AT + 1]))), TEXT: Math.min(...TEXTS) };
   });
   check(`${LABEL}: the chosen result stands out at 3:1 from the others`,
       CHOSEN !== null && CHOSEN.AT === 1 && CHOSEN.MARK >= 3, JSON.stringify(CHOSEN));
@@ -379,7 +381,7 @@ async function checkClosing(DIR, PAGE) {
     { WHAT: 'the focus moving into the page', TEXT: 'area', DO: () => PAGE.keyboard.press('Tab') },
     { WHAT: 'a link of the bar followed', TEXT: 'area', DO: TONAMES },
     { WHAT: 'a result clicked', TEXT: 'tcircle', DO: async () => {
-      await PAGE.click('#kavrin-results [role="option"] a');
+      await PAGE.click('#kavrin-results [role="option"]');
       await viewShows(DIR, PAGE, 'kavrin2a-frames/shapes/TCircle.htm');
     } },
     { WHAT: 'Back', TEXT: 'zzz', BEFORE: TONAMES, DO: async () => {

@@ -193,7 +193,8 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
         "aria-controls=\"kavrin-options\"",
         "<div id=\"kavrin-results\" hidden><div id=\"kavrin-options\" role=\"listbox\" "
         "aria-label=\"Results\"></div><div class=\"kavrin-more\" hidden></div></div>"
-        "<div id=\"kavrin-status\" role=\"status\"></div></div>\n</header>\n<main>\n"
+        "<div id=\"kavrin-status\" class=\"kavrin-hidden\" role=\"status\"></div></div>\n"
+        "</header>\n<main>\n"
         "<iframe name=\"kavrin-view\" title=\"documentation\" src=\"units.htm\"></iframe>\n"
         "</main>\n<script ",
         // what is typed in the box as large as the bar's text
@@ -209,16 +210,12 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
         "#kavrin-bar a,#kavrin-bar a:visited{color:#FFFFFF;margin-right:1em}",
         "body{display:flex;flex-direction:column;background:#FFFFFF;color:#202020}",
         // the chosen result on the example's selected entry, white on it
-        "#kavrin-results .kavrin-chosen{background:#C0392B}\n",
-        "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen a:visited"
-        "{color:#FFFFFF}\n"})
+        "#kavrin-results .kavrin-chosen{background:#C0392B;color:#FFFFFF}\n"})
     EXPECT_NE(std::string::npos, S.find(PART)) << PART;
   // With no settings the selected entry is the page's white: the chosen result is dark blue.
   const std::string PLAIN = SHELLPAGE(PAGECOLOURS{});
   for (const char* PART : {"#kavrin-results{background:#FFFFFF;color:#000000}\n",
-                           "#kavrin-results .kavrin-chosen{background:#1A4F9C}\n",
-                           "#kavrin-results .kavrin-chosen a,#kavrin-results .kavrin-chosen "
-                           "a:visited{color:#FFFFFF}\n"})
+                           "#kavrin-results .kavrin-chosen{background:#1A4F9C;color:#FFFFFF}\n"})
     EXPECT_NE(std::string::npos, PLAIN.find(PART)) << PART;
   // The settings give colours, which hold for a reader who prefers dark pages too.
   for (const char* NOT : {"name=\"main\"", "name=\"sub\"", "://", "<frame", "@media"})
@@ -233,7 +230,8 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
                       "#kavrin-bar a.kavrin-this,#kavrin-bar a.kavrin-this:visited{"
                       "background:#181818;color:#E8E8E8}\n"
                       "#kavrin-results{background:#181818;color:#E8E8E8}\n"
-                      "#kavrin-results a,#kavrin-results a:visited{color:#E8E8E8}\n"));
+                      // the chosen result light blue on the dark list, black on it
+                      "#kavrin-results .kavrin-chosen{background:#9CC3F5;color:#000000}\n}\n"));
   // The search loads nothing and asks for nothing.
   for (const char* NOT : {"://", "fetch(", "XMLHttpRequest", "import(", "src=", "eval("})
     EXPECT_EQ(std::string::npos, SEARCHSCRIPT.find(NOT)) << NOT;
