@@ -29,8 +29,8 @@ const std::string_view SEARCHSCRIPT =
 // opens it in the view. The list closes on Escape, when a result is opened, on a click or a move of
 // the focus outside the box and the list (the bar, the page in the view) and whenever the view
 // shows another page; typing, a click in the box or an arrow key opens it again. Escape with the
-// list closed clears the box. "/" typed in the shell
-// or on a project page puts the cursor in the box.
+// list closed clears the box. "/" typed in the shell or on a project page puts the cursor in the
+// box.
 (function () {
   'use strict';
   var DATA = window.KAVRIN2ADATA;
