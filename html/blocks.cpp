@@ -67,12 +67,12 @@ namespace {
 void NAVENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, bool SELECTED, std::string_view TARGET,
               std::string_view SUFFIX, std::string_view LABEL) {
   OUT.ADD("<TD bgcolor=\"");
-  OUT.ADD(VIEW(SELECTED ? D.BARSELECT : D.BARBACK));
+  OUT.ADDAS(VIEW(SELECTED ? D.BARSELECT : D.BARBACK), ESCAPING::ATTRIBUTE);
   OUT.ADD("\"><A HREF=\"");
-  OUT.ADD(TARGET);
+  OUT.ADDAS(TARGET, ESCAPING::LINK);
   OUT.ADD(SUFFIX);
   OUT.ADD("\" target=\"sub\"><font color=\"white\">");
-  OUT.ADD(LABEL);
+  OUT.ADDAS(LABEL, ESCAPING::TEXT);
   OUT.ADD("</FONT></A></TD>\r\n");
 }
 
@@ -89,7 +89,7 @@ void ONEENTRY(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECT, bool SELECTED) {
 // The whole bar with the entry SELECTED selected, and where each entry stands when SPANS is given.
 void COMPOSEBAR(const DOCUMENT& D, PAGEBUFFER& OUT, int SELECTED, std::vector<BARSPAN>* SPANS) {
   OUT.ADD("<TABLE bgcolor=\"");
-  OUT.ADD(VIEW(D.BARBACK));
+  OUT.ADDAS(VIEW(D.BARBACK), ESCAPING::ATTRIBUTE);
   OUT.ADD("\" border=\"0\"><TR>\r\n");
   auto ADD = [&](int SELECT) {
     const std::size_t FROM = OUT.FILL;
@@ -129,8 +129,9 @@ void NAVBAR(const DOCUMENT& D, PAGE& P, int SELECTED) {
 }
 
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T) {
-  PUT(P, {"<TABLE width=\"100%\" bgcolor=\"", VIEW(D.MAINBACK), "\"><TR><TD><FONT size=\"+3\">", T,
-          "</FONT></TD></TR></TABLE>\r\n"});
+  PUT(P, "<TABLE width=\"100%\" bgcolor=\"");
+  PUTATTRIBUTE(P, VIEW(D.MAINBACK));
+  PUT(P, {"\"><TR><TD><FONT size=\"+3\">", T, "</FONT></TD></TR></TABLE>\r\n"});
 }
 
 void PAGEFOOT(PAGE& P) {
@@ -153,10 +154,15 @@ void ENDPAGE(PAGE& P) {
 }
 
 void MARKERLINE(const DOCUMENT& D, PAGE& P, std::string_view L, const STRING& C) {
-  if (!L.empty() && L[0] == '-')
-    PUT(P, {"\t<FONT color=\"", VIEW(C), "\"><B>\xD7</B></FONT><FONT color=\"", VIEW(D.DESCFORE),
-            "\">", L.substr(1), "</FONT>\r\n"});
-  else
-    PUT(P, {"\t<B> </B> <FONT color=\"", VIEW(D.DESCFORE), "\">", L, "</FONT>\r\n"});
+  const bool MARKED = !L.empty() && L[0] == '-';
+  if (MARKED) {
+    PUT(P, "\t<FONT color=\"");
+    PUTATTRIBUTE(P, VIEW(C));
+    PUT(P, "\"><B>\xD7</B></FONT><FONT color=\"");
+  } else {
+    PUT(P, "\t<B> </B> <FONT color=\"");
+  }
+  PUTATTRIBUTE(P, VIEW(D.DESCFORE));
+  PUT(P, {"\">", MARKED ? L.substr(1) : L, "</FONT>\r\n"});
 }
 

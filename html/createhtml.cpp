@@ -3,13 +3,28 @@
 
 #include "html/createhtml.h"
 
+#include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "html/blocks.h"
 #include "html/objectpages.h"
 #include "html/pages.h"
 #include "html/site.h"
+#include "runtime/process.h"
 #include "runtime/replace.h"
+
+namespace {
+
+// Whether NAME is that of a page written under a fixed name, by this run or not.
+bool FIXEDPAGE(std::string_view NAME) {
+  if (NAME == "index.htm" || NAME == "all.htm") return true;
+  for (const ENTRY& E : FIXEDENTRIES)
+    if (NAME == E.TARGET) return true;
+  return false;
+}
+
+}  // namespace
 
 std::vector<std::string> PAGESOF(const DOCUMENT& D) {
   std::vector<std::string> PAGES = {"index.htm", "all.htm", "unit.htm"};
@@ -26,7 +41,12 @@ void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   // where it tells enough.
   const std::vector<std::string> PAGES = PAGESOF(D);
   STAGE.LISTFORCHECKS(PAGES.size());
-  for (const std::string& PAGE : PAGES) CHECKPAGENAME(STAGE, PAGE);
+  // An object page never takes the place of a fixed page: such a name is refused as invalid.
+  const std::size_t OBJECTPAGES = PAGES.size() - D.DOC.UOBJECTS;
+  for (std::size_t I = 0; I < PAGES.size(); ++I) {
+    if (I >= OBJECTPAGES && FIXEDPAGE(PAGES[I])) IOFAILURE("create", PAGES[I], EINVAL);
+    CHECKPAGENAME(STAGE, PAGES[I]);
+  }
   PAGEWRITER W(STAGE);
   // The bar is the same on every content page but for the page's own entry.
   PREPARENAVBAR(D, W);

@@ -16,12 +16,21 @@ void TABLEHEAD(PAGE& P, std::string_view ATTRIBUTES) {
   ENDLINE(P, "><TR><TH>field name</TH><TH>field type</TH><TH>description</TH></TR>");
 }
 
-// One table row: NAME in NAMECOLOUR, TYPE in TYPECOLOUR, DESCRIPTION in DESCFORE.
+// One table row: NAME in NAMECOLOUR and TYPE in TYPECOLOUR as page text, DESCRIPTION in
+// DESCFORE as written.
 void TABLEROW(const DOCUMENT& D, PAGE& P, std::string_view NAMECOLOUR, std::string_view NAME,
               std::string_view TYPECOLOUR, std::string_view TYPE, std::string_view DESCRIPTION) {
-  PUT(P, {"<TR><TD><FONT color=\"", NAMECOLOUR, "\">", NAME, "</FONT></TD><TD><FONT color=\"",
-          TYPECOLOUR, "\">", TYPE, "</FONT></TD><TD><FONT color=\"", VIEW(D.DESCFORE), "\">",
-          DESCRIPTION, "</FONT></TD></TR>\r\n"});
+  PUT(P, "<TR><TD><FONT color=\"");
+  PUTATTRIBUTE(P, NAMECOLOUR);
+  PUT(P, "\">");
+  PUTTEXT(P, NAME);
+  PUT(P, "</FONT></TD><TD><FONT color=\"");
+  PUTATTRIBUTE(P, TYPECOLOUR);
+  PUT(P, "\">");
+  PUTTEXT(P, TYPE);
+  PUT(P, "</FONT></TD><TD><FONT color=\"");
+  PUTATTRIBUTE(P, VIEW(D.DESCFORE));
+  PUT(P, {"\">", DESCRIPTION, "</FONT></TD></TR>\r\n"});
 }
 
 // How the routine blocks of one kind are shown.
@@ -33,7 +42,9 @@ struct ROUTINESHOWN {
 
 // The declaration, the table of parameters and result, and the description lines of R.
 void ROUTINEBLOCK(const DOCUMENT& D, PAGE& P, const METHODDESC& R, const ROUTINESHOWN& SHOWN) {
-  PUT(P, {"<BR><CODE><FONT size=\"+1\">", VIEW(R.EXPRESSION), "</FONT></CODE><BR>\r\n"});
+  PUT(P, "<BR><CODE><FONT size=\"+1\">");
+  PUTTEXT(P, VIEW(R.EXPRESSION));
+  ENDLINE(P, "</FONT></CODE><BR>");
   if (R.ARGS > 0 || !R.RETURN_TYP.EMPTY()) {
     TABLEHEAD(P, "width=\"100%\" border=\"1\"");
     for (int K = 1; K <= R.ARGS; ++K)
@@ -65,10 +76,11 @@ void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
   const std::string NAME(VIEW(O.OBJECTNAME));
   PAGE P(W);
   // The file name is the object's name whole, as the links have it.
-  BEGINPAGE(D, P, NAME + ".htm", "object " + NAME, I, "Main Object Information");
+  BEGINPAGE(D, P, NAME + ".htm", "object " + ESCAPED(NAME, ESCAPING::TEXT), I,
+            "Main Object Information");
   if (O.OBJECTDESC.LINES > 0) {
     PUT(P, "<FONT color=");
-    PUT(P, D.DESCFORE);
+    P.TEXT.ADDAS(VIEW(D.DESCFORE), ESCAPING::BARE);  // the one value without quotes
     ENDLINE(P, "><PRE>");
     for (int J = 1; J <= O.OBJECTDESC.LINES; ++J) ENDLINE(P, TEXTOF(O.OBJECTDESC.LINE[J]));
     ENDLINE(P, "</PRE></FONT>");
@@ -78,7 +90,7 @@ void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
     HEADINGBAR(D, P, "Inherited");
     for (int J = 1; J <= O.INHERITEDDESC.LINES; ++J) {
       PUT(P, "<FONT color=\"");
-      PUT(P, D.DESCFORE);
+      PUTATTRIBUTE(P, VIEW(D.DESCFORE));
       PUT(P, "\">");
       PUT(P, TEXTOF(O.INHERITEDDESC.LINE[J]));
       ENDLINE(P, "</FONT><BR>");

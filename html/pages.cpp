@@ -12,7 +12,7 @@ namespace {
 // One stored description line L in italics, in the description colour; no line break tag.
 void DESCLINE(const DOCUMENT& D, PAGE& P, const PSTRING L) {
   PUT(P, "<FONT color=\"");
-  PUT(P, D.DESCFORE);
+  PUTATTRIBUTE(P, VIEW(D.DESCFORE));
   PUT(P, "\"><I>");
   PUT(P, TEXTOF(L));
   ENDLINE(P, "</I></FONT>");
@@ -21,35 +21,41 @@ void DESCLINE(const DOCUMENT& D, PAGE& P, const PSTRING L) {
 // A declaration in the constant colour, in a table of its own, and its description lines.
 void DECLARATION(const DOCUMENT& D, PAGE& P, const DESC& E) {
   PUT(P, "<TABLE width=\"100%\"><TR><TD><CODE><FONT color=\"");
-  PUT(P, D.CONSTFORE);
+  PUTATTRIBUTE(P, VIEW(D.CONSTFORE));
   PUT(P, "\">");
-  PUT(P, E.EXPRESSION);
+  PUTTEXT(P, VIEW(E.EXPRESSION));
   ENDLINE(P, "</FONT></CODE></TD></TR></TABLE>");
   for (int J = 1; J <= E.LINES; ++J) DESCLINE(D, P, E.LINE[J]);
 }
 
-// A cell of a field row: the text in the colour C.
-void FIELDCELL(PAGE& P, const STRING& C, const PSTRING TEXT) {
+// A cell of a field row: the text in the colour C, as page text when CODE, else as written.
+void FIELDCELL(PAGE& P, const STRING& C, const PSTRING TEXT, bool CODE) {
   PUT(P, "<TD><FONT color=\"");
-  PUT(P, C);
+  PUTATTRIBUTE(P, VIEW(C));
   PUT(P, "\">");
-  PUT(P, TEXTOF(TEXT));
+  if (CODE)
+    PUTTEXT(P, TEXTOF(TEXT));
+  else
+    PUT(P, TEXTOF(TEXT));
   PUT(P, "</FONT></TD>");
 }
 
 // A record type: its source lines as they stand, its description and the table of its fields,
 // the j-th description beside the j-th declared name and type.
 void RECORDTYPE(const DOCUMENT& D, PAGE& P, const RECORDDESC& R) {
-  for (int J = 1; J <= R.SLINES; ++J) ENDLINE(P, TEXTOF(R.SLINE[J]));
+  for (int J = 1; J <= R.SLINES; ++J) {
+    PUTTEXT(P, TEXTOF(R.SLINE[J]));
+    ENDLINE(P);
+  }
   for (int J = 1; J <= R.LINES; ++J) DESCLINE(D, P, R.LINE[J]);
   ENDLINE(P,
           "<TABLE border=\"1\" width=\"100%\"><TR><TH>field name</TH><TH>field "
           "type</TH><TH>description</TH></TR>");
   for (int J = 1; J <= R.FIELDS; ++J) {
     PUT(P, "<TR>");
-    FIELDCELL(P, D.FIELDNAME, R.FIELD_EX[J]);
-    FIELDCELL(P, D.FIELDTYPE, R.FIELD_TYP[J]);
-    FIELDCELL(P, D.DESCFORE, R.FIELD[J]);
+    FIELDCELL(P, D.FIELDNAME, R.FIELD_EX[J], true);
+    FIELDCELL(P, D.FIELDTYPE, R.FIELD_TYP[J], true);
+    FIELDCELL(P, D.DESCFORE, R.FIELD[J], false);
     ENDLINE(P, "</TR>");
   }
   ENDLINE(P, "</TABLE>");
@@ -82,7 +88,7 @@ void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W) {
   for (int I = 1; I <= D.DOC.NORMALTYPES; ++I) {
     const DESC& T = D.DOC.NORMALTYPE[I];
     PUT(P, "<PRE>");
-    PUT(P, T.EXPRESSION);
+    PUTTEXT(P, VIEW(T.EXPRESSION));
     ENDLINE(P, "</PRE>");
     for (int J = 1; J <= T.LINES; ++J) DESCLINE(D, P, T.LINE[J]);
   }

@@ -19,9 +19,9 @@ void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
   OPENPAGE(P, "all.htm");
   ENDLINE(P, "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: overview</TITLE></HEAD>");
   PUT(P, "<TABLE width=\"100%\" bgcolor=\"");
-  PUT(P, D.BARBACK);
+  PUTATTRIBUTE(P, VIEW(D.BARBACK));
   PUT(P, "\"><TR><TD><CENTER><B><FONT size=\"+2\" color=\"black\">Unit ");
-  PUT(P, D.DOC.UNITNAME);
+  PUTTEXT(P, VIEW(D.DOC.UNITNAME));
   ENDLINE(P, "</FONT></B></CENTER></TD></TR></TABLE>");
   for (const ENTRY& E : FIXEDENTRIES) {
     if (!PRESENT(D, E.SELECT)) continue;
@@ -32,10 +32,11 @@ void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
     ENDLINE(P, "</A></CENTER>");
   }
   for (int I = 1; I <= D.DOC.UOBJECTS; ++I) {
+    const std::string_view NAME = VIEW(D.DOC.UOBJECT[I].OBJECTNAME);
     PUT(P, "<CENTER><A HREF=\"");
-    PUT(P, D.DOC.UOBJECT[I].OBJECTNAME);
+    P.TEXT.ADDAS(NAME, ESCAPING::LINK);
     PUT(P, ".htm\" target=\"sub\">Object ");
-    PUT(P, D.DOC.UOBJECT[I].OBJECTNAME);
+    PUTTEXT(P, NAME);
     ENDLINE(P, "</A></CENTER>");
   }
   PUT(P, "<HR><I>");
@@ -48,16 +49,16 @@ void WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W) {
   PAGE P(W);
   BEGINPAGE(D, P, "unit.htm", "unit information", SELECTUNIT, "Unit Information");
   PUT(P, "<BR><CODE><PRE>unit name:\t<FONT color=\"");
-  PUT(P, D.DESCFORE);
+  PUTATTRIBUTE(P, VIEW(D.DESCFORE));
   PUT(P, "\">");
-  PUT(P, D.DOC.UNITNAME);
+  PUTTEXT(P, VIEW(D.DOC.UNITNAME));
   ENDLINE(P, "</FONT></PRE></CODE>");
   if (D.DOC.USESUNITS > 0) {
     for (int I = 1; I <= D.DOC.USESUNITS; ++I) {
       PUT(P, I == 1 ? "<BR><CODE><PRE>used units:\t<FONT color=\"" : "<BR><CODE><PRE>           \t<FONT color=\"");
-      PUT(P, D.DESCFORE);
+      PUTATTRIBUTE(P, VIEW(D.DESCFORE));
       PUT(P, "\">");
-      PUT(P, TEXTOF(D.DOC.USESUNIT[I]));
+      PUTTEXT(P, TEXTOF(D.DOC.USESUNIT[I]));
       ENDLINE(P, "</FONT>");
     }
     ENDLINE(P, "</PRE></CODE>");

@@ -40,7 +40,9 @@ struct PLATFORM {
   virtual std::string ARG(int I) = 0;  // 1-based
 
   // File operations on the names of one folder answer 0 or the system's error number.
-  // Opens NAME for reading, through a link or not; a directory is refused.
+  // Opens NAME for reading, through a link or not: a regular file or a pipe. A directory is
+  // refused (EISDIR), and so is what never ends, a device or a socket (NOTREGULARFILE of
+  // runtime/folders.h), before anything is read.
   virtual int OPENIN(const std::string& NAME, int& HANDLE) = 0;
   // Opens NAME for reading as whatever it is by now, without following a link and without
   // waiting should it be a pipe: the caller looked at it before (EXAMINE), and reads it as

@@ -139,13 +139,24 @@ std::string POSIXPLATFORM::ARG(int I) {
   return I >= 1 && I < ARGC ? std::string(ARGV[I]) : std::string();
 }
 
+namespace {
+// Whether a file of the mode MODE never ends: a device or a socket, read from for ever.
+bool ENDLESS(mode_t MODE) { return S_ISCHR(MODE) || S_ISBLK(MODE) || S_ISSOCK(MODE); }
+}  // namespace
+
 int POSIXPLATFORM::OPENIN(const std::string& NAME, int& HANDLE) {
   if (HASNUL(NAME)) return EINVAL;
+  // Looked at before the open, which a device may answer in its own way, and again by the
+  // descriptor, in case the name changed in between. A name that cannot be looked at is left to
+  // the open to report.
+  struct stat ST;
+  if (::fstatat(AT(FOLDER), NAME.c_str(), &ST, 0) == 0 && ENDLESS(ST.st_mode))
+    return NOTREGULARFILE;
   const int FD = OPENAT(FOLDER, NAME, O_RDONLY);
   if (FD < 0) return errno;
-  struct stat ST;
   int ERR = ::fstat(FD, &ST) != 0 ? errno : 0;
   if (ERR == 0 && S_ISDIR(ST.st_mode)) ERR = EISDIR;
+  if (ERR == 0 && ENDLESS(ST.st_mode)) ERR = NOTREGULARFILE;
   if (ERR != 0) {
     ::close(FD);
     return ERR;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/console.h"
+#include "runtime/folders.h"
 #include "runtime/replace.h"
 #include "runtime/slots.h"
 
@@ -63,7 +64,9 @@ void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
   LINE += THEPLATFORM().ERRORTEXT(ERR);
   LINE += '\n';
   WRITEERRORLINE(LINE);
-  HALT(SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : ERR != 0 ? ERR : 1);
+  // What is not a regular file is an invalid argument: the status is EINVAL.
+  const int STATUS = ERR == NOTREGULARFILE ? EINVAL : ERR != 0 ? ERR : 1;
+  HALT(SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : STATUS);
 }
 
 void OUTOFMEMORY() {

@@ -40,7 +40,8 @@ std::string PARAMSTR(int I);
 
 // Reports a failed file operation on standard error as
 // PROGRAM: cannot OPERATION "NAME": REASON
-// with NAME as SHOWNNAME writes it, and halts with the error number as exit status.
+// with NAME as SHOWNNAME writes it, and halts with the error number as exit status (EINVAL for
+// NOTREGULARFILE, which no system knows).
 [[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
 // Ends the run for want of memory: "PROGRAM: cannot allocate memory" on standard error and

@@ -57,7 +57,8 @@ inline const char* FIRSTLINEEND(const char* P, const char* STOP) {
 }
 
 // Every operation answers 0 or the system's error number.
-// Opens NAME for reading; a directory is refused.
+// Opens NAME for reading; a directory is refused, and so are a device and a socket, which never
+// end (PLATFORM::OPENIN).
 int OPENREAD(const std::string& NAME, TEXTFILE& F);
 // Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
 // their number into LEN; the rest of the line is skipped.

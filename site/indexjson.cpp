@@ -4,26 +4,17 @@
 
 #include <algorithm>
 
+#include "html/escape.h"
 #include "site/projectpages.h"
 
 std::string JSONTEXT(std::string_view TEXT) {
-  static constexpr char HEX[] = "0123456789abcdef";
   std::string S = "\"";
   while (!TEXT.empty()) {
     const std::size_t N = UTF8LENGTH(TEXT);
-    const auto C = static_cast<unsigned char>(TEXT[0]);
-    if (N == 0) {
+    if (N == 0)
       S += "\xEF\xBF\xBD";
-    } else if (C == '"' || C == '\\') {
-      S += '\\';
-      S += static_cast<char>(C);
-    } else if (C < 0x20 || C == 0x7F) {
-      S += "\\u00";
-      S += HEX[C >> 4];
-      S += HEX[C & 15];
-    } else {
-      S += TEXT.substr(0, N);
-    }
+    else
+      ESCAPEINTO(S, TEXT.substr(0, N), ESCAPING::JSON);
     TEXT.remove_prefix(N == 0 ? 1 : N);
   }
   return S + "\"";

@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "config/tini.h"
+#include "html/escape.h"
 #include "model/records.h"
 #include "runtime/ascii.h"
 
@@ -42,40 +43,16 @@ std::string PAGETEXT(std::string_view TEXT) {
     const auto C = static_cast<unsigned char>(TEXT[0]);
     const bool CONTROL = C < 0x20 || C == 0x7F ||
                          (N == 2 && C == 0xC2 && static_cast<unsigned char>(TEXT[1]) < 0xA0);
-    if (N == 0 || CONTROL) {
+    if (N == 0 || CONTROL)
       S += "\xEF\xBF\xBD";
-    } else if (C == '&') {
-      S += "&amp;";
-    } else if (C == '<') {
-      S += "&lt;";
-    } else if (C == '>') {
-      S += "&gt;";
-    } else if (C == '"') {
-      S += "&quot;";
-    } else {
-      S += TEXT.substr(0, N);
-    }
+    else
+      ESCAPEINTO(S, TEXT.substr(0, N), ESCAPING::ATTRIBUTE);  // fit for an attribute value too
     TEXT.remove_prefix(N == 0 ? 1 : N);
   }
   return S;
 }
 
-std::string LINKTARGET(std::string_view PATH) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string S;
-  for (const char CH : PATH) {
-    const auto C = static_cast<unsigned char>(CH);
-    if ((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '-' ||
-        C == '.' || C == '_' || C == '~' || C == '/') {
-      S += CH;
-    } else {
-      S += '%';
-      S += HEX[C >> 4];
-      S += HEX[C & 15];
-    }
-  }
-  return S;
-}
+std::string LINKTARGET(std::string_view PATH) { return ESCAPED(PATH, ESCAPING::PATH); }
 
 std::string QUALIFIED(const UNITRESULT& R, const SITEDECLARATION& D) {
   std::string S(R.OWNEROF(D));

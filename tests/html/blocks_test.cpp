@@ -40,6 +40,46 @@ TEST(MARKERLINE, HyphenLinesGetTheMarker) {
   }
 }
 
+TEST(ESCAPED, EachPlaceEscapesItsOwnBytes) {
+  static const struct {
+    ESCAPING E;
+    std::string_view IN;
+    const char* OUT;
+  } CASES[] = {
+      {ESCAPING::TEXT, "Head = 'plain';", "Head = 'plain';"},
+      {ESCAPING::TEXT, "", ""},
+      {ESCAPING::TEXT, "Head = '<html>';", "Head = '&lt;html&gt;';"},
+      {ESCAPING::TEXT, "a&&b\"c' d=`%#?", "a&amp;&amp;b\"c' d=`%#?"},
+      {ESCAPING::TEXT, "</script>", "&lt;/script&gt;"},
+      {ESCAPING::ATTRIBUTE, "#FF0000", "#FF0000"},
+      {ESCAPING::ATTRIBUTE, "red\" onclick=\"x<>&", "red&quot; onclick=&quot;x&lt;&gt;&amp;"},
+      {ESCAPING::ATTRIBUTE, "' =`\t%#?", "' =`\t%#?"},
+      {ESCAPING::BARE, "teal", "teal"},
+      {ESCAPING::BARE, "a b\tc'd=e`f\"g<h>i&j", "a&#32;b&#9;c&#39;d&#61;e&#96;f&quot;g&lt;h&gt;i&amp;j"},
+      {ESCAPING::LINK, "TShape", "TShape"},
+      {ESCAPING::LINK, "R&D%1#2?3\"<>", "R&amp;D%251%232%3F3&quot;&lt;&gt;"},
+      {ESCAPING::LINK, "a b'=`", "a b'=`"},
+      {ESCAPING::PATH, "geo/Shapes/a-b_c.d~", "geo/Shapes/a-b_c.d~"},
+      {ESCAPING::PATH, "a b&%\xC3\xA9", "a%20b%26%25%C3%A9"},
+      {ESCAPING::JSON, "caf\xC3\xA9 </script>", "caf\xC3\xA9 </script>"},
+      {ESCAPING::JSON, std::string_view("\"\\\n\x7F\0", 5), "\\\"\\\\\\u000a\\u007f\\u0000"},
+  };
+  for (const auto& C : CASES) {
+    EXPECT_EQ(C.OUT, ESCAPED(C.IN, C.E)) << C.IN;
+    std::string S = "x";
+    ESCAPEINTO(S, C.IN, C.E);
+    EXPECT_EQ(std::string("x") + C.OUT, S) << C.IN;
+  }
+}
+
+TEST(MARKERLINE, ColoursAreEscapedAndDescriptionsKeptAsWritten) {
+  DOCUMENTATIONPROBE P;
+  P.D.DESCFORE = STR("n\"<v>");
+  EXPECT_EQ("\t<FONT color=\"a&amp;b\"><B>\xD7</B></FONT><FONT color=\"n&quot;&lt;v&gt;\"> <B>x</B> & y"
+            "</FONT>|",
+            PAGETEXT(P, [&](PAGE& PG) { MARKERLINE(P.D, PG, "- <B>x</B> & y", STR("a&b")); }));
+}
+
 TEST(NAVBAR, EntriesFromTheCountsAndTheSelectedOneByPosition) {
   DOCUMENTATIONPROBE P;
   P.D.BARBACK = STR("b");

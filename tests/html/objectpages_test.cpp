@@ -238,3 +238,107 @@ TEST(WRITEOBJECTPAGE, NameWithAPathSeparatorEndsTheRunBeforeAnyPage) {
     EXPECT_EQ(std::string::npos, P.OUT.find("warnings")) << NAME;  // no summary after a failed page
   }
 }
+
+TEST(WRITEOBJECTPAGE, CodeAndNamesArePageTextDescriptionsStayMarkup) {
+  FAKEPLATFORM P;
+  P.FILES["kavrin.ini"] = std::string(SETTINGS) + "DESC=a b\t'=`\"c\n";
+  P.FILES["u.pas"] = JOINLINES({"unit U;",
+                                "{O",
+                                "the <B>list</B> & more",
+                                "}",
+                                "{I",
+                                "<I>base</I>",
+                                "}",
+                                "R&D%#?<x>=object(TBase)",
+                                "{F",
+                                "its <U>items</U>",
+                                "}",
+                                "Items: specialize TList<T>;",
+                                "{M",
+                                "-picks one &amp; only",
+                                ">the list",
+                                "<the pick",
+                                "}",
+                                "function Pick(L: TList<T>): TArray<T>;",
+                                "end;",
+                                "implementation"},
+                               "\n");
+  P.ARGS = {"u.pas"};
+  EXPECT_EQ(0, P.RUN());
+  EXPECT_EQ(std::vector<std::string>({"index.htm", "all.htm", "unit.htm", "R&D%#?<x>.htm"}),
+            P.WRITTEN);
+  EXPECT_EQ(std::vector<std::string>(), BROKENLINKS(P));
+  const std::string QUOTED = "a b\t'=`&quot;c";
+  const auto ROWIN = [&](const std::string& NAME, const std::string& COLOUR,
+                         const std::string& TYPE, const std::string& DESCRIPTION,
+                         const std::string& NAMECOLOUR) {
+    return "<TR><TD><FONT color=\"" + NAMECOLOUR + "\">" + NAME + "</FONT></TD><TD><FONT color=\"" +
+           COLOUR + "\">" + TYPE + "</FONT></TD><TD><FONT color=\"" + QUOTED + "\">" +
+           DESCRIPTION + "</FONT></TD></TR>";
+  };
+  EXPECT_EQ(JOINLINES(
+                {
+                    "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: object R&amp;D%#?&lt;x&gt;"
+                    "</TITLE></HEAD>",
+                    "<BODY>",
+                    "<TABLE bgcolor=\"navy\" border=\"0\"><TR>",
+                    NAVENTRY("navy", "unit.htm", "Unit Information"),
+                    NAVENTRY("red", "R&amp;D%25%23%3F&lt;x&gt;.htm", "R&amp;D%#?&lt;x&gt;"),
+                    "</TR></TABLE><BR>",
+                    HEADING("Main Object Information"),
+                    "<FONT color=a&#32;b&#9;&#39;&#61;&#96;&quot;c><PRE>",
+                    "the <B>list</B> & more",
+                    "</PRE></FONT>",
+                    "<BR>",
+                    HEADING("Inherited"),
+                    "<FONT color=\"" + QUOTED + "\"><I>base</I></FONT><BR>",
+                    "<BR>",
+                    HEADING("Fields"),
+                    "<TABLE border=\"1\" width=\"100%\">" + COLUMNS,
+                    ROWIN("Items", "#AA00EE", " specialize TList&lt;T&gt;", "its <U>items</U>",
+                          "black"),
+                    "</TABLE>",
+                    "<BR>",
+                    HEADING("Method(s)"),
+                    DECLARATION("function Pick(L: TList&lt;T&gt;): TArray&lt;T&gt;;"),
+                    ROUTINEHEAD,
+                    ROWIN("L", "blue", "TList&lt;T&gt;", "the list", "black"),
+                    ROWIN("RETURN", "blue", "TArray&lt;T&gt;", "the pick", "green"),
+                    "</TABLE>",
+                    "<PRE>",
+                    "\t<FONT color=\"silver\"><B>\xD7</B></FONT><FONT color=\"" + QUOTED +
+                        "\">picks one &amp; only</FONT>",
+                    "</PRE>",
+                    "<BR>",
+                    FOOT,
+                },
+                "\r\n"),
+            P.FILES["R&D%#?<x>.htm"]);
+  EXPECT_NE(std::string::npos,
+            P.FILES["all.htm"].find("\r\n<CENTER><A HREF=\"R&amp;D%25%23%3F&lt;x&gt;.htm\" "
+                                    "target=\"sub\">Object R&amp;D%#?&lt;x&gt;</A></CENTER>\r\n"));
+}
+
+TEST(WRITEOBJECTPAGE, AnObjectNamedAsAFixedPageEndsTheRunBeforeAnyPage) {
+  // Refused whether or not the run writes that page: the switches are all off here.
+  for (const char* NAME : {"index", "all", "unit", "consts", "types", "vars"}) {
+    FAKEPLATFORM P;
+    P.FILES["unit.htm"] = "an older page";
+    const int STATUS = RUNON(P, {"unit U;", "{O", "}", "A=object", "{O", "}",
+                                 std::string(NAME) + "=object", "implementation"});
+    EXPECT_EQ(22, STATUS) << NAME;
+    EXPECT_EQ(std::string("kavrin2a: cannot create \"") + NAME + ".htm\": Invalid argument\n", P.ERR)
+        << NAME;
+    EXPECT_EQ(std::vector<std::string>(), P.WRITTEN) << NAME;
+    EXPECT_EQ(std::vector<std::string>({"kavrin.ini", "u.pas", "unit.htm"}), P.NAMES()) << NAME;
+    EXPECT_EQ("an older page", P.FILES["unit.htm"]) << NAME;
+  }
+  // Names are compared byte for byte, and two objects of one name still share a page.
+  FAKEPLATFORM P;
+  EXPECT_EQ(0, RUNON(P, {"unit U;", "{O", "}", "Unit=object", "{O", "}", "index.htm=object",
+                         "{O", "}", "Unit=object", "implementation"}));
+  // The later Unit page is written last.
+  EXPECT_EQ(
+      std::vector<std::string>({"index.htm", "all.htm", "unit.htm", "index.htm.htm", "Unit.htm"}),
+      P.WRITTEN);
+}

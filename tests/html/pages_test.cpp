@@ -225,3 +225,62 @@ TEST(BROKENLINKS, NamesLinksToFilesTheRunDidNotWrite) {
   P.WRITTEN = {"a.htm", "b.htm"};
   EXPECT_EQ((std::vector<std::string>{"a.htm: old.htm", "b.htm: c.htm"}), BROKENLINKS(P));
 }
+
+TEST(CREATEHTML, CodeIsPageTextDescriptionsStayMarkupSettingsAreEscaped) {
+  FAKEPLATFORM P;
+  P.FILES["kavrin.ini"] = std::string("[COMMON]\nCONSTINFO=yes\nTYPEINFO=yes\nVARINFO=yes\n") +
+                          COLORS + "CONST=c\"f&\nFIELDTYPE=<ft>\n";
+  P.FILES["u.pas"] =
+      "unit Tags;\ninterface\nconst\n"
+      "{S\nthe <B>page</B> head & more\n}\nHead = '<html>';\n"
+      "type\n{T\na list of <I>integers</I>\n}\nTIntList = specialize TFPGList<Integer>;\n"
+      "{T a <B>tag</B> record\n> the <I>list</I>\n> the closing tag\n}\nTTag = record\n"
+      "  L: specialize TList<T>;\n  S: string; // </script>\nend;\n"
+      "var\n{V\n<U>cached</U>\n}\nCache : specialize TCache<A, B>;\n"
+      "implementation\nend.\n";
+  P.ARGS = {"u.pas"};
+  EXPECT_EQ(0, P.RUN());
+
+  EXPECT_EQ(PAGE(JOIN(TOP("global constants", "Global Constants", "Global Constants", ALLENTRIES),
+                      {
+                          "<BR>",
+                          "<TABLE width=\"100%\"><TR><TD><CODE><FONT color=\"c&quot;f&amp;\">"
+                          "Head = '&lt;html&gt;'</FONT></CODE></TD></TR></TABLE>",
+                          "<FONT color=\"df\"><I>the <B>page</B> head & more</I></FONT>",
+                          FOOT,
+                      })),
+            P.FILES.at("consts.htm"));
+  EXPECT_EQ(
+      PAGE(JOIN(TOP("types", "Types", "Normal Types", ALLENTRIES),
+                {
+                    "<BR>",
+                    "<PRE>TIntList = specialize TFPGList&lt;Integer&gt;</PRE>",
+                    "<FONT color=\"df\"><I>a list of <I>integers</I></I></FONT>",
+                    "<BR><TABLE width=\"100%\" bgcolor=\"silver\"><TR><TD><FONT size=\"+3\">"
+                    "Record Types</FONT></TD></TR></TABLE>",
+                    "<BR>",
+                    "TTag = record",
+                    "L: specialize TList&lt;T&gt;;",
+                    "S: string; // &lt;/script&gt;",
+                    "end;",
+                    "<FONT color=\"df\"><I> a <B>tag</B> record</I></FONT>",
+                    FIELDHEAD,
+                    "<TR><TD><FONT color=\"fn\">L</FONT></TD><TD><FONT color=\"&lt;ft&gt;\"> "
+                    "specialize TList&lt;T&gt;</FONT></TD><TD><FONT color=\"df\"> the <I>list</I>"
+                    "</FONT></TD></TR>",
+                    "<TR><TD><FONT color=\"fn\">S</FONT></TD><TD><FONT color=\"&lt;ft&gt;\"> "
+                    "string</FONT></TD><TD><FONT color=\"df\"> the closing tag</FONT></TD></TR>",
+                    "</TABLE>",
+                    FOOT,
+                })),
+      P.FILES.at("types.htm"));
+  EXPECT_EQ(PAGE(JOIN(TOP("global variables", "Variables", "Global Variables", ALLENTRIES),
+                      {
+                          "<BR>",
+                          "<TABLE width=\"100%\"><TR><TD><CODE><FONT color=\"c&quot;f&amp;\">"
+                          "Cache : specialize TCache&lt;A, B&gt;</FONT></CODE></TD></TR></TABLE>",
+                          "<FONT color=\"df\"><I><U>cached</U></I></FONT>",
+                          FOOT,
+                      })),
+            P.FILES.at("vars.htm"));
+}

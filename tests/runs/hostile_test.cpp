@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +115,7 @@ RESULT RUNPROGRAM(const SCRATCH& S, const std::vector<std::string>& ARGS,
       ::setrlimit(RLIMIT_AS, &LIMIT);
     }
     ::signal(SIGPIPE, SIG_DFL);
+    ::alarm(60);  // a run that hangs ends by SIGALRM, and fails its test
     ::execv(ARGV[0], ARGV.data());
     ::_exit(126);
   }
@@ -152,6 +155,19 @@ std::string HINTEDUNIT() {
     U += "end;\n";
   }
   return U + "implementation\nend.\n";
+}
+
+// Makes PATH a socket that listens; its descriptor, which the caller closes.
+int MAKESOCKET(const fs::path& PATH) {
+  const int FD = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un A{};
+  A.sun_family = AF_UNIX;
+  const std::string NAME = PATH.string();
+  if (FD < 0 || NAME.size() >= sizeof A.sun_path) std::abort();
+  NAME.copy(A.sun_path, NAME.size());
+  if (::bind(FD, reinterpret_cast<sockaddr*>(&A), sizeof A) != 0 || ::listen(FD, 1) != 0)
+    std::abort();
+  return FD;
 }
 
 }  // namespace
@@ -401,4 +417,75 @@ TEST(HOSTILESIGNAL, AnInterruptionLeavesNoTemporaryFileAndNoMixedPage) {
     }
     EXPECT_GT(INTERRUPTED, 20) << SIG;
   }
+}
+
+TEST(HOSTILEFILES, DevicesAndSocketsAreRefusedBeforeAnythingIsRead) {
+  // A source or settings file that never ends, named or reached through a link.
+  static const struct {
+    const char* SOURCE;  // the argument
+    const char* LINK;    // what "kavrin.ini" links to, or nullptr for the settings as a file
+    const char* SHOWN;   // the name on the console
+  } CASES[] = {
+      {"/dev/zero", nullptr, "/dev/zero"},
+      {"/dev/null", nullptr, "/dev/null"},
+      {"zero.pas", nullptr, "zero.pas"},
+      {"../outside/sock.pas", nullptr, "../outside/sock.pas"},
+      {"tiny.pas", "/dev/zero", "kavrin.ini"},
+      {"tiny.pas", "/dev/null", "kavrin.ini"},
+      {"tiny.pas", "sock", "kavrin.ini"},
+  };
+  for (const auto& C : CASES) {
+    SCRATCH S;
+    PUT(S.SITE / "tiny.pas", TINY);
+    fs::create_symlink("/dev/zero", S.SITE / "zero.pas");
+    const int SOCKET = MAKESOCKET(S.OUTSIDE / "sock.pas");
+    std::map<std::string, std::string> FILES = {{"tiny.pas", TINY}, {"zero.pas", "(link)"}};
+    if (C.LINK == nullptr) {
+      PUT(S.SITE / "kavrin.ini", SETTINGS);
+      FILES["kavrin.ini"] = SETTINGS;
+    } else {
+      fs::create_symlink(std::string(C.LINK) == "sock" ? S.OUTSIDE / "sock.pas" : C.LINK,
+                         S.SITE / "kavrin.ini");
+      FILES["kavrin.ini"] = "(link)";
+    }
+    const RESULT R = RUNPROGRAM(S, {C.SOURCE});
+    ::close(SOCKET);
+    EXPECT_EQ(EINVAL, R.STATUS) << C.SOURCE << " " << C.SHOWN;
+    EXPECT_EQ(std::string("kavrin2a: cannot open \"") + C.SHOWN + "\": not a regular file\n", R.ERR)
+        << C.SOURCE;
+    EXPECT_EQ(FILES, S.FILES()) << C.SOURCE << " " << C.SHOWN;
+  }
+}
+
+TEST(HOSTILEFILES, AFolderKeepsItsErrorAndAPipeIsReadAsAFile) {
+  SCRATCH S;
+  PUT(S.SITE / "kavrin.ini", SETTINGS);
+  fs::create_directory(S.SITE / "dir.pas");
+  RESULT R = RUNPROGRAM(S, {"dir.pas"});
+  EXPECT_EQ(EISDIR, R.STATUS);
+  EXPECT_EQ("kavrin2a: cannot open \"dir.pas\": Is a directory\n", R.ERR);
+
+  const std::map<std::string, std::string> WANT = TINYPAGES();
+  SCRATCH P;
+  PUT(P.SITE / "kavrin.ini", SETTINGS);
+  const fs::path FIFO = P.SITE / "fifo.pas";
+  ASSERT_EQ(0, ::mkfifo(FIFO.c_str(), 0600));
+  const pid_t WRITER = ::fork();
+  if (WRITER == 0) {
+    ::alarm(20);  // should the program never open the pipe
+    const int FD = ::open(FIFO.c_str(), O_WRONLY);
+    const bool DONE = FD >= 0 && ::write(FD, TINY.data(), TINY.size()) ==
+                                     static_cast<ssize_t>(TINY.size());
+    ::_exit(DONE ? 0 : 1);
+  }
+  R = RUNPROGRAM(P, {"fifo.pas"});
+  int W = 0;
+  ::waitpid(WRITER, &W, 0);
+  EXPECT_EQ(0, STATUSOF(W));
+  EXPECT_EQ(0, R.STATUS) << R.ERR;
+  EXPECT_EQ("", R.ERR);
+  fs::remove(FIFO);  // a pipe without a writer would keep the look at the files waiting
+  auto F = P.FILES();
+  F.erase("kavrin.ini");
+  EXPECT_EQ(WANT, F);
 }

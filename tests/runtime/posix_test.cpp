@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/folders.h"
 #include "tests/toolbox.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +217,9 @@ TEST(POSIXPLATFORM, FailuresAnswerTheSystemsErrorNumber) {
   long long SIZE;
   EXPECT_EQ(ENOENT, P.OPENIN("missing.pas", H));
   EXPECT_EQ(EISDIR, P.OPENIN("folder.htm", H));
+  fs::create_symlink("/dev/zero", S.DIR / "zero.pas");  // a device never ends
+  EXPECT_EQ(NOTREGULARFILE, P.OPENIN("zero.pas", H));
+  EXPECT_EQ(NOTREGULARFILE, P.OPENIN("/dev/null", H));
   EXPECT_EQ(EEXIST, P.CREATENEW("folder.htm", H));
   EXPECT_EQ(ENOENT, P.CREATENEW("nofolder/page.htm", H));
   EXPECT_EQ(ENOENT, P.RENAME("missing", "page.htm"));

@@ -228,6 +228,12 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
       {{"--ini", "tree", "-o", "site", "tree"},
        3,
        "kavrin2a-site: cannot open \"tree\": Is a directory\n"},
+      {{"--ini", "/dev/zero", "-o", "site", "tree"},  // refused before it is read, at once
+       3,
+       "kavrin2a-site: cannot open \"/dev/zero\": not a regular file\n"},
+      {{"--ini", "/dev/null", "-o", "site", "tree"},
+       3,
+       "kavrin2a-site: cannot open \"/dev/null\": not a regular file\n"},
       {{"-o", "site", "-j", "x", "tree"},
        2,
        "kavrin2a-site: \"-j\" wants a number from 1 to 1024, not \"x\"\n"},
