@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "site/assets.h"
 #include "site/pageout.h"
 #include "site/site.h"
 
-// The search code, "kavrin2a-search.js". It reads the data script's variables and the shell's
+// The search code, "kavrin2a-search.js", is SEARCHSCRIPT (site/assets.h). It reads the data script's variables and the shell's
 // box (id "kavrin-search"), list of results ("kavrin-results", its listbox "kavrin-options" and
 // line "kavrin-more"), live region ("kavrin-status") and view (the iframe named "kavrin-view").
 // As the reader types it lists, case-blind, the names equal to the text (or whose own part, a
@@ -21,7 +22,6 @@
 // move the choice; Enter opens the chosen one in the view. The list closes on Escape, on anything
 // outside it and whenever the view shows another page; Escape with it closed clears the box; "/"
 // typed in the shell or on a project page puts the cursor in the box.
-extern const std::string_view SEARCHSCRIPT;
 
 // The data script, "kavrin2a-data.js": KAVRIN2ADATA holds what index.json holds, laid out for a
 // quick load. "version" is 1; "units" the units' entries as in index.json without their

@@ -1,0 +1,25 @@
+# Writes OUTPUT, a C++ source that holds each file of ASSETS (a list of NAME=PATH) as the bytes of
+# a std::string_view named NAME, so that the programs carry their scripts and style sheets with
+# no file to find at run time. Run as `cmake -DOUTPUT=... -DASSETS=... -P embed.cmake`.
+set(TEXT "// Made by cmake/embed.cmake from the files of site/assets/; edit those, not this.\n")
+string(APPEND TEXT "#include \"site/assets.h\"\n")
+string(REPLACE "," ";" ASSETS "${ASSETS}")
+foreach(ASSET IN LISTS ASSETS)
+  string(REGEX MATCH "^([A-Z_0-9]+)=(.*)$" MATCHED "${ASSET}")
+  set(NAME "${CMAKE_MATCH_1}")
+  set(PATH "${CMAKE_MATCH_2}")
+  file(READ "${PATH}" BYTES)
+  string(FIND "${BYTES}" ")KAVRIN2A\"" CLASH)
+  if(NOT CLASH EQUAL -1)
+    message(FATAL_ERROR "${PATH} holds the end of the raw string that embeds it")
+  endif()
+  string(APPEND TEXT "const std::string_view ${NAME} =\n    R\"KAVRIN2A(${BYTES})KAVRIN2A\";\n")
+endforeach()
+# Only a change of the text touches the file, so that an unchanged asset rebuilds nothing.
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" BEFORE)
+  if(BEFORE STREQUAL TEXT)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${TEXT}")

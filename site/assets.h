@@ -1,0 +1,13 @@
+// The scripts and style sheets of the site's own pages. Each is a file of its own in site/assets/,
+// embedded into the program when it is built (cmake/embed.cmake), so a site is written with no
+// file to find at run time.
+#ifndef KAVRIN2A_SITE_ASSETS_H_
+#define KAVRIN2A_SITE_ASSETS_H_
+
+#include <string_view>
+
+// site/assets/search.js: the search of the shell, "kavrin2a-search.js" (site/search.h tells what
+// it reads and does).
+extern const std::string_view SEARCHSCRIPT;
+
+#endif  // KAVRIN2A_SITE_ASSETS_H_
