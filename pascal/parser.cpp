@@ -8,8 +8,6 @@
 
 namespace {
 
-// Bodies and variant parts nested deeper than this are passed over without their members.
-constexpr int MAXNEST = 32;
 // The directive lines looked over between a declaration and the comment above it.
 constexpr int MAXDIRECTIVELINES = 64;
 

@@ -4,7 +4,8 @@
 #include "pascal/parser.h"
 
 namespace {
-constexpr int MAXNEST = 32;  // as in parser.cpp: deeper bodies are passed over flat
+// Bodies and variant parts nested deeper than this are passed over without their members.
+constexpr int MAXNEST = 32;
 }  // namespace
 
 void PARSER::NAMELIST(PASCALKIND KIND, const SCOPE& S, bool STOPATPAREN) {
