@@ -1,0 +1,85 @@
+// The words of Pascal that the reader turns on, and Free Pascal's reserved words, in one table
+// looked up by a name's spelling in any letter case.
+#ifndef KAVRIN2A_PASCAL_WORDS_H_
+#define KAVRIN2A_PASCAL_WORDS_H_
+
+#include <cstdint>
+#include <string_view>
+
+// The words the reader's parser tells apart. WORDRESERVED is any other reserved word, WORDHINT a
+// directive that may follow a routine's heading ("overload", "cdecl", "deprecated" ...), and
+// WORDNONE any other name.
+enum PASCALWORD : std::uint8_t {
+  WORDNONE,
+  WORDRESERVED,
+  WORDHINT,
+  WORDABSTRACT,
+  WORDAUTOMATED,
+  WORDBEGIN,
+  WORDBITPACKED,
+  WORDCASE,
+  WORDCLASS,
+  WORDCONST,
+  WORDCONSTRUCTOR,
+  WORDCPPCLASS,
+  WORDDEFAULT,
+  WORDDESTRUCTOR,
+  WORDDISPINTERFACE,
+  WORDEND,
+  WORDEXPORTS,
+  WORDEXTERNAL,
+  WORDFINALIZATION,
+  WORDFOR,
+  WORDFUNCTION,
+  WORDGENERIC,
+  WORDHELPER,
+  WORDIMPLEMENTATION,
+  WORDIN,
+  WORDINITIALIZATION,
+  WORDINTERFACE,
+  WORDLABEL,
+  WORDLIBRARY,
+  WORDNAME,
+  WORDOBJCCATEGORY,
+  WORDOBJCCLASS,
+  WORDOBJCPROTOCOL,
+  WORDOBJECT,
+  WORDOF,
+  WORDOPERATOR,
+  WORDPACKAGE,
+  WORDPACKED,
+  WORDPRIVATE,
+  WORDPROCEDURE,
+  WORDPROGRAM,
+  WORDPROPERTY,
+  WORDPROTECTED,
+  WORDPUBLIC,
+  WORDPUBLISHED,
+  WORDRECORD,
+  WORDREFERENCE,
+  WORDRESOURCESTRING,
+  WORDSEALED,
+  WORDSPECIALIZE,
+  WORDSTRICT,
+  WORDTHREADVAR,
+  WORDTYPE,
+  WORDUNIT,
+  WORDUSES,
+  WORDVAR,
+  WORDCOUNT
+};
+
+// What a name is: its word, and whether Free Pascal reserves it (in its Turbo Pascal and Object
+// Pascal lists: "and", "array", "class", "property", "self", "string" ...; not the modifiers
+// such as "private", "virtual" or "overload", which are names where they stand as names).
+struct WORDINFO {
+  PASCALWORD WORD;
+  bool RESERVED;
+  // Whether it is a directive that may stand after a routine's heading and its ";".
+  bool HINT;
+};
+
+// The word NAME is, in any letter case of A to Z; {WORDNONE, false, false} for any other name.
+WORDINFO LOOKUPWORD(std::string_view NAME);
+
+#endif  // KAVRIN2A_PASCAL_WORDS_H_
