@@ -834,19 +834,24 @@ SOURCEKIND KINDOFSOURCE(std::string_view HEAD, bool WHOLE) {
   constexpr std::string_view MARK = "\xEF\xBB\xBF";
   const char* const END = HEAD.data() + HEAD.size();
   if (HEAD.starts_with(MARK)) HEAD.remove_prefix(MARK.size());
+  // The word comes after a few lines of comments: the head is parted into lines only as far as
+  // that, a few at first and then twice as many each time the lines run out before a token.
   std::vector<std::string_view> LINES;
-  for (std::size_t FROM = 0;;) {
-    const std::size_t BREAK = HEAD.find('\n', FROM);
-    LINES.push_back(HEAD.substr(FROM, BREAK - FROM));
-    if (BREAK == std::string_view::npos) break;
-    FROM = BREAK + 1;
+  std::size_t FROM = 0;  // where the next line starts; past HEAD when every line is parted
+  for (std::size_t MOST = 16;; MOST *= 2) {
+    while (LINES.size() < MOST && FROM <= HEAD.size()) {
+      const std::size_t BREAK = std::min(HEAD.find('\n', FROM), HEAD.size());
+      LINES.push_back(HEAD.substr(FROM, BREAK - FROM));
+      FROM = BREAK + 1;
+    }
+    TOKENREADER READER(LINES, static_cast<int>(LINES.size()));
+    const TOKEN FIRST = READER.READ();
+    if (FIRST.TEXT.empty() && FROM <= HEAD.size()) continue;
+    // The head ends within a comment, or may end within the first word.
+    const bool CUT = FIRST.TEXT.empty() ||
+                     (FIRST.KIND == TOKENNAME && FIRST.TEXT.data() + FIRST.TEXT.size() == END);
+    if (CUT && !WHOLE) return SOURCEKIND::UNKNOWN;
+    return FIRST.IS == WORDPROGRAM || FIRST.IS == WORDLIBRARY ? SOURCEKIND::PROGRAM
+                                                                : SOURCEKIND::UNIT;
   }
-  TOKENREADER READER(LINES, static_cast<int>(LINES.size()));
-  const TOKEN FIRST = READER.READ();
-  // The head ends within a comment, or may end within the first word.
-  const bool CUT = FIRST.TEXT.empty() ||
-                   (FIRST.KIND == TOKENNAME && FIRST.TEXT.data() + FIRST.TEXT.size() == END);
-  if (CUT && !WHOLE) return SOURCEKIND::UNKNOWN;
-  return FIRST.IS == WORDPROGRAM || FIRST.IS == WORDLIBRARY ? SOURCEKIND::PROGRAM
-                                                              : SOURCEKIND::UNIT;
 }

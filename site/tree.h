@@ -16,11 +16,13 @@ struct UNREADABLEFOLDER {
 
 // What the search of the command line's paths found: the units, the folders below the site (by
 // REL) whose files of an earlier run stay as they are and stay listed, since the search could not
-// see what they hold now, and the folders it could not look into (in byte order of their paths).
+// see what they hold now, the folders it could not look into (in byte order of their paths), and
+// the number of sources left out as programs or libraries.
 struct FOUND {
   std::vector<UNIT> UNITS;
   std::vector<std::string> KEPT;
   std::vector<UNREADABLEFOLDER> UNREADABLE;
+  std::size_t PROGRAMS = 0;
 };
 
 // The units of PATHS in byte order of their paths. A path that leads to a folder is searched
@@ -38,7 +40,10 @@ struct FOUND {
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
 // or folder that cannot be looked at otherwise ends the run with the failed operation on
 // standard error (the tree moved meanwhile: "Stale file handle").
-// Every unit found passes through CHECKFOLDER. The folders and paths are looked at through SYS.
+// A source found or named that is a program or a library (KINDOFSOURCE, extract/declarations.h,
+// of its first bytes) is no unit: it is left out, as if it were not there, and counted in
+// PROGRAMS; a source that cannot be read, or is refused already, is a unit. Every unit found
+// passes through CHECKFOLDER. The folders, paths and sources are looked at through SYS.
 FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS);
 
 // Refuses U, unless it is refused already, when its folder REL would not lie below the site's

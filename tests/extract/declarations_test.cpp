@@ -367,6 +367,15 @@ TEST(KINDOFSOURCE, TheFirstWordAfterCommentsAndDirectivesTells) {
     EXPECT_EQ(C.HEADKIND, KINDOFSOURCE(C.HEAD, false)) << C.HEAD;
     EXPECT_EQ(C.WHOLEKIND, KINDOFSOURCE(C.HEAD, true)) << C.HEAD;
   }
+  // Behind comments of many lines, and a comment that spans them.
+  for (const int LINES : {15, 16, 17, 100, 1000}) {
+    std::string MANY, SPANNING = "{";
+    for (int I = 0; I < LINES; ++I) MANY += "// line\n", SPANNING += " line\n";
+    EXPECT_EQ(SOURCEKIND::PROGRAM, KINDOFSOURCE(MANY + "program P;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::UNIT, KINDOFSOURCE(MANY + "unit U;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::PROGRAM, KINDOFSOURCE(SPANNING + "}\nlibrary L;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::UNKNOWN, KINDOFSOURCE(SPANNING, false)) << LINES;
+  }
 }
 
 // The example project's units, whose declarations are listed here from reading them.
