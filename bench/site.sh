@@ -43,14 +43,6 @@ SITE="${KAVRIN2A_SITE:-$BUILD/kavrin2a-site}"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-# The units, in byte order of their paths, as kavrin2a-site takes them; symbolic links are not
-# followed.
-find "$FOLDER" -type f \( -iname '*.pas' -o -iname '*.pp' \) -print0 |
-  LC_ALL=C sort -z >"$WORK/units"
-UNITS=$(tr -cd '\0' <"$WORK/units" | wc -c)
-[ "$UNITS" -gt 0 ] || fail "no unit under $FOLDER"
-echo "$UNITS units under $FOLDER, $(xargs -0 cat <"$WORK/units" | wc -c) bytes;" \
-  "settings $SETTINGS; $(nproc) cores"
 
 # The loop into folder $1: each unit into $1/REL, REL its path under FOLDER without the
 # extension. A unit that ends on a fatal diagnostic is counted in FATAL; any other failure stops.
@@ -81,6 +73,18 @@ site() {
     fail "kavrin2a-site -j $1 ended with status $STATUS"
   fi
 }
+
+# The units, in byte order of their paths, as kavrin2a-site takes them: the sources that its
+# index.json names (symbolic links are not followed, programs and libraries are left out), the
+# JSON escapes of quotes and backslashes in a path undone.
+site "$(nproc)" "$WORK/probe"
+sed -n 's/^{"path": "\(\([^"\\]\|\\.\)*\)".*/\1/p' "$WORK/probe/index.json" |
+  sed 's/\\\(.\)/\1/g' | tr '\n' '\0' >"$WORK/units"
+rm -rf "$WORK/probe"
+UNITS=$(tr -cd '\0' <"$WORK/units" | wc -c)
+[ "$UNITS" -gt 0 ] || fail "no unit under $FOLDER"
+echo "$UNITS units under $FOLDER, $(xargs -0 cat <"$WORK/units" | wc -c) bytes;" \
+  "settings $SETTINGS; $(nproc) cores"
 
 # The best wall time in microseconds of RUNS runs of "$@" OUT, each into an empty folder OUT, into
 # BEST.

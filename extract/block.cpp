@@ -148,6 +148,23 @@ int BLOCKREADER::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
   return I;
 }
 
+void BLOCKREADER::NOTEEXPRESSION(std::string_view TAG, int TAGLINE, int DECLLINE,
+                                 const STRING& EXPRESSION) {
+  // Whole lines up to the one with the ";", which gives the rest; the text may end sooner, cut
+  // at its capacity.
+  int LEFT = EXPRESSION.LEN;
+  int I = DECLLINE;
+  for (; I < FLINES && LEFT > LINEAT(I).LEN && POS(';', LINEAT(I)) == 0; ++I)
+    LEFT -= LINEAT(I).LEN;
+  NOTEBLOCK(TAG, TAGLINE, DECLLINE, I, LEFT);
+}
+
+int BLOCKREADER::FIELDEND(const STRING& S) {
+  const int COLON = POS(':', S);
+  const int SEMI = POS(';', S);
+  return SEMI > COLON ? SEMI - 1 : COLON > 0 ? COLON - 1 : 0;
+}
+
 bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
                                     int CAPACITY, std::string_view FULL) {
   bool FOUND = false;
@@ -158,8 +175,9 @@ bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, D
       ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
     DESC& E = ENTRIES[COUNT - 1];
     const int END = READBLOCK(I, KIND, E.LINES, E.LINE);
-    NOTEBLOCK(KIND.TAG, I, END + 1);
+    const int TAGLINE = I;
     I = TAKEEXPRESSION(END + 1, E.EXPRESSION);  // the line that holds the ";"
+    NOTEEXPRESSION(KIND.TAG, TAGLINE, END + 1, E.EXPRESSION);
     FOUND = true;
   }
   return FOUND;

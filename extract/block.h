@@ -101,14 +101,25 @@ struct BLOCKREADER {
                        std::string_view FULL);
   // Writes the hint of a tag at line I.
   void TAGHINT(std::string_view TAG, int I);
-  // Notes that the block of TAG ("{S" and so on) on line TAGLINE documents line DECLLINE; a
-  // member's and an object's own block belong to the current object.
-  void NOTEBLOCK(std::string_view TAG, int TAGLINE, int DECLLINE) {
+  // Notes that the block of TAG ("{S" and so on) on line TAGLINE documents line DECLLINE, and
+  // that its page shows the source from there up to column SHOWNEND (from 0) of line SHOWNLINE;
+  // a member's and an object's own block belong to the current object.
+  void NOTEBLOCK(std::string_view TAG, int TAGLINE, int DECLLINE, int SHOWNLINE, int SHOWNEND) {
     assert(D.BLOCKLINES < MAXBLOCKLINES);
-    D.BLOCKLINE[D.BLOCKLINES++] =
-        BLOCKLINE_RECORD{static_cast<std::uint16_t>(TAGLINE), static_cast<std::uint16_t>(DECLLINE),
-                         TAG[1], static_cast<std::uint8_t>(DOC.UOBJECTS)};
+    assert(SHOWNEND >= 0 && SHOWNEND <= MAXSTRING);
+    D.BLOCKLINE[D.BLOCKLINES++] = BLOCKLINE_RECORD{
+        static_cast<std::uint16_t>(TAGLINE), static_cast<std::uint16_t>(DECLLINE), TAG[1],
+        static_cast<std::uint8_t>(DOC.UOBJECTS), static_cast<std::uint16_t>(SHOWNLINE),
+        static_cast<std::uint8_t>(SHOWNEND)};
   }
+  // NOTEBLOCK for a block whose declaration was taken from line DECLLINE into EXPRESSION by
+  // TAKEEXPRESSION: the page shows the lines that the stored text came from, as far as it goes.
+  void NOTEEXPRESSION(std::string_view TAG, int TAGLINE, int DECLLINE,
+                      const STRING& EXPRESSION);
+  // The column (from 0) where the name and type of the field declared on line S end, as they are
+  // taken: before the first ";" when it follows the first ":" (or there is no ":"), else before
+  // the ":".
+  static int FIELDEND(const STRING& S);
 
  private:
   // Takes the place of line LINES (just counted) of LINE in the shared table of lines.

@@ -21,22 +21,38 @@ std::string_view KINDNAME(DECLARATIONKIND KIND) {
   return NAMES[static_cast<int>(KIND)];
 }
 
-std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
-                                         std::span<const int> DOCUMENTEDLINES) {
-  int MOST = 0;  // no declaration stands past the line capacity
-  for (const int L : DOCUMENTEDLINES)
-    if (L <= MAXLINES) MOST = std::max(MOST, L);
-  std::vector<bool> MARKED(static_cast<std::size_t>(MOST) + 1);
-  for (const int L : DOCUMENTEDLINES)
-    if (L > 0 && L <= MOST) MARKED[static_cast<std::size_t>(L)] = true;
-  const auto HELD = [&](int L) {
-    return L > 0 && L <= MOST && MARKED[static_cast<std::size_t>(L)];
+SHOWING SHOWNDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
+                          std::span<const SHOWNSTRETCH> STRETCHES) {
+  // Every place of every declaration, with the declaration's index, in the order of the lines.
+  struct PLACED {
+    NAMEPLACE AT;
+    int WHICH;
   };
-  std::vector<bool> DOCUMENTED;
-  DOCUMENTED.reserve(DECLARATIONS.size());
-  for (const DECLARATION& D : DECLARATIONS)
-    DOCUMENTED.push_back(HELD(D.LINE) || std::any_of(D.AGAIN.begin(), D.AGAIN.end(), HELD));
-  return DOCUMENTED;
+  std::vector<PLACED> PLACES;
+  PLACES.reserve(DECLARATIONS.size());
+  for (std::size_t K = 0; K < DECLARATIONS.size(); ++K) {
+    const DECLARATION& D = DECLARATIONS[K];
+    PLACES.push_back({{D.LINE, D.FROM, D.TO}, static_cast<int>(K)});
+    for (const NAMEPLACE& P : D.AGAIN) PLACES.push_back({P, static_cast<int>(K)});
+  }
+  const auto BEFORE = [](const PLACED& A, const PLACED& B) {
+    return A.AT.LINE != B.AT.LINE ? A.AT.LINE < B.AT.LINE : A.AT.FROM < B.AT.FROM;
+  };
+  std::sort(PLACES.begin(), PLACES.end(), BEFORE);
+  SHOWING S{std::vector<int>(DECLARATIONS.size(), -1), std::vector<bool>(STRETCHES.size())};
+  for (std::size_t B = 0; B < STRETCHES.size(); ++B) {
+    const SHOWNSTRETCH& R = STRETCHES[B];
+    const PLACED START{{R.FIRST, 0, 0}, 0};
+    for (auto P = std::lower_bound(PLACES.begin(), PLACES.end(), START, BEFORE);
+         P != PLACES.end() && (P->AT.LINE < R.LAST || (P->AT.LINE == R.LAST && P->AT.FROM < R.END));
+         ++P) {
+      if (P->AT.LINE == R.LAST && P->AT.TO > R.END) continue;  // the name is cut off
+      S.SHOWS[B] = true;
+      int& FIRST = S.FIRST[static_cast<std::size_t>(P->WHICH)];
+      if (FIRST < 0) FIRST = static_cast<int>(B);
+    }
+  }
+  return S;
 }
 
 namespace {
@@ -262,7 +278,9 @@ TOKEN TOKENREADER::READ() {
     while (AT < STOP && NAMEBYTE(*AT)) ++AT;
     if (C == '&') return MADE(TOKENNAME);  // a word written as a name
     const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(AT - FROM)));
-    if (W == WORDIMPLEMENTATION) return {TOKENEND, WORDNONE, 0, ROW + 1, {}};
+    if (W == WORDIMPLEMENTATION)  // the end, which holds the word
+      return {TOKENEND, WORDNONE, 0, ROW + 1,
+              std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
     return MADE(TOKENNAME, W);
   }
   if (C == '\'') {  // to the closing quote, '' inside, or to the end of the line
@@ -297,7 +315,7 @@ enum SHAPE : std::uint8_t { NOTSTRUCTURED, FORWARD, REFERENCE, OBJECTSHAPE, OTHE
 // The parser. It reads one token ahead; every step takes at least one token, so the scan ends.
 class SCANNER {
  public:
-  SCANNER(std::span<const std::string_view> LINES, int LAST) : READER(LINES, LAST) {
+  SCANNER(std::span<const std::string_view> LINES, int LAST) : LINES(LINES), READER(LINES, LAST) {
     // Room for a declaration a line, about the most that real units hold, so that the list is
     // not moved as it grows; the room that is not filled is not touched.
     OUT.reserve(static_cast<std::size_t>(LAST));
@@ -401,6 +419,14 @@ class SCANNER {
   // A constructor, destructor or method of OWNER (when counted), its heading passed over.
   void ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER);
 
+  // Where the name NAME stands in its line.
+  NAMEPLACE PLACEOF(const TOKEN& NAME) const {
+    const char* START = LINES[static_cast<std::size_t>(NAME.LINE - 1)].data();
+    const auto FROM = static_cast<int>(NAME.TEXT.data() - START);
+    return {NAME.LINE, FROM, FROM + static_cast<int>(NAME.TEXT.size())};
+  }
+
+  std::span<const std::string_view> LINES;
   TOKENREADER READER;
   TOKEN T;
   TOKEN AHEAD;
@@ -447,11 +473,13 @@ void SCANNER::ADD(DECLARATIONKIND KIND, const TOKEN& NAME, std::string_view OWNE
     if (SEEN[AT].HASH != HIGH) continue;
     DECLARATION& D = OUT[SEEN[AT].INDEX - 1];
     if (D.KIND != KIND || !SAMEBLIND(D.NAME, NAMED) || !SAMEBLIND(D.OWNER, OWNER)) continue;
-    if (NAME.LINE != D.LINE && (D.AGAIN.empty() || D.AGAIN.back() != NAME.LINE))
-      D.AGAIN.push_back(NAME.LINE);
+    const NAMEPLACE P = PLACEOF(NAME);
+    const NAMEPLACE& LAST = D.AGAIN.empty() ? NAMEPLACE{D.LINE, D.FROM, D.TO} : D.AGAIN.back();
+    if (P.LINE != LAST.LINE || P.FROM != LAST.FROM) D.AGAIN.push_back(P);
     return;
   }
-  OUT.push_back({KIND, std::string(NAMED), std::string(OWNER), NAME.LINE, {}});
+  const NAMEPLACE P = PLACEOF(NAME);
+  OUT.push_back({KIND, std::string(NAMED), std::string(OWNER), P.LINE, P.FROM, P.TO, {}});
   SEEN[AT] = {HIGH, static_cast<std::uint32_t>(OUT.size())};
   if (2 * OUT.size() > SEEN.size()) REHASH();
 }
@@ -800,4 +828,30 @@ std::vector<DECLARATION> SCANDECLARATIONS(std::span<const std::string_view> LINE
   SCANNER S(LINES, INTERFACELINES(LINES));
   S.UNITLEVEL();
   return std::move(S.OUT);
+}
+
+SOURCEKIND KINDOFSOURCE(std::string_view HEAD, bool WHOLE) {
+  constexpr std::string_view MARK = "\xEF\xBB\xBF";
+  const char* const END = HEAD.data() + HEAD.size();
+  if (HEAD.starts_with(MARK)) HEAD.remove_prefix(MARK.size());
+  // The word comes after a few lines of comments: the head is parted into lines only as far as
+  // that, a few at first and then twice as many each time the lines run out before a token.
+  std::vector<std::string_view> LINES;
+  std::size_t FROM = 0;  // where the next line starts; past HEAD when every line is parted
+  for (std::size_t MOST = 16;; MOST *= 2) {
+    while (LINES.size() < MOST && FROM <= HEAD.size()) {
+      const std::size_t BREAK = std::min(HEAD.find('\n', FROM), HEAD.size());
+      LINES.push_back(HEAD.substr(FROM, BREAK - FROM));
+      FROM = BREAK + 1;
+    }
+    TOKENREADER READER(LINES, static_cast<int>(LINES.size()));
+    const TOKEN FIRST = READER.READ();
+    if (FIRST.TEXT.empty() && FROM <= HEAD.size()) continue;
+    // The head ends within a comment, or may end within the first word.
+    const bool CUT = FIRST.TEXT.empty() ||
+                     (FIRST.KIND == TOKENNAME && FIRST.TEXT.data() + FIRST.TEXT.size() == END);
+    if (CUT && !WHOLE) return SOURCEKIND::UNKNOWN;
+    return FIRST.IS == WORDPROGRAM || FIRST.IS == WORDLIBRARY ? SOURCEKIND::PROGRAM
+                                                                : SOURCEKIND::UNIT;
+  }
 }

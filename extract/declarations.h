@@ -28,6 +28,14 @@ enum class DECLARATIONKIND : std::uint8_t {
 // "field", "constructor", "destructor" or "method".
 std::string_view KINDNAME(DECLARATIONKIND KIND);
 
+// Where a name stands in the lines: its 1-based line and the columns (from 0) of its first byte
+// and of the byte after its last, as the line is written ("&" in front included).
+struct NAMEPLACE {
+  int LINE;
+  int FROM;
+  int TO;
+};
+
 // One declaration. A kind, owner and name that the lines declare more than once (overloads, the
 // branches of a conditional directive) is one declaration, at the line of its first name; names
 // and owners compare without regard to letter case, and keep the spelling they first have.
@@ -36,7 +44,8 @@ struct DECLARATION {
   std::string NAME;   // a member's own name, without its owner
   std::string OWNER;  // the object type of a field, constructor, destructor or method, else empty
   int LINE;           // the 1-based line that holds the name
-  std::vector<int> AGAIN;  // the later lines that declare it again, ascending, none twice
+  int FROM, TO;       // the columns of the name in LINE, as in a NAMEPLACE
+  std::vector<NAMEPLACE> AGAIN;  // the later places that declare it again, in line order
 };
 
 // The declarations of the interface in LINES (LINES[0] is line 1), in line order. Only the
@@ -65,10 +74,30 @@ struct DECLARATION {
 // lines read.
 std::vector<DECLARATION> SCANDECLARATIONS(std::span<const std::string_view> LINES);
 
-// For each of DECLARATIONS, whether it is documented: whether a line of DOCUMENTEDLINES (the
-// 1-based lines that the unit's tag blocks document, in any order) holds its name, at its first
-// line or at any line that declares it again.
-std::vector<bool> DOCUMENTEDDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
-                                         std::span<const int> DOCUMENTEDLINES);
+// A stretch of the lines that a page shows: from the start of line FIRST to column END (from 0,
+// the byte at END not included) of line LAST, the lines between whole; nothing when LAST is
+// before FIRST, or is FIRST with END 0.
+struct SHOWNSTRETCH {
+  int FIRST;
+  int LAST;
+  int END;
+};
+
+// Which of STRETCHES (the stretches that a unit's tag blocks show, in the order of the blocks)
+// show which of DECLARATIONS: a stretch shows a declaration when the whole of its name, at its
+// first place or at any place that declares it again, stands within the stretch.
+struct SHOWING {
+  std::vector<int> FIRST;   // for each declaration, the first stretch that shows it, or -1
+  std::vector<bool> SHOWS;  // for each stretch, whether it shows any declaration
+};
+SHOWING SHOWNDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
+                          std::span<const SHOWNSTRETCH> STRETCHES);
+
+// What a source is by its first word after blanks, comments and compiler directives (and a
+// UTF-8 byte order mark): a PROGRAM when the word is "program" or "library" in any letter case,
+// else a UNIT; UNKNOWN when HEAD, the first bytes of the source, ends before that word is read
+// whole and WHOLE (HEAD is all of the source) is false.
+enum class SOURCEKIND : std::uint8_t { UNIT, PROGRAM, UNKNOWN };
+SOURCEKIND KINDOFSOURCE(std::string_view HEAD, bool WHOLE);
 
 #endif  // KAVRIN2A_EXTRACT_DECLARATIONS_H_

@@ -75,9 +75,9 @@ int OBJECTREADER::GETOBJECTHEADER(int T) {
   int I = READBLOCK(T, OBJECTBLOCK, O.OBJECTDESC.LINES, O.OBJECTDESC.LINE) + 1;
   if (TAGGED(I, ANCESTORBLOCK.TAG))  // only on the very next line
     I = READBLOCK(I, ANCESTORBLOCK, O.INHERITEDDESC.LINES, O.INHERITEDDESC.LINE) + 1;
-  NOTEBLOCK(OBJECTBLOCK.TAG, T, I);
   const STRING& DECL = LINEAT(I);
   const int EQUALS = POS('=', DECL);
+  NOTEBLOCK(OBJECTBLOCK.TAG, T, I, I, EQUALS > 0 ? EQUALS - 1 : 0);  // the name, before the "="
   if (EQUALS == 0)
     ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", I);
   // As it stands, a blank before "=" included.
@@ -99,7 +99,7 @@ int OBJECTREADER::GETFIELD(int T) {
   FIELDDESC& F = O.F[O.FS];
   F.LINES = 0;
   const int I = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE) + 1;
-  NOTEBLOCK(FIELDBLOCK.TAG, T, I);
+  NOTEBLOCK(FIELDBLOCK.TAG, T, I, I, FIELDEND(LINEAT(I)));
   const STRING& DECL = LINEAT(I);
   ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
   // Name and type stay as they stand; without ":" the type is the text before the ";".

@@ -41,6 +41,10 @@ struct TYPEREADER : BLOCKREADER {
   // declarations, up to the line that holds "END;" in any case; gives back that line. No such
   // line ends the run with "end; expected, but not found".
   int READRECORDBODY(int FROM, RECORDDESC& R);
+  // How much of line END, which ends the record whose body starts on line FROM, the types page
+  // shows: the name and type of a field declared there, when the field table has its row, else
+  // nothing (the page shows "end;" in its place).
+  int SHOWNOFEND(int FROM, int END, const RECORDDESC& R) const;
 };
 
 bool TYPEREADER::RUN() {
@@ -59,8 +63,9 @@ int TYPEREADER::READNORMALTYPE(int J) {
     ERROROUT(ERRFATAL, "too many normal types, max. " + CSTR(MAXNORMALTYPES), J);
   DESC& T = DOC.NORMALTYPE[DOC.NORMALTYPES];
   const int END = READBLOCK(J, TYPEBLOCK, T.LINES, T.LINE);
-  NOTEBLOCK(TYPEBLOCK.TAG, J, END + 1);
-  return TAKEEXPRESSION(END + 1, T.EXPRESSION);
+  const int LAST = TAKEEXPRESSION(END + 1, T.EXPRESSION);
+  NOTEEXPRESSION(TYPEBLOCK.TAG, J, END + 1, T.EXPRESSION);
+  return LAST;
 }
 
 int TYPEREADER::READRECORDTYPE(int J, int C) {
@@ -71,8 +76,16 @@ int TYPEREADER::READRECORDTYPE(int J, int C) {
   R.LINES = 0;
   R.SLINES = 0;
   READRECORDBLOCK(J, C, R);
-  NOTEBLOCK(TYPEBLOCK.TAG, J, C + 1);
-  return READRECORDBODY(C + 1, R);
+  const int END = READRECORDBODY(C + 1, R);
+  NOTEBLOCK(TYPEBLOCK.TAG, J, C + 1, END, SHOWNOFEND(C + 1, END, R));
+  return END;
+}
+
+int TYPEREADER::SHOWNOFEND(int FROM, int END, const RECORDDESC& R) const {
+  if (END == FROM || POS(':', LINEAT(END)) == 0) return 0;
+  int K = 0;  // the field declaration that line END is
+  for (int I = FROM + 1; I <= END; ++I) K += POS(':', LINEAT(I)) > 0;
+  return K <= R.FIELDS ? FIELDEND(LINEAT(END)) : 0;
 }
 
 // The texts of a record's block are kept as they stand, leading blanks included, and no layout

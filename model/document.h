@@ -20,12 +20,18 @@ struct DOCUMENT;
 // declaration's first line as its extractor takes it: the line after the block, for an object the
 // line after its ancestor's block too), its tag letter ('S', 'T', 'V', 'O', 'F', 'C', 'D' or 'M')
 // and, for an object and its members, the object's number in UOBJECT. Unit history and ancestor
-// blocks document no declaration of their own.
+// blocks document no declaration of their own. The block's page shows the source from the start
+// of DECLLINE up to column SHOWNEND (from 0, not included) of line SHOWNLINE, the lines between
+// whole: the declaration text of a constant, normal type or variable as it is stored, a record's
+// source lines (and the name and type of a field declared on its "end;" line that the page's
+// table shows), an object's name before its "=", a field's name and type, a routine's line.
 struct BLOCKLINE_RECORD {
   std::uint16_t TAGLINE;
   std::uint16_t DECLLINE;
   char TAG;
   std::uint8_t OBJECT;
+  std::uint16_t SHOWNLINE;
+  std::uint8_t SHOWNEND;
 };
 // Every tag block a run can read before a capacity ends it.
 constexpr int MAXBLOCKLINES =

@@ -35,9 +35,13 @@ std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
       ", \"name\": " + TEXTORNULL(READ && !R.UNITNAME.empty(), R.UNITNAME) +
       ", \"status\": " + (R.AT == OUTCOME::COMPLETED ? "\"documented\"" : "\"failed\"") +
       ", \"fatal\": ";
+  // The fatal line that the console shows: the diagnostic that ended the run, or the failure.
+  const auto FATAL = [&](int LINE, std::string_view TEXT) {
+    return S + "{\"line\": " + std::to_string(LINE) + ", \"text\": " + JSONTEXT(TEXT) + "}";
+  };
   if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
-    return S + "{\"line\": " + std::to_string(R.DIAGNOSTICS.back().LINE) +
-           ", \"text\": " + JSONTEXT(R.DIAGNOSTICS.back().TEXT) + "}";
+    return FATAL(R.DIAGNOSTICS.back().LINE, R.DIAGNOSTICS.back().TEXT);
+  if (R.AT == OUTCOME::FAILED) return FATAL(0, R.FAILURE);
   return S + "null";
 }
 

@@ -15,6 +15,8 @@
 std::string JSONTEXT(std::string_view TEXT);
 
 // The entry of unit U with its RESULT up to its declarations: "{" and every field before them.
+// Its fatal line is the one the console shows: the fatal diagnostic that ended its run, or, for
+// a unit that failed otherwise, its failure at line 0; null for a documented unit.
 std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R);
 
 // The index for UNITS and their RESULTS (at the same places): {"version": 1, "units": [...]},

@@ -176,10 +176,12 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   WARNLIST(L, DIR);
 }
 
-// The summary line, the project's share of documented declarations with one decimal; the exit
-// status: 4 when that share is below the bound of "--fail-under", else 0 when every unit was
-// documented and every folder could be looked into (none was UNREADABLE), else 1.
-int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, const OPTIONS& O) {
+// The summary line, with the folders that were UNREADABLE and then the PROGRAMS left out, the
+// project's share of documented declarations with one decimal; the exit status: 4 when that
+// share is below the bound of "--fail-under", else 0 when every unit was documented and every
+// folder could be looked into, else 1. Programs left out do not change it.
+int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, std::size_t PROGRAMS,
+            const OPTIONS& O) {
   std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
   for (const UNITRESULT& R : RESULTS) {
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
@@ -194,6 +196,9 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, cons
           (UNREADABLE == 0   ? ""
            : UNREADABLE == 1 ? ", 1 folder unreadable"
                              : ", " + std::to_string(UNREADABLE) + " folders unreadable") +
+          (PROGRAMS == 0   ? ""
+           : PROGRAMS == 1 ? ", 1 program left out"
+                           : ", " + std::to_string(PROGRAMS) + " programs left out") +
           ", " + PERCENTTEXT(TOTAL) + " documented");
   if (O.FAILUNDER && BELOW(TOTAL.DOCUMENTED, TOTAL.DECLARED, O.FAILBOUND)) {
     // and why, on standard error
@@ -245,5 +250,5 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   CLOSELIST(S);
   WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
-  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), O));
+  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }

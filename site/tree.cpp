@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "extract/declarations.h"
 #include "runtime/ascii.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
@@ -232,6 +233,41 @@ std::string NESTEDCLASH(const UNIT& U, const std::vector<UNIT>& UNITS,
   return WHY;
 }
 
+// Whether the source PATH is a program or a library, read from its start as far as its first
+// word: a first piece, then as much again while that does not tell. One that cannot be read is
+// not. BUFFER is room to read in, kept from one source to the next.
+bool ISPROGRAM(SITESYSTEM& SYS, const std::string& PATH, std::string& BUFFER) {
+  constexpr std::size_t FIRSTPIECE = 4096;
+  int HANDLE = -1;
+  if (SYS.OPENSOURCE(SITESYSTEM::CURRENT, PATH, HANDLE) != 0) return false;
+  SOURCEKIND KIND = SOURCEKIND::UNKNOWN;
+  for (std::size_t HAVE = 0, WANT = FIRSTPIECE; KIND == SOURCEKIND::UNKNOWN; WANT *= 2) {
+    if (BUFFER.size() < WANT) BUFFER.resize(WANT);
+    bool WHOLE = false;
+    while (HAVE < WANT && !WHOLE) {
+      std::size_t GOT = 0;
+      if (SYS.READSOME(HANDLE, BUFFER.data() + HAVE, WANT - HAVE, GOT) != 0) {
+        SYS.CLOSE(HANDLE);
+        return false;
+      }
+      HAVE += GOT;
+      WHOLE = GOT == 0;
+    }
+    KIND = KINDOFSOURCE(std::string_view(BUFFER.data(), HAVE), WHOLE);
+  }
+  SYS.CLOSE(HANDLE);
+  return KIND == SOURCEKIND::PROGRAM;
+}
+
+// Leaves the programs and libraries out of F's units, counted in F.PROGRAMS.
+void LEAVEOUTPROGRAMS(SITESYSTEM& SYS, FOUND& F) {
+  std::string BUFFER;
+  const std::size_t BEFORE = F.UNITS.size();
+  std::erase_if(F.UNITS,
+                [&](const UNIT& U) { return U.REFUSED.empty() && ISPROGRAM(SYS, U.PATH, BUFFER); });
+  F.PROGRAMS = BEFORE - F.UNITS.size();
+}
+
 }  // namespace
 
 FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
@@ -267,6 +303,7 @@ FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
   }
   std::stable_sort(F.UNITS.begin(), F.UNITS.end(),
                    [](const UNIT& A, const UNIT& B) { return A.PATH < B.PATH; });
+  LEAVEOUTPROGRAMS(SYS, F);
   for (UNIT& U : F.UNITS) CHECKFOLDER(U);
   std::stable_sort(
       F.UNREADABLE.begin(), F.UNREADABLE.end(),

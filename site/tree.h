@@ -17,11 +17,13 @@ struct UNREADABLEFOLDER {
 
 // What the search of the command line's paths found: the units, the folders below the site (by
 // REL) whose files of an earlier run stay as they are and stay listed, since the search could not
-// see what they hold now, and the folders it could not look into (in byte order of their paths).
+// see what they hold now, the folders it could not look into (in byte order of their paths), and
+// the number of sources left out as programs or libraries.
 struct FOUND {
   std::vector<UNIT> UNITS;
   std::vector<std::string> KEPT;
   std::vector<UNREADABLEFOLDER> UNREADABLE;
+  std::size_t PROGRAMS = 0;
 };
 
 // The units of PATHS in byte order of their paths. A path that leads to a folder is searched
@@ -41,8 +43,11 @@ struct FOUND {
 // standard error (the tree moved meanwhile: "Stale file handle").
 // A file or folder below a folder of PATHS whose path relative to that folder matches one of
 // EXCLUDE is left out as if it were not there: no unit, nothing KEPT or UNREADABLE, and such a
-// folder is not opened. A path of PATHS itself is never left out.
-// Every unit found passes through CHECKFOLDER. The folders and paths are looked at through SYS.
+// folder is not opened. A path of PATHS itself is never left out. A source found or named that
+// is a program or a library (KINDOFSOURCE, extract/declarations.h, of its first bytes) is no
+// unit: it is left out, as if it were not there, and counted in PROGRAMS; a source that cannot be
+// read, or is refused already, is a unit. Every unit found passes through CHECKFOLDER. The
+// folders, paths and sources are looked at through SYS.
 FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
                 const std::vector<PATHPATTERN>& EXCLUDE = {});
 

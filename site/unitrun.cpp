@@ -180,34 +180,36 @@ std::string FIRSTIDENTIFIER(std::string_view S) {
 }
 
 // The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
-// a completed run are documented where a tag block documents a line that declares them, on the
-// page of that block; the blocks whose line declares nothing are kept as tags that document no
-// declaration. The object types are then the documented ones, each with its ancestor.
+// a completed run are documented where the page of a tag block shows their names, on the page of
+// the first such block; the blocks whose page shows no declaration are kept as tags that
+// document none. The object types are then the documented ones, each with its ancestor.
 void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
   const bool DONE = R.AT == OUTCOME::COMPLETED;
   std::vector<std::string_view> LINES;
   LINES.reserve(D.FLINES);
   for (int I = 1; I <= D.FLINES; ++I) LINES.push_back(VIEW(D.FLINE.LINEAT(I)));
   const std::vector<DECLARATION> FOUND = SCANDECLARATIONS(LINES);
-  // The first declaration that each line holds, by line.
-  std::vector<int> HOLDER(LINES.size() + 2, -1);
-  for (std::size_t K = FOUND.size(); K-- > 0;) {
-    HOLDER[FOUND[K].LINE] = static_cast<int>(K);
-    for (const int L : FOUND[K].AGAIN) HOLDER[L] = static_cast<int>(K);
-  }
-  // Whichever block documents a declaration first gives its page.
-  std::vector<int> BLOCKOF(FOUND.size(), -1);
+  // The blocks that document declarations, and what their pages show of the lines.
+  std::vector<int> TAGGED;
+  std::vector<SHOWNSTRETCH> STRETCHES;
   if (DONE) {
     for (int B = 0; B < D.BLOCKLINES; ++B) {
       const BLOCKLINE_RECORD& BL = D.BLOCKLINE[B];
       if (TAGKIND(BL.TAG) < 0) continue;
-      const int AT = BL.DECLLINE < HOLDER.size() ? HOLDER[BL.DECLLINE] : -1;
-      if (AT < 0)
-        R.STRAYTAGS.push_back(STRAYTAG{static_cast<std::uint8_t>(TAGKIND(BL.TAG)), BL.TAGLINE});
-      else if (BLOCKOF[AT] < 0)
-        BLOCKOF[AT] = B;
+      TAGGED.push_back(B);
+      STRETCHES.push_back(SHOWNSTRETCH{BL.DECLLINE, BL.SHOWNLINE, BL.SHOWNEND});
     }
   }
+  const SHOWING SHOWN = SHOWNDECLARATIONS(FOUND, STRETCHES);
+  for (std::size_t K = 0; K < TAGGED.size(); ++K) {
+    const BLOCKLINE_RECORD& BL = D.BLOCKLINE[TAGGED[K]];
+    if (!SHOWN.SHOWS[K])
+      R.STRAYTAGS.push_back(STRAYTAG{static_cast<std::uint8_t>(TAGKIND(BL.TAG)), BL.TAGLINE});
+  }
+  // Whichever block documents a declaration first gives its page.
+  std::vector<int> BLOCKOF(FOUND.size(), -1);
+  for (std::size_t K = 0; K < FOUND.size(); ++K)
+    if (SHOWN.FIRST[K] >= 0) BLOCKOF[K] = TAGGED[static_cast<std::size_t>(SHOWN.FIRST[K])];
   const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
   const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
   const std::string VARS = HASVARS(D) ? "vars.htm" : "";
@@ -244,6 +246,37 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
 UNITDOCUMENT* NEWDOCUMENT() {
   void* STORE = NEWZEROED(sizeof(UNITDOCUMENT));
   return STORE != nullptr ? new (STORE) UNITDOCUMENT : nullptr;
+}
+
+// Gives back a document of NEWDOCUMENT with what it holds.
+void FREEDOCUMENT(UNITDOCUMENT* D) {
+  D->RELEASESTRINGS();
+  D->~UNITDOCUMENT();
+  FREEZEROED(D, sizeof(UNITDOCUMENT));
+}
+
+// The name a unit's run reads its source by: the settings file keeps its name, so a source of
+// that name is named by its path.
+std::string SOURCENAME(const UNIT& U) { return U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH; }
+
+// For a unit whose run could not start: its source's lines loaded as a run loads them, and the
+// declarations they hold, every one undocumented. A source that cannot be read declares nothing.
+void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
+  UNITDOCUMENT* D = NEWDOCUMENT();
+  if (D == nullptr) {
+    R.FAILURE = "cannot allocate memory";
+    R.ERR = ENOMEM;
+    return;
+  }
+  const ONHEAP HEAP(&D->STRINGS);
+  M.SOURCE = SOURCENAME(U);
+  try {
+    LOADSOURCE(*D, M.SOURCE);
+    TAKEDECLARATIONS(R, *D);
+  } catch (const UNITENDED&) {
+    // The failure to read it is not the unit's failure, which came first.
+  }
+  FREEDOCUMENT(D);
 }
 
 // The core's line on standard error without the program's name and the line end.
@@ -321,6 +354,7 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     R.ERR = ERR;
     if (FOLDER >= 0) SYS.CLOSE(FOLDER);
     M.TELL = nullptr;
+    READDECLARATIONS(M, U, R);
     return R;
   }
   UNITDOCUMENT* D = NEWDOCUMENT();
@@ -330,8 +364,7 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
   } else {
     // What the run extracted is read in its own heap until it is released.
     const ONHEAP HEAP(&D->STRINGS);
-    // The settings file keeps its name: a source of that name is named by its path.
-    M.SOURCE = U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
+    M.SOURCE = SOURCENAME(U);
     D->COLLECTING = &R;
     const int STATUS = RUNCORE(M, *D, SETTINGS);
     R.AT = STATUS < 0 ? OUTCOME::COMPLETED : D->SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
@@ -342,9 +375,7 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
     TAKEDECLARATIONS(R, *D);
-    D->RELEASESTRINGS();
-    D->~UNITDOCUMENT();
-    FREEZEROED(D, sizeof(UNITDOCUMENT));
+    FREEDOCUMENT(D);
   }
   M.TELL = nullptr;
   SYS.ENTERFOLDER(M.ORIGIN);

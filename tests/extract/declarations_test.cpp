@@ -286,25 +286,96 @@ TEST(SCANDECLARATIONS, KeepsTheLinesThatDeclareANameAgain) {
   const std::vector<DECLARATION> D = SCANDECLARATIONS(VIEWS);
   ASSERT_EQ(2u, D.size());
   EXPECT_EQ("method P of TFoo @3", SHOWN(D[1]));
-  EXPECT_EQ((std::vector<int>{5, 7}), D[1].AGAIN);
+  EXPECT_EQ((std::vector<int>{3, 10, 11}), (std::vector<int>{D[1].LINE, D[1].FROM, D[1].TO}));
+  // Each place again, two on line 7.
+  std::vector<std::vector<int>> AGAIN;
+  for (const NAMEPLACE& P : D[1].AGAIN) AGAIN.push_back({P.LINE, P.FROM, P.TO});
+  EXPECT_EQ((std::vector<std::vector<int>>{{5, 10, 11}, {7, 10, 11}, {7, 32, 33}}), AGAIN);
   EXPECT_TRUE(D[0].AGAIN.empty());
+  EXPECT_EQ((std::vector<int>{2, 0, 4}), (std::vector<int>{D[0].LINE, D[0].FROM, D[0].TO}));
 }
 
-TEST(DOCUMENTEDDECLARATIONS, ADeclarationIsDocumentedByAnyLineThatHoldsIt) {
+// A stretch shows the names that stand in it whole, at any place that declares them.
+TEST(SHOWNDECLARATIONS, AStretchShowsTheNamesThatStandWithinIt) {
   const std::vector<std::string> LINES = {
-      "const", "{S", "one", "}", "A = 1;", "B = 2;", "type", "TFoo = object", "{M", "}",
-      "procedure P(X: integer);", "{M", "}", "procedure P(X: real);", "end;"};
+      "var",                              // 1
+      "X, Y, Z: real;",                   // 2  X at 0, Y at 3, Z at 6
+      "A,",                               // 3
+      " B: integer; LongName: word;",     // 4  B at 1, LongName at 13 to 21
+      "type",                             // 5
+      "TFoo = object",                    // 6
+      "procedure P(X: integer);",         // 7
+      "procedure P(X: real);",            // 8  P again
+      "end;"};                            // 9
   const std::vector<std::string_view> VIEWS(LINES.begin(), LINES.end());
   const std::vector<DECLARATION> D = SCANDECLARATIONS(VIEWS);
-  ASSERT_EQ(4u, D.size());
-  EXPECT_EQ("method P of TFoo @11", SHOWN(D[3]));
-  // Line 14 declares P again; lines 99 and far past the capacity hold nothing, 0 is no line.
-  const std::vector<int> DOCUMENTED = {99, 14, 5, 0, 2000000000, -3};
-  EXPECT_EQ((std::vector<bool>{true, false, false, true}), DOCUMENTEDDECLARATIONS(D, DOCUMENTED));
-  EXPECT_EQ((std::vector<bool>{false, false, true, false}),
-            DOCUMENTEDDECLARATIONS(D, std::vector<int>{8}));
-  EXPECT_EQ((std::vector<bool>{false, false, false, false}), DOCUMENTEDDECLARATIONS(D, {}));
-  EXPECT_TRUE(DOCUMENTEDDECLARATIONS({}, DOCUMENTED).empty());
+  std::vector<std::string> NAMES;
+  for (const DECLARATION& E : D) NAMES.push_back(E.NAME);
+  ASSERT_EQ((std::vector<std::string>{"X", "Y", "Z", "A", "B", "LongName", "TFoo", "P"}), NAMES);
+  const std::vector<SHOWNSTRETCH> STRETCHES = {
+      {2, 2, 13},  // "X, Y, Z: real"
+      {2, 2, 4},   // "X, Y": a name that ends at the end is shown
+      {4, 4, 17},  // " B: integer; Long": a name cut off is not
+      {3, 4, 12},  // "A," and " B: integer"
+      {8, 8, 21},  // the line that declares P again
+      {9, 9, 4},   // "end;" shows no declaration
+      {6, 6, 0},   // nothing
+      {7, 6, 10},  // nothing: the last line is before the first
+      {6, 6, 5},   // "TFoo "
+  };
+  const SHOWING S = SHOWNDECLARATIONS(D, STRETCHES);
+  EXPECT_EQ((std::vector<int>{0, 0, 0, 3, 2, -1, 8, 4}), S.FIRST);
+  EXPECT_EQ((std::vector<bool>{true, true, true, true, true, false, false, false, true}), S.SHOWS);
+  const SHOWING NONE = SHOWNDECLARATIONS(D, {});
+  EXPECT_EQ(std::vector<int>(8, -1), NONE.FIRST);
+  EXPECT_TRUE(NONE.SHOWS.empty());
+  EXPECT_EQ((std::vector<bool>{false}),
+            SHOWNDECLARATIONS({}, std::vector<SHOWNSTRETCH>{{2, 2, 13}}).SHOWS);
+}
+
+// A source is a program or library by its first word; a head of it that ends before the word
+// is read whole tells nothing yet.
+TEST(KINDOFSOURCE, TheFirstWordAfterCommentsAndDirectivesTells) {
+  constexpr SOURCEKIND U = SOURCEKIND::UNIT, P = SOURCEKIND::PROGRAM, N = SOURCEKIND::UNKNOWN;
+  static const struct {
+    std::string_view HEAD;
+    SOURCEKIND HEADKIND, WHOLEKIND;  // as the first bytes, and as the whole source
+  } CASES[] = {
+      {"program P;\n", P, P},
+      {"PROGRAM P;", P, P},
+      {"Library L;", P, P},
+      {"unit U;", U, U},
+      {"unit programs;", U, U},
+      {"programs;", U, U},
+      {"{ the header }\n(* more\n of it *)\n// a line\n{$mode objfpc}{$H+}\nprogram X;", P, P},
+      {"(* program *) library L;", P, P},
+      {"{ program }\nunit U;", U, U},
+      {"// program\nunit U;", U, U},
+      {"\xEF\xBB\xBFprogram X;", P, P},
+      {"  \r\n\tprogram P;\r\n", P, P},
+      {"'program'", U, U},
+      {"&program", N, U},
+      {"", N, U},
+      {"{ never closed", N, U},
+      {"(* never closed", N, U},
+      {"prog", N, U},
+      {"program", N, P},
+      {"program ", P, P},
+      {"implementation\n", U, U},
+  };
+  for (const auto& C : CASES) {
+    EXPECT_EQ(C.HEADKIND, KINDOFSOURCE(C.HEAD, false)) << C.HEAD;
+    EXPECT_EQ(C.WHOLEKIND, KINDOFSOURCE(C.HEAD, true)) << C.HEAD;
+  }
+  // Behind comments of many lines, and a comment that spans them.
+  for (const int LINES : {15, 16, 17, 100, 1000}) {
+    std::string MANY, SPANNING = "{";
+    for (int I = 0; I < LINES; ++I) MANY += "// line\n", SPANNING += " line\n";
+    EXPECT_EQ(SOURCEKIND::PROGRAM, KINDOFSOURCE(MANY + "program P;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::UNIT, KINDOFSOURCE(MANY + "unit U;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::PROGRAM, KINDOFSOURCE(SPANNING + "}\nlibrary L;", false)) << LINES;
+    EXPECT_EQ(SOURCEKIND::UNKNOWN, KINDOFSOURCE(SPANNING, false)) << LINES;
+  }
 }
 
 // The example project's units, whose declarations are listed here from reading them.

@@ -23,13 +23,29 @@ std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
   return N;
 }
 
-// A declaration of index.json as its line there.
-std::string ENTRY(const char* KIND, const char* NAME, const char* OWNER, int LINE,
-                  const char* PAGE) {
+// A declaration of index.json as its line there, documented on PAGE of the unit's FOLDER, or
+// undocumented when PAGE is empty.
+std::string ENTRYOF(const char* FOLDER, const char* KIND, const char* NAME, const char* OWNER,
+                    int LINE, const char* PAGE) {
   const std::string OWNED = OWNER[0] == '\0' ? "null" : "\"" + std::string(OWNER) + "\"";
+  const bool DOCUMENTED = PAGE[0] != '\0';
   return "{\"kind\": \"" + std::string(KIND) + "\", \"name\": \"" + NAME +
          "\", \"owner\": " + OWNED + ", \"line\": " + std::to_string(LINE) +
-         ", \"documented\": true, \"page\": \"shapes/" + PAGE + "\"}";
+         ", \"documented\": " + (DOCUMENTED ? "true" : "false") + ", \"page\": " +
+         (DOCUMENTED ? "\"" + std::string(FOLDER) + "/" + PAGE + "\"" : "null") + "}";
+}
+
+// A declaration of examples/shapes.pas in index.json.
+std::string ENTRY(const char* KIND, const char* NAME, const char* OWNER, int LINE,
+                  const char* PAGE) {
+  return ENTRYOF("shapes", KIND, NAME, OWNER, LINE, PAGE);
+}
+
+// The declarations of a unit's entry in index.json, one a line.
+std::string DECLARATIONSOF(const std::vector<std::string>& ENTRIES) {
+  std::string S = "\"declarations\": [";
+  for (std::size_t I = 0; I < ENTRIES.size(); ++I) S += (I == 0 ? "\n" : ",\n") + ENTRIES[I];
+  return S + "]}";
 }
 
 // The entry of index.json of the unit whose path is PATH, from its path to the end of its
@@ -196,4 +212,132 @@ TEST(NAMESPAGE, OneRowForANameDocumentedTwiceAndABarOfInitialsOverTwoHundredRows
                           "<tr id=\"kavrin-initial-C\"><td>C1</td>"})
     EXPECT_NE(std::string::npos, PAGE.find(ROW)) << ROW;
   EXPECT_EQ(3u, COUNTOF(PAGE, "<tr id="));
+}
+
+// A tag block documents every declaration whose name its page shows: all the names of one
+// variable line, the first constant of a line only (the constants page shows its text alone),
+// a declaration over two lines, the names of a field line, and every routine of a method's line.
+TEST(COVERAGE, ABlockDocumentsEveryNameThatItsPageShows) {
+  SCRATCH S;
+  fs::create_directories(S.AT / "src");
+  WRITELINES(S.AT / "src" / "many.pas",
+             {"unit Many;", "interface", "const", "{S", "two constants", "}",          // 1-6
+              "  Pi2 = 6.28; Euler = 2.71;", "var", "{V", "three reals", "}",          // 7-11
+              "  X, Y, Z: real;", "{V", "over two lines", "}", "  First,",             // 12-16
+              "    Second: integer; Third: integer;", "type", "{O", "a shape", "}",    // 17-21
+              "  TShape=object", "{F", "two fields", "}", "    Left, Top: integer;",    // 22-26
+              "{M", "two on a line", "}", "    procedure Show; procedure Hide;",       // 27-30
+              "  end;", "implementation", "end."});
+  // The settings that give the constants and the variables their pages.
+  WRITELINES(S.AT / "kavrin.ini", {"[COMMON]", "CONSTINFO=YES", "VARINFO=YES"});
+  const RAN R = RUN(S.AT, {"-q", "-o", "site", "src"});
+  EXPECT_EQ(0, R.STATUS) << R.OUT << R.ERR;
+  EXPECT_EQ("1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 84.6% documented\n", R.OUT);
+  const fs::path SITE = S.AT / "site";
+  EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "many", S.AT / "src" / "many.pas", S.AT / "kavrin.ini"));
+  EXPECT_EQ("{\"path\": \"src/many.pas\", \"folder\": \"many\", \"name\": \"Many\", "
+            "\"status\": \"documented\", \"fatal\": null, " +
+                DECLARATIONSOF({ENTRYOF("many", "constant", "Pi2", "", 7, "consts.htm"),
+                                ENTRYOF("many", "constant", "Euler", "", 7, ""),
+                                ENTRYOF("many", "variable", "X", "", 12, "vars.htm"),
+                                ENTRYOF("many", "variable", "Y", "", 12, "vars.htm"),
+                                ENTRYOF("many", "variable", "Z", "", 12, "vars.htm"),
+                                ENTRYOF("many", "variable", "First", "", 16, "vars.htm"),
+                                ENTRYOF("many", "variable", "Second", "", 17, "vars.htm"),
+                                ENTRYOF("many", "variable", "Third", "", 17, ""),
+                                ENTRYOF("many", "object type", "TShape", "", 22, "TShape.htm"),
+                                ENTRYOF("many", "field", "Left", "TShape", 26, "TShape.htm"),
+                                ENTRYOF("many", "field", "Top", "TShape", 26, "TShape.htm"),
+                                ENTRYOF("many", "method", "Show", "TShape", 30, "TShape.htm"),
+                                ENTRYOF("many", "method", "Hide", "TShape", 30, "TShape.htm")}),
+            UNITENTRY(READWHOLE(SITE / "index.json"), "src/many.pas"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "units.htm")
+                                   .find("<td colspan=\"8\">total</td><td>11 / 13</td>"
+                                         "<td>84.6%</td></tr>\n"));
+  // No block is left over as one that documents nothing.
+  EXPECT_EQ(std::string::npos,
+            READWHOLE(SITE / "coverage.htm").find("Tags that document no declaration"));
+}
+
+// A unit whose run fails after its source was read, at whatever step, counts every declaration
+// of it as undocumented, so that the bound of 100 is not met; index.json gives its fatal line as
+// the console shows it. The project: good.pas, whose one constant is documented, and bad.pas.
+TEST(COVERAGE, AFailedUnitCountsItsDeclarationsWhateverStepFailed) {
+  const std::vector<std::string> PLAIN = {"unit Bad;", "interface", "const", "{S", "the limit",
+                                          "}", "  Limit = 3;", "var", "  Count: integer;",
+                                          "implementation", "end."};
+  enum OBSTACLE { NONE, LINK, FILE };
+  static const struct {
+    const char* WHAT;
+    std::vector<std::string> BAD;
+    OBSTACLE IN;  // what stands where the unit's folder goes
+    const char* NAME;  // in index.json
+    const char* FATAL;  // the fatal line on the console without "src/bad.pas:"
+    const char* JSONFATAL;
+    std::vector<std::string> DECLARATIONS;
+    const char* SHARE;
+  } CASES[] = {
+      {"its folder refused: a link", PLAIN, LINK, "null",
+       "0: fatal: cannot create \"site/bad\": Not a directory",
+       "{\"line\": 0, \"text\": \"cannot create \\\"site/bad\\\": Not a directory\"}",
+       {ENTRYOF("bad", "constant", "Limit", "", 7, ""),
+        ENTRYOF("bad", "variable", "Count", "", 9, "")},
+       "1 / 3</td><td>33.3%"},
+      {"its folder refused: a file", PLAIN, FILE, "null",
+       "0: fatal: cannot create \"site/bad\": Not a directory",
+       "{\"line\": 0, \"text\": \"cannot create \\\"site/bad\\\": Not a directory\"}",
+       {ENTRYOF("bad", "constant", "Limit", "", 7, ""),
+        ENTRYOF("bad", "variable", "Count", "", 9, "")},
+       "1 / 3</td><td>33.3%"},
+      {"a page refused",
+       {"unit Bad;", "interface", "const", "{S", "the limit", "}", "  Limit = 3;", "type", "{O",
+        "a name that no file can take", "}", "  TBack\\Slash=object", "  end;",
+        "implementation", "end."},
+       NONE, "\"Bad\"", "0: fatal: cannot create \"TBack\\Slash.htm\": Invalid argument",
+       "{\"line\": 0, \"text\": \"cannot create \\\"TBack\\\\Slash.htm\\\": Invalid argument\"}",
+       {ENTRYOF("bad", "constant", "Limit", "", 7, "")}, "1 / 2</td><td>50.0%"},
+      {"a fatal diagnostic",
+       {"unit Bad;", "interface", "const", "{S", "the limit", "}", "  Limit = 3;", "type", "{O",
+        "lost", "}", "", "  TLost=object", "  end;", "implementation", "end."},
+       NONE, "\"Bad\"",
+       "12: fatal: \"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line",
+       "{\"line\": 12, \"text\": \"\\\"=object\\\"-statement has to follow "
+       "\\\"{O...} [{I..}]\\\" on the next line\"}",
+       {ENTRYOF("bad", "constant", "Limit", "", 7, ""),
+        ENTRYOF("bad", "object type", "TLost", "", 13, "")},
+       "1 / 3</td><td>33.3%"},
+  };
+  for (const auto& C : CASES) {
+    SCRATCH S;
+    fs::create_directories(S.AT / "src");
+    WRITELINES(S.AT / "src" / "good.pas", {"unit Good;", "interface", "const", "{S", "one", "}",
+                                           "  One = 1;", "implementation", "end."});
+    // The site is made first without bad.pas; then its folder's place is taken.
+    ASSERT_EQ(0, RUN(S.AT, {"-q", "-o", "site", "src"}).STATUS) << C.WHAT;
+    fs::create_directory(S.AT / "elsewhere");
+    if (C.IN == LINK) fs::create_directory_symlink(S.AT / "elsewhere", S.AT / "site" / "bad");
+    if (C.IN == FILE) std::ofstream(S.AT / "site" / "bad") << "mine\n";
+    WRITELINES(S.AT / "src" / "bad.pas", C.BAD);
+    const RAN R = RUN(S.AT, {"-q", "-o", "site", "--fail-under", "100", "src"});
+    EXPECT_EQ(4, R.STATUS) << C.WHAT;
+    const std::string SHARE = C.SHARE;
+    EXPECT_EQ("src/bad.pas:" + std::string(C.FATAL) + "\n2 units: 1 documented, 1 failed; " +
+                  "0 hints, 0 warnings, " + SHARE.substr(SHARE.rfind('>') + 1) + " documented\n",
+              R.OUT)
+        << C.WHAT;
+    EXPECT_EQ("{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": " + std::string(C.NAME) +
+                  ", \"status\": \"failed\", \"fatal\": " + C.JSONFATAL + ", " +
+                  DECLARATIONSOF(C.DECLARATIONS),
+              UNITENTRY(READWHOLE(S.AT / "site" / "index.json"), "src/bad.pas"))
+        << C.WHAT;
+    EXPECT_NE(std::string::npos,
+              READWHOLE(S.AT / "site" / "units.htm")
+                  .find("<td colspan=\"8\">total</td><td>" + SHARE + "</td></tr>\n"))
+        << C.WHAT;
+    // Nothing was written through the link, and the file in the folder's place stays.
+    EXPECT_TRUE(fs::is_empty(S.AT / "elsewhere")) << C.WHAT;
+    if (C.IN == FILE) {
+      EXPECT_EQ("mine\n", READWHOLE(S.AT / "site" / "bad")) << C.WHAT;
+    }
+  }
 }

@@ -66,6 +66,7 @@ struct PROJECT {
     R[1].UNITNAME = "Bad";
     R[1].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 3, "too many \"objects\"\t, max. 30"}};
     DECLARE(R[1], {DECL(KINDTYPE, "T\xE9", "", 2, false, "")});
+    R[2].FAILURE = "cannot open it";  // as the site gives a refused unit
     return R;
   }
 };
@@ -94,7 +95,8 @@ TEST(INDEXJSON, EveryUnitWithItsDeclarationsAsWorkedOut) {
       "{\"kind\": \"type\", \"name\": \"T\uFFFD\", \"owner\": null, \"line\": 2, "
       "\"documented\": false, \"page\": null}]},\n"
       "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
-      "\"status\": \"failed\", \"fatal\": null, \"declarations\": []}]}\n",
+      "\"status\": \"failed\", \"fatal\": {\"line\": 0, \"text\": \"cannot open it\"}, "
+      "\"declarations\": []}]}\n",
       INDEXJSON(P.UNITS, P.RESULTS));
 }
 
@@ -127,7 +129,8 @@ TEST(DATASCRIPT, TheIndexInParallelArraysAndTheNamesInTheOrderOfTheNamesPage) {
       "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
       "\"first\": 5, \"count\": 1},\n"
       "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
-      "\"status\": \"failed\", \"fatal\": null, \"first\": 6, \"count\": 0}],\n"
+      "\"status\": \"failed\", \"fatal\": {\"line\": 0, \"text\": \"cannot open it\"}, "
+      "\"first\": 6, \"count\": 0}],\n"
       "\"kinds\": \"037721\",\n"
       "\"names\": [\"area\",\"TShape\",\"Area\",\"Draw\",\"Shapes\",\"T\uFFFD\"],\n"
       "\"ownernames\": [\"TShape\"],\n"

@@ -2,7 +2,8 @@
 // can name, searched with few descriptors; pipes, devices, sockets and links to them in the
 // tree and on the command line; folders that may not be read; paths of the command line that
 // lead nowhere; the folders of files named on the command line, sources that several paths
-// reach, and the patterns of what a search leaves out.
+// reach, the patterns of what a search leaves out, and programs and libraries, which are no
+// units.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -249,6 +250,79 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
     if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-frames/", 0) != 0) {
       EXPECT_EQ(BYTES, THEN.count(NAME) ? THEN.at(NAME) : "(missing)") << NAME;
     }
+
+  // Programs left out come after the folders unreadable, and leave the status as it is.
+  std::ofstream(F.AT / "tree" / "tool.pas") << "program Tool;\nbegin\nend.\n";
+  const RAN LEFT = RUN(F.AT, {"-o", "site", "tree"});
+  EXPECT_EQ(1, LEFT.STATUS);
+  EXPECT_EQ(
+      "tree/a & b:0: warning: cannot open folder \"tree/a & b\": Permission denied\n"
+      "tree/sub:0: warning: cannot open folder \"tree/sub\": Permission denied\n"
+      "0 units: 0 documented, 0 failed; 0 hints, 0 warnings, 2 folders unreadable, "
+      "1 program left out, 100.0% documented\n",
+      LEFT.OUT);
+  EXPECT_EQ("", LEFT.ERR);
+}
+
+// A source whose first word, after comments and compiler directives, is "program" or "library"
+// is no unit, found in a folder or named: it is left out of the site as if it were not there, and
+// counted in the summary, whatever the status.
+TEST(TREE, ProgramsAndLibrariesAreLeftOutFoundOrNamed) {
+  SCRATCH S;
+  const fs::path SRC = S.AT / "src";
+  fs::create_directories(SRC / "sub");
+  fs::copy_file(BASE, SRC / "unit.pas");
+  fs::copy_file(BASE, SRC / "was.pas");
+  // A unit whose name is "programs" is still a unit.
+  std::ofstream(SRC / "programs.pas") << "unit programs;\ninterface\nimplementation\nend.\n";
+  const fs::path SITE = S.AT / "site";
+  const RAN FIRST = RUN(S.AT, {"-q", "-o", "site", "src"});
+  EXPECT_EQ(0, FIRST.STATUS);
+  EXPECT_EQ("3 units: 3 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n",
+            FIRST.OUT);
+  ASSERT_TRUE(fs::exists(SITE / "was" / "unit.htm"));
+  // The sources left out: a program that would be a unit with an undocumented variable, a
+  // library after comments of each kind and directives, a program in upper case after a byte
+  // order mark, one whose folder a unit would share, and a unit that became a program.
+  std::ofstream(SRC / "prog.pas") << "program Prog;\nvar P: integer;\nbegin\nend.\n";
+  std::ofstream(SRC / "lib.pp") << "{ the header\n  of it }\n{$mode objfpc}{$H+}\n(* more *)\n"
+                                   "// and a line\n  Library Lib;\nbegin\nend.\n";
+  std::ofstream(SRC / "sub" / "tool.pas") << "\xEF\xBB\xBFPROGRAM Tool;\nbegin\nend.\n";
+  std::ofstream(SRC / "unit.pp") << "program Twice;\nbegin\nend.\n";
+  std::ofstream(SRC / "was.pas") << "program Was;\nvar W: integer;\nbegin\nend.\n";
+  const RAN FOUND = RUN(S.AT, {"-q", "-o", "site", "--fail-under", "100", "src"});
+  EXPECT_EQ(0, FOUND.STATUS);
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 5 programs left out, "
+            "100.0% documented\n",
+            FOUND.OUT);
+  EXPECT_EQ("", FOUND.ERR);
+  EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "unit", BASE, ""));
+  EXPECT_TRUE(fs::exists(SITE / "programs" / "unit.htm"));
+  // No folder, no row, no entry, no name in the search, nothing listed.
+  for (const char* FOLDER : {"prog", "lib", "sub", "was"})
+    EXPECT_FALSE(fs::exists(SITE / FOLDER)) << FOLDER;
+  for (const char* FILE : {"units.htm", "index.json", "kavrin2a-data.js", "names.htm",
+                           "coverage.htm", ".kavrin2a-site"}) {
+    const std::string BYTES = READWHOLE(SITE / FILE);
+    for (const char* PART :
+         {"prog.pas", "prog/", "Prog", "lib", "Lib", "tool", "Tool", "was", "Was", "unit.pp"})
+      EXPECT_EQ(std::string::npos, BYTES.find(PART)) << FILE << ": " << PART;
+  }
+  // Named on the command line, one or only programs.
+  const RAN ONE = RUN(S.AT, {"-q", "-o", "one", "src/prog.pas", "src/unit.pas"});
+  EXPECT_EQ(0, ONE.STATUS);
+  EXPECT_EQ("1 units: 1 documented, 0 failed; 0 hints, 0 warnings, 1 program left out, "
+            "100.0% documented\n",
+            ONE.OUT);
+  EXPECT_FALSE(fs::exists(S.AT / "one" / "src" / "prog"));
+  EXPECT_TRUE(SAMEASKAVRIN2A(S.AT / "one" / "src" / "unit", BASE, ""));
+  const RAN NONE = RUN(S.AT, {"-q", "-o", "none", "src/lib.pp", "src/sub/tool.pas"});
+  EXPECT_EQ(0, NONE.STATUS);
+  EXPECT_EQ("0 units: 0 documented, 0 failed; 0 hints, 0 warnings, 2 programs left out, "
+            "100.0% documented\n",
+            NONE.OUT);
+  EXPECT_EQ("", NONE.ERR);
+  EXPECT_EQ(std::string::npos, READWHOLE(S.AT / "none" / "index.json").find("\"path\""));
 }
 
 TEST(TREE, APathOfTheCommandLineThatLeadsNowhereIsAFailedUnit) {
