@@ -10,4 +10,8 @@
 // it reads and does).
 extern const std::string_view SEARCHSCRIPT;
 
+// site/assets/api.css: the style of the API pages and the source pages, written into each of
+// them after the colours that the page gives it as custom properties (site/codepage.h).
+extern const std::string_view APISTYLE;
+
 #endif  // KAVRIN2A_SITE_ASSETS_H_

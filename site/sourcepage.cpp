@@ -1,0 +1,102 @@
+// The source page of a file read: every line after its number, in the styles of its lexemes.
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "pascal/lexer.h"
+#include "site/apipage.h"
+#include "site/codepage.h"
+#include "site/projectpages.h"
+
+namespace {
+
+// The class of the style a span is shown in, "" for plain text.
+std::string_view STYLECLASS(LEXCLASS C) {
+  switch (C) {
+    case LEXCLASS::COMMENT: return "c";
+    case LEXCLASS::STRING: return "s";
+    case LEXCLASS::DIRECTIVE: return "d";
+    case LEXCLASS::RESERVED: return "r";
+    case LEXCLASS::NUMBER: return "n";
+    default: return "";
+  }
+}
+
+// The number of line LINE, its anchor and its link to itself.
+void LINENUMBER(PAGEOUT& OUT, int LINE) {
+  char DIGITS[16];
+  const std::string_view N(DIGITS, std::to_chars(DIGITS, DIGITS + sizeof DIGITS, LINE).ptr);
+  OUT += "<a id=L";
+  OUT += N;
+  OUT += " href=#L";
+  OUT += N;
+  OUT += '>';
+  OUT += N;
+  OUT += "</a>";
+}
+
+// The names that can be linked: those inside the text, in order, none running into one before.
+std::vector<const SOURCENAME*> LINKABLE(const SOURCEPAGE& S) {
+  std::vector<const SOURCENAME*> OUT;
+  std::size_t LAST = 0;
+  for (const SOURCENAME& N : S.NAMES) {
+    if (N.FROM >= N.TO || N.TO > S.TEXT.size() || N.FROM < LAST) continue;
+    OUT.push_back(&N);
+    LAST = N.TO;
+  }
+  return OUT;
+}
+
+}  // namespace
+
+void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT) {
+  CODEPAGEHEAD(OUT, S.ROOT, S.PATH, C);
+  OUT += "<h1>" + PAGETEXT(S.PATH) + "</h1>\n";
+  const std::vector<LEXSPAN> SPANS = LEXSPANS(S.TEXT);
+  if (SPANS.empty()) {
+    OUT += "<p>The file is empty.</p>\n";
+    OUT += CODEPAGEFOOT;
+    return;
+  }
+  const auto LINES = std::count_if(SPANS.begin(), SPANS.end(), [](const LEXSPAN& L) {
+    return L.CLASS == LEXCLASS::LINEBREAK;
+  }) + (SPANS.back().CLASS == LEXCLASS::LINEBREAK ? 0 : 1);
+  OUT += "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:" +
+         std::to_string(std::to_string(LINES).size()) + "\"><code>";
+  const std::vector<const SOURCENAME*> NAMES = LINKABLE(S);
+  const std::string_view TEXT = S.TEXT;
+  std::size_t K = 0;
+  int LINE = 0;
+  bool STARTED = false;
+  for (const LEXSPAN& L : SPANS) {
+    if (!STARTED) LINENUMBER(OUT, ++LINE);
+    STARTED = L.CLASS != LEXCLASS::LINEBREAK;
+    if (!STARTED) {
+      OUT += '\n';
+      continue;
+    }
+    const std::string_view STYLE = STYLECLASS(L.CLASS);
+    if (!STYLE.empty()) {
+      OUT += "<span class=";
+      OUT += STYLE;
+      OUT += '>';
+    }
+    while (K < NAMES.size() && NAMES[K]->TO <= L.FROM) ++K;
+    std::size_t AT = L.FROM;
+    for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < L.TO; ++J) {
+      const std::size_t FROM = std::max(NAMES[J]->FROM, L.FROM), TO = std::min(NAMES[J]->TO, L.TO);
+      CODEINTO(OUT, TEXT.substr(AT, FROM - AT));
+      OUT += "<a href=\"" + ENTRYTARGET(NAMES[J]->TARGET) + "\">";
+      CODEINTO(OUT, TEXT.substr(FROM, TO - FROM));
+      OUT += "</a>";
+      AT = TO;
+    }
+    CODEINTO(OUT, TEXT.substr(AT, L.TO - AT));
+    if (!STYLE.empty()) OUT += "</span>";
+  }
+  if (STARTED) OUT += '\n';
+  OUT += "</code></pre>\n";
+  OUT += CODEPAGEFOOT;
+}
