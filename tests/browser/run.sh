@@ -15,6 +15,9 @@
 #                                       on a phone and for a reader who prefers dark pages
 #                                       (access.js), on sites of the example project with its
 #                                       settings and with none, and of one with long names
+#   run.sh apipages PAGESAMPLE          a sample API page and source page (written by
+#                                       kavrin2a_pagesample) checked as the access mode checks
+#                                       the project pages (apipages.js)
 #   run.sh fetch BROWSERDIR             installs playwright-core and axe-core into BROWSERDIR
 #                                       (npm ci) unless they are there; a failed install fails
 #                                       with npm's reason
@@ -143,9 +146,13 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     built 1 long "$WORK/src"
     node "$HERE/access.js" "$WORK/example" "$WORK/plain" "$WORK/long"
     ;;
+  apipages)
+    "$PROGRAM" "$WORK"
+    node "$HERE/apipages.js" "$WORK"
+    ;;
   *)
-    echo "usage: run.sh unit|broken|site|shell|access PROGRAM EXAMPLES, or run.sh fetch" \
-      "BROWSERDIR" >&2
+    echo "usage: run.sh unit|broken|site|shell|access PROGRAM EXAMPLES, run.sh apipages" \
+      "PAGESAMPLE, or run.sh fetch BROWSERDIR" >&2
     exit 2
     ;;
 esac
