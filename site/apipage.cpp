@@ -191,8 +191,9 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
       // A member of a nested type is named from below its outermost owner.
       const std::string_view OWNER = M->OWNER;
       const std::size_t DOT = OWNER.find('.');
-      const std::string NAMED =
-          DOT == std::string_view::npos ? M->NAME : std::string(OWNER.substr(DOT + 1)) + "." + M->NAME;
+      const std::string NAMED = DOT == std::string_view::npos
+                                    ? M->NAME
+                                    : std::string(OWNER.substr(DOT + 1)) + "." + M->NAME;
       ENTRY(OUT, *M, NAMED, '4', {});
     }
     OUT += "</div>\n";
@@ -204,8 +205,8 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
 void UNITHEAD(PAGEOUT& OUT, const APIUNITPAGE& U) {
   OUT += "<h1>" + PAGETEXT(U.UNITNAME) + "</h1>\n";
   if (!U.FATAL.empty())
-    OUT += "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation run of this unit "
-           "ended on a fatal diagnostic, " + PAGETEXT(U.FATAL) + "; this page comes from the "
+    OUT += "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation of this unit "
+           "ended on a fatal diagnostic: " + PAGETEXT(U.FATAL) + ". This page comes from the "
            "site's own reading of the source.</p>\n";
   if (!U.COMMENT.empty()) COMMENTBLOCK(OUT, U.COMMENT);
   OUT += "<p>Source: ";
@@ -234,10 +235,11 @@ void UNITHEAD(PAGEOUT& OUT, const APIUNITPAGE& U) {
 }  // namespace
 
 void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
-  // Each entry of the unit's own with its members, and the members that have no owner here.
+  // Each entry of the unit's own with its members; the members that have no owner here stand
+  // in the last section.
   const std::size_t N = U.ENTRIES.size();
   std::vector<std::vector<const APIENTRY*>> MEMBERS(N);
-  std::vector<const APIENTRY*> ORPHANS;
+  std::vector<std::size_t> IN[SECTIONS];
   std::map<std::string_view, std::size_t> LASTOWNER;
   for (std::size_t I = 0; I < N; ++I) {
     const APIENTRY& E = U.ENTRIES[I];
@@ -247,11 +249,10 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
     }
     const auto AT = LASTOWNER.find(FIRSTNAMEOF(E.OWNER));
     if (AT == LASTOWNER.end())
-      ORPHANS.push_back(&E);
+      IN[OTHERS].push_back(I);
     else
       MEMBERS[AT->second].push_back(&E);
   }
-  std::vector<std::vector<std::size_t>> IN(SECTIONS);
   for (std::size_t I = 0; I < N; ++I)
     if (U.ENTRIES[I].OWNER.empty())
       IN[SECTIONOF(U.ENTRIES[I], !MEMBERS[I].empty())].push_back(I);
@@ -260,16 +261,18 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
   UNITHEAD(OUT, U);
   std::string CONTENTS;
   for (int S = 0; S < SECTIONS; ++S)
-    if (!IN[S].empty() || (S == OTHERS && !ORPHANS.empty()))
+    if (!IN[S].empty())
       CONTENTS += std::string("<li><a href=\"#") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] +
                   "</a></li>\n";
-  if (!CONTENTS.empty()) OUT += "<nav aria-label=\"contents\">\n<ul>\n" + CONTENTS + "</ul>\n</nav>\n";
+  if (!CONTENTS.empty())
+    OUT += "<nav aria-label=\"contents\">\n<ul>\n" + CONTENTS + "</ul>\n</nav>\n";
   for (int S = 0; S < SECTIONS; ++S) {
-    if (IN[S].empty() && !(S == OTHERS && !ORPHANS.empty())) continue;
+    if (IN[S].empty()) continue;
     OUT += std::string("<h2 id=\"") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] + "</h2>\n";
-    for (const std::size_t I : IN[S]) ENTRY(OUT, U.ENTRIES[I], U.ENTRIES[I].NAME, '3', MEMBERS[I]);
-    if (S == OTHERS)
-      for (const APIENTRY* E : ORPHANS) ENTRY(OUT, *E, E->OWNER + "." + E->NAME, '3', {});
+    for (const std::size_t I : IN[S]) {
+      const APIENTRY& E = U.ENTRIES[I];
+      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', MEMBERS[I]);
+    }
   }
   OUT += CODEPAGEFOOT;
 }

@@ -12,10 +12,10 @@ namespace {
 
 // The colours of the code pages beyond the palette's, for a white page and for the dark one.
 struct CODECOLOURS {
-  const char *RULE, *COMMENT, *STRING, *DIRECTIVE, *NUMBER, *LINENUMBER;
+  const char *RULE, *COMMENT, *STRING, *DIRECTIVE, *LINENUMBER;
 };
-constexpr CODECOLOURS LIGHTCODE{"#767676", "#1B6B1B", "#A31515", "#7A3E9D", "#8C4A00", "#5E5E5E"};
-constexpr CODECOLOURS DARKCODE{"#8A8A8A", "#8FD18F", "#F0A0A0", "#D0A8F0", "#E8C080", "#A8A8A8"};
+constexpr CODECOLOURS LIGHTCODE{"#767676", "#1B6B1B", "#A31515", "#7A3E9D", "#5E5E5E"};
+constexpr CODECOLOURS DARKCODE{"#8A8A8A", "#8FD18F", "#F0A0A0", "#D0A8F0", "#A8A8A8"};
 
 // The custom properties that the style sheet colours the page with, and the links' colours,
 // visited ones too, written out where a reader's browser keeps them apart from the page's.
@@ -24,8 +24,7 @@ std::string COLOURRULES(const PAGEPALETTE& P, const CODECOLOURS& K) {
   return ":root{--kavrin-page:" + HEXOF(P.PAGE) + ";--kavrin-text:" + PT +
          ";--kavrin-heading:" + HEXOF(P.HEADING) + ";--kavrin-headingtext:" +
          HEXOF(P.HEADINGTEXT) + ";--kavrin-rule:" + K.RULE + ";--kavrin-comment:" + K.COMMENT +
-         ";--kavrin-string:" + K.STRING + ";--kavrin-directive:" + K.DIRECTIVE +
-         ";--kavrin-number:" + K.NUMBER + "}\n"
+         ";--kavrin-string:" + K.STRING + ";--kavrin-directive:" + K.DIRECTIVE + "}\n"
          "a,a:visited{color:" + PT + "}\n"
          ".kavrin-source a[id],.kavrin-source a[id]:visited{color:" + K.LINENUMBER + "}\n";
 }

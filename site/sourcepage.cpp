@@ -12,15 +12,19 @@
 
 namespace {
 
-// The class of the style a span is shown in, "" for plain text.
-std::string_view STYLECLASS(LEXCLASS C) {
+// The tags that open and close a span of the class C, "" for plain text: a reserved word in
+// bold, the others in a class of their own. Numbers and names are plain text (a page of tables
+// holds more numbers than anything else).
+struct STYLETAGS {
+  std::string_view OPEN, CLOSE;
+};
+STYLETAGS STYLEOF(LEXCLASS C) {
   switch (C) {
-    case LEXCLASS::COMMENT: return "c";
-    case LEXCLASS::STRING: return "s";
-    case LEXCLASS::DIRECTIVE: return "d";
-    case LEXCLASS::RESERVED: return "r";
-    case LEXCLASS::NUMBER: return "n";
-    default: return "";
+    case LEXCLASS::COMMENT: return {"<span class=c>", "</span>"};
+    case LEXCLASS::STRING: return {"<span class=s>", "</span>"};
+    case LEXCLASS::DIRECTIVE: return {"<span class=d>", "</span>"};
+    case LEXCLASS::RESERVED: return {"<b>", "</b>"};
+    default: return {"", ""};
   }
 }
 
@@ -70,31 +74,33 @@ void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT) {
   std::size_t K = 0;
   int LINE = 0;
   bool STARTED = false;
-  for (const LEXSPAN& L : SPANS) {
+  for (std::size_t I = 0; I < SPANS.size(); ++I) {
     if (!STARTED) LINENUMBER(OUT, ++LINE);
-    STARTED = L.CLASS != LEXCLASS::LINEBREAK;
+    STARTED = SPANS[I].CLASS != LEXCLASS::LINEBREAK;
     if (!STARTED) {
       OUT += '\n';
       continue;
     }
-    const std::string_view STYLE = STYLECLASS(L.CLASS);
-    if (!STYLE.empty()) {
-      OUT += "<span class=";
-      OUT += STYLE;
-      OUT += '>';
-    }
-    while (K < NAMES.size() && NAMES[K]->TO <= L.FROM) ++K;
-    std::size_t AT = L.FROM;
-    for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < L.TO; ++J) {
-      const std::size_t FROM = std::max(NAMES[J]->FROM, L.FROM), TO = std::min(NAMES[J]->TO, L.TO);
+    // The spans that follow in the same style are shown as one.
+    const STYLETAGS STYLE = STYLEOF(SPANS[I].CLASS);
+    const std::size_t FIRST = SPANS[I].FROM;
+    while (I + 1 < SPANS.size() && SPANS[I + 1].CLASS != LEXCLASS::LINEBREAK &&
+           STYLEOF(SPANS[I + 1].CLASS).OPEN == STYLE.OPEN)
+      ++I;
+    const std::size_t LAST = SPANS[I].TO;
+    OUT += STYLE.OPEN;
+    while (K < NAMES.size() && NAMES[K]->TO <= FIRST) ++K;
+    std::size_t AT = FIRST;
+    for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < LAST; ++J) {
+      const std::size_t FROM = std::max(NAMES[J]->FROM, FIRST), TO = std::min(NAMES[J]->TO, LAST);
       CODEINTO(OUT, TEXT.substr(AT, FROM - AT));
       OUT += "<a href=\"" + ENTRYTARGET(NAMES[J]->TARGET) + "\">";
       CODEINTO(OUT, TEXT.substr(FROM, TO - FROM));
       OUT += "</a>";
       AT = TO;
     }
-    CODEINTO(OUT, TEXT.substr(AT, L.TO - AT));
-    if (!STYLE.empty()) OUT += "</span>";
+    CODEINTO(OUT, TEXT.substr(AT, LAST - AT));
+    OUT += STYLE.CLOSE;
   }
   if (STARTED) OUT += '\n';
   OUT += "</code></pre>\n";
