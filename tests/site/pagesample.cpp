@@ -89,8 +89,9 @@ APIUNITPAGE UNITPAGE() {
   U.NOTES = {"include not found: shapes.inc"};
   U.FATAL = "examples/shapes.pas:40: fatal: unexpected end of file";
   APIENTRY MAX = ENTRYOF("constant", "MaxShapes", "MaxShapes = 100;", 11);
-  MAX.COMMENT = "how many a drawing holds\n\nsee http://example.org/max (the limit).";
-  MAX.TAGDESCRIPTION = "";
+  MAX.COMMENT = "how many a drawing holds\n\nsee http://example.org/max (the limit), or "
+                "https://example.org/a/very/long/address/that/a/phone/cannot/show/on/one/line/at/all"
+                "/and/must/break.htm";
   APIENTRY GREETING = ENTRYOF("constant", "Greeting", "Greeting = 'It''s a <shape> & more';", 12);
   GREETING.FILE = "examples/shapes.inc";
   APIENTRY COLOUR = ENTRYOF("type", "TColour",
@@ -105,6 +106,9 @@ APIUNITPAGE UNITPAGE() {
   APIENTRY FCOLOUR = MEMBEROF("field", "TShape", "private", "FColour", "FColour: TColour;", 21);
   FCOLOUR.LINKS = {{9, 16, "#TColour"}};
   APIENTRY COUNT = ENTRYOF("variable", "Count", "Count: Integer;", 28);
+  APIENTRY LONG = MEMBEROF("method", "TShape", "public",
+                           "AVeryLongMethodNameThatDoesNotFitOnAPhoneScreenAtAll",
+                           "procedure AVeryLongMethodNameThatDoesNotFitOnAPhoneScreenAtAll;", 23);
   APIENTRY MAXF = ENTRYOF("function", "Max", "function Max(A, B: Integer): Integer;", 30);
   U.ENTRIES = {MAX, GREETING, COLOUR, POINT,
                MEMBEROF("field", "TPoint", "public", "X", "X, Y: Integer;", 17),
@@ -114,7 +118,7 @@ APIUNITPAGE UNITPAGE() {
                         "function Area: Double; virtual; abstract;", 23),
                MEMBEROF("property", "TShape", "public", "Colour",
                         "property Colour: TColour read FColour write FColour;", 24),
-               COUNT, MAXF};
+               LONG, COUNT, MAXF};
   return U;
 }
 
