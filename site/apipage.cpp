@@ -115,7 +115,6 @@ void COMMENTLINE(PAGEOUT& OUT, std::string_view LINE) {
 
 // A plain-text comment as paragraphs: a paragraph for each run of lines that are not blank.
 void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
-  OUT += "<div class=\"kavrin-comment\">";
   bool OPEN = false;
   for (std::size_t AT = 0; AT <= TEXT.size();) {
     const std::size_t END = std::min(TEXT.find('\n', AT), TEXT.size());
@@ -123,7 +122,7 @@ void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
     AT = END + 1;
     if (!LINE.empty() && LINE.back() == '\r') LINE.remove_suffix(1);
     if (LINE.find_first_not_of(" \t") == std::string_view::npos) {
-      if (OPEN) OUT += "</p>";
+      if (OPEN) OUT += "</p>\n";
       OPEN = false;
       continue;
     }
@@ -131,13 +130,12 @@ void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
     OPEN = true;
     COMMENTLINE(OUT, LINE);
   }
-  if (OPEN) OUT += "</p>";
-  OUT += "</div>\n";
+  if (OPEN) OUT += "</p>\n";
 }
 
 // The declaration text of E in its box, its resolved names linked.
 void DECLARATIONBOX(PAGEOUT& OUT, const APIENTRY& E) {
-  OUT += "<pre class=\"kavrin-decl\">";
+  OUT += "<pre>";
   std::size_t AT = 0;
   for (const APILINK& L : E.LINKS) {
     if (L.FROM < AT || L.FROM >= L.TO || L.TO > E.TEXT.size()) continue;
@@ -165,23 +163,23 @@ void WHEREOF(PAGEOUT& OUT, const APIENTRY& E) {
   else if (E.LINE > 0)
     ADD(LINE);
   if (!E.FILE.empty()) ADD("from " + PAGETEXT(E.FILE));
-  if (!S.empty()) OUT += "<p class=\"kavrin-where\">" + S + "</p>\n";
+  if (!S.empty()) OUT += "<p>" + S + "</p>\n";
 }
 
 // An entry as a heading of LEVEL with its kind and LABEL, its text, comment and where it is;
 // its members, when it has any, follow inside it.
 void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
            const std::vector<const APIENTRY*>& MEMBERS) {
-  OUT += "<div class=\"kavrin-entry\" id=\"" + PAGETEXT(E.ANCHOR) + "\">\n<h";
+  OUT += "<section id=\"" + PAGETEXT(E.ANCHOR) + "\">\n<h";
   OUT += LEVEL;
-  OUT += "><span class=\"kavrin-kind\">";
+  OUT += "><i>";
   OUT += PAGETEXT(E.VISIBILITY.empty() ? E.KIND : E.VISIBILITY + " " + E.KIND);
-  OUT += "</span> " + PAGETEXT(LABEL) + "</h";
+  OUT += "</i> " + PAGETEXT(LABEL) + "</h";
   OUT += LEVEL;
   OUT += ">\n";
   DECLARATIONBOX(OUT, E);
   if (!E.TAGDESCRIPTION.empty())
-    OUT += "<div class=\"kavrin-comment\">" + E.TAGDESCRIPTION + "</div>\n";
+    OUT += "<div>" + E.TAGDESCRIPTION + "</div>\n";
   else if (!E.COMMENT.empty())
     COMMENTBLOCK(OUT, E.COMMENT);
   WHEREOF(OUT, E);
@@ -198,7 +196,7 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
     }
     OUT += "</div>\n";
   }
-  OUT += "</div>\n";
+  OUT += "</section>\n";
 }
 
 // The unit's name, the notice of a fatal end, its comment, source, used units and notes.

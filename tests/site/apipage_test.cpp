@@ -76,9 +76,9 @@ APIENTRY ENTRY(const std::string& KIND, const std::string& NAME, const std::stri
 std::string SHOWN(char LEVEL, const std::string& ID, const std::string& KIND,
                   const std::string& LABEL, const std::string& TEXT,
                   const std::string& INSIDE = "") {
-  return "<div class=\"kavrin-entry\" id=\"" + ID + "\">\n<h" + LEVEL +
-         "><span class=\"kavrin-kind\">" + KIND + "</span> " + LABEL + "</h" + LEVEL + ">\n" +
-         "<pre class=\"kavrin-decl\">" + TEXT + "</pre>\n" + INSIDE + "</div>\n";
+  return "<section id=\"" + ID + "\">\n<h" + LEVEL +
+         "><i>" + KIND + "</i> " + LABEL + "</h" + LEVEL + ">\n" +
+         "<pre>" + TEXT + "</pre>\n" + INSIDE + "</section>\n";
 }
 
 std::string MEMBERS(const std::string& INSIDE) {
@@ -143,15 +143,15 @@ TEST(ApiPage, EscapesHostileNamesTextsAndAddresses) {
       "<li><a href=\"#kavrin-constants\">Constants</a></li>\n"
       "<li><a href=\"#kavrin-variables\">Variables</a></li>\n</ul>\n</nav>\n"
       "<h2 id=\"kavrin-constants\">Constants</h2>\n"
-      "<div class=\"kavrin-entry\" id=\"_3cscript_3e\">\n"
-      "<h3><span class=\"kavrin-kind\">constant</span> &lt;script&gt;</h3>\n"
-      "<pre class=\"kavrin-decl\">X = <a href=\"../o%20b%25c/u%232.htm#Y-2\">Y</a> + "
+      "<section id=\"_3cscript_3e\">\n"
+      "<h3><i>constant</i> &lt;script&gt;</h3>\n"
+      "<pre>X = <a href=\"../o%20b%25c/u%232.htm#Y-2\">Y</a> + "
       "'&lt;b&gt;&amp;\"';</pre>\n"
-      "<div class=\"kavrin-comment\"><p>a &amp; b &lt;c&gt; &quot;d&quot;</p></div>\n"
-      "<p class=\"kavrin-where\"><a href=\"../kavrin2a-frames/a%20b/X%3F.htm\">documented</a>"
+      "<p>a &amp; b &lt;c&gt; &quot;d&quot;</p>\n"
+      "<p><a href=\"../kavrin2a-frames/a%20b/X%3F.htm\">documented</a>"
       " \xC2\xB7 <a href=\"../kavrin2a-source/a%20b/x%25y%231.pas.htm#L3\">line 3</a>"
       " \xC2\xB7 from inc/&lt;i&gt;.inc</p>\n"
-      "</div>\n"
+      "</section>\n"
       "<h2 id=\"kavrin-variables\">Variables</h2>\n" +
           SHOWN('3', "V&quot;&gt;&lt;b&gt;", "variable", "V", "V: Byte;"));
 }
@@ -178,6 +178,11 @@ TEST(ApiPage, SectionsInTheirOrderWithMembersUnderTheirOwners) {
       ENTRY("type", "THelp", "THelp = type helper for Integer"),
       ENTRY("type", "TSet", "TSet = set of TRecordish;"),
       ENTRY("type", "TRecords", "TRecords = array of record_"),
+      ENTRY("type", "TNew", "TNew = type Integer;"),
+      ENTRY("type", "TMeta", "TMeta = class of TObject;"),
+      ENTRY("type", "TBits", "TBits =\n  bitpacked record"),
+      ENTRY("type", "TCH", "TCH = class helper for TObject"),
+      ENTRY("type", "TDisp", "TDisp = DispInterface"),
       // A type with members is a record whatever its text reads.
       ENTRY("type", "TBody", "TBody = class sealed"),
       ENTRY("method", "Run", "procedure Run;", "TBody", "public"),
@@ -206,6 +211,8 @@ TEST(ApiPage, SectionsInTheirOrderWithMembersUnderTheirOwners) {
           SHOWN('3', "TAlias", "type", "TAlias", "TAlias = Integer;") +
           SHOWN('3', "TSet", "type", "TSet", "TSet = set of TRecordish;") +
           SHOWN('3', "TRecords", "type", "TRecords", "TRecords = array of record_") +
+          SHOWN('3', "TNew", "type", "TNew", "TNew = type Integer;") +
+          SHOWN('3', "TMeta", "type", "TMeta", "TMeta = class of TObject;") +
           SECTION("kavrin-variables", "Variables") + SHOWN('3', "V", "variable", "V", "V: Byte;") +
           SECTION("kavrin-objecttypes", "Object types") +
           SHOWN('3', "TObj", "object type", "TObj", "TObj = class",
@@ -219,6 +226,9 @@ TEST(ApiPage, SectionsInTheirOrderWithMembersUnderTheirOwners) {
           SHOWN('3', "TPlain", "type", "TPlain", "TPlain=Record end;") +
           SHOWN('3', "TIntf", "type", "TIntf", "TIntf = interface(IUnknown)") +
           SHOWN('3', "THelp", "type", "THelp", "THelp = type helper for Integer") +
+          SHOWN('3', "TBits", "type", "TBits", "TBits =\n  bitpacked record") +
+          SHOWN('3', "TCH", "type", "TCH", "TCH = class helper for TObject") +
+          SHOWN('3', "TDisp", "type", "TDisp", "TDisp = DispInterface") +
           SHOWN('3', "TBody", "type", "TBody", "TBody = class sealed",
                 MEMBERS(SHOWN('4', "TBody.Run", "public method", "Run", "procedure Run;"))) +
           SHOWN('3', "TDup", "type", "TDup", "TDup = record",
@@ -237,32 +247,33 @@ TEST(ApiPage, CommentsAreParagraphsWithTheirAddressesLinked) {
     const char* COMMENT;
     const char* SHOWN;
   } ROWS[] = {
-      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo</p><p>three</p>"},
-      {"one\r\n\r\ntwo\r\n", "<p>one</p><p>two</p>"},
-      {"a\tb\x01", "<p>a b\xEF\xBF\xBD</p>"},
+      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo</p>\n<p>three</p>\n"},
+      {"one\r\n\r\ntwo\r\n", "<p>one</p>\n<p>two</p>\n"},
+      {"a\tb\x01", "<p>a b\xEF\xBF\xBD</p>\n"},
       // An address ends before the punctuation at its end, and before a ")" it does not open.
-      {"see https://a.org/x.", "<p>see <a href=\"https://a.org/x\">https://a.org/x</a>.</p>"},
-      {"(http://a.org/b)", "<p>(<a href=\"http://a.org/b\">http://a.org/b</a>)</p>"},
+      {"see https://a.org/x.", "<p>see <a href=\"https://a.org/x\">https://a.org/x</a>.</p>\n"},
+      {"(http://a.org/b)", "<p>(<a href=\"http://a.org/b\">http://a.org/b</a>)</p>\n"},
       {"http://w.org/A_(b), then", "<p><a href=\"http://w.org/A_(b)\">http://w.org/A_(b)</a>, "
-                                   "then</p>"},
-      {"at http://a.org/x?!';", "<p>at <a href=\"http://a.org/x\">http://a.org/x</a>?!';</p>"},
+                                   "then</p>\n"},
+      {"at http://a.org/x?!';", "<p>at <a href=\"http://a.org/x\">http://a.org/x</a>?!';</p>\n"},
       {"https://a.org/?q=1&r=2#top",
-       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a></p>"},
-      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;</p>"},
-      {"\"https://a.org/\"q", "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q</p>"},
+       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a></p>\n"},
+      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;</p>\n"},
+      {"\"https://a.org/\"q",
+       "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q</p>\n"},
       // No address: inside a word, or nothing after the scheme; one on each line of two.
-      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.</p>"},
+      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.</p>\n"},
       {"http://a.org\nhttps://b.org",
        "<p><a href=\"http://a.org\">http://a.org</a>\n<a href=\"https://b.org\">https://b.org</a>"
-       "</p>"},
+       "</p>\n"},
   };
   for (const ROW& R : ROWS) {
     APIUNITPAGE U;
     U.UNITNAME = "U";
     U.PATH = "u.pas";
     U.COMMENT = R.COMMENT;
-    EXPECT_EQ(MAINOF(APIPAGE(U)), std::string("<h1>U</h1>\n<div class=\"kavrin-comment\">") +
-                                      R.SHOWN + "</div>\n<p>Source: u.pas</p>\n")
+    EXPECT_EQ(MAINOF(APIPAGE(U)),
+              std::string("<h1>U</h1>\n") + R.SHOWN + "<p>Source: u.pas</p>\n")
         << R.COMMENT;
   }
 }
@@ -281,18 +292,17 @@ TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
   PLAIN.SOURCE = "../src.htm#L9";
   U.ENTRIES = {TAGGED, PLAIN};
   const std::string MAIN = MAINOF(APIPAGE(U));
-  EXPECT_EQ(MAIN.substr(MAIN.find("<div class=\"kavrin-entry\"")),
-            "<div class=\"kavrin-entry\" id=\"A\">\n"
-            "<h3><span class=\"kavrin-kind\">constant</span> A</h3>\n"
-            "<pre class=\"kavrin-decl\">A = 1;</pre>\n"
-            "<div class=\"kavrin-comment\">Tag <b>words</b> &amp; <a href=\"B.htm\">more</a>"
-            "</div>\n"
-            "<p class=\"kavrin-where\"><a href=\"tag.htm\">documented</a> \xC2\xB7 line 7 \xC2\xB7 "
-            "from inc/a.inc</p>\n</div>\n"
-            "<div class=\"kavrin-entry\" id=\"B\">\n"
-            "<h3><span class=\"kavrin-kind\">constant</span> B</h3>\n"
-            "<pre class=\"kavrin-decl\">B = 2;</pre>\n"
-            "<p class=\"kavrin-where\"><a href=\"../src.htm#L9\">source</a></p>\n</div>\n");
+  EXPECT_EQ(MAIN.substr(MAIN.find("<section")),
+            "<section id=\"A\">\n"
+            "<h3><i>constant</i> A</h3>\n"
+            "<pre>A = 1;</pre>\n"
+            "<div>Tag <b>words</b> &amp; <a href=\"B.htm\">more</a></div>\n"
+            "<p><a href=\"tag.htm\">documented</a> \xC2\xB7 line 7 \xC2\xB7 "
+            "from inc/a.inc</p>\n</section>\n"
+            "<section id=\"B\">\n"
+            "<h3><i>constant</i> B</h3>\n"
+            "<pre>B = 2;</pre>\n"
+            "<p><a href=\"../src.htm#L9\">source</a></p>\n</section>\n");
 }
 
 TEST(ApiPage, FatalEndNotesAndUsedUnits) {
@@ -309,7 +319,7 @@ TEST(ApiPage, FatalEndNotesAndUsedUnits) {
             "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation of this unit "
             "ended on a fatal diagnostic: src/broken.pas:9: fatal: &quot;end.&quot; expected. "
             "This page comes from the site's own reading of the source.</p>\n"
-            "<div class=\"kavrin-comment\"><p>The unit.</p></div>\n"
+            "<p>The unit.</p>\n"
             "<p>Source: src/broken.pas</p>\n"
             "<p>Uses: <a href=\"system.htm\">System</a>, Missing</p>\n"
             "<ul class=\"kavrin-notes\">\n<li>include not found: a.inc</li>\n"
@@ -323,7 +333,7 @@ TEST(ApiPage, LinksOutsideTheTextOrOverlappingAreLeftOut) {
   APIENTRY E = ENTRY("variable", "V", "V: TA;");
   E.LINKS = {{3, 5, "#TA"}, {4, 5, "#A"}, {5, 9, "#far"}, {6, 6, "#none"}};
   U.ENTRIES = {E};
-  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre class=\"kavrin-decl\">V: <a href=\"#TA\">TA</a>;</pre>"),
+  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre>V: <a href=\"#TA\">TA</a>;</pre>"),
             std::string::npos);
 }
 
