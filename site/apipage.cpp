@@ -14,8 +14,9 @@
 
 namespace {
 
-// The sections of the page in their order, with the anchors of their headings (no entry's
-// anchor has the "kavrin-" of a name followed by a word).
+// The sections of the page in their order, with the anchors of their headings. None can be an
+// entry's: a name holds no "-", and in an entry's anchor only "operator" and the name of a
+// repeat are followed by one ("operator-add", "Max-2").
 enum SECTION { CONSTANTS, TYPES, VARIABLES, OBJECTTYPES, RECORDS, ROUTINES, OTHERS, SECTIONS };
 constexpr const char* SECTIONTITLES[SECTIONS] = {
     "Constants", "Types", "Variables", "Object types", "Records and interfaces", "Routines",
@@ -40,15 +41,11 @@ bool RECORDHEAD(std::string_view TEXT) {
     REST.remove_prefix(N);
     return W;
   };
-  std::string FIRST = WORD();
+  const std::string FIRST = WORD();
   if (FIRST == "packed" || FIRST == "bitpacked") return WORD() == "record";
   if (FIRST == "interface" || FIRST == "dispinterface") return true;
-  if (FIRST == "record" || FIRST == "type" || FIRST == "class") {
-    std::string_view KEEP = REST;
-    if (WORD() == "helper") return true;
-    REST = KEEP;
-    return FIRST == "record";
-  }
+  if (FIRST == "record" || FIRST == "type" || FIRST == "class")
+    return WORD() == "helper" || FIRST == "record";
   return false;
 }
 
@@ -79,15 +76,17 @@ std::size_t ADDRESSLENGTH(std::string_view S, std::size_t SCHEME) {
     if (C <= 0x20 || C == 0x7F || C == '<' || C == '>' || C == '"') break;
     ++N;
   }
-  for (;;) {
-    const std::string_view A = S.substr(0, N);
-    if (N <= SCHEME) return 0;
-    const char LAST = A.back();
-    const bool UNOPENED = LAST == ')' && std::count(A.begin(), A.end(), '(') <
-                                             std::count(A.begin(), A.end(), ')');
-    if (!UNOPENED && std::string_view(".,;:!?'").find(LAST) == std::string_view::npos) return N;
-    --N;
+  const std::string_view WHOLE = S.substr(0, N);
+  std::ptrdiff_t OPENS = std::count(WHOLE.begin(), WHOLE.end(), '(');
+  std::ptrdiff_t CLOSES = std::count(WHOLE.begin(), WHOLE.end(), ')');
+  for (; N > SCHEME; --N) {
+    const char LAST = S[N - 1];
+    if (LAST == ')' && OPENS < CLOSES)
+      --CLOSES;
+    else if (std::string_view(".,;:!?'").find(LAST) == std::string_view::npos)
+      return N;
   }
+  return 0;
 }
 
 // One line of a comment as page text, tabs as blanks, its addresses linked.

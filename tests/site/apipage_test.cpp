@@ -278,6 +278,17 @@ TEST(ApiPage, CommentsAreParagraphsWithTheirAddressesLinked) {
   }
 }
 
+TEST(ApiPage, AnAddressBeforeAHugeRunOfClosingParenthesesTakesLinearTime) {
+  // Each ")" left out of the address is weighed against the "(" it holds, counted once.
+  APIUNITPAGE U;
+  U.UNITNAME = "U";
+  U.PATH = "u.pas";
+  const std::string CLOSES(400000, ')');
+  U.COMMENT = "http://a.org/" + CLOSES;
+  EXPECT_EQ(MAINOF(APIPAGE(U)), "<h1>U</h1>\n<p><a href=\"http://a.org/\">http://a.org/</a>" +
+                                    CLOSES + "</p>\n<p>Source: u.pas</p>\n");
+}
+
 TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
   APIUNITPAGE U;
   U.UNITNAME = "U";
