@@ -36,7 +36,7 @@
     var CUT = ADDRESS.indexOf('#');
     var PAGE = (CUT < 0 ? ADDRESS : ADDRESS.slice(0, CUT)).replace(/%2e/gi, '.');
     var PART = CUT < 0 ? '' : ADDRESS.slice(CUT + 1);
-    if (!/^([A-Za-z0-9._~!$&'()*+,;=:@\/-]|%[0-9A-Fa-f]{2})+$/.test(PAGE)) return null;
+    if (!/^([A-Za-z0-9._~!$&'()*+,;=:@\/\[\]|^-]|%[0-9A-Fa-f]{2})+$/.test(PAGE)) return null;
     if (/%(2f|5c|[01][0-9a-f]|7f)/i.test(PAGE) || !/\.htm$/i.test(PAGE)) return null;
     var PARTS = PAGE.split('/');
     if (PARTS[0].indexOf(':') >= 0 || PAGE.toLowerCase() === 'index.htm') return null;

@@ -8,9 +8,10 @@
 //   SITE is a site of the example project. Where it holds no API page or source page of the unit
 //   Shapes, the test writes a stand-in of each into it (kavrin2a-api/shapes.htm with the entries
 //   "TShape" and "TShape.Area", kavrin2a-source/shapes.pas.htm with a line "L40"), each loading
-//   the page script as every page of the site's own does. Exit status 0 when every check holds,
-//   1 when one does not (each on a line of its own), 2 for a wrong command line, 77 when there
-//   is no chromium (CHROMIUM, default /usr/bin/chromium) or no playwright-core to drive it.
+//   the page script as every page of the site's own does; and a page of a path that addresses
+//   write escaped (ODDPAGE). Exit status 0 when every check holds, 1 when one does not (each on
+//   a line of its own), 2 for a wrong command line, 77 when there is no chromium (CHROMIUM,
+//   default /usr/bin/chromium) or no playwright-core to drive it.
 'use strict';
 
 const fs = require('fs');
@@ -38,11 +39,15 @@ function standIn(TITLE, ROOT, IDS) {
       '</main>\n</body>\n</html>\n';
 }
 
+const ODDPAGE = 'kavrin2a-api/a b/[\u00FC]|^;,+$.htm';
+
 function writeStandIns(DIR) {
   const PAGES = [
     ['kavrin2a-api/shapes.htm', standIn('Shapes', '../', ['TShape', 'TShape.Area'])],
     ['kavrin2a-source/shapes.pas.htm', standIn('shapes.pas', '../',
       Array.from({ length: 60 }, (_, I) => `L${I + 1}`))],
+    // a path that an address writes escaped, and some bytes it leaves as they are
+    [ODDPAGE, standIn('Odd', '../../', ['Odd'])],
   ];
   for (const [REL, BYTES] of PAGES) {
     const FILE = path.join(DIR, REL);
@@ -54,7 +59,7 @@ function writeStandIns(DIR) {
 
 // Waits until TEST() holds or a while has passed; whether it holds.
 async function until(PAGE, TEST) {
-  for (let I = 0; I < 60; ++I) {
+  for (let I = 0; I < 100; ++I) {
     if (await TEST()) return true;
     await PAGE.waitForTimeout(50);
   }
@@ -258,6 +263,7 @@ async function main() {
       ['kavrin2a-api/shapes.htm', undefined, true],
       ['kavrin2a-api/shapes.htm#TShape.Area', undefined, true],
       ['kavrin2a-source/shapes.pas.htm#L40', undefined, true],
+      [`${ODDPAGE}#Odd`, 'Odd', true],
     ]);
     await checkHistory(DIR, BROWSER);
     await checkHostile(DIR, BROWSER);
