@@ -10,9 +10,10 @@
 // cannot read the address of the page it holds: which page it is while it is shown and that it
 // is gone when it is left ("kavrin2a-page:PATH", "kavrin2a-page:"); where it is and what it is
 // called, as soon as it starts ({kavrin2a: "arrived", address, title}), when it is shown and
-// whenever its own "#" part changes ({kavrin2a: "shown", address, title}); and, when one of its links is followed in its place to a page below the site's folder,
-// where it leads and what it says ({kavrin2a: "leaving", address, title}), for pages that tell
-// nothing of their own. "/" typed on it asks the shell for the search box ("kavrin2a-search").
+// whenever its own "#" part changes ({kavrin2a: "shown", address, title}); and, when one of its
+// links is followed in its place to a page below the site's folder, where it leads and what it
+// says ({kavrin2a: "leaving", address, title}), for pages that tell nothing of their own. "/"
+// typed on it asks the shell for the search box ("kavrin2a-search").
 (function () {
   'use strict';
   var NAME = 'kavrin2a-page.js';

@@ -8,11 +8,12 @@
 // into its address in place (history.replaceState), since the view's own move has already made
 // an entry of the history. A unit's own pages tell nothing: the shell names such a page by the
 // link that led to it, and keeps a list of the pages the view went through, so that Back and
-// Forward to one name it again. An address the reader gives (pasted, edited, bookmarked) is
-// opened in the view in place of what it shows. Only a relative path to an ".htm" file below the
-// site's folder is opened, never the shell itself: no "." or ".." part, no empty part, no "\", no
-// control character, no scheme, no "?"; its "#" part only of letters, digits, ".", "-", "_" and
-// "%" (any other is left out). Any other address opens the units' page.
+// Forward to one name it again (a reload keeps that list in the entry's state). An address the
+// reader gives (pasted, edited, bookmarked) is opened in the view in place of what it shows.
+// Only a relative path to an ".htm" file below the site's folder is opened, never the shell
+// itself: no "." or ".." part, no empty part, no "\", no control character, no scheme, no "?";
+// its "#" part only of letters, digits, ".", "-", "_" and "%" (any other is left out). Any other
+// address opens the units' page.
 (function () {
   'use strict';
   var VIEW = document.querySelector('iframe[name="kavrin-view"]');
@@ -21,6 +22,7 @@
   var DIR = new URL('.', location.href).href;
   var NAME = document.title;
   var SHOWN = null;  // the address shown last
+  var MOST = 100;  // the pages gone through that a reload keeps
   // The pages the view went through, each {PAGE, ADDRESS, TITLE, TELLS: whether it tells where
   // it is}, and the place of the one it shows.
   var PAGES = [], AT = -1;
@@ -65,9 +67,24 @@
     SHOWN = A.ADDRESS;
     var T = typeof TITLE === 'string' ? TITLE.trim() : '';
     document.title = T === '' ? NAME : T + ' - ' + NAME;
-    var S = history.state;
-    if (location.hash !== '#' + A.ADDRESS || !S || S.kavrin2a !== A.ADDRESS || S.title !== T)
-      history.replaceState({ kavrin2a: A.ADDRESS, title: T }, '', '#' + A.ADDRESS);
+    // The entry's state keeps the list of pages gone through for a reload.
+    var FROM = Math.max(0, PAGES.length - MOST);
+    history.replaceState({ kavrin2a: A.ADDRESS, title: T, pages: PAGES.slice(FROM),
+      at: AT - FROM }, '', '#' + A.ADDRESS);
+  }
+
+  // The list of pages gone through that the state S kept, when it holds one.
+  function keep(S) {
+    if (!S || !Array.isArray(S.pages) || typeof S.at !== 'number') return;
+    var LIST = [];
+    for (var J = 0; J < S.pages.length; ++J) {
+      var E = S.pages[J], A = E ? parse(E.ADDRESS) : null;
+      if (A === null || typeof E.TITLE !== 'string') return;
+      LIST.push({ PAGE: A.PAGE, ADDRESS: A.ADDRESS, TITLE: E.TITLE, TELLS: E.TELLS === true });
+    }
+    if (S.at < 0 || S.at >= LIST.length) return;
+    PAGES = LIST;
+    AT = S.at;
   }
 
   // The place in PAGES of the page the view moved to without the reader's doing so in the shell
@@ -159,6 +176,7 @@
 
   // A reload keeps the entry's state, and with it the title of a page that tells nothing.
   var FIRST = given(), KEPT = history.state;
+  if (FIRST !== null && KEPT && KEPT.kavrin2a === FIRST.ADDRESS) keep(KEPT);
   if (FIRST !== null && FIRST.ADDRESS !== HOME)
     open(FIRST, false, KEPT && KEPT.kavrin2a === FIRST.ADDRESS ? KEPT.title : '');
 })();

@@ -181,6 +181,13 @@ async function checkHistory(DIR, BROWSER) {
   await PAGE.reload();
   R = R.OK ? await shows(DIR, PAGE, 'shapes/index.htm', 'Shapes') : R;
   check('a unit\'s own frameset reloaded', R.OK, JSON.stringify(R.S));
+  // and the pages gone through before the reload, Back and Forward to the one that tells nothing
+  await back(PAGE);
+  R = await shows(DIR, PAGE, 'names.htm', 'Names');
+  check('Back after a reload', R.OK, JSON.stringify(R.S));
+  await forward(PAGE);
+  R = await shows(DIR, PAGE, 'shapes/index.htm', 'Shapes');
+  check('Forward after a reload to a unit\'s own frameset', R.OK, JSON.stringify(R.S));
   await CONTEXT.close();
 }
 
