@@ -11,6 +11,7 @@
 #include "html/escape.h"
 #include "model/records.h"
 #include "runtime/ascii.h"
+#include "site/pageaddress.h"
 
 std::size_t UTF8LENGTH(std::string_view S) {
   const auto B = [&](std::size_t I) { return static_cast<unsigned char>(S[I]); };
@@ -180,22 +181,6 @@ std::string STYLE(const PAGECOLOURS& C) {
          DARKSTYLE(C, COLOURRULES(DARKPALETTE())) + "</style>\n";
 }
 
-// The script of a project page shown in the shell: the page tells the shell which it is while it
-// is shown and that it is gone when it is left, and "/" typed on it asks the shell for the search
-// box.
-std::string FRAMEDSCRIPT(const char* FILE) {
-  return std::string("<script>\nif(window.top!==window.self){"
-                     "document.documentElement.className=\"kavrin-framed\";\n"
-                     "window.addEventListener(\"pageshow\",function(){"
-                     "parent.postMessage(\"kavrin2a-page:") +
-         FILE +
-         "\",\"*\");});\nwindow.addEventListener(\"pagehide\",function(){"
-         "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n"
-         "document.addEventListener(\"keydown\",function(E){"
-         "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();"
-         "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n";
-}
-
 // The head of the page THIS (0 to 3), its navigation bar and the start of its content with its
 // heading.
 std::string HEAD(int THIS, const PAGECOLOURS& C) {
@@ -203,7 +188,7 @@ std::string HEAD(int THIS, const PAGECOLOURS& C) {
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                   "<title>";
   S += PAGETITLES[THIS];
-  S += "</title>\n" + STYLE(C) + FRAMEDSCRIPT(PAGEFILES[THIS]) + "</head>\n<body>\n";
+  S += "</title>\n" + STYLE(C) + PAGESCRIPT("") + "</head>\n<body>\n";
   S += "<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I) {
     if (I == THIS)

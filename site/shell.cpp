@@ -7,6 +7,7 @@
 #include <set>
 
 #include "site/indexjson.h"
+#include "site/pageaddress.h"
 #include "site/projectpages.h"
 #include "site/search.h"
 
@@ -86,6 +87,7 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
        "</main>\n"
        "<script src=\"kavrin2a-data.js\"></script>\n"
        "<script src=\"kavrin2a-search.js\"></script>\n"
+       "<script src=\"kavrin2a-shell.js\"></script>\n"
        "</body>\n</html>\n";
   return S;
 }
@@ -97,10 +99,10 @@ std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
     if (C == '/') UP += "../";
   UP += "../";  // out of the unit's own folder there
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-         PAGETEXT(UNITNAME) + "</title>\n</head>\n<frameset cols=\"20%,80%\"><frame src=\"" + UP +
-         LINKTARGET(REL + "/all.htm") + "\" name=\"main\" title=\"overview\"><frame src=\"" +
-         UP + LINKTARGET(REL + "/" + PAGE) + "\" name=\"sub\" title=\"page\"></frameset>\n"
-         "</html>\n";
+         PAGETEXT(UNITNAME) + "</title>\n" + PAGESCRIPT(UP) +
+         "</head>\n<frameset cols=\"20%,80%\"><frame src=\"" + UP + LINKTARGET(REL + "/all.htm") +
+         "\" name=\"main\" title=\"overview\"><frame src=\"" + UP + LINKTARGET(REL + "/" + PAGE) +
+         "\" name=\"sub\" title=\"page\"></frameset>\n</html>\n";
 }
 
 void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
@@ -111,6 +113,10 @@ void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
     WRITEINDEXJSON(UNITS, RESULTS, OUT);
   else if (NAME == "kavrin2a-search.js")
     OUT += SEARCHSCRIPT;
+  else if (NAME == PAGESCRIPTNAME)
+    OUT += OWNPAGESCRIPT;
+  else if (NAME == SHELLSCRIPTNAME)
+    OUT += SHELLSCRIPT;
   else if (NAME == "kavrin2a-data.js")
     WRITEDATASCRIPT(UNITS, RESULTS, OUT);
   else

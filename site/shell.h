@@ -16,11 +16,12 @@
 // The shell: a bar (id "kavrin-bar") with links to the four project pages, the search box (id
 // "kavrin-search") and the list of results (id "kavrin-results"), over an iframe named
 // "kavrin-view" that opens on "units.htm" and that every link of the bar and of the results
-// opens in.
+// opens in; its scripts are the search's data and code and the shell's address
+// (site/pageaddress.h), which opens the page its "#" part names instead.
 std::string SHELLPAGE(const PAGECOLOURS& C);
 
 // The frameset at FRAMEDPAGE(REL, PAGE) with the frames of the unit's own frameset: "main" the
-// unit's "all.htm", "sub" its PAGE; UNITNAME is its title.
+// unit's "all.htm", "sub" its PAGE; UNITNAME is its title. Its head loads the page script.
 std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
                          const std::string& UNITNAME);
 

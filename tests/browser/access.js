@@ -4,7 +4,8 @@
 // site's own but the three that a frameset cannot meet; on a phone 390 px wide the pages take its
 // width, scroll sideways nowhere but inside their own boxes and show no text under 14 px; and a
 // reader who prefers dark pages gets dark ones with every text at 4.5:1 or more, unless the
-// settings give colours, which then hold as they do for everyone.
+// settings give colours, which then hold as they do for everyone. A page alone is the page as it
+// shows without its script (with it, the page takes the reader to the shell).
 //
 // usage: node access.js EXAMPLE PLAIN LONG
 //   EXAMPLE and PLAIN are sites of the example project with its settings and with none; LONG a
@@ -16,6 +17,7 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { contrastFaults } = require('./shell.js');
@@ -37,6 +39,23 @@ const FRAMESETRULES = ['landmark-one-main', 'page-has-heading-one', 'region'];
 
 function urlOf(DIR, REL) {
   return pathToFileURL(path.join(DIR, REL)).href;
+}
+
+// The site DIR's pages as they show alone. With its script a page of the site's own opened
+// alone takes the reader to the shell; axe-core needs scripts, so the pages are read from a copy
+// of the site without that script, as a reader who runs no scripts sees them.
+const ALONEDIRS = new Map();
+function aloneOf(DIR) {
+  if (!ALONEDIRS.has(DIR)) {
+    const COPY = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kavrin2a-alone-')), 'site');
+    fs.cpSync(DIR, COPY, { recursive: true });
+    fs.rmSync(path.join(COPY, 'kavrin2a-page.js'));
+    ALONEDIRS.set(DIR, COPY);
+  }
+  return ALONEDIRS.get(DIR);
+}
+function aloneUrlOf(DIR, REL) {
+  return urlOf(aloneOf(DIR), REL);
 }
 
 // Opens the shell of the site DIR and waits until its view shows the page REL, opened from the
@@ -73,7 +92,7 @@ function showViolations(LIST) {
 // axe-core over the shell, each project page alone and in the shell, and one frameset.
 async function checkAxe(AXE, DIR, PAGE, LABEL) {
   for (const P of PROJECTPAGES) {
-    await PAGE.goto(urlOf(DIR, P));
+    await PAGE.goto(aloneUrlOf(DIR, P));
     const ALONE = await violations(AXE, PAGE.mainFrame());
     check(`${LABEL}: axe-core on ${P}`, ALONE.length === 0, showViolations(ALONE));
     const VIEW = await openShell(DIR, PAGE, P);
@@ -88,7 +107,7 @@ async function checkAxe(AXE, DIR, PAGE, LABEL) {
   const SEARCHED = await violations(AXE, PAGE.mainFrame());
   check(`${LABEL}: axe-core on the shell with results`, SEARCHED.length === 0,
       showViolations(SEARCHED));
-  await PAGE.goto(urlOf(DIR, 'kavrin2a-frames/shapes/TShape.htm'));
+  await PAGE.goto(aloneUrlOf(DIR, 'kavrin2a-frames/shapes/TShape.htm'));
   const FRAMESET = (await violations(AXE, PAGE.mainFrame()))
       .filter((V) => !FRAMESETRULES.includes(V.ID));
   check(`${LABEL}: axe-core on a frameset`, FRAMESET.length === 0, showViolations(FRAMESET));
@@ -124,7 +143,7 @@ function checkFit(WHAT, F) {
 // scrolls inside the units' table's box.
 async function checkPhone(DIR, PAGE, LABEL, LONG) {
   for (const P of PROJECTPAGES) {
-    await PAGE.goto(urlOf(DIR, P));
+    await PAGE.goto(aloneUrlOf(DIR, P));
     const F = await fit(PAGE.mainFrame());
     checkFit(`${LABEL}: ${P} on a phone`, F);
     if (LONG && P === 'units.htm')
@@ -173,7 +192,7 @@ async function checkDark(DIR, PAGE, LABEL) {
     check(`${LABEL}: contrast of ${WHAT} when dark`, BAD.length === 0, BAD.join('; '));
   };
   for (const P of PROJECTPAGES) {
-    await PAGE.goto(urlOf(DIR, P));
+    await PAGE.goto(aloneUrlOf(DIR, P));
     await DARK(P, PAGE.mainFrame());
     await DARK(`${P} in the shell`, await openShell(DIR, PAGE, P));
     await DARK(`the shell over ${P}`, PAGE.mainFrame());
@@ -187,8 +206,8 @@ async function checkDark(DIR, PAGE, LABEL) {
 // With colour settings, a preference for dark pages changes no colour.
 async function checkSettingsRule(DIR, LIGHT, DARK) {
   for (const P of ['index.htm'].concat(PROJECTPAGES)) {
-    await LIGHT.goto(urlOf(DIR, P));
-    await DARK.goto(urlOf(DIR, P));
+    await LIGHT.goto(aloneUrlOf(DIR, P));
+    await DARK.goto(aloneUrlOf(DIR, P));
     const A = JSON.stringify(await colours(LIGHT.mainFrame()));
     const B = JSON.stringify(await colours(DARK.mainFrame()));
     check(`the settings' colours hold on ${P} for a reader who prefers dark pages`, A === B,
@@ -251,6 +270,7 @@ async function main() {
     await checkSettingsRule(EXAMPLE, LIGHT, DARK);
   } finally {
     await BROWSER.close();
+    for (const COPY of ALONEDIRS.values()) fs.rmSync(path.dirname(COPY), { recursive: true });
   }
   for (const LINE of FAULTS) console.log(LINE);
   console.log(`${CHECKS} checks: ` +

@@ -11,6 +11,8 @@
 #                                       generated project and of the search's fixture ranking/;
 #                                       with SCREENSHOT set, the picture of the site is written
 #                                       there
+#   run.sh address KAVRIN2A-SITE EXAMPLES the shell's address followed, reloaded, pasted and
+#                                       refused (address.js), on a site of the example project
 #   run.sh access KAVRIN2A-SITE EXAMPLES the shell and the project pages checked with axe-core,
 #                                       on a phone and for a reader who prefers dark pages
 #                                       (access.js), on sites of the example project with its
@@ -115,6 +117,14 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     node "$HERE/shell.js" "$WORK/docs" "$WORK/plain/docs" "$WORK/big/docs" "$WORK/ranking/docs" \
       ${SCREENSHOT:+--screenshot "$SCREENSHOT"}
     ;;
+  address)
+    "$PROGRAM" -q -o "$WORK/docs" --ini "$EXAMPLES/kavrin.ini" "$EXAMPLES" >"$WORK/console.txt" || {
+      cat "$WORK/console.txt"
+      echo "kavrin2a-site did not complete on the example project" >&2
+      exit 1
+    }
+    node "$HERE/address.js" "$WORK/docs"
+    ;;
   access)
     # The sites made from inside WORK, where the sites without settings find no settings file.
     # The long project: the example's units without its settings, a unit whose names and folder
@@ -151,7 +161,7 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     node "$HERE/apipages.js" "$WORK"
     ;;
   *)
-    echo "usage: run.sh unit|broken|site|shell|access PROGRAM EXAMPLES, run.sh apipages" \
+    echo "usage: run.sh unit|broken|site|shell|address|access PROGRAM EXAMPLES, run.sh apipages" \
       "PAGESAMPLE, or run.sh fetch BROWSERDIR" >&2
     exit 2
     ;;

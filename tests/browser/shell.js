@@ -232,14 +232,15 @@ async function contrastFaults(FRAME) {
 
 const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm'];
 
-// The checks of the contrast on every project page, alone and in the shell, and of the bar with
-// the search's results shown.
-async function checkContrast(DIR, PAGE, LABEL) {
+// The checks of the contrast on every project page, alone (in ALONE, where scripts are off, for a
+// page of the site's own opened alone with scripts takes the reader to the shell) and in the
+// shell, and of the bar with the search's results shown.
+async function checkContrast(DIR, PAGE, ALONE, LABEL) {
   const SHELL = pathToFileURL(path.join(DIR, 'index.htm')).href;
   for (const P of PROJECTPAGES) {
-    await PAGE.goto(pathToFileURL(path.join(DIR, P)).href);
-    const ALONE = await contrastFaults(PAGE.mainFrame());
-    check(`${LABEL}: contrast of ${P} alone`, ALONE.length === 0, ALONE.join('; '));
+    await ALONE.goto(pathToFileURL(path.join(DIR, P)).href);
+    const BARE = await contrastFaults(ALONE.mainFrame());
+    check(`${LABEL}: contrast of ${P} alone`, BARE.length === 0, BARE.join('; '));
     await PAGE.goto(SHELL);
     await viewShows(DIR, PAGE, 'units.htm');
     if (P !== 'units.htm') {
@@ -273,7 +274,8 @@ async function checkContrast(DIR, PAGE, LABEL) {
       CHOSEN !== null && CHOSEN.TEXT >= 4.5, JSON.stringify(CHOSEN));
 }
 
-// The names of the names page that contain TEXT, case-blind, in its order.
+// The names of the names page that contain TEXT, case-blind, in its order, read in PAGE, where
+// scripts are off.
 async function namesContaining(DIR, PAGE, TEXT) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
   const NAMES =
@@ -313,8 +315,8 @@ async function checkData(DIR, PAGE) {
 }
 
 // The names of a larger project: at most 50 results, then a line of how many more.
-async function checkMore(DIR, PAGE) {
-  const ALL = await namesContaining(DIR, PAGE, 'value');
+async function checkMore(DIR, PAGE, ALONE) {
+  const ALL = await namesContaining(DIR, ALONE, 'value');
   await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
   const R = await search(PAGE, 'Value');
   check('at most 50 results, then how many more',
@@ -626,17 +628,20 @@ async function main() {
     });
     const PAGE = await CONTEXT.newPage();
     PAGE.setDefaultTimeout(15000);
+    const ALONE = await (await BROWSER.newContext({ viewport: { width: 900, height: 520 },
+      javaScriptEnabled: false })).newPage();
+    ALONE.setDefaultTimeout(15000);
     await checkShell(SITES[0], PAGE, SCREENSHOT);
     await checkCombobox(SITES[0], PAGE);
     await checkClosing(SITES[0], PAGE);
-    await checkMore(SITES[2], PAGE);
+    await checkMore(SITES[2], PAGE, ALONE);
     await checkRanking(SITES[3], PAGE);
     for (const SITE of SITES) await checkData(SITE, PAGE);
-    await checkContrast(SITES[0], PAGE, 'with the example settings');
-    await checkContrast(SITES[1], PAGE, 'with no settings');
-    await checkContrast(SITES[2], PAGE, 'with dark headings');
-    await PAGE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
-    const LISTED = await PAGE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
+    await checkContrast(SITES[0], PAGE, ALONE, 'with the example settings');
+    await checkContrast(SITES[1], PAGE, ALONE, 'with no settings');
+    await checkContrast(SITES[2], PAGE, ALONE, 'with dark headings');
+    await ALONE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
+    const LISTED = await ALONE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
     check('the coverage page lists what is undocumented', LISTED === 'object type TKept 5 object type TLost 11', LISTED);
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
   } finally {
@@ -648,7 +653,7 @@ async function main() {
   process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
-module.exports = { contrastFaults };
+module.exports = { contrastFaults, viewOf, shown, viewShows, back, forward };
 
 if (require.main === module) {
   main().catch((E) => {

@@ -3,7 +3,7 @@
 // a file under the site's folder that exists and that the browser loads and renders (a frameset
 // whose frames load in turn, or a page with a body), not an error page, with no request of it
 // failing (an image, a style sheet); a link's target frame must be a frame of the page, and a
-// "#name" must name an element of the target.
+// "#name" must name an element of the target. The pages are opened with scripts off.
 //
 // usage: node walk.js DIR PAGE...
 //   PAGE is a start page, relative to DIR. Exit status 0 when every link resolves, 1 when one does
@@ -173,8 +173,10 @@ async function main() {
   const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
   const BROWSER = await chromium.launch({
     executablePath: EXECUTABLE, headless: true, args: ROOT ? ['--no-sandbox'] : [] });
-  const SITE = watch(await BROWSER.newPage());
-  const PROBE = watch(await BROWSER.newPage());
+  // Without scripts: a page of the site's own opened alone would take the walk to the shell.
+  const CONTEXT = await BROWSER.newContext({ javaScriptEnabled: false });
+  const SITE = watch(await CONTEXT.newPage());
+  const PROBE = watch(await CONTEXT.newPage());
   const SHORT = (HREF) => {
     const FILE = fileOf(HREF);
     const REL = FILE === null ? null : under(DIR, FILE);

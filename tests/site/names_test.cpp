@@ -118,8 +118,8 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
     std::vector<std::string> TOP = {".kavrin2a-site",    "coverage.htm",       "hierarchy.htm",
                                     "index.htm",         "index.json",         "kavrin2a-data.js",
-                                    "kavrin2a-frames",   "kavrin2a-search.js", "names.htm",
-                                    "units.htm"};
+                                    "kavrin2a-frames",   "kavrin2a-page.js",   "kavrin2a-search.js",
+                                    "kavrin2a-shell.js", "names.htm",          "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));

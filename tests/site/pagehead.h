@@ -1,5 +1,5 @@
 // The head of a project page as the tests expect it, written out by hand: the style with the
-// colours of the page's backgrounds and texts, the script a page runs in the shell, the page's
+// colours of the page's backgrounds and texts, the page script from the site's folder, the page's
 // own bar and its heading, and its end.
 #ifndef KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
 #define KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
@@ -57,15 +57,7 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
   if (C.DARK)
     S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
          COLOURRULESOF("#181818", DARK) + "}\n";
-  S += std::string("</style>\n<script>\n") +
-       "if(window.top!==window.self){document.documentElement.className=" +
-       "\"kavrin-framed\";\nwindow.addEventListener(\"pageshow\",function(){" +
-       "parent.postMessage(\"kavrin2a-page:" + FILES[THIS] + "\",\"*\");});\n" +
-       "window.addEventListener(\"pagehide\",function(){" +
-       "parent.postMessage(\"kavrin2a-page:\",\"*\");});\n" +
-       "document.addEventListener(\"keydown\",function(E){" +
-       "if(E.key===\"/\"&&!E.ctrlKey&&!E.altKey&&!E.metaKey){E.preventDefault();" +
-       "parent.postMessage(\"kavrin2a-search\",\"*\");}});}\n</script>\n" +
+  S += std::string("</style>\n<script src=\"kavrin2a-page.js\"></script>\n") +
        "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
     S += I == THIS ? std::string("<b>") + TITLES[I] + "</b>"

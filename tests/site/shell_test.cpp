@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "site/indexjson.h"
+#include "site/pageaddress.h"
 #include "site/projectpages.h"
 #include "site/search.h"
 #include "tests/site/pagehead.h"
@@ -169,12 +170,14 @@ TEST(FRAMESETPAGE, TheUnitsFramesFromTheFolderOfTheFramesets) {
   EXPECT_EQ(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Shapes &amp; Co</title>\n"
+      "<script src=\"../../../kavrin2a-page.js\"></script>\n"
       "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../../geo/Shapes/all.htm\" "
       "name=\"main\" title=\"overview\"><frame src=\"../../../geo/Shapes/TShape%20.htm\" "
       "name=\"sub\" title=\"page\"></frameset>\n</html>\n",
       FRAMESETPAGE("geo/Shapes", "TShape .htm", "Shapes & Co"));
   EXPECT_EQ(
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>u</title>\n"
+      "<script src=\"../../kavrin2a-page.js\"></script>\n"
       "</head>\n<frameset cols=\"20%,80%\"><frame src=\"../../u/all.htm\" "
       "name=\"main\" title=\"overview\"><frame src=\"../../u/consts.htm\" name=\"sub\" "
       "title=\"page\"></frameset>\n</html>\n",
@@ -207,7 +210,8 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
         "<a href=\"hierarchy.htm\" target=\"kavrin-view\" data-page=\"hierarchy.htm\">"
         "Object types</a>",
         "<a href=\"coverage.htm\" target=\"kavrin-view\" data-page=\"coverage.htm\">Coverage</a>",
-        "<script src=\"kavrin2a-data.js\"></script>\n<script src=\"kavrin2a-search.js\"></script>",
+        "<script src=\"kavrin2a-data.js\"></script>\n<script src=\"kavrin2a-search.js\"></script>\n"
+        "<script src=\"kavrin2a-shell.js\"></script>\n</body>\n</html>\n",
         // white on the example's navy bar, its dark text colour on the white page
         "#kavrin-bar{flex:none;position:relative;background:#1F3A5F;color:#FFFFFF;padding:4px}",
         "#kavrin-bar a,#kavrin-bar a:visited{color:#FFFFFF;margin-right:1em}",
@@ -240,6 +244,17 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
     EXPECT_EQ(std::string::npos, SEARCHSCRIPT.find(NOT)) << NOT;
 }
 
+TEST(PAGESCRIPT, LoadsThePageScriptFromTheSitesFolder) {
+  EXPECT_EQ("<script src=\"kavrin2a-page.js\"></script>\n", PAGESCRIPT(""));
+  EXPECT_EQ("<script src=\"../../kavrin2a-page.js\"></script>\n", PAGESCRIPT("../../"));
+  // The page script and the shell's address load nothing and ask for nothing, and neither takes
+  // a text for code.
+  for (const std::string_view SCRIPT : {OWNPAGESCRIPT, SHELLSCRIPT})
+    for (const char* NOT : {"://", "fetch(", "XMLHttpRequest", "import(", "eval(", "innerHTML",
+                            "Function(", "document.write"})
+      EXPECT_EQ(std::string::npos, SCRIPT.find(NOT)) << NOT;
+}
+
 TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
   PROJECT P;
   // The hierarchy links the pages of the object types, declared or not; the failed unit has none.
@@ -250,7 +265,8 @@ TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
   for (const SITEFILE& F : FILES) NAMES.push_back(F.NAME);
   EXPECT_EQ((std::vector<std::string>{"index.htm", "units.htm", "names.htm", "hierarchy.htm",
                                       "coverage.htm", "index.json", "kavrin2a-search.js",
-                                      "kavrin2a-data.js", "kavrin2a-frames/geo/Shapes/consts.htm",
+                                      "kavrin2a-data.js", "kavrin2a-page.js", "kavrin2a-shell.js",
+                                      "kavrin2a-frames/geo/Shapes/consts.htm",
                                       "kavrin2a-frames/geo/Shapes/TShape .htm",
                                       "kavrin2a-frames/geo/Shapes/TOther.htm"}),
             NAMES);
@@ -333,11 +349,14 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
             READWHOLE(S.AT / "site" / "index.htm"));
   EXPECT_EQ(FRAMESETPAGE("text/labels", "TArrow.htm", "Labels"),
             READWHOLE(S.AT / "site" / "kavrin2a-frames" / "text" / "labels" / "TArrow.htm"));
+  EXPECT_EQ(OWNPAGESCRIPT, READWHOLE(S.AT / "site" / "kavrin2a-page.js"));
+  EXPECT_EQ(SHELLSCRIPT, READWHOLE(S.AT / "site" / "kavrin2a-shell.js"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(S.AT / "site"));
   // Every file of the site's own is in its list.
   const std::string LIST = READWHOLE(S.AT / "site" / ".kavrin2a-site");
   for (const char* F : {"\nindex.htm\n", "\nunits.htm\n", "\ncoverage.htm\n", "\nindex.json\n",
-                        "\nkavrin2a-search.js\n", "\nkavrin2a-data.js\n",
+                        "\nkavrin2a-search.js\n", "\nkavrin2a-data.js\n", "\nkavrin2a-page.js\n",
+                        "\nkavrin2a-shell.js\n",
                         "\nkavrin2a-frames/text/labels/TArrow.htm\n"})
     EXPECT_NE(std::string::npos, LIST.find(F)) << F;
 }
