@@ -6,6 +6,7 @@
 
 #include "html/escape.h"
 #include "site/assets.h"
+#include "site/pageaddress.h"
 #include "site/projectpages.h"
 
 namespace {
@@ -48,9 +49,9 @@ void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
   OUT += COLOURRULES(PALETTEOF(C), LIGHTCODE);
   OUT += DARKSTYLE(C, COLOURRULES(DARKPALETTE(), DARKCODE));
   OUT += APISTYLE;
-  OUT += "</style>\n<script src=\"";
-  OUT += LINKTARGET(ROOT);
-  OUT += "kavrin2a-page.js\"></script>\n</head>\n<body>\n<main>\n";
+  OUT += "</style>\n";
+  OUT += PAGESCRIPT(ROOT);
+  OUT += "</head>\n<body>\n<main>\n";
 }
 
 void CODEINTO(PAGEOUT& OUT, std::string_view TEXT) {
