@@ -22,6 +22,7 @@
 #include "runtime/process.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
+#include "site/apirun.h"
 
 namespace {
 
@@ -257,7 +258,9 @@ void FREEDOCUMENT(UNITDOCUMENT* D) {
 
 // The name a unit's run reads its source by: the settings file keeps its name, so a source of
 // that name is named by its path.
-std::string SOURCENAME(const UNIT& U) { return U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH; }
+std::string RUNSOURCENAME(const UNIT& U) {
+  return U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
+}
 
 // For a unit whose run could not start: its source's lines loaded as a run loads them, and the
 // declarations they hold, every one undocumented. A source that cannot be read declares nothing.
@@ -269,7 +272,7 @@ void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
     return;
   }
   const ONHEAP HEAP(&D->STRINGS);
-  M.SOURCE = SOURCENAME(U);
+  M.SOURCE = RUNSOURCENAME(U);
   try {
     LOADSOURCE(*D, M.SOURCE);
     TAKEDECLARATIONS(R, *D);
@@ -313,10 +316,11 @@ int RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) 
 
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE(), PROCESS); }
 
-UNITRUNS::UNITRUNS(SITESYSTEM& SYS)
+UNITRUNS::UNITRUNS(SITESYSTEM& SYS, const INCLUDEROOTS* ROOTS)
     : MACHINE(std::make_unique<UNITPLATFORM>()),
       BEFORE(INSTALLEDPLATFORM()),
-      BEFOREPROCESS(INSTALLEDPROCESS()) {
+      BEFOREPROCESS(INSTALLEDPROCESS()),
+      ROOTS(ROOTS != nullptr ? *ROOTS : INCLUDEROOTS{}) {
   MACHINE->SYS = &SYS;
   MACHINE->ORIGINERR = SYS.OPENFOLDER(".", MACHINE->ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
@@ -355,6 +359,7 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     if (FOLDER >= 0) SYS.CLOSE(FOLDER);
     M.TELL = nullptr;
     READDECLARATIONS(M, U, R);
+    READAPI(SYS, U, ROOTS, R);
     return R;
   }
   UNITDOCUMENT* D = NEWDOCUMENT();
@@ -364,7 +369,7 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
   } else {
     // What the run extracted is read in its own heap until it is released.
     const ONHEAP HEAP(&D->STRINGS);
-    M.SOURCE = SOURCENAME(U);
+    M.SOURCE = RUNSOURCENAME(U);
     D->COLLECTING = &R;
     const int STATUS = RUNCORE(M, *D, SETTINGS);
     R.AT = STATUS < 0 ? OUTCOME::COMPLETED : D->SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
@@ -380,5 +385,12 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
   M.TELL = nullptr;
   SYS.ENTERFOLDER(M.ORIGIN);
   SYS.CLOSE(FOLDER);
+  // A source the core read but the site's reading cannot fails the unit.
+  const int ERR = READAPI(SYS, U, ROOTS, R);
+  if (ERR != 0 && R.AT == OUTCOME::COMPLETED) {
+    R.AT = OUTCOME::FAILED;
+    R.FAILURE = "cannot read \"" + SHOWNNAME(U.PATH) + "\": " + M.ERRORTEXT(ERR);
+    R.ERR = ERR;
+  }
   return R;
 }
