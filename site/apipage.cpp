@@ -10,6 +10,7 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS&, PAGEOUT& OUT) {
   OUT += "</title></head><body><main><h1>";
   OUT += ESCAPED(U.UNITNAME, ESCAPING::TEXT);
   OUT += "</h1>\n";
+  for (const std::string& N : U.NOTES) OUT += "<p>" + ESCAPED(N, ESCAPING::TEXT) + "</p>\n";
   for (const APIENTRY& E : U.ENTRIES) {
     OUT += "<pre id=\"" + ESCAPED(E.ANCHOR, ESCAPING::ATTRIBUTE) + "\">";
     OUT += ESCAPED(E.TEXT, ESCAPING::TEXT);

@@ -121,7 +121,8 @@ std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST) {
   return std::string(TEXT);
 }
 
-int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESULT& R) {
+int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESULT& R,
+            const std::vector<std::string>& TAGS) {
   if (!U.REFUSED.empty()) return 0;
   PASCALUNIT P;
   std::vector<std::string> SOURCES;
@@ -154,7 +155,6 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(D.NAME);
     A.ANCHOR = R.KEEPAPITEXT(ANCHORLIST[I]);
-    A.COMMENT = R.KEEPAPITEXT(FIRSTLINE(COMMENTTEXT(P, D.COMMENT)));
     A.LINE = static_cast<std::uint32_t>(D.LINE);
     A.FILE = static_cast<std::uint16_t>(D.FILE);
     A.KIND = static_cast<std::uint8_t>(D.KIND);
@@ -169,9 +169,13 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
         A.COUNTED = true;
         A.DOCUMENTED = S.DOCUMENTED;
         A.PAGE = S.PAGE;
+        if (K < TAGS.size()) A.TAG = R.KEEPAPITEXT(TAGS[K]);
         break;
       }
     }
+    // The comment shown: the tag block's description, else the authors' comment.
+    A.COMMENT = R.KEEPAPITEXT(
+        FIRSTLINE(A.TAG.LENGTH != 0 ? std::string(R.APITEXT(A.TAG)) : COMMENTTEXT(P, D.COMMENT)));
     R.API.push_back(A);
   }
   return 0;
@@ -299,7 +303,12 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) SCOPE.push_back(USEDUNIT(I, *AT));
   if (NAMES[I] != "system") SCOPE.push_back(USEDUNIT(I, "system"));
   for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
-  std::string JSON = "{\"declarations\": [";
+  OUT.REL = U.REL;
+  OUT.PAGES = R.PAGES;
+  for (std::size_t K = 0; K < P.FILES.size(); ++K) {
+    OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
+    OUT.FILESOURCES.push_back(SOURCELINK(K, 0).empty() ? std::string() : SOURCEPAGEOF(SOURCES[K]));
+  }
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
     const PASCALDECLARATION& D = P.DECLARATIONS[K];
     APIENTRY E;
@@ -337,27 +346,11 @@ UNITAPI APISITE::MAKE(std::size_t I) {
                                 J == I ? "#" + std::string(ANCHOR)
                                        : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
     }
-    const std::string_view SHOWNCOMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
-    JSON += K == 0 ? "\n" : ",\n";
-    JSON +=
-        "{\"kind\": " + JSONTEXT(E.KIND) + ", \"name\": " + JSONTEXT(E.NAME) +
-        ", \"owner\": " + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
-        ", \"line\": " + std::to_string(E.LINE) +
-        ", \"documented\": " + (DOCUMENTED ? "true" : "false") + ", \"page\": " +
-        TEXTORNULL(DOCUMENTED, DOCUMENTED ? U.REL + "/" + std::string(R.PAGEOF(*A)) : "") +
-        ", \"counted\": " + (A != nullptr && A->COUNTED ? "true" : "false") +
-        ", \"text\": " + JSONTEXT(E.TEXT) +
-        ", \"comment\": " + TEXTORNULL(!SHOWNCOMMENT.empty(), SHOWNCOMMENT) + ", \"file\": " +
-        TEXTORNULL(D.FILE != 0, D.FILE != 0 ? P.FILES[static_cast<std::size_t>(D.FILE)].PATH : "") +
-        ", \"api\": " + JSONTEXT(APIPAGE + "#" + E.ANCHOR) + ", \"source\": " +
-        TEXTORNULL(!E.SOURCE.empty(),
-                   E.SOURCE.empty() ? std::string()
-                                    : SOURCEPAGEOF(SOURCES[static_cast<std::size_t>(D.FILE)]) +
-                                          "#L" + std::to_string(E.LINE)) +
-        "}";
+    OUT.ROWS.push_back(UNITAPI::ROW{DOCUMENTED ? A->PAGE : std::uint16_t{0},
+                                    static_cast<std::uint16_t>(D.FILE),
+                                    A != nullptr && A->COUNTED});
     PAGE.ENTRIES.push_back(std::move(E));
   }
-  OUT.JSON = JSON + "]}\n";
   // The source pages of the files that no earlier unit read.
   for (std::size_t K = 0; K < P.FILES.size() && !HOW.NOSOURCE; ++K) {
     if (SOURCES[K].empty()) continue;
@@ -397,6 +390,30 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   return OUT;
 }
 
+void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
+  OUT += "{\"declarations\": [";
+  for (std::size_t K = 0; K < A.PAGE.ENTRIES.size(); ++K) {
+    const APIENTRY& E = A.PAGE.ENTRIES[K];
+    const UNITAPI::ROW& W = A.ROWS[K];
+    const std::string_view COMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
+    OUT += K == 0 ? "\n" : ",\n";
+    OUT += "{\"kind\": " + JSONTEXT(E.KIND) + ", \"name\": " + JSONTEXT(E.NAME) +
+           ", \"owner\": " + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
+           ", \"line\": " + std::to_string(E.LINE) +
+           ", \"documented\": " + (W.PAGE != 0 ? "true" : "false") + ", \"page\": " +
+           TEXTORNULL(W.PAGE != 0, W.PAGE != 0 ? A.REL + "/" + A.PAGES[W.PAGE - 1u] : "") +
+           ", \"counted\": " + (W.COUNTED ? "true" : "false");
+    OUT += ", \"text\": " + JSONTEXT(E.TEXT);
+    OUT += ", \"comment\": " + TEXTORNULL(!COMMENT.empty(), COMMENT);
+    OUT += ", \"file\": " + TEXTORNULL(W.FILE != 0, A.FILEPATHS[W.FILE]) +
+           ", \"api\": " + JSONTEXT(A.PAGEPATH + "#" + E.ANCHOR) + ", \"source\": " +
+           TEXTORNULL(!A.FILESOURCES[W.FILE].empty(),
+                      A.FILESOURCES[W.FILE] + "#L" + std::to_string(E.LINE)) +
+           "}";
+  }
+  OUT += "]}\n";
+}
+
 void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE) {
   for (std::size_t I = 0; I < UNITS; ++I) {
     if (!SITE.HASPAGE(I)) continue;
@@ -404,6 +421,6 @@ void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APIS
     STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
     for (const auto& [NAME, S] : A.SOURCES)
       STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
-    STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { OUT += A.JSON; });
+    STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
   }
 }

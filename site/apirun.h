@@ -5,6 +5,7 @@
 #define KAVRIN2A_SITE_APIRUN_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,20 +39,39 @@ std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST = 120);
 // site's reading: 0, or the error number that kept the bytes from being read (READ stays false). A
 // declaration that coverage counts is one of R's DECLARATIONS (the scanner's, which must be in R
 // already): of the same kind among the first eight, in the unit's own file on the scanner's line,
-// with the same owner and name in any letter case; each of those is counted once, by the first such
-// declaration; it is documented, and on which page, as the scanner's is.
-int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESULT& R);
+// with the same owner and name in any letter case; each of those is counted once, by the first
+// such declaration; it is documented, and on which page, as the scanner's is, and TAGS gives the
+// description of its tag block (one for each of R's DECLARATIONS, or none at all).
+int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESULT& R,
+            const std::vector<std::string>& TAGS = {});
 
 // One unit's share of the site's own pages: its API page, its source pages (by their paths below
-// the site's folder; an include file that an earlier unit read has none here) and its file of the
-// index for programs ({"declarations": [...]}).
+// the site's folder; an include file that an earlier unit read has none here) and what its file
+// of the index for programs holds beside the page's entries.
 struct UNITAPI {
   std::string PAGEPATH;  // the API page's path below the site's folder
   std::string JSONPATH;  // the index file's
   APIUNITPAGE PAGE;
   std::vector<std::pair<std::string, SOURCEPAGE>> SOURCES;
-  std::string JSON;
+  // For each entry of PAGE: the page of the unit's folder that documents it (a place from 1 in
+  // PAGES, 0 for none), the file it came from (a place in FILEPATHS) and whether coverage counts
+  // it.
+  struct ROW {
+    std::uint16_t PAGE;
+    std::uint16_t FILE;
+    bool COUNTED;
+  };
+  std::vector<ROW> ROWS;
+  std::string REL;                       // the unit's folder
+  std::vector<std::string> PAGES;        // as UNITRESULT::PAGES
+  std::vector<std::string> FILEPATHS;    // each file read as the reading named it; "" the unit's
+  std::vector<std::string> FILESOURCES;  // each one's source page, "" for none
 };
+
+// The unit's file of the index for programs: {"declarations": [...]}, one entry of the API page a
+// line, with "kind", "name", "owner", "line", "documented", "page", "counted", "text", "comment"
+// (the tag description where there is one), "file", "api" and "source", ending in a line end.
+void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT);
 
 // The data of every unit's API and source pages, made after the workers from their results, the
 // units read again one at a time. The names in a declaration's text link to the type, constant or
