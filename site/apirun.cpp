@@ -381,9 +381,11 @@ UNITAPI APISITE::MAKE(std::size_t I) {
     std::sort(S.NAMES.begin(), S.NAMES.end(),
               [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
     std::size_t KEPT = 0;
-    for (std::size_t J = 0; J < S.NAMES.size(); ++J)
-      if (KEPT == 0 || S.NAMES[J].FROM >= S.NAMES[KEPT - 1].TO)
-        S.NAMES[KEPT++] = std::move(S.NAMES[J]);
+    for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
+      if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
+      if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
+      ++KEPT;
+    }
     S.NAMES.resize(KEPT);
     OUT.SOURCES.emplace_back(NAME, std::move(S));
   }
