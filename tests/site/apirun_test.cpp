@@ -59,7 +59,8 @@ std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
 // An entry's links as "NAME>TARGET" lines.
 std::string LINKSOF(const APIENTRY& E) {
   std::string S;
-  for (const APILINK& L : E.LINKS) S += E.TEXT.substr(L.FROM, L.TO - L.FROM) + ">" + L.TARGET + "\n";
+  for (const APILINK& L : E.LINKS)
+    S += E.TEXT.substr(L.FROM, L.TO - L.FROM) + ">" + L.TARGET + "\n";
   return S;
 }
 
@@ -352,8 +353,8 @@ TEST(APISITE, TheExampleProjectsIndexFiles) {
           "changes the text; the frame grows to fit it", "TLabel.SetCaption") +
       ",\n" +
       ROW("object type", "TArrow", "", 31, "TArrow.htm", "TArrow=object(TTriangle)",
-          "a triangular arrow head that points at a shape\\u000a- draw it after its target, so that "
-          "it stays on top",
+          "a triangular arrow head that points at a shape\\u000a- draw it after its target, so "
+          "that it stays on top",
           "TArrow") +
       ",\n" +
       ROW("field", "Target", "TArrow", 35, "TArrow.htm", "Target: ^TShape;",
