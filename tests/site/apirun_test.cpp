@@ -415,3 +415,43 @@ TEST(APISITE, AUnitThatEndedOnAFatalDiagnosticKeepsItsData) {
             A.PAGE.FATAL);
   EXPECT_EQ(4u, A.PAGE.ENTRIES.size());
 }
+
+// An include file of the include path has its source page under "include-N/", one page however
+// many units read it, and each unit's entries from it name it and its line there.
+TEST(APISITE, AnIncludeFileOfTheIncludePathHasOneSourcePage) {
+  SCRATCH S;
+  for (const char* NAME : {"one", "two"})
+    WRITE(S.AT / "src" / (std::string(NAME) + ".pas"),
+          "unit " + std::string(NAME) + ";\ninterface\n{$I shared}\nimplementation\nend.\n");
+  WRITE(S.AT / "inc" / "shared.inc", "const\n  Shared = 1;\n");
+  const RAN R = RUN(S.AT, {"-q", "-o", "site", "--include-path=inc", "src"});
+  EXPECT_EQ("2 units: 2 documented, 0 failed; 0 hints, 0 warnings, 100.0% documented\n", R.OUT);
+  const fs::path SITE = S.AT / "site";
+  EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "include-1" / "shared.inc.htm"));
+  EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "one.pas.htm"));
+  EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "two.pas.htm"));
+  for (const char* NAME : {"one", "two"})
+    EXPECT_EQ("{\"declarations\": [\n{\"kind\": \"constant\", \"name\": \"Shared\", \"owner\": null, "
+              "\"line\": 2, \"documented\": false, \"page\": null, \"counted\": false, \"text\": "
+              "\"Shared = 1;\", \"comment\": null, \"file\": \"inc/shared.inc\", \"api\": "
+              "\"kavrin2a-api/" + std::string(NAME) + ".htm#Shared\", \"source\": "
+              "\"kavrin2a-source/include-1/shared.inc.htm#L2\"}]}\n",
+              READWHOLE(SITE / "kavrin2a-json" / (std::string(NAME) + ".json")))
+        << NAME;
+  const std::string LIST = READWHOLE(SITE / ".kavrin2a-site");
+  EXPECT_EQ(1u, COUNTOF(LIST, "\nkavrin2a-source/include-1/shared.inc.htm\n"));
+  // The first unit that reads it takes its page, and the page links to that unit's entries.
+  READSITE IN({(S.AT / "src").string()}, {(S.AT / "inc").string()});
+  APISITE API(IN.SYS, IN.UNITS, IN.RESULTS, IN.HOW);
+  const UNITAPI ONE = API.MAKE(0), TWO = API.MAKE(1);
+  ASSERT_EQ(2u, ONE.SOURCES.size());
+  EXPECT_EQ("kavrin2a-source/include-1/shared.inc.htm", ONE.SOURCES[1].first);
+  EXPECT_EQ("../../", ONE.SOURCES[1].second.ROOT);
+  ASSERT_EQ(1u, ONE.SOURCES[1].second.NAMES.size());
+  EXPECT_EQ(8u, ONE.SOURCES[1].second.NAMES[0].FROM);
+  EXPECT_EQ("../../kavrin2a-api/one.htm#Shared", ONE.SOURCES[1].second.NAMES[0].TARGET);
+  ASSERT_EQ(1u, TWO.SOURCES.size());
+  EXPECT_EQ("kavrin2a-source/two.pas.htm", TWO.SOURCES[0].first);
+  EXPECT_EQ("../kavrin2a-source/include-1/shared.inc.htm#L2", TWO.PAGE.ENTRIES[0].SOURCE);
+  EXPECT_EQ((S.AT / "inc" / "shared.inc").string(), TWO.PAGE.ENTRIES[0].FILE);
+}
