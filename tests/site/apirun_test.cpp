@@ -432,7 +432,8 @@ TEST(APISITE, AnIncludeFileOfTheIncludePathHasOneSourcePage) {
   EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "two.pas.htm"));
   for (const char* NAME : {"one", "two"})
     EXPECT_EQ("{\"declarations\": [\n{\"kind\": \"constant\", \"name\": \"Shared\", "
-              "\"owner\": null, \"line\": 2, \"documented\": false, \"page\": null, \"counted\": false, \"text\": "
+              "\"owner\": null, \"line\": 2, \"documented\": false, \"page\": null, "
+              "\"counted\": false, \"text\": "
               "\"Shared = 1;\", \"comment\": null, \"file\": \"inc/shared.inc\", \"api\": "
               "\"kavrin2a-api/" + std::string(NAME) + ".htm#Shared\", \"source\": "
               "\"kavrin2a-source/include-1/shared.inc.htm#L2\"}]}\n",
