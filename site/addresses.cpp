@@ -18,13 +18,15 @@ std::string UNITSOURCENAME(const std::string& REL, std::string_view PATH) {
   return DOT == std::string_view::npos || DOT == 0 ? REL : REL + std::string(LAST.substr(DOT));
 }
 
+std::string UNITJSONOF(const std::string& REL) { return "kavrin2a-json/" + REL + ".json"; }
+
 bool FITSONECALL(std::string_view PATH) {
   constexpr std::size_t LONGESTPATH = 4095;  // the bytes of a path that one call takes
   return PATH.size() + 1 <= LONGESTPATH;
 }
 
 bool HASAPIFILES(const std::string& REL) {
-  return FITSONECALL(APIPAGEOF(REL)) && FITSONECALL("kavrin2a-json/" + REL + ".json");
+  return FITSONECALL(APIPAGEOF(REL)) && FITSONECALL(UNITJSONOF(REL));
 }
 
 std::string ROOTOF(std::string_view PAGE) {

@@ -18,6 +18,10 @@ std::string SOURCEPAGEOF(const std::string& SRC);
 // of PATH's last part ("shapes" and "src/shapes.pas" give "shapes.pas").
 std::string UNITSOURCENAME(const std::string& REL, std::string_view PATH);
 
+// The unit folder REL's index file of its API page's declarations, relative to the site's folder:
+// "kavrin2a-json/REL.json".
+std::string UNITJSONOF(const std::string& REL);
+
 // Whether PATH, below the site's folder, fits with the folder's own name in what the system takes
 // in one call: a file of a longer path is not written.
 bool FITSONECALL(std::string_view PATH);

@@ -99,7 +99,6 @@ std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
 
 }  // namespace
 
-std::string UNITJSONOF(const std::string& REL) { return "kavrin2a-json/" + REL + ".json"; }
 
 std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
   std::vector<std::string> R;
@@ -138,10 +137,7 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
   R.READ = true;
   R.APINAME = P.NAME;
   R.USES = P.USES;
-  for (PASCALFILE& F : P.FILES) {
-    R.READFILES.push_back(F.PATH);
-    F.TEXT.shrink_to_fit();
-  }
+  for (const PASCALFILE& F : P.FILES) R.READFILES.push_back(F.PATH);
   R.SOURCENAMES = std::move(SOURCES);
   for (const PASCALNOTE& N : P.NOTES) R.NOTES.push_back(N.TEXT);
   R.NOTFOUND = static_cast<std::uint32_t>(P.NOTFOUND);
@@ -356,9 +352,7 @@ UNITAPI APISITE::MAKE(std::size_t I) {
     if (SOURCES[K].empty()) continue;
     const std::string NAME = SOURCEPAGEOF(SOURCES[K]);
     if (!std::binary_search(PLANNED.begin(), PLANNED.end(), NAME)) continue;
-    const auto AT = std::lower_bound(WRITTEN.begin(), WRITTEN.end(), NAME);
-    if (AT != WRITTEN.end() && *AT == NAME) continue;
-    WRITTEN.insert(AT, NAME);
+    if (!WRITTEN.insert(NAME).second) continue;
     SOURCEPAGE S;
     S.ROOT = ROOTOF(NAME);
     S.PATH = SHOWNNAME(P.FILES[K].PATH);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -113,7 +114,7 @@ class APISITE {
   std::vector<std::vector<std::uint32_t>> LINKABLE;  // each unit's top-level types, constants
                                                      // and routines, sorted by name case-blind
   std::vector<std::string> PLANNED;                  // the source pages' paths, sorted
-  std::vector<std::string> WRITTEN;                  // those made already, sorted
+  std::unordered_set<std::string> WRITTEN;           // those made already
 };
 
 // Writes every unit's API page, source pages and index file, in unit order, through STAGE,
@@ -121,8 +122,5 @@ class APISITE {
 using APISTAGE =
     std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
 void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE);
-
-// The path below the site's folder of the index file of the unit folder REL.
-std::string UNITJSONOF(const std::string& REL);
 
 #endif  // KAVRIN2A_SITE_APIRUN_H_

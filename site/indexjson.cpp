@@ -73,7 +73,7 @@ std::string READINGJSON(const UNIT& U, const UNITRESULT& R) {
   OWN.DECLARED = R.DECLARATIONS.size();
   for (const SITEDECLARATION& D : R.DECLARATIONS) OWN.DOCUMENTED += COUNTSDOCUMENTED(R, D);
   return S + "], \"totals\": " + TOTALSJSON(OWN) +
-         ", \"json\": " + TEXTORNULL(LISTED, "kavrin2a-json/" + U.REL + ".json");
+         ", \"json\": " + TEXTORNULL(LISTED, UNITJSONOF(U.REL));
 }
 
 }  // namespace
