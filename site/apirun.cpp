@@ -317,8 +317,8 @@ UNITAPI APISITE::MAKE(std::size_t I) {
     E.COMMENT = COMMENTTEXT(P, D.COMMENT);
     const APIDECLARATION* A = SAME ? &R.API[K] : nullptr;
     if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
-    const bool DOCUMENTED = A != nullptr && A->DOCUMENTED && A->PAGE != 0;
-    if (DOCUMENTED)
+    const bool DOCUMENTED = A != nullptr && A->DOCUMENTED;
+    if (DOCUMENTED && A->PAGE != 0)
       E.TAGPAGE = ADDRESS(PAGE.ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
     E.SOURCE = SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
     E.FILE =
@@ -343,7 +343,7 @@ UNITAPI APISITE::MAKE(std::size_t I) {
                                        : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
     }
     OUT.ROWS.push_back(UNITAPI::ROW{DOCUMENTED ? A->PAGE : std::uint16_t{0},
-                                    static_cast<std::uint16_t>(D.FILE),
+                                    static_cast<std::uint16_t>(D.FILE), DOCUMENTED,
                                     A != nullptr && A->COUNTED});
     PAGE.ENTRIES.push_back(std::move(E));
   }
@@ -396,7 +396,7 @@ void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
     OUT += "{\"kind\": " + JSONTEXT(E.KIND) + ", \"name\": " + JSONTEXT(E.NAME) +
            ", \"owner\": " + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
            ", \"line\": " + std::to_string(E.LINE) +
-           ", \"documented\": " + (W.PAGE != 0 ? "true" : "false") + ", \"page\": " +
+           ", \"documented\": " + (W.DOCUMENTED ? "true" : "false") + ", \"page\": " +
            TEXTORNULL(W.PAGE != 0, W.PAGE != 0 ? A.REL + "/" + A.PAGES[W.PAGE - 1u] : "") +
            ", \"counted\": " + (W.COUNTED ? "true" : "false");
     OUT += ", \"text\": " + JSONTEXT(E.TEXT);

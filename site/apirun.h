@@ -55,11 +55,12 @@ struct UNITAPI {
   APIUNITPAGE PAGE;
   std::vector<std::pair<std::string, SOURCEPAGE>> SOURCES;
   // For each entry of PAGE: the page of the unit's folder that documents it (a place from 1 in
-  // PAGES, 0 for none), the file it came from (a place in FILEPATHS) and whether coverage counts
-  // it.
+  // PAGES, 0 for none), the file it came from (a place in FILEPATHS), whether a tag block
+  // documents it (on a page or not) and whether coverage counts it.
   struct ROW {
     std::uint16_t PAGE;
     std::uint16_t FILE;
+    bool DOCUMENTED;
     bool COUNTED;
   };
   std::vector<ROW> ROWS;

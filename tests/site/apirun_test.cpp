@@ -456,3 +456,17 @@ TEST(APISITE, AnIncludeFileOfTheIncludePathHasOneSourcePage) {
   EXPECT_EQ("../kavrin2a-source/include-1/shared.inc.htm#L2", TWO.PAGE.ENTRIES[0].SOURCE);
   EXPECT_EQ((S.AT / "inc" / "shared.inc").string(), TWO.PAGE.ENTRIES[0].FILE);
 }
+
+// A declaration that a tag block documents on no page of its own (a variable without VARINFO) is
+// documented in the unit's index file as in index.json, with its block's description.
+TEST(APISITE, ADeclarationDocumentedOnNoPageOfItsOwnIsDocumented) {
+  SCRATCH S;
+  WRITE(S.AT / "src" / "v.pas",
+        "unit V;\ninterface\nvar\n{V\nthe count\n}\n  Count: integer;\nimplementation\nend.\n");
+  ASSERT_EQ(0, RUN(S.AT, {"-q", "-o", "site", "src"}).STATUS);
+  EXPECT_EQ("{\"declarations\": [\n{\"kind\": \"variable\", \"name\": \"Count\", \"owner\": null, "
+            "\"line\": 7, \"documented\": true, \"page\": null, \"counted\": true, \"text\": "
+            "\"Count: integer;\", \"comment\": \"the count\", \"file\": null, \"api\": "
+            "\"kavrin2a-api/v.htm#Count\", \"source\": \"kavrin2a-source/v.pas.htm#L7\"}]}\n",
+            READWHOLE(S.AT / "site" / "kavrin2a-json" / "v.json"));
+}
