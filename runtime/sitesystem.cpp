@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 
@@ -252,4 +253,13 @@ std::unique_ptr<SITEWALK> POSIXSITESYSTEM::STARTWALK() { return std::make_unique
 
 int POSIXSITESYSTEM::PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) {
   return ::PATHKIND(PATH, KIND, ID);
+}
+
+int POSIXSITESYSTEM::RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) {
+  if (HASNUL(PATH)) return EINVAL;
+  char* R = ::realpath(PATH.c_str(), nullptr);
+  if (R == nullptr) return errno;
+  RESOLVED = R;
+  std::free(R);
+  return 0;
 }

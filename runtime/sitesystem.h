@@ -114,6 +114,9 @@ struct SITESYSTEM {
   virtual std::unique_ptr<SITEWALK> STARTWALK() = 0;
   // PATHKIND (runtime/folders.h): what PATH leads to, looked at without being opened for reading.
   virtual int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) = 0;
+  // The absolute path of PATH, relative to the current folder, with every link followed and no
+  // "." or ".." part: where it leads in the end. A PATH that leads nowhere answers ENOENT.
+  virtual int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) = 0;
 
   // Reads exactly N bytes of HANDLE: false at the end before that or on a failure.
   bool READALL(int HANDLE, char* BUF, std::size_t N);
@@ -159,6 +162,7 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   int CORES() override;
   std::unique_ptr<SITEWALK> STARTWALK() override;
   int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override;
+  int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) override;
 
  private:
   POSIXPLATFORM UNITFILES;

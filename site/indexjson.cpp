@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "html/escape.h"
+#include "site/addresses.h"
+#include "site/options.h"
 #include "site/projectpages.h"
 
 std::string JSONTEXT(std::string_view TEXT) {
@@ -56,14 +58,33 @@ std::string DECLARATIONJSON(const UNIT& U, const UNITRESULT& R, const SITEDECLAR
          TEXTORNULL(D.PAGE != 0, U.REL + "/" + std::string(R.PAGEOF(D))) + "}";
 }
 
+// The totals of coverage: "declared" and "documented".
+std::string TOTALSJSON(const SHARE& S) {
+  return "{\"declared\": " + std::to_string(S.DECLARED) +
+         ", \"documented\": " + std::to_string(S.DOCUMENTED) + "}";
+}
+
+// The fields of the site's own reading of unit U: its used units, its totals and its index file.
+std::string READINGJSON(const UNIT& U, const UNITRESULT& R) {
+  std::string S = ", \"uses\": [";
+  for (std::size_t I = 0; I < R.USES.size(); ++I) S += (I == 0 ? "" : ", ") + JSONTEXT(R.USES[I]);
+  const bool LISTED = U.REFUSED.empty() && R.READ && HASAPIFILES(U.REL);
+  SHARE OWN;
+  OWN.DECLARED = R.DECLARATIONS.size();
+  for (const SITEDECLARATION& D : R.DECLARATIONS) OWN.DOCUMENTED += COUNTSDOCUMENTED(R, D);
+  return S + "], \"totals\": " + TOTALSJSON(OWN) +
+         ", \"json\": " + TEXTORNULL(LISTED, UNITJSONOF(U.REL));
+}
+
 }  // namespace
 
 void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
                     PAGEOUT& S) {
-  S += "{\"version\": 1, \"units\": [";
+  S += "{\"version\": 2, \"totals\": " + TOTALSJSON(SHAREOF(RESULTS)) + ", \"units\": [";
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     S += I == 0 ? "\n" : ",\n";
-    S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + ", \"declarations\": [";
+    S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + READINGJSON(UNITS[I], RESULTS[I]) +
+         ", \"declarations\": [";
     for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
       S += J == 0 ? "\n" : ",\n";
       S += DECLARATIONJSON(UNITS[I], RESULTS[I], RESULTS[I].DECLARATIONS[J]);

@@ -19,9 +19,13 @@ std::string JSONTEXT(std::string_view TEXT);
 // a unit that failed otherwise, its failure at line 0; null for a documented unit.
 std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R);
 
-// The index for UNITS and their RESULTS (at the same places): {"version": 1, "units": [...]},
-// one unit to a line and one declaration to a line, ending in a line end. A unit refused before
-// it is read has a null folder and name; a unit whose name is not known, a null name.
+// The index for UNITS and their RESULTS (at the same places): {"version": 2, "totals": {...},
+// "units": [...]}, the totals ("declared", "documented") as coverage counts them, one unit to a
+// line and one of its declarations that coverage counts to a line, ending in a line end. A unit
+// refused before it is read has a null folder and name; a unit whose name is not known, a null
+// name. After its fatal line a unit has its used units ("uses"), its own totals and the path
+// below the site's folder of its index file of every declaration its API page lists ("json",
+// null for a unit not read).
 std::string INDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 // The same bytes, written to OUT.
 void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,

@@ -17,6 +17,7 @@
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
 #include "runtime/textfile.h"
+#include "site/apirun.h"
 #include "site/manifest.h"
 #include "site/options.h"
 #include "site/pageout.h"
@@ -108,7 +109,7 @@ void PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
 // may create are added to the site's list before they are created.
 std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                       const SITEFOLDER& S, const std::string& DIR,
-                                      const std::string& SETTINGS) {
+                                      const std::string& SETTINGS, const READING& HOW) {
   std::vector<UNITRESULT> RESULTS;
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
@@ -127,7 +128,8 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
   };
   const int STATUS = RUNWORKERS(
       *S.SYS, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
-      [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE);
+      [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
+      &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
   // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
   // the earlier list stay as they were.
@@ -139,11 +141,13 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write.
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-               SITEFOLDER& S, const std::string& DIR) {
+               SITEFOLDER& S, const std::string& DIR, const READING& HOW) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
+  APISITE API(*S.SYS, UNITS, RESULTS, HOW);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (const SITEFILE& P : FRAMESETS) FILES.push_back(P.NAME);
+  for (std::string& NAME : API.FILES()) FILES.push_back(std::move(NAME));
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
   NEWLIST L = PLANLIST(S, std::move(FILES), F.KEPT);
@@ -153,18 +157,37 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   // shell and the project pages that link to them come last.
   STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTSITEINPLACE(S.FILES, DIR);
-  std::string MADE;  // the folder last made for a frameset
+  std::string MADE;  // the folder last made for a file of a folder of the site's own
+  const auto MAKEFOLDEROF = [&](const std::string& NAME) {
+    const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
+    if (FOLDER == MADE) return;
+    const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
+    if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+    if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
+    MADE = FOLDER;
+  };
   for (std::size_t I = 0; I < FRAMESETS.size(); ++I) {
-    const std::string FOLDER = FRAMESETS[I].NAME.substr(0, FRAMESETS[I].NAME.rfind('/') + 1);
-    if (FOLDER != MADE) {
-      const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
-      if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
-      if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
-      MADE = FOLDER;
-    }
+    MAKEFOLDEROF(FRAMESETS[I].NAME);
     STAGESITEFILE(S.FILES, DIR, FRAMESETS[I].NAME, FRAMESETS[I].BYTES);
     if ((I + std::size(PROJECTPAGENAMES) + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
+  PUTSITEINPLACE(S.FILES, DIR);
+  // The API pages, source pages and the units' index files, a few at a time as well.
+  std::size_t STAGED = 0;
+  WRITEAPI(API, UNITS.size(), COLOURS,
+           [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
+             MAKEFOLDEROF(NAME);
+             std::string_view OPERATION;
+             const int ERR = S.FILES.STAGEPIECES(
+                 NAME,
+                 [&](const STAGER::PIECE& TAKE) {
+                   PAGEOUT OUT(TAKE);
+                   WRITE(OUT);
+                 },
+                 OPERATION);
+             if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+             if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+           });
   for (const char* NAME : PROJECTPAGENAMES)
     STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS);
   PUTSITEINPLACE(S.FILES, DIR);
@@ -176,14 +199,16 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   WARNLIST(L, DIR);
 }
 
-// The summary line, with the folders that were UNREADABLE and then the PROGRAMS left out, the
-// project's share of documented declarations with one decimal; the exit status: 4 when that
-// share is below the bound of "--fail-under", else 0 when every unit was documented and every
-// folder could be looked into, else 1. Programs left out do not change it.
+// The summary line, with the folders that were UNREADABLE, then the PROGRAMS left out, then the
+// includes that were not found, and the project's share of documented declarations with one
+// decimal; the exit status: 4 when that share is below the bound of "--fail-under", else 0 when
+// every unit was documented and every folder could be looked into, else 1. Programs left out and
+// includes not found do not change it.
 int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, std::size_t PROGRAMS,
             const OPTIONS& O) {
-  std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0;
+  std::size_t DOCUMENTED = 0, HINTS = 0, WARNINGS = 0, NOTFOUND = 0;
   for (const UNITRESULT& R : RESULTS) {
+    NOTFOUND += R.NOTFOUND;
     DOCUMENTED += R.AT == OUTCOME::COMPLETED;
     HINTS += R.HINTS;
     WARNINGS += R.WARNINGS;
@@ -199,6 +224,9 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, std:
           (PROGRAMS == 0   ? ""
            : PROGRAMS == 1 ? ", 1 program left out"
                            : ", " + std::to_string(PROGRAMS) + " programs left out") +
+          (NOTFOUND == 0   ? ""
+           : NOTFOUND == 1 ? ", 1 include not found"
+                           : ", " + std::to_string(NOTFOUND) + " includes not found") +
           ", " + PERCENTTEXT(TOTAL) + " documented");
   if (O.FAILUNDER && BELOW(TOTAL.DOCUMENTED, TOTAL.DECLARED, O.FAILBOUND)) {
     // and why, on standard error
@@ -225,7 +253,16 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
     WRITELN("kavrin2a-site " KAVRIN2A_VERSION);
     HALT(0);
   }
+  for (const std::string& FOLDER : O.INCLUDEPATH) {
+    NAMEKIND KIND;
+    if (SYSTEM.PATHKIND(FOLDER, KIND, nullptr) != 0 || KIND != NAMEKIND::DIRECTORY)
+      REFUSE("\"--include-path\" wants a folder, not \"" + SHOWNNAME(FOLDER) + "\"", true);
+  }
+  READING HOW;
+  HOW.ROOTS = INCLUDEROOTSOF(SYSTEM, O.PATHS, O.INCLUDEPATH);
   const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS, O.EXCLUDE);
+  HOW.UNITPATH = O.UNITPATH;
+  HOW.NOSOURCE = O.NOSOURCE;
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
   if (!CLASH.empty()) REFUSE(CLASH, false);
@@ -246,9 +283,9 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   SHOWUNREADABLE(FOUNDUNITS);
   const std::vector<UNITRESULT> RESULTS =
       DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
-                    MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS);
+                    MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW);
   CLOSELIST(S);
-  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR);
+  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }

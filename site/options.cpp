@@ -10,16 +10,19 @@
 
 const char* const USAGE =
     "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT]\n"
-    "                     [--exclude PATTERN]... PATH...\n"
+    "                     [--exclude PATTERN]... [--include-path DIR]... [--unit-path DIR]...\n"
+    "                     [--no-source] PATH...\n"
     "Documents every Pascal unit of a project as one site: each PATH is a unit source or a folder\n"
     "searched through for files ending in .pas or .pp. Each unit's pages go to DIR/REL, REL being\n"
     "its path below the PATH it was found under without extension. Beside them stand the shell\n"
     "index.htm (the project bar and search over a view of the pages), which the site is opened\n"
     "with, the project pages units.htm (the overview of the units), names.htm (every documented\n"
     "name), hierarchy.htm (the object types by ancestor) and coverage.htm (the declarations left\n"
-    "undocumented), and index.json (the project for other programs). DIR belongs to the site: a\n"
-    "list in it names the files a run wrote, and a later run removes those it does not write\n"
-    "again; a DIR that is not empty and has no list is refused.\n"
+    "undocumented), and index.json (the project for other programs). Every declaration that the\n"
+    "site's own reading of a unit's interface finds, include files too, is listed on its API page\n"
+    "in DIR/kavrin2a-api/, each file read shown whole on a source page in DIR/kavrin2a-source/.\n"
+    "DIR belongs to the site: a list in it names the files a run wrote, and a later run removes\n"
+    "those it does not write again; a DIR that is not empty and has no list is refused.\n"
     "A value may also stand in its option's argument: --ini=FILE, --fail-under=80%, -oDIR, -j4.\n"
     "  -o DIR      the site's folder (default: docs)\n"
     "  -j N        N units documented at a time (default: one for each core)\n"
@@ -35,6 +38,13 @@ const char* const USAGE =
     "              leaves out each file or folder below a PATH whose path relative to that PATH\n"
     "              matches PATTERN: *, ? and [...] within one part, ** as a whole part for any\n"
     "              number of parts (tests, examples/**, **/fpmake.pp); may be given again\n"
+    "  --include-path DIR\n"
+    "              a folder that include files are looked for in after the including file's\n"
+    "              own, and may be read from; may be given again\n"
+    "  --unit-path DIR\n"
+    "              a folder whose units a used unit's name means before the others of that\n"
+    "              name (after the using unit's own folder); may be given again\n"
+    "  --no-source no source pages, and no links to them\n"
     "  --help      shows this text\n"
     "  --version   shows the version\n"
     "The tags and settings are described in the manual of kavrin2a: man kavrin2a\n"
@@ -110,6 +120,9 @@ std::string TAKEVALUE(const std::string& OPTION, const std::string& VALUE, OPTIO
     O.EXCLUDE.emplace_back();
     if (std::string WHY = READPATTERN(VALUE, O.EXCLUDE.back()); !WHY.empty())
       return "\"--exclude\" wants a pattern, not \"" + SHOWNNAME(VALUE) + "\": " + WHY;
+  } else if (OPTION == "--include-path" || OPTION == "--unit-path") {
+    if (VALUE.empty()) return "\"" + OPTION + "\" wants a folder";
+    (OPTION == "--unit-path" ? O.UNITPATH : O.INCLUDEPATH).push_back(VALUE);
   } else if (!READJOBS(VALUE, O.JOBS)) {
     return "\"-j\" wants a number from 1 to 1024, not \"" + SHOWNNAME(VALUE) + "\"";
   }
@@ -228,16 +241,21 @@ std::string READOPTIONS(OPTIONS& O) {
       O.UNDOCUMENTED = true;
       continue;
     }
+    if (A == "--no-source") {
+      O.NOSOURCE = true;
+      continue;
+    }
     // The option and its value in the same argument: "--ini=FILE", "-oDIR".
     const std::size_t EQUALS = A.compare(0, 2, "--") == 0 ? A.find('=') : std::string::npos;
     const bool SHORTJOINED =
         A.size() > 2 && (A.compare(0, 2, "-o") == 0 || A.compare(0, 2, "-j") == 0);
     const bool JOINED = SHORTJOINED || EQUALS != std::string::npos;
     const std::string OPTION = SHORTJOINED ? A.substr(0, 2) : A.substr(0, EQUALS);
-    if (JOINED && (OPTION == "--undocumented" || OPTION == "--help" || OPTION == "--version"))
+    if (JOINED && (OPTION == "--undocumented" || OPTION == "--no-source" || OPTION == "--help" ||
+                   OPTION == "--version"))
       return "\"" + OPTION + "\" takes no value";
     if (OPTION != "-o" && OPTION != "-j" && OPTION != "--ini" && OPTION != "--fail-under" &&
-        OPTION != "--exclude")
+        OPTION != "--exclude" && OPTION != "--include-path" && OPTION != "--unit-path")
       return "unknown option \"" + SHOWNNAME(A) + "\"";
     if (!JOINED && I == N) return "\"" + OPTION + "\" wants a value";
     const std::string VALUE =

@@ -60,6 +60,9 @@ struct OPTIONS {
   PERCENT FAILBOUND;
   std::string FAILWRITTEN;           // the bound as the command line gave it, without its "%"
   std::vector<PATHPATTERN> EXCLUDE;  // "--exclude": what the search of the paths leaves out
+  std::vector<std::string> INCLUDEPATH;  // "--include-path": where include files are looked for
+  std::vector<std::string> UNITPATH;     // "--unit-path": where used units are looked for
+  bool NOSOURCE = false;                 // "--no-source": no source pages, no links to them
   std::vector<std::string> PATHS;
 };
 
@@ -70,9 +73,10 @@ extern const char* const USAGE;
 std::string_view SYNOPSIS();
 
 // Reads [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT] [--exclude
-// PATTERN]... PATH... (or "--help", "--version" alone) from the process's command line; the
-// value of a long option may also follow it after "=" in the same argument ("--ini=FILE"), that
-// of "-o" and "-j" directly ("-oDIR", "-j4"), a bound may end in "%", and "--" ends the options.
+// PATTERN]... [--include-path DIR]... [--unit-path DIR]... [--no-source] PATH... (or "--help",
+// "--version" alone) from the process's command line; the value of a long option may also follow
+// it after "=" in the same argument ("--ini=FILE"), that of "-o" and "-j" directly ("-oDIR",
+// "-j4"), a bound may end in "%", and "--" ends the options.
 // A flag given a value ("--undocumented=yes") is wrong. Answers an empty text, or what is wrong
 // with the command line.
 std::string READOPTIONS(OPTIONS& O);

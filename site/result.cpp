@@ -5,9 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "pascal/reader.h"
 #include "site/site.h"
 
 namespace {
+
+constexpr auto LASTPASCALKIND = static_cast<std::uint8_t>(PASCALKIND::PROPERTY);
 
 void PUTNUMBER(std::string& S, std::uint32_t N) {
   for (int I = 0; I < 4; ++I) S += static_cast<char>((N >> (8 * I)) & 0xFF);
@@ -83,6 +86,80 @@ void UNITRESULT::ADDDECLARATION(std::uint8_t KIND, std::string_view NAME, std::s
   DECLARATIONS.push_back(D);
 }
 
+TEXTPLACE UNITRESULT::KEEPAPITEXT(std::string_view TEXT) {
+  if (TEXT.empty()) return {};
+  // A member's owner is the owner before it, or the name of the declaration before it.
+  if (!API.empty()) {
+    for (const TEXTPLACE P : {API.back().OWNER, API.back().NAME})
+      if (APITEXT(P) == TEXT) return P;
+  }
+  const TEXTPLACE P{static_cast<std::uint32_t>(APITEXTS.size()),
+                    static_cast<std::uint32_t>(TEXT.size())};
+  APITEXTS += TEXT;
+  return P;
+}
+
+namespace {
+
+void PUTNAMES(std::string& S, const std::vector<std::string>& NAMES) {
+  PUTNUMBER(S, static_cast<std::uint32_t>(NAMES.size()));
+  for (const std::string& N : NAMES) PUTTEXT(S, N);
+}
+
+void TAKENAMES(READER& IN, std::vector<std::string>& NAMES) {
+  NAMES.resize(IN.COUNT());
+  for (std::string& N : NAMES) N = IN.TEXT();
+}
+
+// What the site's own reading gave, as bytes.
+void PUTAPI(std::string& S, const UNITRESULT& R) {
+  PUTNUMBER(S, R.READ ? 1 : 0);
+  PUTTEXT(S, R.APINAME);
+  for (const auto* NAMES : {&R.USES, &R.READFILES, &R.SOURCENAMES, &R.NOTES}) PUTNAMES(S, *NAMES);
+  PUTNUMBER(S, R.NOTFOUND);
+  PUTTEXT(S, R.APITEXTS);
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.API.size()));
+  for (const APIDECLARATION& D : R.API) {
+    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.ANCHOR, D.COMMENT, D.TAG}) {
+      PUTNUMBER(S, P.AT);
+      PUTNUMBER(S, P.LENGTH);
+    }
+    PUTNUMBER(S, D.LINE);
+    PUTNUMBER(S, D.FILE | std::uint32_t{D.PAGE} << 16);
+    PUTNUMBER(S, D.KIND | (D.COUNTED ? 0x100u : 0u) | (D.DOCUMENTED ? 0x200u : 0u));
+  }
+}
+
+bool TAKEAPI(READER& IN, UNITRESULT& R) {
+  R.READ = IN.NUMBER() != 0;
+  R.APINAME = IN.TEXT();
+  for (auto* NAMES : {&R.USES, &R.READFILES, &R.SOURCENAMES, &R.NOTES}) TAKENAMES(IN, *NAMES);
+  R.NOTFOUND = IN.NUMBER();
+  R.APITEXTS = IN.TEXT();
+  R.API.resize(IN.COUNT());
+  for (APIDECLARATION& D : R.API) {
+    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.ANCHOR, &D.COMMENT, &D.TAG}) {
+      P->AT = IN.NUMBER();
+      P->LENGTH = IN.NUMBER();
+      if (std::uint64_t{P->AT} + P->LENGTH > R.APITEXTS.size()) return false;
+    }
+    D.LINE = IN.NUMBER();
+    const std::uint32_t PLACES = IN.NUMBER();
+    D.FILE = static_cast<std::uint16_t>(PLACES & 0xFFFF);
+    D.PAGE = static_cast<std::uint16_t>(PLACES >> 16);
+    const std::uint32_t KIND = IN.NUMBER();
+    D.KIND = static_cast<std::uint8_t>(KIND & 0xFF);
+    D.COUNTED = (KIND & 0x100) != 0;
+    D.DOCUMENTED = (KIND & 0x200) != 0;
+    if ((KIND & 0xFC00) != 0 || D.KIND > LASTPASCALKIND || D.PAGE > R.PAGES.size() ||
+        (IN.GOOD && D.FILE >= R.READFILES.size()))
+      return false;
+  }
+  return R.SOURCENAMES.size() == R.READFILES.size();
+}
+
+}  // namespace
+
 std::string ENCODE(const UNITRESULT& R) {
   std::string S;
   PUTNUMBER(S, static_cast<std::uint32_t>(R.AT));
@@ -119,6 +196,7 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTNUMBER(S, T.KIND);
     PUTNUMBER(S, T.LINE);
   }
+  PUTAPI(S, R);
   return S + ENCODENAMES(R.FILES);
 }
 
@@ -173,19 +251,18 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     T.KIND = static_cast<std::uint8_t>(KIND);
     T.LINE = IN.NUMBER();
   }
+  if (!TAKEAPI(IN, R)) return false;
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
 }
 
 std::string ENCODENAMES(const std::vector<std::string>& NAMES) {
   std::string S;
-  PUTNUMBER(S, static_cast<std::uint32_t>(NAMES.size()));
-  for (const std::string& N : NAMES) PUTTEXT(S, N);
+  PUTNAMES(S, NAMES);
   return S;
 }
 
 bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES) {
   READER IN{BYTES};
-  NAMES.resize(IN.COUNT());
-  for (std::string& N : NAMES) N = IN.TEXT();
+  TAKENAMES(IN, NAMES);
   return IN.GOOD && IN.REST.empty();
 }

@@ -104,6 +104,28 @@ struct STRAYTAG {
   std::uint32_t LINE;
 };
 
+// A text of a result's APITEXTS: its place and length.
+struct TEXTPLACE {
+  std::uint32_t AT = 0, LENGTH = 0;
+};
+
+// A declaration as the site's own reading of a unit finds it (everything its API page lists),
+// kept small as SITEDECLARATION is, its texts in the result's APITEXTS: its own name, owner
+// ("TOuter.TInner", empty for none), anchor on the API page, the first line of its comment (at
+// most 120 bytes) and the description of the tag block that documents it (markup, as the unit's
+// pages show it; empty for none); its kind (a PASCALKIND), the file that holds it (a place in
+// READFILES) and the 1-based line there, whether coverage counts it (COUNTED: it is one of the
+// scanner's DECLARATIONS) and then whether a tag block documents it on the page PAGE (a place
+// from 1 in PAGES, 0 when none).
+struct APIDECLARATION {
+  TEXTPLACE NAME, OWNER, ANCHOR, COMMENT, TAG;
+  std::uint32_t LINE;
+  std::uint16_t FILE;
+  std::uint16_t PAGE;
+  std::uint8_t KIND;
+  bool COUNTED, DOCUMENTED;
+};
+
 // What the run on one unit gave back.
 struct UNITRESULT {
   OUTCOME AT = OUTCOME::FAILED;
@@ -119,6 +141,21 @@ struct UNITRESULT {
   std::vector<std::string> PAGES;             // the pages that document them, each once: a few
   std::vector<STRAYTAG> STRAYTAGS;            // in the order of the core's extractors
 
+  // What the site's own reading of the unit's bytes found, whatever the core's run gave (READ:
+  // whether they could be read): its name as its "unit" line writes it, its used units, the
+  // files read (the unit's own first, then its include files) with the name of each one's source
+  // page (SOURCEPAGEOF), its notes ("include not found: NAME") and how many of them say an
+  // include was not found, and its declarations in the order the reader gives them.
+  bool READ = false;
+  std::string APINAME;
+  std::vector<std::string> USES;
+  std::vector<std::string> READFILES;
+  std::vector<std::string> SOURCENAMES;
+  std::vector<std::string> NOTES;
+  std::uint32_t NOTFOUND = 0;
+  std::vector<APIDECLARATION> API;
+  std::string APITEXTS;
+
   // Adds a declaration after the others: its kind, own name, owner (empty for none), line,
   // whether it is documented, and its page (empty for none). A text longer than a declaration's
   // place for its length (65,535 bytes) is kept up to that length; no line of a unit holds one.
@@ -132,6 +169,16 @@ struct UNITRESULT {
     return std::string_view(TEXTS).substr(D.OWNERAT, D.OWNERLENGTH);
   }
   std::string_view PAGEOF(const SITEDECLARATION& D) const {
+    return D.PAGE == 0 ? std::string_view() : std::string_view(PAGES[D.PAGE - 1u]);
+  }
+  // Keeps TEXT in APITEXTS (the place of the last one kept when it is the same text), and the
+  // text at a place of it.
+  TEXTPLACE KEEPAPITEXT(std::string_view TEXT);
+  std::string_view APITEXT(TEXTPLACE P) const {
+    return std::string_view(APITEXTS).substr(P.AT, P.LENGTH);
+  }
+  // The page of D, empty when none.
+  std::string_view PAGEOF(const APIDECLARATION& D) const {
     return D.PAGE == 0 ? std::string_view() : std::string_view(PAGES[D.PAGE - 1u]);
   }
 };

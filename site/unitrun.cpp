@@ -4,6 +4,7 @@
 #include "site/unitrun.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@
 #include "runtime/process.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
+#include "site/apirun.h"
 
 namespace {
 
@@ -179,11 +181,90 @@ std::string FIRSTIDENTIFIER(std::string_view S) {
   return std::string(S.substr(0, N));
 }
 
+// The lines of LINE, 1 to LINES, "\n"-joined: a description as the unit's pages show it.
+template <typename TABLE>
+std::string JOINEDLINES(int LINES, const TABLE& LINE) {
+  std::string S;
+  for (int K = 1; K <= LINES; ++K) {
+    if (K > 1) S += '\n';
+    S += TEXTOF(LINE[K]);
+  }
+  return S;
+}
+
+// Whether the loaded line TEXT declares a record type, as the core tells one: "record" after its
+// "=".
+bool DECLARESRECORD(std::string_view TEXT) {
+  const std::size_t EQUALS = TEXT.find('=');
+  return EQUALS != std::string_view::npos &&
+         SMALLLETTERS(TEXT.substr(EQUALS)).find("record") != std::string::npos;
+}
+
+// The description of each tag block of a completed run, in the order of the blocks (BLOCKLINE),
+// as the unit's pages show it; "" for a block of no entry. The blocks of one letter fill the
+// entries of their kind in turn, a member's those of its object.
+std::vector<std::string> BLOCKDESCRIPTIONS(const DOCUMENTATION& D) {
+  const DOC_RECORD& DOC = D.DOC;
+  std::vector<std::string> R(static_cast<std::size_t>(D.BLOCKLINES));
+  int CONSTS = 0, VARS = 0, NORMAL = 0, RECORDS = 0;
+  const int OBJECTS = std::min<int>(DOC.UOBJECTS, MAXOBJECTS);
+  std::vector<std::array<int, 4>> MEMBERS(static_cast<std::size_t>(OBJECTS) + 1, {0, 0, 0, 0});
+  for (int B = 0; B < D.BLOCKLINES; ++B) {
+    const BLOCKLINE_RECORD& BL = D.BLOCKLINE[B];
+    std::string& TEXT = R[static_cast<std::size_t>(B)];
+    const bool INOBJECT = BL.OBJECT >= 1 && BL.OBJECT <= OBJECTS;
+    const OBJECT_RECORD* O = INOBJECT ? &DOC.UOBJECT[BL.OBJECT] : nullptr;
+    std::array<int, 4>* COUNT = INOBJECT ? &MEMBERS[BL.OBJECT] : nullptr;
+    switch (BL.TAG) {
+      case 'S':
+        if (++CONSTS <= std::min<int>(DOC.GLOBALCONSTS, MAXGLOBALCONSTS))
+          TEXT = JOINEDLINES(DOC.GLOBALCONST[CONSTS].LINES, DOC.GLOBALCONST[CONSTS].LINE);
+        break;
+      case 'V':
+        if (++VARS <= std::min<int>(DOC.GLOBALVARS, MAXGLOBALVARS))
+          TEXT = JOINEDLINES(DOC.GLOBALVAR[VARS].LINES, DOC.GLOBALVAR[VARS].LINE);
+        break;
+      case 'T':
+        if (BL.DECLLINE >= 1 && BL.DECLLINE <= D.FLINES &&
+            DECLARESRECORD(VIEW(D.FLINE.LINEAT(BL.DECLLINE)))) {
+          if (++RECORDS <= std::min<int>(DOC.RECORDTYPES, MAXRECORDTYPES))
+            TEXT = JOINEDLINES(DOC.RECORDTYPE[RECORDS].LINES, DOC.RECORDTYPE[RECORDS].LINE);
+        } else if (++NORMAL <= std::min<int>(DOC.NORMALTYPES, MAXNORMALTYPES)) {
+          TEXT = JOINEDLINES(DOC.NORMALTYPE[NORMAL].LINES, DOC.NORMALTYPE[NORMAL].LINE);
+        }
+        break;
+      case 'O':
+        if (O != nullptr) TEXT = JOINEDLINES(O->OBJECTDESC.LINES, O->OBJECTDESC.LINE);
+        break;
+      case 'F':
+        if (O != nullptr && ++(*COUNT)[0] <= O->FS)
+          TEXT = JOINEDLINES(O->F[(*COUNT)[0]].LINES, O->F[(*COUNT)[0]].LINE);
+        break;
+      case 'C':
+        if (O != nullptr && ++(*COUNT)[1] <= O->CS)
+          TEXT = JOINEDLINES(O->C[(*COUNT)[1]].LINES, O->C[(*COUNT)[1]].LINE);
+        break;
+      case 'D':
+        if (O != nullptr && ++(*COUNT)[2] <= O->DS)
+          TEXT = JOINEDLINES(O->D[(*COUNT)[2]].LINES, O->D[(*COUNT)[2]].LINE);
+        break;
+      case 'M':
+        if (O != nullptr && ++(*COUNT)[3] <= O->MS)
+          TEXT = JOINEDLINES(O->M[(*COUNT)[3]].LINES, O->M[(*COUNT)[3]].LINE);
+        break;
+      default: break;
+    }
+  }
+  return R;
+}
+
 // The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
 // a completed run are documented where the page of a tag block shows their names, on the page of
 // the first such block; the blocks whose page shows no declaration are kept as tags that
-// document none. The object types are then the documented ones, each with its ancestor.
-void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
+// document none. The object types are then the documented ones, each with its ancestor. TAGS, when
+// given, gets the description of the block that documents each declaration ("" for none).
+void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D,
+                      std::vector<std::string>* TAGS = nullptr) {
   const bool DONE = R.AT == OUTCOME::COMPLETED;
   std::vector<std::string_view> LINES;
   LINES.reserve(D.FLINES);
@@ -225,6 +306,12 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D) {
     const OBJECT_RECORD* O = OBJECTOF(BL);
     return O != nullptr ? OBJECTPAGE(*O) : std::string();
   };
+  if (TAGS != nullptr && DONE) {
+    const std::vector<std::string> DESCRIPTIONS = BLOCKDESCRIPTIONS(D);
+    TAGS->assign(FOUND.size(), std::string());
+    for (std::size_t K = 0; K < FOUND.size(); ++K)
+      if (BLOCKOF[K] >= 0) (*TAGS)[K] = DESCRIPTIONS[static_cast<std::size_t>(BLOCKOF[K])];
+  }
   std::vector<OBJECTTYPE> DOCUMENTEDTYPES;
   for (std::size_t K = 0; K < FOUND.size(); ++K) {
     const DECLARATION& F = FOUND[K];
@@ -257,7 +344,9 @@ void FREEDOCUMENT(UNITDOCUMENT* D) {
 
 // The name a unit's run reads its source by: the settings file keeps its name, so a source of
 // that name is named by its path.
-std::string SOURCENAME(const UNIT& U) { return U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH; }
+std::string RUNSOURCENAME(const UNIT& U) {
+  return U.PATH == "kavrin.ini" ? "./kavrin.ini" : U.PATH;
+}
 
 // For a unit whose run could not start: its source's lines loaded as a run loads them, and the
 // declarations they hold, every one undocumented. A source that cannot be read declares nothing.
@@ -269,7 +358,7 @@ void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
     return;
   }
   const ONHEAP HEAP(&D->STRINGS);
-  M.SOURCE = SOURCENAME(U);
+  M.SOURCE = RUNSOURCENAME(U);
   try {
     LOADSOURCE(*D, M.SOURCE);
     TAKEDECLARATIONS(R, *D);
@@ -313,10 +402,11 @@ int RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) 
 
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE(), PROCESS); }
 
-UNITRUNS::UNITRUNS(SITESYSTEM& SYS)
+UNITRUNS::UNITRUNS(SITESYSTEM& SYS, const INCLUDEROOTS* ROOTS)
     : MACHINE(std::make_unique<UNITPLATFORM>()),
       BEFORE(INSTALLEDPLATFORM()),
-      BEFOREPROCESS(INSTALLEDPROCESS()) {
+      BEFOREPROCESS(INSTALLEDPROCESS()),
+      ROOTS(ROOTS != nullptr ? *ROOTS : INCLUDEROOTS{}) {
   MACHINE->SYS = &SYS;
   MACHINE->ORIGINERR = SYS.OPENFOLDER(".", MACHINE->ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
@@ -355,16 +445,18 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     if (FOLDER >= 0) SYS.CLOSE(FOLDER);
     M.TELL = nullptr;
     READDECLARATIONS(M, U, R);
+    READAPI(SYS, U, ROOTS, R);
     return R;
   }
   UNITDOCUMENT* D = NEWDOCUMENT();
+  std::vector<std::string> TAGS;  // the description of the block of each declaration
   if (D == nullptr) {
     R.FAILURE = "cannot allocate memory";
     R.ERR = ENOMEM;
   } else {
     // What the run extracted is read in its own heap until it is released.
     const ONHEAP HEAP(&D->STRINGS);
-    M.SOURCE = SOURCENAME(U);
+    M.SOURCE = RUNSOURCENAME(U);
     D->COLLECTING = &R;
     const int STATUS = RUNCORE(M, *D, SETTINGS);
     R.AT = STATUS < 0 ? OUTCOME::COMPLETED : D->SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
@@ -374,11 +466,18 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
-    TAKEDECLARATIONS(R, *D);
+    TAKEDECLARATIONS(R, *D, &TAGS);
     FREEDOCUMENT(D);
   }
   M.TELL = nullptr;
   SYS.ENTERFOLDER(M.ORIGIN);
   SYS.CLOSE(FOLDER);
+  // A source the core read but the site's reading cannot fails the unit.
+  const int ERR = READAPI(SYS, U, ROOTS, R, TAGS);
+  if (ERR != 0 && R.AT == OUTCOME::COMPLETED) {
+    R.AT = OUTCOME::FAILED;
+    R.FAILURE = "cannot read \"" + SHOWNNAME(U.PATH) + "\": " + M.ERRORTEXT(ERR);
+    R.ERR = ERR;
+  }
   return R;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/sitesystem.h"
+#include "site/includes.h"
 #include "site/site.h"
 
 // Tells the site the names of files that the run is about to create in the unit's folder, and
@@ -29,7 +30,9 @@ struct UNITPLATFORM;
 // own: nothing of one unit's run is left for the next.
 class UNITRUNS {
  public:
-  explicit UNITRUNS(SITESYSTEM& SYS);
+  // Each unit is also read by the site's own reading (READAPI), its include files under ROOTS
+  // (none: only the unit's own bytes), once the core's run has ended.
+  explicit UNITRUNS(SITESYSTEM& SYS, const INCLUDEROOTS* ROOTS = nullptr);
   ~UNITRUNS();
   UNITRUNS(const UNITRUNS&) = delete;
   UNITRUNS& operator=(const UNITRUNS&) = delete;
@@ -49,6 +52,7 @@ class UNITRUNS {
   std::unique_ptr<UNITPLATFORM> MACHINE;
   PLATFORM* BEFORE;
   unsigned BEFOREPROCESS;
+  INCLUDEROOTS ROOTS;
 };
 
 #endif  // KAVRIN2A_SITE_UNITRUN_H_

@@ -71,8 +71,8 @@ bool RECEIVE(SITESYSTEM& SYS, int FD, MESSAGEHEAD& HEAD, std::string& BYTES) {
 // The life of a worker: units in turn until the site closes its orders; the status it ends with.
 // A site that does not answer that the names are listed lets no unit's run go on.
 int WORK(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int ORDERS, int RESULTS, int SITEFD,
-         const std::string& DIR, std::string_view SETTINGS) {
-  UNITRUNS RUNS(SYS);
+         const std::string& DIR, std::string_view SETTINGS, const INCLUDEROOTS* ROOTS) {
+  UNITRUNS RUNS(SYS, ROOTS);
   SYS.HOLDSIGNALS(false);
   const TELLSITE TELL = [&](const std::vector<std::string>& NAMES) {
     std::uint32_t WORD = 0;
@@ -143,7 +143,7 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                const std::function<void(std::size_t)>& ARRIVED,
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
-               std::string& FAILURE) {
+               std::string& FAILURE, const INCLUDEROOTS* ROOTS) {
   std::size_t TODO = 0;
   for (const UNIT& U : UNITS) TODO += U.REFUSED.empty();
   const std::size_t COUNT =
@@ -154,7 +154,7 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
   std::vector<WORKERPROCESS> STARTED;
   std::vector<int> PIDS;
   const auto WORKERLIFE = [&](int ORDERS, int RESULTS) {
-    return WORK(SYS, UNITS, ORDERS, RESULTS, SITEFD, DIR, SETTINGS);
+    return WORK(SYS, UNITS, ORDERS, RESULTS, SITEFD, DIR, SETTINGS, ROOTS);
   };
   int STARTERR = 0;
   for (std::size_t K = 0; K < COUNT; ++K) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/sitesystem.h"
+#include "site/includes.h"
 #include "site/site.h"
 
 // Documents every unit of UNITS but the refused ones with JOBS worker processes of SYS (fewer when
@@ -25,11 +26,13 @@
 // site's list under DIR); a worker ended by SIGINT, SIGTERM or SIGHUP is an interruption,
 // answered by 128 + its number. Either way the workers still at work are ended first. While
 // workers run, an interruption of this process ends every one of them before the process ends.
+// Each unit is also read by the site's own reading, its include files under ROOTS (none: only
+// the unit's own bytes).
 int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SITEFD,
                const std::string& DIR,
                std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
                const std::function<void(std::size_t)>& ARRIVED,
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
-               std::string& FAILURE);
+               std::string& FAILURE, const INCLUDEROOTS* ROOTS = nullptr);
 
 #endif  // KAVRIN2A_SITE_WORKERS_H_

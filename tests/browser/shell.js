@@ -310,8 +310,12 @@ async function checkData(DIR, PAGE) {
     });
     return { version: D.version, units: UNITS };
   });
+  // The data keeps the fields of the index's first version.
+  const FIRST = { version: 1, units: INDEX.units.map((U) => ({ path: U.path, folder: U.folder,
+    name: U.name, status: U.status, fatal: U.fatal, declarations: U.declarations })) };
+  check('index.json is of version 2', INDEX.version === 2, String(INDEX.version));
   check('the search data holds what index.json holds',
-      JSON.stringify(DATA) === JSON.stringify(INDEX), 'they differ');
+      JSON.stringify(DATA) === JSON.stringify(FIRST), 'they differ');
 }
 
 // The names of a larger project: at most 50 results, then a line of how many more.

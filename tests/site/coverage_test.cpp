@@ -97,7 +97,10 @@ TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
       ENTRY("method", "Contains", "TRectangle", 142, "TRectangle.htm")};
   std::string WHOLE =
       "{\"path\": \"examples/shapes.pas\", \"folder\": \"shapes\", \"name\": \"Shapes\", "
-      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [";
+      "\"status\": \"documented\", \"fatal\": null, \"uses\": [\"Objects\", \"Strings\", \"Crt\"], "
+      "\"totals\": {\"declared\": 22, \"documented\": 22}, "
+      "\"json\": \"kavrin2a-json/shapes.json\", "
+      "\"declarations\": [";
   for (std::size_t I = 0; I < SHAPES.size(); ++I) WHOLE += (I == 0 ? "\n" : ",\n") + SHAPES[I];
   EXPECT_EQ(WHOLE + "]}", UNITENTRY(INDEX, "examples/shapes.pas"));
   // The other units, counted from their sources: every declaration documented.
@@ -236,7 +239,9 @@ TEST(COVERAGE, ABlockDocumentsEveryNameThatItsPageShows) {
   const fs::path SITE = S.AT / "site";
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "many", S.AT / "src" / "many.pas", S.AT / "kavrin.ini"));
   EXPECT_EQ("{\"path\": \"src/many.pas\", \"folder\": \"many\", \"name\": \"Many\", "
-            "\"status\": \"documented\", \"fatal\": null, " +
+            "\"status\": \"documented\", \"fatal\": null, \"uses\": [], "
+            "\"totals\": {\"declared\": 13, \"documented\": 11}, "
+            "\"json\": \"kavrin2a-json/many.json\", " +
                 DECLARATIONSOF({ENTRYOF("many", "constant", "Pi2", "", 7, "consts.htm"),
                                 ENTRYOF("many", "constant", "Euler", "", 7, ""),
                                 ENTRYOF("many", "variable", "X", "", 12, "vars.htm"),
@@ -326,7 +331,10 @@ TEST(COVERAGE, AFailedUnitCountsItsDeclarationsWhateverStepFailed) {
               R.OUT)
         << C.WHAT;
     EXPECT_EQ("{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": " + std::string(C.NAME) +
-                  ", \"status\": \"failed\", \"fatal\": " + C.JSONFATAL + ", " +
+                  ", \"status\": \"failed\", \"fatal\": " + C.JSONFATAL +
+                  ", \"uses\": [], \"totals\": {\"declared\": " +
+                  std::to_string(C.DECLARATIONS.size()) +
+                  ", \"documented\": 0}, \"json\": \"kavrin2a-json/bad.json\", " +
                   DECLARATIONSOF(C.DECLARATIONS),
               UNITENTRY(READWHOLE(S.AT / "site" / "index.json"), "src/bad.pas"))
         << C.WHAT;

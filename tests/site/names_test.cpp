@@ -116,10 +116,11 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ("", R.ERR) << ROW;
     // Nothing changed beside the site, and the site holds the units' folders and its own files.
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
-    std::vector<std::string> TOP = {".kavrin2a-site",    "coverage.htm",       "hierarchy.htm",
-                                    "index.htm",         "index.json",         "kavrin2a-data.js",
-                                    "kavrin2a-frames",   "kavrin2a-page.js",   "kavrin2a-search.js",
-                                    "kavrin2a-shell.js", "names.htm",          "units.htm"};
+    std::vector<std::string> TOP = {
+        ".kavrin2a-site",   "coverage.htm",       "hierarchy.htm",     "index.htm",
+        "index.json",       "kavrin2a-api",       "kavrin2a-data.js",  "kavrin2a-frames",
+        "kavrin2a-json",    "kavrin2a-page.js",   "kavrin2a-search.js", "kavrin2a-shell.js",
+        "kavrin2a-source",  "names.htm",          "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));

@@ -156,6 +156,9 @@ TEST(OPTIONS, AValueFollowsItsOptionOrStandsInTheSameArgument) {
     std::size_t EXCLUDES = 0;
     const char* FAILWRITTEN = "";
     std::vector<std::string> PATHS = {"p"};
+    std::vector<std::string> INCLUDEPATH = {};
+    std::vector<std::string> UNITPATH = {};
+    bool NOSOURCE = false;
   } CASES[] = {
       {{"-o", "out", "p"}, "", "out"},
       {{"-oout", "p"}, "", "out"},
@@ -224,6 +227,31 @@ TEST(OPTIONS, AValueFollowsItsOptionOrStandsInTheSameArgument) {
        {"p", "q"}},
       // After "--" they are paths.
       {{"--", "--exclude=x", "-oout"}, "", "docs", 0, "", 0, "", {"--exclude=x", "-oout"}},
+      {{"--include-path", "rtl/inc", "--include-path=rtl/unix", "--unit-path=rtl/objpas", "p"},
+       "",
+       "docs",
+       0,
+       "",
+       0,
+       "",
+       {"p"},
+       {"rtl/inc", "rtl/unix"},
+       {"rtl/objpas"}},
+      {{"--unit-path", "a", "--no-source", "--unit-path", "b=c", "p"},
+       "",
+       "docs",
+       0,
+       "",
+       0,
+       "",
+       {"p"},
+       {},
+       {"a", "b=c"},
+       true},
+      {{"--include-path", "-x", "p"}, "", "docs", 0, "", 0, "", {"p"}, {"-x"}},
+      {{"--include-path=", "p"}, "\"--include-path\" wants a folder"},
+      {{"p", "--unit-path"}, "\"--unit-path\" wants a value"},
+      {{"--no-source=", "p"}, "\"--no-source\" takes no value"},
   };
   for (const auto& C : CASES) {
     std::string ROW;
@@ -238,6 +266,9 @@ TEST(OPTIONS, AValueFollowsItsOptionOrStandsInTheSameArgument) {
     EXPECT_EQ(C.EXCLUDES, O.EXCLUDE.size()) << ROW;
     EXPECT_EQ(C.FAILWRITTEN, O.FAILWRITTEN) << ROW;
     EXPECT_EQ(C.PATHS, O.PATHS) << ROW;
+    EXPECT_EQ(C.INCLUDEPATH, O.INCLUDEPATH) << ROW;
+    EXPECT_EQ(C.UNITPATH, O.UNITPATH) << ROW;
+    EXPECT_EQ(C.NOSOURCE, O.NOSOURCE) << ROW;
   }
 }
 

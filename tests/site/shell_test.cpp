@@ -58,6 +58,8 @@ struct PROJECT {
     std::vector<UNITRESULT> R(3);
     R[0].AT = OUTCOME::COMPLETED;
     R[0].UNITNAME = "Shapes";
+    R[0].READ = true;
+    R[0].USES = {"Base", "\"x\""};
     DECLARE(R[0], {DECL(KINDCONSTANT, "area", "", 4, true, "consts.htm"),
                    DECL(KINDOBJECT, "TShape", "", 7, true, "TShape .htm"),
                    DECL(KINDMETHOD, "Area", "TShape", 9, true, "TShape .htm"),
@@ -65,6 +67,7 @@ struct PROJECT {
                    DECL(KINDVARIABLE, "Shapes", "", 14, true, "")});
     R[1].AT = OUTCOME::FATAL;
     R[1].UNITNAME = "Bad";
+    R[1].READ = true;
     R[1].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 3, "too many \"objects\"\t, max. 30"}};
     DECLARE(R[1], {DECL(KINDTYPE, "T\xE9", "", 2, false, "")});
     R[2].FAILURE = "cannot open it";  // as the site gives a refused unit
@@ -77,9 +80,11 @@ struct PROJECT {
 TEST(INDEXJSON, EveryUnitWithItsDeclarationsAsWorkedOut) {
   const PROJECT P;
   EXPECT_EQ(
-      "{\"version\": 1, \"units\": [\n"
+      "{\"version\": 2, \"totals\": {\"declared\": 6, \"documented\": 4}, \"units\": [\n"
       "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
-      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [\n"
+      "\"status\": \"documented\", \"fatal\": null, \"uses\": [\"Base\", \"\\\"x\\\"\"], "
+      "\"totals\": {\"declared\": 5, \"documented\": 4}, "
+      "\"json\": \"kavrin2a-json/geo/Shapes.json\", \"declarations\": [\n"
       "{\"kind\": \"constant\", \"name\": \"area\", \"owner\": null, \"line\": 4, "
       "\"documented\": true, \"page\": \"geo/Shapes/consts.htm\"},\n"
       "{\"kind\": \"object type\", \"name\": \"TShape\", \"owner\": null, \"line\": 7, "
@@ -92,11 +97,13 @@ TEST(INDEXJSON, EveryUnitWithItsDeclarationsAsWorkedOut) {
       "\"documented\": true, \"page\": null}]},\n"
       "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
       "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
-      "\"declarations\": [\n"
+      "\"uses\": [], \"totals\": {\"declared\": 1, \"documented\": 0}, "
+      "\"json\": \"kavrin2a-json/bad.json\", \"declarations\": [\n"
       "{\"kind\": \"type\", \"name\": \"T\uFFFD\", \"owner\": null, \"line\": 2, "
       "\"documented\": false, \"page\": null}]},\n"
       "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
       "\"status\": \"failed\", \"fatal\": {\"line\": 0, \"text\": \"cannot open it\"}, "
+      "\"uses\": [], \"totals\": {\"declared\": 0, \"documented\": 0}, \"json\": null, "
       "\"declarations\": []}]}\n",
       INDEXJSON(P.UNITS, P.RESULTS));
 }
@@ -310,6 +317,73 @@ TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
   EXPECT_FALSE(DECODE(ENCODE(STRAY), BACK));
 }
 
+// What the site's own reading found comes back whole, and a place outside its texts, a file
+// past those read or a kind past the last is refused.
+TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
+  UNITRESULT R = PROJECT().RESULTS[0];
+  R.READ = true;
+  R.APINAME = "Shapes";
+  R.USES = {"Objects", "Base"};
+  R.READFILES = {"src/geo/shapes.pas", "src/geo/colours.inc"};
+  R.SOURCENAMES = {"geo/Shapes.pas", "geo/colours.inc"};
+  R.NOTES = {"include not found: gone.inc"};
+  R.NOTFOUND = 1;
+  const auto ADD = [&](std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint16_t FILE,
+                       bool COUNTED, std::uint16_t PAGE) {
+    APIDECLARATION A{};
+    A.OWNER = R.KEEPAPITEXT(OWNER);
+    A.NAME = R.KEEPAPITEXT(NAME);
+    A.ANCHOR = R.KEEPAPITEXT(std::string(OWNER) + (OWNER[0] ? "." : "") + NAME);
+    A.COMMENT = R.KEEPAPITEXT("the first line");
+    A.TAG = R.KEEPAPITEXT(PAGE != 0 ? "<b>tagged</b>" : "");
+    A.LINE = 7;
+    A.FILE = FILE;
+    A.KIND = KIND;
+    A.COUNTED = COUNTED;
+    A.DOCUMENTED = PAGE != 0;
+    A.PAGE = PAGE;
+    R.API.push_back(A);
+  };
+  ADD(3, "TShape", "", 0, true, 2);
+  ADD(11, "Size", "TShape", 1, false, 0);  // a property, from the include file
+  UNITRESULT BACK;
+  ASSERT_TRUE(DECODE(ENCODE(R), BACK));
+  EXPECT_TRUE(BACK.READ);
+  EXPECT_EQ(R.APINAME, BACK.APINAME);
+  EXPECT_EQ(R.USES, BACK.USES);
+  EXPECT_EQ(R.READFILES, BACK.READFILES);
+  EXPECT_EQ(R.SOURCENAMES, BACK.SOURCENAMES);
+  EXPECT_EQ(R.NOTES, BACK.NOTES);
+  EXPECT_EQ(1u, BACK.NOTFOUND);
+  ASSERT_EQ(2u, BACK.API.size());
+  for (std::size_t I = 0; I < 2; ++I) {
+    const APIDECLARATION &A = R.API[I], &B = BACK.API[I];
+    for (const auto PLACE : {&APIDECLARATION::NAME, &APIDECLARATION::OWNER,
+                             &APIDECLARATION::ANCHOR, &APIDECLARATION::COMMENT,
+                             &APIDECLARATION::TAG})
+      EXPECT_EQ(R.APITEXT(A.*PLACE), BACK.APITEXT(B.*PLACE)) << I;
+    EXPECT_EQ(A.LINE, B.LINE);
+    EXPECT_EQ(A.FILE, B.FILE);
+    EXPECT_EQ(A.KIND, B.KIND);
+    EXPECT_EQ(A.COUNTED, B.COUNTED);
+    EXPECT_EQ(A.DOCUMENTED, B.DOCUMENTED);
+    EXPECT_EQ(R.PAGEOF(A), BACK.PAGEOF(B));
+  }
+  EXPECT_EQ("TShape.Size", BACK.APITEXT(BACK.API[1].ANCHOR));
+  const auto SPOILT = [&](auto&& SPOIL) {
+    UNITRESULT S = R;
+    SPOIL(S.API[1]);
+    return DECODE(ENCODE(S), BACK);
+  };
+  const auto TEXTS = static_cast<std::uint32_t>(R.APITEXTS.size());
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.NAME.AT = TEXTS; }));
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.TAG.LENGTH = TEXTS + 1; }));
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.FILE = 2; }));
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.KIND = 12; }));
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.PAGE = 3; }));
+  EXPECT_TRUE(SPOILT([&](APIDECLARATION& A) { A.KIND = 10; }));
+}
+
 TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   SCRATCH S;
   fs::copy(KAVRIN2A_EXAMPLES, S.AT / "examples", fs::copy_options::recursive);
@@ -320,7 +394,10 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   // with a field and a method on the type's page, at the lines that declare them.
   const std::string LABELS =
       "{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", \"name\": \"Labels\", "
-      "\"status\": \"documented\", \"fatal\": null, \"declarations\": [\n"
+      "\"status\": \"documented\", \"fatal\": null, "
+      "\"uses\": [\"Objects\", \"Shapes\", \"Polygons\"], "
+      "\"totals\": {\"declared\": 6, \"documented\": 6}, "
+      "\"json\": \"kavrin2a-json/text/labels.json\", \"declarations\": [\n"
       "{\"kind\": \"object type\", \"name\": \"TLabel\", \"owner\": null, \"line\": 15, "
       "\"documented\": true, \"page\": \"text/labels/TLabel.htm\"},\n"
       "{\"kind\": \"field\", \"name\": \"Caption\", \"owner\": \"TLabel\", \"line\": 19, "
@@ -335,7 +412,8 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
       "\"documented\": true, \"page\": \"text/labels/TArrow.htm\"}]}]}\n";
   ASSERT_GE(INDEX.size(), LABELS.size());
   EXPECT_EQ(LABELS, INDEX.substr(INDEX.size() - LABELS.size()));
-  EXPECT_EQ(0u, INDEX.find("{\"version\": 1, \"units\": [\n{\"path\": \"examples/drawing.pas\", "));
+  EXPECT_EQ(0u, INDEX.find("{\"version\": 2, \"totals\": {\"declared\": 53, \"documented\": 53}, "
+                           "\"units\": [\n{\"path\": \"examples/drawing.pas\", "));
   EXPECT_EQ(4u, COUNTOF(INDEX, "{\"path\": "));
   // The data script holds the same units (the browser test compares the whole of it).
   const std::string DATA = READWHOLE(S.AT / "site" / "kavrin2a-data.js");

@@ -266,18 +266,23 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
         << ROW;
     const auto AFTER = FILESOF(SITE);
     for (const auto& [NAME, BYTES] : BEFORE) {
-      if (NAME.rfind("base/", 0) == 0 || NAME.rfind("kavrin2a-frames/base/", 0) == 0) continue;
-      // The project pages, the index, the search data and the list change; every other file
-      // stays as it was.
-      if (NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
+      if (NAME.rfind("base/", 0) == 0 || NAME.rfind("kavrin2a-frames/base/", 0) == 0 ||
+          NAME == "kavrin2a-api/base.htm" || NAME == "kavrin2a-source/base.pas.htm" ||
+          NAME == "kavrin2a-json/base.json")
+        continue;
+      // The project pages, the index, the search data and the list change, and so may the API
+      // pages that linked to the dropped unit; every other file stays as it was.
+      if (NAME.rfind("kavrin2a-api/", 0) == 0 || NAME.rfind("kavrin2a-json/", 0) == 0 ||
+          NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
           NAME == "coverage.htm" || NAME == "index.json" || NAME == "kavrin2a-data.js" ||
           NAME == ".kavrin2a-site")
         EXPECT_EQ(1u, AFTER.count(NAME)) << ROW << ": " << NAME;
       else
         EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << ROW << ": " << NAME;
     }
-    // The six files of base, and the framesets of its two pages that document names.
-    EXPECT_EQ(BEFORE.size() - 8, AFTER.size()) << ROW;
+    // The six files of base, the framesets of its two pages that document names, its API page,
+    // its source page and its index file.
+    EXPECT_EQ(BEFORE.size() - 11, AFTER.size()) << ROW;
     EXPECT_FALSE(fs::exists(SITE / "kavrin2a-frames" / "base")) << ROW;
     // The ancestor of TShape is now documented nowhere.
     EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"))
@@ -417,7 +422,8 @@ TEST(SITE, CommandLines) {
        0,
        "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under "
        "PCT]\n"
-       "                     [--exclude PATTERN]... PATH...\n"
+       "                     [--exclude PATTERN]... [--include-path DIR]... [--unit-path DIR]...\n"
+       "                     [--no-source] PATH...\n"
        "Documents every Pascal unit",
        ""},
       {{}, 2, "", "kavrin2a-site: no unit or folder given\n"},
@@ -434,6 +440,17 @@ TEST(SITE, CommandLines) {
       {{"tree", "--fail-under"}, 2, "", "kavrin2a-site: \"--fail-under\" wants a value\n"},
       {{"--undocumented=yes", "tree"}, 2, "", "kavrin2a-site: \"--undocumented\" takes no value\n"},
       {{"--help=1"}, 2, "", "kavrin2a-site: \"--help\" takes no value\n"},
+      {{"--no-source=1", "tree"}, 2, "", "kavrin2a-site: \"--no-source\" takes no value\n"},
+      {{"--include-path", "nowhere", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"--include-path\" wants a folder, not \"nowhere\"\n"},
+      {{"--include-path=tree/base.pas", "tree"},
+       2,
+       "",
+       "kavrin2a-site: \"--include-path\" wants a folder, not \"tree/base.pas\"\n"},
+      {{"tree", "--include-path"}, 2, "", "kavrin2a-site: \"--include-path\" wants a value\n"},
+      {{"--unit-path=", "tree"}, 2, "", "kavrin2a-site: \"--unit-path\" wants a folder\n"},
       {{"--exclude=[a", "tree"},
        2,
        "",
@@ -458,7 +475,8 @@ TEST(SITE, CommandLines) {
     const std::string USAGELINE =
         "usage: kavrin2a-site [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under "
         "PCT]\n"
-        "                     [--exclude PATTERN]... PATH...\n";
+        "                     [--exclude PATTERN]... [--include-path DIR]... [--unit-path DIR]...\n"
+        "                     [--no-source] PATH...\n";
     const bool WRONG =
         C.STATUS == 2 && std::string_view(C.ERR).find("cannot") == std::string_view::npos;
     EXPECT_EQ(std::string(C.ERR) + (WRONG ? USAGELINE : ""), R.ERR) << ARGS;

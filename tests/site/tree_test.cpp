@@ -194,7 +194,8 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
     std::vector<std::string> FOLDERS;
     for (const auto& F : fs::recursive_directory_iterator(TOP)) {
       const fs::path REL = fs::relative(F.path(), TOP);
-      if (F.is_directory() && *REL.begin() != "kavrin2a-frames") FOLDERS.push_back(REL.string());
+      if (F.is_directory() && REL.begin()->string().rfind("kavrin2a-", 0) != 0)
+        FOLDERS.push_back(REL.string());
     }
     std::sort(FOLDERS.begin(), FOLDERS.end());
     EXPECT_EQ(C.FOLDERS, FOLDERS) << C.SITE;
@@ -245,9 +246,10 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
       TWO.OUT);
   EXPECT_EQ("", TWO.ERR);
   const auto THEN = FILESOF(SITE);
-  // Every file of a unit's folder; the framesets go with the units of the run.
+  // Every file of a unit's folder; the framesets, API, source pages and index files go with the
+  // units of the run.
   for (const auto& [NAME, BYTES] : AFTER)
-    if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-frames/", 0) != 0) {
+    if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-", 0) != 0) {
       EXPECT_EQ(BYTES, THEN.count(NAME) ? THEN.at(NAME) : "(missing)") << NAME;
     }
 

@@ -1,0 +1,422 @@
+// The site's reading of its units and the data of the API and source pages.
+
+#include "site/apirun.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/records.h"
+#include "pascal/lexer.h"
+#include "runtime/ascii.h"
+#include "runtime/names.h"
+#include "runtime/process.h"
+#include "site/addresses.h"
+#include "site/indexjson.h"
+#include "site/projectpages.h"
+
+namespace {
+
+constexpr std::uint8_t COUNTEDKINDS = 8;  // the first eight PASCALKINDs are DECLKINDs
+
+bool ISOPERATOR(const PASCALDECLARATION& D) { return D.KIND == PASCALKIND::OPERATOR; }
+
+// Whether a name in a declaration's text may link to a declaration of KIND at the unit's level.
+bool LINKABLEKIND(std::uint8_t KIND) {
+  switch (static_cast<PASCALKIND>(KIND)) {
+    case PASCALKIND::CONSTANT:
+    case PASCALKIND::TYPE:
+    case PASCALKIND::OBJECTTYPE:
+    case PASCALKIND::PROCEDURE:
+    case PASCALKIND::FUNCTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A comparison of names in any letter case.
+bool BLINDLESS(std::string_view A, std::string_view B) {
+  const std::size_t N = std::min(A.size(), B.size());
+  for (std::size_t I = 0; I < N; ++I) {
+    const char X = SMALLLETTER(A[I]), Y = SMALLLETTER(B[I]);
+    if (X != Y) return static_cast<unsigned char>(X) < static_cast<unsigned char>(Y);
+  }
+  return A.size() < B.size();
+}
+
+// The scanner's declarations on line LINE of the unit's own file, as places in R.DECLARATIONS.
+std::pair<std::size_t, std::size_t> ONLINE(const UNITRESULT& R, std::uint32_t LINE) {
+  const auto& DS = R.DECLARATIONS;
+  const auto FIRST =
+      std::lower_bound(DS.begin(), DS.end(), LINE,
+                       [](const SITEDECLARATION& D, std::uint32_t L) { return D.LINE < L; });
+  auto LAST = FIRST;
+  while (LAST != DS.end() && LAST->LINE == LINE) ++LAST;
+  return {static_cast<std::size_t>(FIRST - DS.begin()),
+          static_cast<std::size_t>(LAST - DS.begin())};
+}
+
+// A unit's own name, else its core run's, else its folder's last part; in small letters.
+std::string UNITNAMEOF(const UNIT& U, const UNITRESULT& R) {
+  if (!R.APINAME.empty()) return SMALLLETTERS(R.APINAME);
+  if (!R.UNITNAME.empty()) return SMALLLETTERS(R.UNITNAME);
+  return SMALLLETTERS(U.REL.substr(U.REL.rfind('/') + 1));
+}
+
+// A path as the target of a link, with an anchor when one is given.
+std::string ADDRESS(const std::string& ROOT, const std::string& PATH, std::string_view ANCHOR) {
+  std::string S = ROOT + LINKTARGET(PATH);
+  if (!ANCHOR.empty()) S += "#" + std::string(ANCHOR);
+  return S;
+}
+
+// The 0-based starts of the lines of TEXT.
+std::vector<std::size_t> LINESTARTS(std::string_view TEXT) {
+  std::vector<std::size_t> S{0};
+  for (std::size_t I = 0; I < TEXT.size(); ++I)
+    if (TEXT[I] == '\n') S.push_back(I + 1);
+  return S;
+}
+
+// Where NAME stands as a whole on the line of TEXT from FROM to the line's end: its first byte,
+// or npos.
+std::size_t NAMEAT(std::string_view TEXT, std::size_t FROM, std::string_view NAME) {
+  const std::size_t END = std::min(TEXT.find('\n', FROM), TEXT.size());
+  const bool WORD = !NAME.empty() && NAMEBYTE(NAME.front());
+  for (std::size_t AT = TEXT.find(NAME, FROM);
+       AT != std::string_view::npos && AT + NAME.size() <= END; AT = TEXT.find(NAME, AT + 1)) {
+    if (!WORD) return AT;
+    const bool BEFORE = AT > 0 && NAMEBYTE(TEXT[AT - 1]);
+    const bool AFTER = AT + NAME.size() < TEXT.size() && NAMEBYTE(TEXT[AT + NAME.size()]);
+    if (!BEFORE && !AFTER) return AT;
+  }
+  return std::string_view::npos;
+}
+
+std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
+  return GIVEN ? JSONTEXT(TEXT) : "null";
+}
+
+}  // namespace
+
+
+std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
+  std::vector<std::string> R;
+  R.reserve(P.DECLARATIONS.size());
+  ANCHORS SEEN;
+  for (const PASCALDECLARATION& D : P.DECLARATIONS)
+    R.push_back(
+        SEEN.NEXT(ANCHORBASE(D.NAME, P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D))));
+  return R;
+}
+
+std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST) {
+  TEXT = TEXT.substr(0, TEXT.find('\n'));
+  if (TEXT.size() > MOST) {
+    std::size_t N = MOST;
+    while (N > 0 && (static_cast<unsigned char>(TEXT[N]) & 0xC0) == 0x80) --N;
+    TEXT = TEXT.substr(0, N);
+  }
+  return std::string(TEXT);
+}
+
+int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESULT& R,
+            const std::vector<std::string>& TAGS) {
+  if (!U.REFUSED.empty()) return 0;
+  PASCALUNIT P;
+  std::vector<std::string> SOURCES;
+  {
+    std::string BYTES;
+    if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES)) return ERR;
+    SITEINCLUDES INCLUDES(SYS, ROOTS);
+    P = READPASCAL(BYTES, U.PATH, INCLUDES);
+    for (std::size_t K = 0; K < P.FILES.size(); ++K)
+      SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
+                               : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
+  }
+  R.READ = true;
+  R.APINAME = P.NAME;
+  R.USES = P.USES;
+  for (const PASCALFILE& F : P.FILES) R.READFILES.push_back(F.PATH);
+  R.SOURCENAMES = std::move(SOURCES);
+  for (const PASCALNOTE& N : P.NOTES) R.NOTES.push_back(N.TEXT);
+  R.NOTFOUND = static_cast<std::uint32_t>(P.NOTFOUND);
+  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
+  std::vector<bool> MATCHED(R.DECLARATIONS.size(), false);
+  R.API.reserve(P.DECLARATIONS.size());
+  for (std::size_t I = 0; I < P.DECLARATIONS.size(); ++I) {
+    const PASCALDECLARATION& D = P.DECLARATIONS[I];
+    const std::string& OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
+    APIDECLARATION A{};
+    A.OWNER = R.KEEPAPITEXT(OWNER);
+    A.NAME = R.KEEPAPITEXT(D.NAME);
+    A.ANCHOR = R.KEEPAPITEXT(ANCHORLIST[I]);
+    A.LINE = static_cast<std::uint32_t>(D.LINE);
+    A.FILE = static_cast<std::uint16_t>(D.FILE);
+    A.KIND = static_cast<std::uint8_t>(D.KIND);
+    if (D.FILE == 0 && A.KIND < COUNTEDKINDS) {
+      const auto [FROM, TO] = ONLINE(R, A.LINE);
+      for (std::size_t K = FROM; K < TO; ++K) {
+        const SITEDECLARATION& S = R.DECLARATIONS[K];
+        if (MATCHED[K] || S.KIND != A.KIND || !SAMEBLIND(R.NAMEOF(S), D.NAME) ||
+            !SAMEBLIND(R.OWNEROF(S), OWNER))
+          continue;
+        MATCHED[K] = true;
+        A.COUNTED = true;
+        A.DOCUMENTED = S.DOCUMENTED;
+        A.PAGE = S.PAGE;
+        if (K < TAGS.size()) A.TAG = R.KEEPAPITEXT(TAGS[K]);
+        break;
+      }
+    }
+    // The comment shown: the tag block's description, else the authors' comment.
+    A.COMMENT = R.KEEPAPITEXT(
+        FIRSTLINE(A.TAG.LENGTH != 0 ? std::string(R.APITEXT(A.TAG)) : COMMENTTEXT(P, D.COMMENT)));
+    R.API.push_back(A);
+  }
+  return 0;
+}
+
+APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
+                 const std::vector<UNITRESULT>& RESULTS, const READING& HOW)
+    : SYS(SYS), UNITS(UNITS), RESULTS(RESULTS), HOW(HOW), INCLUDES(SYS, HOW.ROOTS) {
+  NAMES.reserve(UNITS.size());
+  LINKABLE.resize(UNITS.size());
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNITRESULT& R = RESULTS[I];
+    NAMES.push_back(UNITNAMEOF(UNITS[I], R));
+    if (!HASPAGE(I)) continue;
+    BYNAME[NAMES.back()].push_back(I);
+    std::vector<std::uint32_t>& L = LINKABLE[I];
+    for (std::uint32_t K = 0; K < R.API.size(); ++K)
+      if (R.API[K].OWNER.LENGTH == 0 && LINKABLEKIND(R.API[K].KIND)) L.push_back(K);
+    std::stable_sort(L.begin(), L.end(), [&](std::uint32_t A, std::uint32_t B) {
+      return BLINDLESS(R.APITEXT(R.API[A].NAME), R.APITEXT(R.API[B].NAME));
+    });
+    if (!HOW.NOSOURCE)
+      for (const std::string& SRC : R.SOURCENAMES)
+        if (!SRC.empty() && FITSONECALL(SOURCEPAGEOF(SRC))) PLANNED.push_back(SOURCEPAGEOF(SRC));
+  }
+  std::sort(PLANNED.begin(), PLANNED.end());
+  PLANNED.erase(std::unique(PLANNED.begin(), PLANNED.end()), PLANNED.end());
+}
+
+bool APISITE::HASPAGE(std::size_t I) const {
+  return UNITS[I].REFUSED.empty() && RESULTS[I].READ && HASAPIFILES(UNITS[I].REL);
+}
+
+std::vector<std::string> APISITE::FILES() const {
+  std::vector<std::string> F;
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    if (!HASPAGE(I)) continue;
+    F.push_back(APIPAGEOF(UNITS[I].REL));
+    F.push_back(UNITJSONOF(UNITS[I].REL));
+  }
+  F.insert(F.end(), PLANNED.begin(), PLANNED.end());
+  return F;
+}
+
+long APISITE::USEDUNIT(std::size_t I, std::string_view NAME) const {
+  const auto AT = BYNAME.find(SMALLLETTERS(NAME));
+  if (AT == BYNAME.end()) return -1;
+  const std::vector<std::size_t>& SAME = AT->second;
+  const std::string HERE = JOINPATH(FOLDEROF(UNITS[I].PATH), ".");
+  for (const std::size_t J : SAME)
+    if (JOINPATH(FOLDEROF(UNITS[J].PATH), ".") == HERE) return static_cast<long>(J);
+  for (const std::string& FOLDER : HOW.UNITPATH) {
+    const std::string THERE = JOINPATH(FOLDER, ".");
+    for (const std::size_t J : SAME)
+      if (JOINPATH(FOLDEROF(UNITS[J].PATH), ".") == THERE) return static_cast<long>(J);
+  }
+  return static_cast<long>(SAME.front());
+}
+
+std::string_view APISITE::NAMEOF(std::size_t UNIT, std::uint32_t D) const {
+  return RESULTS[UNIT].APITEXT(RESULTS[UNIT].API[D].NAME);
+}
+
+APISITE::FOUNDDECL APISITE::RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const {
+  for (const long J : SCOPE) {
+    if (J < 0) continue;
+    const std::vector<std::uint32_t>& L = LINKABLE[static_cast<std::size_t>(J)];
+    const auto AT =
+        std::lower_bound(L.begin(), L.end(), NAME, [&](std::uint32_t D, std::string_view N) {
+          return BLINDLESS(NAMEOF(static_cast<std::size_t>(J), D), N);
+        });
+    if (AT != L.end() && SAMEBLIND(NAMEOF(static_cast<std::size_t>(J), *AT), NAME))
+      return FOUNDDECL{J, *AT};
+  }
+  return FOUNDDECL{-1, 0};
+}
+
+UNITAPI APISITE::MAKE(std::size_t I) {
+  const UNIT& U = UNITS[I];
+  const UNITRESULT& R = RESULTS[I];
+  UNITAPI OUT;
+  APIUNITPAGE& PAGE = OUT.PAGE;
+  const std::string APIPAGE = APIPAGEOF(U.REL);
+  OUT.PAGEPATH = APIPAGE;
+  OUT.JSONPATH = UNITJSONOF(U.REL);
+  PAGE.ROOT = ROOTOF(APIPAGE);
+  PAGE.PATH = SHOWNNAME(U.PATH);
+  PAGE.UNITNAME = R.APINAME.empty() ? U.REL : R.APINAME;
+  if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
+    PAGE.FATAL = PAGE.PATH + ":" + std::to_string(R.DIAGNOSTICS.back().LINE) + ": " +
+                 std::string(SHOWNKIND(ERRFATAL).WORD) + SHOWNNAME(R.DIAGNOSTICS.back().TEXT);
+  PASCALUNIT P;
+  {
+    std::string BYTES;
+    // The site's steps fail on a source that its worker could read and it cannot.
+    if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES)) IOFAILURE("read", U.PATH, ERR);
+    P = READPASCAL(BYTES, U.PATH, INCLUDES);
+  }
+  // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
+  // without what only the worker knows.
+  const bool SAME = P.DECLARATIONS.size() == R.API.size();
+  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
+  std::vector<std::string> SOURCES;
+  for (std::size_t K = 0; K < P.FILES.size(); ++K)
+    SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
+                             : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
+  const auto SOURCELINK = [&](std::size_t FILE, int LINE) {
+    if (HOW.NOSOURCE || FILE >= SOURCES.size() || SOURCES[FILE].empty() ||
+        !std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(SOURCES[FILE])))
+      return std::string();
+    return ADDRESS(PAGE.ROOT, SOURCEPAGEOF(SOURCES[FILE]),
+                   LINE > 0 ? "L" + std::to_string(LINE) : "");
+  };
+  PAGE.SOURCEPAGE = SOURCELINK(0, 0);
+  PAGE.COMMENT = COMMENTTEXT(P, P.COMMENT);
+  // The scope of the unit's names: itself, its used units from the last, then System.
+  std::vector<long> SCOPE{static_cast<long>(I)};
+  for (const std::string& USED : P.USES) {
+    const long J = USEDUNIT(I, USED);
+    PAGE.USES.push_back(
+        APIUSE{USED, J >= 0 && HASPAGE(static_cast<std::size_t>(J))
+                         ? ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[static_cast<std::size_t>(J)].REL), "")
+                         : std::string()});
+  }
+  for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) SCOPE.push_back(USEDUNIT(I, *AT));
+  if (NAMES[I] != "system") SCOPE.push_back(USEDUNIT(I, "system"));
+  for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
+  OUT.REL = U.REL;
+  OUT.PAGES = R.PAGES;
+  for (std::size_t K = 0; K < P.FILES.size(); ++K) {
+    OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
+    OUT.FILESOURCES.push_back(SOURCELINK(K, 0).empty() ? std::string() : SOURCEPAGEOF(SOURCES[K]));
+  }
+  for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
+    const PASCALDECLARATION& D = P.DECLARATIONS[K];
+    APIENTRY E;
+    E.KIND = PASCALKINDNAME(D.KIND);
+    E.NAME = D.NAME;
+    E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
+    E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
+    E.ANCHOR = ANCHORLIST[K];
+    E.TEXT = DECLARATIONTEXT(P, D);
+    E.COMMENT = COMMENTTEXT(P, D.COMMENT);
+    const APIDECLARATION* A = SAME ? &R.API[K] : nullptr;
+    if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
+    const bool DOCUMENTED = A != nullptr && A->DOCUMENTED;
+    if (DOCUMENTED && A->PAGE != 0)
+      E.TAGPAGE = ADDRESS(PAGE.ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
+    E.SOURCE = SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
+    E.FILE =
+        D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
+    E.LINE = D.LINE;
+    // The names in its text that resolve, but its own.
+    bool OWN = false;
+    for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
+      if (S.CLASS != LEXCLASS::NAME) continue;
+      const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
+      if (!OWN && SAMEBLIND(WORD, D.NAME)) {
+        OWN = true;
+        continue;
+      }
+      if (S.FROM > 0 && E.TEXT[S.FROM - 1] == '.') continue;  // a member or a unit's name
+      const FOUNDDECL F = RESOLVE(SCOPE, WORD);
+      if (F.UNIT < 0) continue;
+      const std::size_t J = static_cast<std::size_t>(F.UNIT);
+      const std::string_view ANCHOR = RESULTS[J].APITEXT(RESULTS[J].API[F.DECL].ANCHOR);
+      E.LINKS.push_back(APILINK{S.FROM, S.TO,
+                                J == I ? "#" + std::string(ANCHOR)
+                                       : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
+    }
+    OUT.ROWS.push_back(UNITAPI::ROW{DOCUMENTED ? A->PAGE : std::uint16_t{0},
+                                    static_cast<std::uint16_t>(D.FILE), DOCUMENTED,
+                                    A != nullptr && A->COUNTED});
+    PAGE.ENTRIES.push_back(std::move(E));
+  }
+  // The source pages of the files that no earlier unit read.
+  for (std::size_t K = 0; K < P.FILES.size() && !HOW.NOSOURCE; ++K) {
+    if (SOURCES[K].empty()) continue;
+    const std::string NAME = SOURCEPAGEOF(SOURCES[K]);
+    if (!std::binary_search(PLANNED.begin(), PLANNED.end(), NAME)) continue;
+    if (!WRITTEN.insert(NAME).second) continue;
+    SOURCEPAGE S;
+    S.ROOT = ROOTOF(NAME);
+    S.PATH = SHOWNNAME(P.FILES[K].PATH);
+    S.TEXT = std::move(P.FILES[K].TEXT);
+    const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
+    for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
+      const PASCALDECLARATION& D = P.DECLARATIONS[J];
+      if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
+          static_cast<std::size_t>(D.LINE) > STARTS.size())
+        continue;
+      std::size_t FROM = STARTS[static_cast<std::size_t>(D.LINE) - 1];
+      if (D.TEXT.FILE == D.FILE && D.TEXT.FROM > FROM && D.TEXT.FROM < S.TEXT.size() &&
+          S.TEXT.find('\n', FROM) >= D.TEXT.FROM)
+        FROM = D.TEXT.FROM;
+      const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
+      if (AT == std::string::npos) continue;
+      S.NAMES.push_back(
+          SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, APIPAGE, ANCHORLIST[J])});
+    }
+    std::sort(S.NAMES.begin(), S.NAMES.end(),
+              [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
+    std::size_t KEPT = 0;
+    for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
+      if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
+      if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
+      ++KEPT;
+    }
+    S.NAMES.resize(KEPT);
+    OUT.SOURCES.emplace_back(NAME, std::move(S));
+  }
+  return OUT;
+}
+
+void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
+  OUT += "{\"declarations\": [";
+  for (std::size_t K = 0; K < A.PAGE.ENTRIES.size(); ++K) {
+    const APIENTRY& E = A.PAGE.ENTRIES[K];
+    const UNITAPI::ROW& W = A.ROWS[K];
+    const std::string_view COMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
+    OUT += K == 0 ? "\n" : ",\n";
+    OUT += "{\"kind\": " + JSONTEXT(E.KIND) + ", \"name\": " + JSONTEXT(E.NAME) +
+           ", \"owner\": " + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
+           ", \"line\": " + std::to_string(E.LINE) +
+           ", \"documented\": " + (W.DOCUMENTED ? "true" : "false") + ", \"page\": " +
+           TEXTORNULL(W.PAGE != 0, W.PAGE != 0 ? A.REL + "/" + A.PAGES[W.PAGE - 1u] : "") +
+           ", \"counted\": " + (W.COUNTED ? "true" : "false");
+    OUT += ", \"text\": " + JSONTEXT(E.TEXT);
+    OUT += ", \"comment\": " + TEXTORNULL(!COMMENT.empty(), COMMENT);
+    OUT += ", \"file\": " + TEXTORNULL(W.FILE != 0, A.FILEPATHS[W.FILE]) +
+           ", \"api\": " + JSONTEXT(A.PAGEPATH + "#" + E.ANCHOR) + ", \"source\": " +
+           TEXTORNULL(!A.FILESOURCES[W.FILE].empty(),
+                      A.FILESOURCES[W.FILE] + "#L" + std::to_string(E.LINE)) +
+           "}";
+  }
+  OUT += "]}\n";
+}
+
+void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE) {
+  for (std::size_t I = 0; I < UNITS; ++I) {
+    if (!SITE.HASPAGE(I)) continue;
+    const UNITAPI A = SITE.MAKE(I);
+    STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
+    for (const auto& [NAME, S] : A.SOURCES)
+      STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
+    STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
+  }
+}

@@ -1,0 +1,14 @@
+unit Second;
+
+interface
+
+type
+  TShared = Byte;
+  Integer = SmallInt;
+
+var
+  Counter: Integer;
+
+implementation
+
+end.

@@ -1,0 +1,10 @@
+unit Third;
+
+interface
+
+type
+  TShared = Word;
+
+implementation
+
+end.

@@ -1,0 +1,10 @@
+unit Second;
+
+interface
+
+type
+  TShared = LongWord;
+
+implementation
+
+end.

@@ -1,0 +1,12 @@
+unit User;
+
+interface
+
+uses Second;
+
+type
+  TMine = TShared;
+
+implementation
+
+end.
