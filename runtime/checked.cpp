@@ -26,7 +26,7 @@ bool SMALLHASH(std::string_view NAME, std::uint32_t& HASH) {
 
 }  // namespace
 
-int CHECKEDNAMES::CHECK(PLATFORM& P, const std::string& NAME, const CHECKED*& WAS) {
+int CHECKEDNAMES::CHECKNAME(PLATFORM& P, const std::string& NAME, const CHECKED*& WAS) {
   if (FROMLISTING(NAME, WAS)) return 0;
   return EXAMINED(P, NAME, WAS);
 }
@@ -44,7 +44,7 @@ const CHECKED* CHECKEDNAMES::LOOKEDAT(PLATFORM& P, const std::string& NAME) {
   return WAS != nullptr || EXAMINED(P, NAME, WAS) == 0 ? WAS : nullptr;
 }
 
-void CHECKEDNAMES::LIST(PLATFORM& P, std::size_t COMING) {
+void CHECKEDNAMES::TAKELISTING(PLATFORM& P, std::size_t COMING) {
   LISTING.clear();
   HAVELISTING = false;
   KNOWN.reserve(KNOWN.size() + COMING);  // room for what the checks keep, taken once
@@ -61,7 +61,7 @@ void CHECKEDNAMES::LIST(PLATFORM& P, std::size_t COMING) {
   HAVELISTING = true;
 }
 
-void CHECKEDNAMES::FORGET() {
+void CHECKEDNAMES::FORGETALL() {
   KNOWN.clear();
   LASTFOUND = 0;
   LISTING.clear();

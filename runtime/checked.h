@@ -27,7 +27,7 @@ class CHECKEDNAMES {
  public:
   // What NAME holds (WAS), by the listing where it can tell, else looked at through P: 0, or the
   // error of the look, and then nothing is kept.
-  int CHECK(PLATFORM& P, const std::string& NAME, const CHECKED*& WAS);
+  int CHECKNAME(PLATFORM& P, const std::string& NAME, const CHECKED*& WAS);
   // What NAME held at its check; null for a name not checked.
   const CHECKED* KNOWNAS(const std::string& NAME);
   // What NAME holds, from its check or, for a name not checked, looked at now through P and kept
@@ -38,9 +38,9 @@ class CHECKEDNAMES {
   // listed, that holds many more names than are coming (past some four names a page, looking at
   // each costs less than the listing), or that holds a name of other than ASCII characters (such
   // a name may be taken for one of ASCII letters).
-  void LIST(PLATFORM& P, std::size_t COMING);
+  void TAKELISTING(PLATFORM& P, std::size_t COMING);
   // Forgets every check and the listing.
-  void FORGET();
+  void FORGETALL();
   // The names checked so far, in the order checked, and NAME after them.
   std::vector<std::string> NAMESWITH(const std::string& NAME) const;
 

@@ -7,7 +7,7 @@
 
 #include "runtime/platform.h"
 
-int PLACER::CREATE(PLATFORM& P, STAGED& F, int& H) {
+int PLACER::CREATESTAGED(PLATFORM& P, STAGED& F, int& H) {
   const CHECKED* WAS = CHECKS.KNOWNAS(F.NAME);
   if (WAS != nullptr && WAS->KIND == NAMEKIND::NONE && UNNAMED) {
     if (P.CREATEUNNAMED(H) == 0) {
@@ -16,10 +16,10 @@ int PLACER::CREATE(PLATFORM& P, STAGED& F, int& H) {
     }
     UNNAMED = false;
   }
-  return TEMPS.CREATE(P, F.N, H);
+  return TEMPS.CREATETEMPORARY(P, F.N, H);
 }
 
-int PLACER::PUT(PLATFORM& P, STAGED& F) {
+int PLACER::PUTINPLACE(PLATFORM& P, STAGED& F) {
   NAMEKIND KIND;
   long long SIZE = 0;
   if (F.HANDLE >= 0) {
@@ -33,7 +33,7 @@ int PLACER::PUT(PLATFORM& P, STAGED& F) {
     return ERR;
   }
   if (KIND == NAMEKIND::DIRECTORY) return EISDIR;
-  return REPLACE(P, F, KIND);
+  return EXCHANGEOLD(P, F, KIND);
 }
 
 void PLACER::THROWAWAY(PLATFORM& P, const STAGED& F) {
@@ -43,7 +43,7 @@ void PLACER::THROWAWAY(PLATFORM& P, const STAGED& F) {
     P.REMOVE(TEMPORARYNAME(F.N, false));
 }
 
-void PLACER::DISCARD(PLATFORM& P, const STAGED& F) {
+void PLACER::UNDO(PLATFORM& P, const STAGED& F) {
   switch (F.AT) {
     case OLDASIDE:
       P.RENAME(TEMPORARYNAME(F.N, true), F.NAME);
@@ -75,7 +75,7 @@ int PLACER::NAMEUNNAMED(PLATFORM& P, STAGED& F, bool& PLACED) {
     return 0;
   }
   if (ERR == EEXIST) {
-    if ((ERR = TEMPS.NAME(P, F.HANDLE, F.N)) != 0) return ERR;
+    if ((ERR = TEMPS.NAMETEMPORARY(P, F.HANDLE, F.N)) != 0) return ERR;
     P.CLOSE(F.HANDLE);
     F.HANDLE = -1;
     return 0;
@@ -90,7 +90,7 @@ int PLACER::NAMEUNNAMED(PLATFORM& P, STAGED& F, bool& PLACED) {
 int PLACER::COPYTOTEMPORARY(PLATFORM& P, STAGED& F) {
   unsigned N = 0;
   int H = -1;
-  if (int ERR = TEMPS.CREATE(P, N, H)) return ERR;
+  if (int ERR = TEMPS.CREATETEMPORARY(P, N, H)) return ERR;
   char BUF[16384];
   int ERR = 0;
   for (long long AT = 0;;) {
@@ -108,7 +108,7 @@ int PLACER::COPYTOTEMPORARY(PLATFORM& P, STAGED& F) {
 
 // Puts the temporary file of F in place of what its name holds (KIND): an old file is exchanged
 // with it, so that the name is never free, and then removed.
-int PLACER::REPLACE(PLATFORM& P, STAGED& F, NAMEKIND KIND) {
+int PLACER::EXCHANGEOLD(PLATFORM& P, STAGED& F, NAMEKIND KIND) {
   if (KIND != NAMEKIND::NONE && EXCHANGES) {
     const std::string NEW = TEMPORARYNAME(F.N, false);
     const int ERR = P.EXCHANGE(NEW, F.NAME);

@@ -35,23 +35,23 @@ class PLACER {
   // Makes the new file of F.NAME, which F is at WRITTEN: for a name that was free when checked,
   // one without a name where the system makes such files, else a temporary file. Its handle H,
   // or the error.
-  int CREATE(PLATFORM& P, STAGED& F, int& H);
+  int CREATESTAGED(PLATFORM& P, STAGED& F, int& H);
   // Puts F, whose file is whole, in place: 0, or the error with F at the stage it reached, for
-  // DISCARD. A name that holds a directory by now is not replaced (EISDIR). A name is never
+  // UNDO. A name that holds a directory by now is not replaced (EISDIR). A name is never
   // replaced by renaming onto it: on some file systems that forces the new file's data out to
   // the disk at once, which costs more than the whole run.
-  int PUT(PLATFORM& P, STAGED& F);
+  int PUTINPLACE(PLATFORM& P, STAGED& F);
   // Lets go of the new file of F, which is not in place: closed when it has no name, else removed.
   void THROWAWAY(PLATFORM& P, const STAGED& F);
-  // Undoes what PUT did not finish for F: an old file set aside gets its name back if it can
-  // (else it stays aside); a new file not in place and an old one that only waits to be removed
-  // are removed.
-  void DISCARD(PLATFORM& P, const STAGED& F);
+  // Undoes what PUTINPLACE did not finish for F: an old file set aside gets its name back if it
+  // can (else it stays aside); a new file not in place and an old one that only waits to be
+  // removed are removed.
+  void UNDO(PLATFORM& P, const STAGED& F);
 
  private:
   int NAMEUNNAMED(PLATFORM& P, STAGED& F, bool& PLACED);
   int COPYTOTEMPORARY(PLATFORM& P, STAGED& F);
-  int REPLACE(PLATFORM& P, STAGED& F, NAMEKIND KIND);
+  int EXCHANGEOLD(PLATFORM& P, STAGED& F, NAMEKIND KIND);
   int SETASIDE(PLATFORM& P, STAGED& F, bool OLDTHERE);
 
   CHECKEDNAMES& CHECKS;

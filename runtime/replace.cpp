@@ -36,8 +36,8 @@ struct STAGER::STATE {
   // Before NAME is created for a file: the platform learns of it and of every name checked so far.
   int TELLCOMING(const std::string& NAME) {
     PLATFORM& P = THE();
-    if (!TOLD.WANTS(P, NAME)) return 0;
-    return TOLD.TELLFILES(P, CHECKS.NAMESWITH(NAME), TEMPS.NEXT());
+    if (!TOLD.WANTSTOLD(P, NAME)) return 0;
+    return TOLD.TELLFILES(P, CHECKS.NAMESWITH(NAME), TEMPS.NEXTNUMBER());
   }
 
   // Forgets an earlier staged file of NAME, throwing its new file away.
@@ -84,13 +84,13 @@ STAGER::~STAGER() {
 
 int STAGER::CHECKNEWNAME(const std::string& NAME) {
   const CHECKED* WAS = nullptr;
-  if (int ERR = S->CHECKS.CHECK(S->THE(), NAME, WAS)) return ERR;
+  if (int ERR = S->CHECKS.CHECKNAME(S->THE(), NAME, WAS)) return ERR;
   return WAS->KIND == NAMEKIND::DIRECTORY ? EISDIR : 0;
 }
 
 void STAGER::LISTFORCHECKS(std::size_t COMING) {
   S->FILES.reserve(S->FILES.size() + COMING);  // room for the files staged after the checks
-  S->CHECKS.LIST(S->THE(), COMING);
+  S->CHECKS.TAKELISTING(S->THE(), COMING);
 }
 
 int STAGER::STAGEFILE(const std::string& NAME, std::string_view BYTES,
@@ -104,7 +104,7 @@ int STAGER::STAGEFILE(const std::string& NAME, std::string_view BYTES,
   if (int ERR = S->TELLCOMING(NAME)) return ERR;
   STAGED F{NAME, 0, WRITTEN, -1};
   int H = -1;
-  if (int ERR = S->PLACE.CREATE(P, F, H)) return ERR;
+  if (int ERR = S->PLACE.CREATESTAGED(P, F, H)) return ERR;
   OPERATION = "write";
   int ERR = BYTES.empty() ? 0 : P.WRITE(H, BYTES);
   return S->FINISHSTAGED(F, H, ERR);
@@ -131,7 +131,7 @@ int STAGER::STAGEPIECES(const std::string& NAME,
   const auto MAKE = [&]() -> int {
     OPERATION = "create";
     if (int E = S->TELLCOMING(NAME)) return E;
-    if (int E = S->PLACE.CREATE(P, F, H)) return E;
+    if (int E = S->PLACE.CREATESTAGED(P, F, H)) return E;
     OPERATION = "write";
     const int E = OLD >= 0 ? S->OLD.COPYSTART(P, OLD, H, SAME) : 0;
     LETGOOLD();
@@ -165,7 +165,7 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
   if (HOLD) S->THE().HOLDSIGNALS(true);
   for (STAGED& F : S->FILES) {
     if (F.AT == DONE) continue;
-    if (int ERR = S->PLACE.PUT(S->THE(), F)) {
+    if (int ERR = S->PLACE.PUTINPLACE(S->THE(), F)) {
       FAILED = F.NAME;
       return ERR;
     }
@@ -180,7 +180,7 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
 void STAGER::DISCARDSTAGED() {
   FORGETCHECKED();
   PLATFORM& P = S->THE();
-  for (STAGED& F : S->FILES) S->PLACE.DISCARD(P, F);
+  for (STAGED& F : S->FILES) S->PLACE.UNDO(P, F);
   S->FILES.clear();
   S->TEMPS.DROPMARK(S->THE());
 }
@@ -189,7 +189,7 @@ void STAGER::USE(PLATFORM& P) { S->ON = &P; }
 
 void STAGER::TOLDBEFORE(const std::vector<std::string>& NAMES) { S->TOLD.TOLDBEFORE(NAMES); }
 
-void STAGER::FORGETCHECKED() { S->CHECKS.FORGET(); }
+void STAGER::FORGETCHECKED() { S->CHECKS.FORGETALL(); }
 
 void DISCARDLIVESTAGERS() {
   for (STAGER* T = SLOTS.LIVESTAGERS; T != nullptr; T = T->NEXTLIVE) T->DISCARDSTAGED();

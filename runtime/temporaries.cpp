@@ -8,12 +8,12 @@
 
 std::string TEMPORARYMARK() { return TEMPORARYNAME(0, false); }
 
-int TEMPORARIES::CREATE(PLATFORM& P, unsigned& N, int& H) {
-  return TAKE(P, N, [&](const std::string& NAME) { return P.CREATENEW(NAME, H); });
+int TEMPORARIES::CREATETEMPORARY(PLATFORM& P, unsigned& N, int& H) {
+  return TAKENEXT(P, N, [&](const std::string& NAME) { return P.CREATENEW(NAME, H); });
 }
 
-int TEMPORARIES::NAME(PLATFORM& P, int H, unsigned& N) {
-  return TAKE(P, N, [&](const std::string& NAME) { return P.NAMEFILE(H, NAME); });
+int TEMPORARIES::NAMETEMPORARY(PLATFORM& P, int H, unsigned& N) {
+  return TAKENEXT(P, N, [&](const std::string& NAME) { return P.NAMEFILE(H, NAME); });
 }
 
 void TEMPORARIES::DROPMARK(PLATFORM& P) {
@@ -24,12 +24,12 @@ void TEMPORARIES::DROPMARK(PLATFORM& P) {
 // Takes the next free temporary name with TAKEN (which answers EEXIST for a name that is taken,
 // else 0 or its error), the folder being marked first; the name's number.
 template <typename FN>
-int TEMPORARIES::TAKE(PLATFORM& P, unsigned& N, FN&& TAKEN) {
-  if (int ERR = TOLD.TELLNUMBER(P, NEXTNUMBER)) return ERR;
+int TEMPORARIES::TAKENEXT(PLATFORM& P, unsigned& N, FN&& TAKEN) {
+  if (int ERR = TOLD.TELLNUMBER(P, NEXTUP)) return ERR;
   if (int ERR = MAKEMARK(P)) return ERR;
   for (int TRY = 0; TRY < 1000; ++TRY) {
-    if (int ERR = TOLD.TELLNUMBER(P, NEXTNUMBER)) return ERR;
-    N = NEXTNUMBER++;
+    if (int ERR = TOLD.TELLNUMBER(P, NEXTUP)) return ERR;
+    N = NEXTUP++;
     const int ERR = TAKEN(TEMPORARYNAME(N, false));
     if (ERR != EEXIST) return ERR;
   }

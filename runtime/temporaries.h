@@ -21,21 +21,21 @@ class TEMPORARIES {
  public:
   explicit TEMPORARIES(TOLDNAMES& T) : TOLD(T) {}
   // The number the next temporary name takes.
-  unsigned NEXT() const { return NEXTNUMBER; }
+  unsigned NEXTNUMBER() const { return NEXTUP; }
   // Creates a new temporary file: its number and handle, or the error.
-  int CREATE(PLATFORM& P, unsigned& N, int& H);
+  int CREATETEMPORARY(PLATFORM& P, unsigned& N, int& H);
   // Gives the file without a name of handle H a temporary name: its number, or the error.
-  int NAME(PLATFORM& P, int H, unsigned& N);
+  int NAMETEMPORARY(PLATFORM& P, int H, unsigned& N);
   // Removes the mark, where this stager made it.
   void DROPMARK(PLATFORM& P);
 
  private:
   template <typename FN>
-  int TAKE(PLATFORM& P, unsigned& N, FN&& TAKEN);
+  int TAKENEXT(PLATFORM& P, unsigned& N, FN&& TAKEN);
   int MAKEMARK(PLATFORM& P);
 
   TOLDNAMES& TOLD;
-  unsigned NEXTNUMBER = 1;
+  unsigned NEXTUP = 1;
   bool MARKED = false;  // the mark stands, made by this stager
 };
 

@@ -59,7 +59,7 @@ std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsign
          }).NAMES;
 }
 
-bool TOLDNAMES::WANTS(PLATFORM& P, const std::string& NAME) const {
+bool TOLDNAMES::WANTSTOLD(PLATFORM& P, const std::string& NAME) const {
   return P.WANTSCREATING() && !CONTAINS(FILES, NAME);
 }
 

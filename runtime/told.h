@@ -21,7 +21,7 @@ std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsign
 class TOLDNAMES {
  public:
   // Whether NAME is to be told to P before it is created for a file.
-  bool WANTS(PLATFORM& P, const std::string& NAME) const;
+  bool WANTSTOLD(PLATFORM& P, const std::string& NAME) const;
   // Tells P of the files NAMES not told yet, once each, with a temporary number for each beyond
   // those up to NEXT - 1 that may have been taken, and the mark with the first of them: 0 or the
   // platform's answer.
