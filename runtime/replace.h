@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/told.h"  // FIRSTTOLD, for whoever tells the first names ahead
+
 struct PLATFORM;
 
-// What the platform is told first after a fresh start when the files NAMES are the first
-// that are staged, by the stager of the process numbered PROCESS: the files, the temporary names
-// the stager may give them, and the mark.
-std::vector<std::string> FIRSTTOLD(const std::vector<std::string>& NAMES, unsigned PROCESS);
-
-// The new files of one owner (a run, or a site's own pages), from their check to their place. A
+// The new files of one owner (a run, or a site's own pages), from their check to their place. Its
+// jobs have pieces of their own: what the names held (runtime/checked.h), the names told to the
+// platform (runtime/told.h), the comparison with the old bytes (runtime/oldbytes.h), temporary
+// names and the mark (runtime/temporaries.h), and putting in place (runtime/putinplace.h). A
 // stager starts fresh: nothing staged, nothing told, and the system taken to allow everything
 // until it shows otherwise. Every way out of the process throws away what any live stager has not
 // put in place (DISCARDLIVESTAGERS), and so does a stager that is destroyed.
