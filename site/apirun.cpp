@@ -63,9 +63,10 @@ std::string UNITNAMEOF(const UNIT& U, const UNITRESULT& R) {
   return SMALLLETTERS(U.REL.substr(U.REL.rfind('/') + 1));
 }
 
-// A path as the target of a link, with an anchor when one is given.
+// A path as the target of a link, with an anchor when one is given, as the pages escape it when
+// they write it.
 std::string ADDRESS(const std::string& ROOT, const std::string& PATH, std::string_view ANCHOR) {
-  std::string S = ROOT + LINKTARGET(PATH);
+  std::string S = ROOT + PATH;
   if (!ANCHOR.empty()) S += "#" + std::string(ANCHOR);
   return S;
 }
