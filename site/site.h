@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/declarations.h"
+#include "pascal/declarations.h"
 
 // The exit status of a site that cannot go on: a failure of its own steps, a shortage of
 // descriptors, processes or memory, a worker lost.

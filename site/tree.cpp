@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "extract/declarations.h"
+#include "pascal/declarations.h"
 #include "runtime/ascii.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"

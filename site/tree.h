@@ -44,7 +44,7 @@ struct FOUND {
 // A file or folder below a folder of PATHS whose path relative to that folder matches one of
 // EXCLUDE is left out as if it were not there: no unit, nothing KEPT or UNREADABLE, and such a
 // folder is not opened. A path of PATHS itself is never left out. A source found or named that
-// is a program or a library (KINDOFSOURCE, extract/declarations.h, of its first bytes) is no
+// is a program or a library (KINDOFSOURCE, pascal/declarations.h, of its first bytes) is no
 // unit: it is left out, as if it were not there, and counted in PROGRAMS; a source that cannot be
 // read, or is refused already, is a unit. Every unit found passes through CHECKFOLDER. The
 // folders, paths and sources are looked at through SYS.

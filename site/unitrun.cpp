@@ -13,7 +13,7 @@
 
 #include "config/settings.h"
 #include "driver/documentation.h"
-#include "extract/declarations.h"
+#include "pascal/declarations.h"
 #include "html/blocks.h"
 #include "html/createhtml.h"
 #include "runtime/ascii.h"

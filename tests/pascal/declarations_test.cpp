@@ -1,6 +1,6 @@
 // The declarations of an interface that coverage counts, and which of them are documented.
 
-#include "extract/declarations.h"
+#include "pascal/declarations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scan of an interface's declarations: a reader of Pascal tokens over the loaded lines and a
 // parser of sections, type bodies and member lists that does just enough to name what is declared.
 
-#include "extract/declarations.h"
+#include "pascal/declarations.h"
 
 #include <algorithm>
 #include <array>

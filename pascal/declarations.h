@@ -1,8 +1,8 @@
 // The declarations of a unit's interface that documentation coverage counts: its constants,
 // types, variables and object types, and the fields, constructors, destructors and methods of
 // each object type, found in the source lines as the core loads them.
-#ifndef KAVRIN2A_EXTRACT_DECLARATIONS_H_
-#define KAVRIN2A_EXTRACT_DECLARATIONS_H_
+#ifndef KAVRIN2A_PASCAL_DECLARATIONS_H_
+#define KAVRIN2A_PASCAL_DECLARATIONS_H_
 
 #include <cstdint>
 #include <span>
@@ -100,4 +100,4 @@ SHOWING SHOWNDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
 enum class SOURCEKIND : std::uint8_t { UNIT, PROGRAM, UNKNOWN };
 SOURCEKIND KINDOFSOURCE(std::string_view HEAD, bool WHOLE);
 
-#endif  // KAVRIN2A_EXTRACT_DECLARATIONS_H_
+#endif  // KAVRIN2A_PASCAL_DECLARATIONS_H_
