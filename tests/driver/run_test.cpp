@@ -198,7 +198,9 @@ TEST(ERROROUT, FatalReleasesReportsAndHaltsWithOne) {
   P.D.DOC.USESUNITS = 1;
   P.D.DOC.USESUNIT[1] = NEWSTRING(STR("dos"));
   P.D.COUNTHINTS = 3;
-  const auto FATAL = [](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); };
+  const auto FATAL = [](DOCUMENTATION& D) {
+    return FATALITY{DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7)};
+  };
   EXPECT_TRUE(ENDSFATAL(P, FATAL, "bad", 7, 3));
   EXPECT_EQ(nullptr, P.D.DOC.USESUNIT[1]);
 }
@@ -301,8 +303,8 @@ TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
   for (FAKEPLATFORM& P : ALONE) ASSERT_EQ(0, P.RUN());
   std::unique_ptr<DOCUMENTATION> D[2] = {std::make_unique<DOCUMENTATION>(),
                                          std::make_unique<DOCUMENTATION>()};
-  for (int I = 0; I < 2; ++I) ASSERT_TRUE(D[I]->INIT(TOGETHER[I], "u.pas"));
-  for (int I = 0; I < 2; ++I) D[I]->RUN();
+  for (int I = 0; I < 2; ++I) ASSERT_FALSE(D[I]->INIT(TOGETHER[I], "u.pas"));
+  for (int I = 0; I < 2; ++I) EXPECT_FALSE(D[I]->RUN());
   // Both hold what they extracted while either reports its memory.
   for (int I = 0; I < 2; ++I) D[I]->DONE();
   for (int I = 0; I < 2; ++I) {
