@@ -278,11 +278,8 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
   return ERRORS.empty() ? "the run ended with status " + std::to_string(STATUS) : ERRORS;
 }
 
-// Runs the core on the document in the current folder: how far it got, and what stopped it. A
-// failed file operation is written to the platform's standard error, and STATUS is its error
-// number, as kavrin2a would end with.
-RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS,
-                   int& STATUS) {
+// Runs the core on the document in the current folder: how far it got, and what stopped it.
+RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) {
   D.STAGE.TOLDBEFORE(SETTINGSFILE());  // the site listed these before it gave the unit
   RUNOUTCOME OUTCOME;
   std::string_view OPERATION;
@@ -297,7 +294,6 @@ RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SET
     if (!OUTCOME) OUTCOME = D.RUN();
   }
   if (!OUTCOME) return OUTCOME;
-  if (!OUTCOME.WHY.FATAL) STATUS = REPORTFAILURE(OUTCOME.WHY);
   // What the run staged and did not put in place goes, and a run that failed while putting its
   // files in place holds interruptions no longer.
   D.STAGE.DISCARDSTAGED();
@@ -362,12 +358,13 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     const ONHEAP HEAP(&D->STRINGS);
     M.SOURCE = SOURCENAME(U);
     D->COLLECTING = &R;
-    int STATUS = 0;
-    const RUNOUTCOME CORE = RUNCORE(M, *D, SETTINGS, STATUS);
+    const RUNOUTCOME CORE = RUNCORE(M, *D, SETTINGS);
     R.AT = !CORE ? OUTCOME::COMPLETED : CORE.WHY.FATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
     if (R.AT == OUTCOME::FAILED) {
+      // The line kavrin2a writes on standard error, and the status it ends with: the error number.
+      const int STATUS = REPORTFAILURE(CORE.WHY);
       R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
-      R.ERR = STATUS;  // a failed file operation ends the core with its error number
+      R.ERR = STATUS;
     }
     // The pages are counted as the run's once it has got to writing them.
     TAKEDOCUMENT(R, *D, CORE.REACHED >= RUNSTAGE::EXTRACTED);
