@@ -318,7 +318,7 @@ TEST(DOCUMENTATION, EachStepTellsHowFarTheRunGotAndWhatStoppedIt) {
     EXPECT_EQ("", P.ERR) << C.NAME;  // the caller reports it
     EXPECT_EQ(-1, P.STATUS) << C.NAME;
     EXPECT_EQ(C.REACHED == RUNSTAGE::PAGESINPLACE, P.FILES.count("index.htm") == 1) << C.NAME;
-    D->RELEASESTRINGS();
+    D->DONE();
   }
   // A page operation that fails stops the run while the pages are written, or, once all are
   // written, while they are put in place; some of each.
@@ -332,7 +332,7 @@ TEST(DOCUMENTATION, EachStepTellsHowFarTheRunGotAndWhatStoppedIt) {
     ASSERT_FALSE(D->INIT(P, "u.pas"));
     P.FAILAT = P.OPERATIONS + AT;
     const RUNOUTCOME OUTCOME = D->RUN();
-    D->RELEASESTRINGS();
+    D->DONE();
     if (!OUTCOME) {  // a failure the run gets over, or none: past its last operation
       EXPECT_EQ(RUNSTAGE::PAGESINPLACE, OUTCOME.REACHED) << AT;
       if (P.FAILAT > P.OPERATIONS) break;
