@@ -94,7 +94,7 @@ void WRITEBANNER(CONSOLEOUT& CON) {
 }
 
 // Zeroed storage for the document, aligned to a page, fresh pages untouched until used, and its
-// return with every buffer it still holds when the run is left by an unwinding test platform.
+// return with every buffer it still holds once the run is over.
 struct DOCUMENTFREE {
   void operator()(DOCUMENTATION* D) const {
     {
@@ -109,18 +109,18 @@ struct DOCUMENTFREE {
 
 }  // namespace
 
-void KAVRIN2A() {
+int KAVRIN2A() {
   // The run's machine is the platform installed for the program.
   PLATFORM& MACHINE = THEPLATFORM();
   std::set_new_handler(OUTOFMEMORY);
   // A unit file of either name is documented as "./--help" or "./--version".
   if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--help") {
     WRITE(USAGE);
-    HALT(0);
+    return LEAVE(0);
   }
   if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--version") {
     WRITELN("kavrin2a " KAVRIN2A_VERSION);
-    HALT(0);
+    return LEAVE(0);
   }
   // The document is made before its console's first text: the banner is the run's too.
   void* STORE = NEWZEROED(sizeof(DOCUMENTATION));
@@ -132,15 +132,19 @@ void KAVRIN2A() {
   INSTALLCONSOLE(&MYDOC.CON);
   MYDOC.CON.CLRSCR();
   WRITEBANNER(MYDOC.CON);
-  if (PARAMCOUNT() != 1) HALT(0);
+  if (PARAMCOUNT() != 1) return LEAVE(0);
   // One run at a time writes into the folder: a second one waits here, before it reads the
   // settings or looks for what a killed run left.
   LOCKRUNFOLDER(OWNFOLDER, ".");
   MYDOC.REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
-  MYDOC.INIT(MACHINE, PARAMSTR(1));
-  MYDOC.RUN();
+  RUNOUTCOME OUTCOME = MYDOC.INIT(MACHINE, PARAMSTR(1));
+  if (!OUTCOME) OUTCOME = MYDOC.RUN();
+  // The document is released with its report on the way out of a fatal diagnostic, and kept as
+  // it stands after a failed file operation.
+  if (OUTCOME.WHY.FATAL) return LEAVE(MYDOC.FATALEND());
+  if (OUTCOME) return LEAVE(REPORTFAILURE(OUTCOME.WHY));
   MYDOC.CON.WRITELN(
       VIEW(CSTR(MYDOC.COUNTHINTS) + " hints and " + CSTR(MYDOC.COUNTWARNINGS) + " warnings"));
   MYDOC.DONE();
-  HALT(0);
+  return LEAVE(0);
 }

@@ -3,9 +3,10 @@
 #define KAVRIN2A_KAVRIN2A_H_
 
 // Clears the console, writes the banner, and with exactly one argument documents the unit it
-// names: settings, extraction, pages, summary line and memory report. Every way out is HALT, so
-// it never returns: exit status 0 after a run or a wrong argument count, 1 after a fatal
-// diagnostic, the system's error number after a failed file operation.
-[[noreturn]] void KAVRIN2A();
+// names: settings, extraction, pages, summary line and memory report. It takes every way out but
+// the end of the process itself (LEAVE) and gives back the status to end it with: 0 after a run
+// or a wrong argument count, 1 after a fatal diagnostic, the system's error number after a failed
+// file operation. Only a lack of memory ends the process on the way (OUTOFMEMORY).
+int KAVRIN2A();
 
 #endif  // KAVRIN2A_KAVRIN2A_H_

@@ -5,10 +5,10 @@
 #include "runtime/process.h"
 
 int main(int argc, char** argv) {
-  POSIXPLATFORM MACHINE;  // alive until the process ends: KAVRIN2A never returns
+  POSIXPLATFORM MACHINE;  // alive until the process ends
   MACHINE.ARGC = argc;
   MACHINE.ARGV = argv;
   MACHINE.TAKEPROCESS();
   INSTALLPLATFORM(MACHINE);
-  KAVRIN2A();
+  MACHINE.EXIT(KAVRIN2A());
 }

@@ -7,7 +7,6 @@
 
 #include "config/tini.h"
 #include "model/useful.h"
-#include "runtime/process.h"
 #include "runtime/replace.h"
 
 namespace {
@@ -50,16 +49,17 @@ STRING KEYOF(STRING S) {
 
 }  // namespace
 
-void READSETTINGS(DOCUMENT& D) {
-  READSETTINGSFROM(D, "kavrin.ini");
+FAILURE READSETTINGS(DOCUMENT& D) {
+  if (auto F = READSETTINGSFROM(D, "kavrin.ini"); F) return F;
   // Temporary files of a run that was interrupted go now, whatever becomes of this one.
   REMOVELEFTOVERS();
+  return FAILURE{};
 }
 
-void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
+FAILURE READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
-  INI.INIT(NAME);
+  if (auto F = INI.INIT(NAME); F) return F;
   FORSETTINGS(
       INI,
       [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
@@ -74,6 +74,7 @@ void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
       },
       &D);
   INI.DONE();
+  return FAILURE{};
 }
 
 void FORSETTINGS(INIFILE& INI, SETTINGTAKER TAKE, void* TO) {
@@ -106,9 +107,9 @@ int ADDFROM(TEXTFILE& F, SOURCELINES& T) {
 
 }  // namespace
 
-void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
+FAILURE LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   TEXTFILE& F = D.F;
-  if (int ERR = OPENREAD(FILENAME, F)) IOFAILURE("open", FILENAME, ERR);
+  if (int ERR = OPENREAD(FILENAME, F)) return FILEFAILURE("open", FILENAME, ERR);
   D.FLINES = 0;
   D.FLINE.CLEAR();
   // Lines past the table are not loaded; the run decides whether the interface fits.
@@ -117,5 +118,6 @@ void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
   D.FLINES = D.FLINE.COUNT;
   const int CERR = CLOSEFILE(F);  // closed either way: a run driven in-process goes on
   if (ERR == 0) ERR = CERR;
-  if (ERR != 0) IOFAILURE("read", FILENAME, ERR);
+  if (ERR != 0) return FILEFAILURE("read", FILENAME, ERR);
+  return FAILURE{};
 }

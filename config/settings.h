@@ -6,16 +6,16 @@
 
 #include "config/tini.h"
 #include "model/document.h"
+#include "runtime/failure.h"
 
 // Reads the switches of section "COMMON" and the colours of section "COLORS" from "kavrin.ini" in
 // the current directory into D (created empty when missing; other sections and keys are ignored,
 // and the last occurrence of a key wins), then removes the temporary files an interrupted run
-// left. A file that cannot be opened, created or read ends the run with the failed operation on
-// standard error.
-void READSETTINGS(DOCUMENT& D);
+// left. A file that cannot be opened, created or read is the failed operation given back.
+FAILURE READSETTINGS(DOCUMENT& D);
 // Reads the switches and colours of the settings file NAME into D, as READSETTINGS does, and
 // nothing more: no temporary file is looked for.
-void READSETTINGSFROM(DOCUMENT& D, const std::string& NAME);
+FAILURE READSETTINGSFROM(DOCUMENT& D, const std::string& NAME);
 
 // Calls TAKE with TO for each key of the sections "COMMON" and "COLORS" of INI, in file order, as
 // the settings are read: COMMON tells the section, KEY is the key's name without blanks and tabs
@@ -25,9 +25,9 @@ using SETTINGTAKER = void (*)(bool COMMON, const STRING& KEY, const STRING& VALU
 void FORSETTINGS(INIFILE& INI, SETTINGTAKER TAKE, void* TO);
 
 // Loads FILENAME into D.FLINE, each line cut to 255 characters and normalised, at most MAXLINES of
-// them (LINESCUT tells that there were more). A file that cannot be opened or read ends the run
-// with the failed operation on standard error; the file is closed before LOADSOURCE comes back,
-// and nothing is read from it later.
-void LOADSOURCE(DOCUMENT& D, const std::string& FILENAME);
+// them (LINESCUT tells that there were more). A file that cannot be opened or read is the failed
+// operation given back; a file that was opened is closed before LOADSOURCE comes back, and
+// nothing is read from it later.
+FAILURE LOADSOURCE(DOCUMENT& D, const std::string& FILENAME);
 
 #endif  // KAVRIN2A_CONFIG_SETTINGS_H_

@@ -153,23 +153,23 @@ struct LISTBUILDER {
 
 }  // namespace
 
-bool INIFILE::INIT(const std::string& FILENAME) {
+FAILURE INIFILE::INIT(const std::string& FILENAME) {
   *this = INIFILE{};
   TEXTFILE F;
   FNAME = NEWTEXT(FILENAME);
-  // A failure ends the run; what the reader holds goes back first.
+  // What the reader holds goes back before a failure is given back.
   const auto FAIL = [&](std::string_view OPERATION, int ERR) {
     DONE();
-    IOFAILURE(OPERATION, FILENAME, ERR);
+    return FILEFAILURE(OPERATION, FILENAME, ERR);
   };
   if (int ERR = OPENREAD(FILENAME, F)) {
-    if (ERR != ENOENT) FAIL("open", ERR);
+    if (ERR != ENOENT) return FAIL("open", ERR);
     // A missing file is created empty and read as empty. It is created as a new file: a link
     // of that name that points nowhere is not followed.
     int H = -1;
-    if (int CERR = THEPLATFORM().CREATENEW(FILENAME, H)) FAIL("create", CERR);
-    if (int CERR = THEPLATFORM().CLOSE(H)) FAIL("create", CERR);
-    return true;
+    if (int CERR = THEPLATFORM().CREATENEW(FILENAME, H)) return FAIL("create", CERR);
+    if (int CERR = THEPLATFORM().CLOSE(H)) return FAIL("create", CERR);
+    return FAILURE{};
   }
   LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};
   int ERR = 0;
@@ -180,9 +180,9 @@ bool INIFILE::INIT(const std::string& FILENAME) {
     LINE.LEN = static_cast<std::uint8_t>(LEN);
     B.ADD(LINE);
   }
-  if (ERR != 0) FAIL("read", ERR);
-  if (int CERR = CLOSEFILE(F)) FAIL("read", CERR);
-  return true;
+  if (ERR != 0) return FAIL("read", ERR);
+  if (int CERR = CLOSEFILE(F)) return FAIL("read", CERR);
+  return FAILURE{};
 }
 
 void INIFILE::INITBYTES(std::string_view BYTES) {
@@ -214,7 +214,7 @@ void INIFILE::DONE() {
   *this = INIFILE{};
 }
 
-void INIFILE::SAVEDONE(STAGER& STAGE) {
+FAILURE INIFILE::SAVEDONE(STAGER& STAGE) {
   const std::string NAME(VIEW(TEXTOF(FNAME)));
   std::string TEXT;
   for (PDEF_PARAGRAPH P = PARAGRAPH; P != nullptr; P = P->NEXT) {
@@ -230,10 +230,14 @@ void INIFILE::SAVEDONE(STAGER& STAGE) {
   }
   // The file is replaced whole, like a page.
   std::string_view OPERATION;
-  if (int ERR = STAGE.STAGEFILE(NAME, TEXT, OPERATION)) IOFAILURE(OPERATION, NAME, ERR);
+  FAILURE WHY;
   std::string FAILED;
-  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", NAME, ERR);
+  if (int ERR = STAGE.STAGEFILE(NAME, TEXT, OPERATION))
+    WHY = FILEFAILURE(OPERATION, NAME, ERR);
+  else if ((ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) != 0)
+    WHY = FILEFAILURE("create", NAME, ERR);
   DONE();
+  return WHY;
 }
 
 std::uint8_t INIFILE::GETPARAGRAPHX() const { return PARAGRAPHX; }

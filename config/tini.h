@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/text.h"
+#include "runtime/failure.h"
 #include "runtime/textfile.h"
 
 class STAGER;  // runtime/replace.h
@@ -57,16 +58,17 @@ struct INIFILE {
   INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
 
   // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
-  // opened, created or read ends the run with the failed operation on standard error.
-  bool INIT(const std::string& FILENAME);
+  // opened, created or read is the failed operation given back, with the lists released.
+  FAILURE INIT(const std::string& FILENAME);
   // Reads the text of a settings file, BYTES, into the lists as INIT reads the file that holds
   // them, lines ended and cut alike; FNAME stays empty.
   void INITBYTES(std::string_view BYTES);
   // Releases every node and text and leaves the zero state.
   void DONE();
   // Rewrites the file from the lists, "[name]" and then "key=value" lines, as a file that STAGE
-  // replaces whole, and releases everything.
-  void SAVEDONE(STAGER& STAGE);
+  // replaces whole, and releases everything; a file that cannot be written or put in place is the
+  // failed operation given back.
+  FAILURE SAVEDONE(STAGER& STAGE);
 
   std::uint8_t GETPARAGRAPHX() const;
   STRING GETPARAGRAPH(std::uint8_t N);

@@ -9,10 +9,30 @@
 #include "model/document.h"
 #include "model/text.h"
 #include "runtime/console.h"
+#include "runtime/failure.h"
 #include "runtime/heap.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
+
+// How far a run got: each stage is reached when the one before it is done.
+enum class RUNSTAGE : std::uint8_t {
+  STARTED,       // nothing done yet
+  SETTINGSREAD,  // the settings are read
+  SOURCELOADED,  // the source's lines are loaded
+  EXTRACTED,     // every extractor ran to its end; the memory lines are written
+  PAGESSTAGED,   // every page is written, not yet in place
+  PAGESINPLACE,  // every page is in place: the run is complete
+};
+
+// What a step of the run answers: the stage it reached, and what stopped it short, if anything
+// (a failed file operation, or a fatal diagnostic of the source).
+struct [[nodiscard]] RUNOUTCOME {
+  RUNSTAGE REACHED = RUNSTAGE::STARTED;
+  FAILURE WHY;
+
+  explicit operator bool() const { return static_cast<bool>(WHY); }
+};
 
 // The document and its run. Between RUN and DONE a caller can read everything that was
 // extracted.
@@ -30,17 +50,21 @@ struct DOCUMENTATION : DOCUMENT {
   // Takes P as the run's machine, reads the settings from "kavrin.ini" (created empty when
   // missing) and loads FILENAME into FLINE, each line cut to 255 characters and normalised;
   // diagnostics go to the console unless a reporter was set. A file that cannot be opened or read
-  // ends the run with the failed operation on standard error.
-  bool INIT(PLATFORM& P, const std::string& FILENAME);
-  // Runs the extractors in their order, writes the two memory lines and the pages.
-  void RUN();
+  // stops it short with the failed operation, which nothing has reported yet.
+  RUNOUTCOME INIT(PLATFORM& P, const std::string& FILENAME);
+  // Runs the extractors in their order, writes the two memory lines and the pages. A fatal
+  // diagnostic (shown already) stops it before the memory lines, a failed file operation (not
+  // reported yet) at the page it met; nothing is released on the way.
+  RUNOUTCOME RUN();
   // Releases every string buffer of the document and writes the memory report.
   void DONE();
+  // The end of a run stopped by a fatal diagnostic: DONE, then the fatal summary line; gives back
+  // the exit status, 1.
+  int FATALEND();
 };
 
 // kavrin2a's reporter: the diagnostic line on the console, prefix, text and line number in their
-// colours; after a fatal one the document is released with its memory report, the fatal summary
-// follows and the run ends with status 1.
+// colours.
 void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE);
 
 #endif  // KAVRIN2A_DRIVER_DOCUMENTATION_H_

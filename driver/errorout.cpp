@@ -3,7 +3,6 @@
 #include "driver/documentation.h"
 #include "model/useful.h"
 #include "runtime/console.h"
-#include "runtime/process.h"
 
 void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
   CONSOLEOUT& CON = static_cast<DOCUMENTATION&>(D).CON;
@@ -14,9 +13,11 @@ void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint
   CON.WRITE(VIEW(TEXT + " "));  // a 255-character text loses the blank
   CON.TEXTCOLOR(DIAGNOSTICPLACECOLOUR);
   CON.WRITELN(VIEW("at line :" + CSTR(LINE)));
-  if (KIND != ERRFATAL) return;
-  static_cast<DOCUMENTATION&>(D).DONE();
-  CON.WRITELN(VIEW(CSTR(D.COUNTHINTS) + " hints and " + CSTR(D.COUNTWARNINGS) +
+}
+
+int DOCUMENTATION::FATALEND() {
+  DONE();
+  CON.WRITELN(VIEW(CSTR(COUNTHINTS) + " hints and " + CSTR(COUNTWARNINGS) +
                    " warnings and a fatal error occured"));
-  HALT(1);  // a run that wrote no pages is no success
+  return 1;  // a run that wrote no pages is no success
 }

@@ -4,7 +4,7 @@
 #include "driver/documentation.h"
 #include "runtime/heap.h"
 
-bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
+RUNOUTCOME DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   MACHINE = &P;
   STAGE.USE(P);
   CON.USE(P);
@@ -13,8 +13,8 @@ bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   COUNTHINTS = 0;
   COUNTWARNINGS = 0;
   if (REPORT == nullptr) REPORT = CONSOLEREPORT;
-  READSETTINGS(*this);
-  LOADSOURCE(*this, FILENAME);
+  if (auto F = READSETTINGS(*this); F) return RUNOUTCOME{RUNSTAGE::STARTED, F};
+  if (auto F = LOADSOURCE(*this, FILENAME); F) return RUNOUTCOME{RUNSTAGE::SETTINGSREAD, F};
   DOC.UNITNAME.LEN = 0;
   DOC.USESUNITS = 0;
   DOC.GLOBALCONSTS = 0;
@@ -31,5 +31,5 @@ bool DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
   POISONMEMORY(DOC.POOL.AT, sizeof DOC.POOL.AT);
   POISONMEMORY(DOC.PARAMETERS.AT, sizeof DOC.PARAMETERS.AT);
   POISONMEMORY(TEXTS, sizeof TEXTS);
-  return true;
+  return RUNOUTCOME{RUNSTAGE::SOURCELOADED, FAILURE{}};
 }

@@ -33,14 +33,16 @@ std::string_view BEFOREBRACE(const STRING& S, int BRACE) {
 }  // namespace
 
 void BLOCKREADER::TAGHINT(std::string_view TAG, int I) {
-  ERROROUT(ERRHINT, "\"" + STR(TAG) + "\",comment and \"}\" should be on seperated lines",
-           I);
+  const STRING TEXT = "\"" + STR(TAG) + "\",comment and \"}\" should be on seperated lines";
+  static_cast<void>(ERROROUT(ERRHINT, TEXT, I));  // a hint is never fatal
 }
 
-void BLOCKREADER::ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I) {
+FATALITY BLOCKREADER::ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT,
+                                    int I) {
   if (++LINES > MAXDESCLINES)
-    ERROROUT(ERRFATAL, STR("too many comment lines, max. ") + CSTR(MAXDESCLINES), I);
+    return ERROROUT(ERRFATAL, STR("too many comment lines, max. ") + CSTR(MAXDESCLINES), I);
   PLACEIN(DOC.SIMPLES, DOC.SIMPLESUSED, LINES, LINE) = NEWSTRING(TEXT);
+  return FATALITY{};
 }
 
 PSTRING& BLOCKREADER::PLACEOF(std::uint8_t LINES, LINETABLE& LINE) {
@@ -62,14 +64,13 @@ void BLOCKREADER::ADDPARAMETER(METHODDESC& R) {
   ++DOC.PARAMETERSUSED;
 }
 
-int BLOCKREADER::FINDCLOSE(int J) {
+LINEREAD BLOCKREADER::FINDCLOSE(int J) {
   for (int I = J; I <= FLINES; ++I)
     if (POS('}', FLINE[I]) > 0) return I;
-  ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
-  return FLINES + 1;
+  return ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
 }
 
-int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+LINEREAD BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
                              METHODDESC* ROUTINE) {
   const STRING& TAGLINE = LINEAT(J);
   const int AT = TAGPOS(KIND.TAG, TAGLINE);
@@ -86,13 +87,20 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
   int I = J;
   int CLOSE = BRACE;
   for (; I <= FLINES && CLOSE == 0; CLOSE = POS('}', LINEAT(++I))) {
-    if (I == J)
+    if (I == J) {
       OPENINGTEST(J, KIND, LINES, LINE, AT);
-    else if (ROUTINE == nullptr || !TAKEROUTINELINE(I, KIND, *ROUTINE))
-      ADDDESCLINE(LINES, LINE, RENORMALISED(VIEW(FLINE[I])), I, KIND.MIDDLEOVERFLOW);
+      continue;
+    }
+    bool TAKEN = false;
+    if (ROUTINE != nullptr)
+      if (auto F = TAKEROUTINELINE(I, KIND, *ROUTINE, TAKEN); F) return F;
+    if (TAKEN) continue;
+    if (auto F = ADDDESCLINE(LINES, LINE, RENORMALISED(VIEW(FLINE[I])), I, KIND.MIDDLEOVERFLOW); F)
+      return F;
   }
-  if (I > FLINES) ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
-  if (I != J) CLOSINGTEST(I, KIND, LINES, LINE, CLOSE);
+  if (I > FLINES) return ERROROUT(ERRFATAL, "missing \"}\"", FLINES + 1);
+  if (I != J)
+    if (auto F = CLOSINGTEST(I, KIND, LINES, LINE, CLOSE); F) return F;
   return I;
 }
 
@@ -110,39 +118,38 @@ int BLOCKREADER::READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LI
   PLACEOF(LINES, LINE) = NEWSTRING(RENORMALISED(REST));
 }
 
-[[gnu::always_inline]] inline void BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND,
+[[gnu::always_inline]] inline FATALITY BLOCKREADER::CLOSINGTEST(int C, const BLOCKKIND& KIND,
                                                             std::uint8_t& LINES, LINETABLE& LINE,
                                                             int BRACE) {
   const STRING& CLOSING = FLINE[C];
   const bool PASSED = KIND.CLOSE == CLOSEBEFOREBRACE ? BLANKONLY(BEFOREBRACE(CLOSING, BRACE))
                                                      : ISONLY("}", VIEW(CLOSING));
-  if (PASSED) return;
+  if (PASSED) return FATALITY{};
   TAGHINT(KIND.TAG, C);
-  ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING, BRACE)), C);
+  return ADDDESCLINE(LINES, LINE, RENORMALISED(BEFOREBRACE(CLOSING, BRACE)), C);
 }
 
-[[gnu::always_inline]] inline bool BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND,
-                                                                 METHODDESC& R) {
+[[gnu::always_inline]] inline FATALITY BLOCKREADER::TAKEROUTINELINE(int I, const BLOCKKIND& KIND,
+                                                                     METHODDESC& R, bool& TAKEN) {
   const STRING& S = FLINE[I];
   if (const int GT = POS('>', S); GT > 0) {
     if (++R.ARGS > MAXPARAMETER)
-      ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), I);
+      return ERROROUT(ERRFATAL, STR(KIND.PARAMOVERFLOW) + CSTR(MAXPARAMETER), I);
     ADDPARAMETER(R);
     R.ARG[R.ARGS] = NEWSTRING(RENORMALISED(VIEW(S).substr(GT)));
-    return true;
-  }
-  if (const int LT = POS('<', S); LT > 0) {
+    TAKEN = true;
+  } else if (const int LT = POS('<', S); LT > 0) {
     SETTEXT(R.RETURN, RENORMALISED(VIEW(S).substr(LT)));
-    return true;
+    TAKEN = true;
   }
-  return false;
+  return FATALITY{};
 }
 
-int BLOCKREADER::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
+LINEREAD BLOCKREADER::TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION) {
   STRING TEXT;
   TEXT.LEN = 0;
   for (; I <= FLINES && POS(';', FLINE[I]) == 0; ++I) APPEND(TEXT, FLINE[I]);
-  if (I > FLINES) ERROROUT(ERRFATAL, "missing \";\"", FLINES + 1);
+  if (I > FLINES) return ERROROUT(ERRFATAL, "missing \";\"", FLINES + 1);
   APPEND(TEXT, COPYVIEW(VIEW(FLINE[I]), 1, POS(';', FLINE[I]) - 1));
   SETTEXT(EXPRESSION, TEXT);
   return I;
@@ -165,19 +172,20 @@ int BLOCKREADER::FIELDEND(const STRING& S) {
   return SEMI > COLON ? SEMI - 1 : COLON > 0 ? COLON - 1 : 0;
 }
 
-bool BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
-                                    int CAPACITY, std::string_view FULL) {
+EXTRACTION BLOCKREADER::GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT,
+                                        DESC* ENTRIES, int CAPACITY, std::string_view FULL) {
   bool FOUND = false;
   const int LAST = FLINES;  // the bound is taken once, before the scan
   for (int I = FLINE.NEXTTAGGED(1, KIND.TAG, LAST); I != 0;
        I = FLINE.NEXTTAGGED(I + 1, KIND.TAG, LAST)) {
-    if (++COUNT > CAPACITY)
-      ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
+    if (++COUNT > CAPACITY) return ERROROUT(ERRFATAL, STR(FULL) + CSTR(CAPACITY), I);
     DESC& E = ENTRIES[COUNT - 1];
-    const int END = READBLOCK(I, KIND, E.LINES, E.LINE);
-    const int TAGLINE = I;
-    I = TAKEEXPRESSION(END + 1, E.EXPRESSION);  // the line that holds the ";"
-    NOTEEXPRESSION(KIND.TAG, TAGLINE, END + 1, E.EXPRESSION);
+    const LINEREAD END = READBLOCK(I, KIND, E.LINES, E.LINE);
+    if (END) return END.FATAL;
+    const LINEREAD SEMI = TAKEEXPRESSION(END.LINE + 1, E.EXPRESSION);
+    if (SEMI) return SEMI.FATAL;
+    NOTEEXPRESSION(KIND.TAG, I, END.LINE + 1, E.EXPRESSION);
+    I = SEMI.LINE;  // the line that holds the ";"
     FOUND = true;
   }
   return FOUND;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "extract/extract.h"
 #include "model/document.h"
 #include "model/useful.h"
 
@@ -44,6 +45,16 @@ inline constexpr BLOCKKIND CONSTRUCTORBLOCK{"{C", OPENWHOLELINE, CLOSEBEFOREBRAC
 inline constexpr BLOCKKIND DESTRUCTORBLOCK{"{D", OPENWHOLELINE, CLOSEBEFOREBRACE, "too many comment lines, max. ", "too many parameters, max. "};
 inline constexpr BLOCKKIND METHODBLOCK{"{M", OPENWHOLELINE, CLOSEBEFOREBRACE, "too many comment lines, max. ", "too many parameters, max. "};
 
+// The line that a step of the block rule reached, or the fatal diagnostic that stopped it short.
+struct [[nodiscard]] LINEREAD {
+  int LINE = 0;
+  FATALITY FATAL;
+
+  LINEREAD(int AT) : LINE(AT) {}      // NOLINT: a step gives back its line as it is
+  LINEREAD(FATALITY F) : FATAL(F) {}  // NOLINT: and a fatal end as it met it
+  explicit operator bool() const { return FATAL.MET; }
+};
+
 // The block rule at work on one document: an extractor is a BLOCKREADER, or holds one. The source
 // lines are read through const views.
 struct BLOCKREADER {
@@ -55,11 +66,11 @@ struct BLOCKREADER {
   const std::uint16_t& FLINES;
   DOC_RECORD& DOC;
 
-  void ERROROUT(std::uint8_t KIND, const STRING& TEXT, int LINE) {
-    D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
+  FATALITY ERROROUT(std::uint8_t KIND, const STRING& TEXT, int LINE) {
+    return D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
   }
-  void ERROROUT(std::uint8_t KIND, std::string_view TEXT, int LINE) {
-    D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
+  FATALITY ERROROUT(std::uint8_t KIND, std::string_view TEXT, int LINE) {
+    return D.ERROROUT(KIND, TEXT, static_cast<std::uint16_t>(LINE));
   }
   void SETTEXT(STOREDSTRING& FIELD, std::string_view S) { D.SETTEXT(FIELD, S); }
   void SETTEXT(STOREDSTRING& FIELD, const STRING& S) { D.SETTEXT(FIELD, VIEW(S)); }
@@ -73,32 +84,33 @@ struct BLOCKREADER {
   // Reads the block whose tag stands on line J into LINES/LINE by KIND and gives back the block's
   // last line: the closing line, or J for a one-line block. ROUTINE, when given, receives the
   // parameter (">") and result ("<") lines of a constructor, destructor or method block.
-  int READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+  LINEREAD READBLOCK(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
                 METHODDESC* ROUTINE = nullptr);
-  // Adds TEXT as one more description line, found on line I; the 101st ends the run with
-  // OVERFLOW followed by the capacity.
-  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
-                   std::string_view OVERFLOW = "too many comment lines, max. ") {
-    if (++LINES > MAXDESCLINES) ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
+  // Adds TEXT as one more description line, found on line I; the 101st is the fatal diagnostic
+  // OVERFLOW followed by the capacity, and is not stored.
+  FATALITY ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, std::string_view TEXT, int I,
+                       std::string_view OVERFLOW = "too many comment lines, max. ") {
+    if (++LINES > MAXDESCLINES) return ERROROUT(ERRFATAL, STR(OVERFLOW) + CSTR(MAXDESCLINES), I);
     PLACEOF(LINES, LINE) = NEWSTRING(TEXT);
+    return FATALITY{};
   }
-  void ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
-                   std::string_view OVERFLOW = "too many comment lines, max. ") {
-    ADDDESCLINE(LINES, LINE, VIEW(TEXT), I, OVERFLOW);
+  FATALITY ADDDESCLINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I,
+                       std::string_view OVERFLOW = "too many comment lines, max. ") {
+    return ADDDESCLINE(LINES, LINE, VIEW(TEXT), I, OVERFLOW);
   }
   // Adds TEXT as one more declaration line of an object (SIMPLEDESC), found on line I.
-  void ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I);
-  // The first line from J on that holds a "}"; none up to the last loaded line ends the run with
-  // "missing "}"" at the line after it.
-  int FINDCLOSE(int J);
+  FATALITY ADDSIMPLELINE(std::uint8_t& LINES, LINETABLE& LINE, const STRING& TEXT, int I);
+  // The first line from J on that holds a "}"; none up to the last loaded line is the fatal
+  // diagnostic "missing "}"" at the line after it.
+  LINEREAD FINDCLOSE(int J);
   // Gathers the declaration that starts on line I up to its first ";" into EXPRESSION and gives
-  // back the line that holds the ";"; none up to the last loaded line ends the run.
-  int TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION);
+  // back the line that holds the ";"; none up to the last loaded line is fatal.
+  LINEREAD TAKEEXPRESSION(int I, STOREDSTRING& EXPRESSION);
   // The scan for one kind of tagged declaration (constants, variables): each block of KIND with
-  // the declaration after it goes into ENTRIES[COUNT - 1]; a block past CAPACITY ends the run
-  // with FULL followed by the capacity, at its tag line. True when a block was read.
-  bool GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES, int CAPACITY,
-                       std::string_view FULL);
+  // the declaration after it goes into ENTRIES[COUNT - 1]; a block past CAPACITY is the fatal
+  // diagnostic FULL followed by the capacity, at its tag line. FOUND when a block was read.
+  EXTRACTION GETDECLARATIONS(const BLOCKKIND& KIND, std::uint16_t& COUNT, DESC* ENTRIES,
+                             int CAPACITY, std::string_view FULL);
   // Writes the hint of a tag at line I.
   void TAGHINT(std::string_view TAG, int I);
   // Notes that the block of TAG ("{S" and so on) on line TAGLINE documents line DECLLINE, and
@@ -130,10 +142,11 @@ struct BLOCKREADER {
   // The tests of a block's tag line, whose tag stands at AT, and of its closing line, whose first
   // "}" stands at BRACE; a failed test writes the hint and keeps the text as a description line.
   void OPENINGTEST(int J, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE, int AT);
-  void CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE, int BRACE);
+  FATALITY CLOSINGTEST(int C, const BLOCKKIND& KIND, std::uint8_t& LINES, LINETABLE& LINE,
+                       int BRACE);
   // Takes a middle line of a routine block that holds ">" (a parameter) or "<" (the result)
-  // into R; false for an ordinary description line.
-  bool TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R);
+  // into R (TAKEN); not TAKEN for an ordinary description line.
+  FATALITY TAKEROUTINELINE(int I, const BLOCKKIND& KIND, METHODDESC& R, bool& TAKEN);
 };
 
 #endif  // KAVRIN2A_EXTRACT_BLOCK_H_

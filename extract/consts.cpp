@@ -3,7 +3,7 @@
 #include "extract/block.h"
 #include "extract/extract.h"
 
-bool GETGLOBALCONSTS(DOCUMENT& D) {
+EXTRACTION GETGLOBALCONSTS(DOCUMENT& D) {
   return BLOCKREADER(D).GETDECLARATIONS(CONSTBLOCK, D.DOC.GLOBALCONSTS, D.DOC.GLOBALCONST.AT,
                                         MAXGLOBALCONSTS, "too many gloabl constants, max. ");
 }

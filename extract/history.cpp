@@ -4,7 +4,7 @@
 #include "extract/extract.h"
 #include "model/useful.h"
 
-bool GETUNITHISTORY(DOCUMENT& D) {
+EXTRACTION GETUNITHISTORY(DOCUMENT& D) {
   BLOCKREADER B(D);
   bool FOUND = false;
   DESC& H = D.DOC.UNITHISTORY;
@@ -15,7 +15,9 @@ bool GETUNITHISTORY(DOCUMENT& D) {
     // diagnostic inside it leaves nothing behind.
     for (int K = 1; K <= H.LINES; ++K) DISPOSESTRING(H.LINE[K]);
     H.LINES = 0;
-    I = B.READBLOCK(I, HISTORYBLOCK, H.LINES, H.LINE);  // nothing is taken after the block
+    const LINEREAD END = B.READBLOCK(I, HISTORYBLOCK, H.LINES, H.LINE);
+    if (END) return END.FATAL;
+    I = END.LINE;  // nothing is taken after the block
     FOUND = true;
   }
   return FOUND;

@@ -14,17 +14,17 @@ namespace {
 struct OBJECTREADER : BLOCKREADER {
   using BLOCKREADER::BLOCKREADER;
 
-  bool RUN();
+  EXTRACTION RUN();
   // Each handler starts at the tag line T and gives back the line it reads the declaration from,
   // which may lie past the last loaded line (read as empty).
   // Opens the next object: its description, the ancestor's description on the very next line,
   // the name and ancestor name of the declaration line, the first line of SIMPLE.
-  int GETOBJECTHEADER(int T);
+  LINEREAD GETOBJECTHEADER(int T);
   // Adds a field to the current object: description, name and type, one more SIMPLE line.
-  int GETFIELD(int T);
+  LINEREAD GETFIELD(int T);
 };
 
-bool OBJECTREADER::RUN() {
+EXTRACTION OBJECTREADER::RUN() {
   bool FOUND = false;
   DOC.UOBJECTS = 0;
   const int LAST = FLINES;  // the bound is taken once, before the pass
@@ -42,20 +42,28 @@ bool OBJECTREADER::RUN() {
     if ((MARKS & SOURCELINES::ENDBIT) != 0) break;  // tested only where a step starts
     if ((MARKS & OBJECTTAG) != 0) {
       FOUND = true;
-      MARKS = FLINE.MARKSAT(I = GETOBJECTHEADER(I));
+      const LINEREAD DECL = GETOBJECTHEADER(I);
+      if (DECL) return DECL.FATAL;
+      MARKS = FLINE.MARKSAT(I = DECL.LINE);
     }
     if (DOC.UOBJECTS == 0) continue;  // a member tag with no object yet is an ordinary line
-    for (const ROUTINEKIND* KIND : ROUTINES)
-      if ((MARKS & SOURCELINES::TAGBIT(KIND->BLOCK.TAG)) != 0)
-        MARKS = FLINE.MARKSAT(I = GETROUTINE(*this, I, *KIND));
-    if ((MARKS & FIELDTAG) != 0) I = GETFIELD(I);
+    for (const ROUTINEKIND* KIND : ROUTINES) {
+      if ((MARKS & SOURCELINES::TAGBIT(KIND->BLOCK.TAG)) == 0) continue;
+      const LINEREAD DECL = GETROUTINE(*this, I, *KIND);
+      if (DECL) return DECL.FATAL;
+      MARKS = FLINE.MARKSAT(I = DECL.LINE);
+    }
+    if ((MARKS & FIELDTAG) == 0) continue;
+    const LINEREAD DECL = GETFIELD(I);
+    if (DECL) return DECL.FATAL;
+    I = DECL.LINE;
   }
   return FOUND;
 }
 
-int OBJECTREADER::GETOBJECTHEADER(int T) {
+LINEREAD OBJECTREADER::GETOBJECTHEADER(int T) {
   if (++DOC.UOBJECTS > MAXOBJECTS)
-    ERROROUT(ERRFATAL, "too many objects, max. " + CSTR(MAXOBJECTS), T);
+    return ERROROUT(ERRFATAL, "too many objects, max. " + CSTR(MAXOBJECTS), T);
   OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
   // The new object's members follow those of the object before it in the shared tables.
   if (DOC.UOBJECTS == 1) {
@@ -72,36 +80,43 @@ int OBJECTREADER::GETOBJECTHEADER(int T) {
   }
   O.FS = O.CS = O.DS = O.MS = 0;
   O.OBJECTDESC.LINES = O.INHERITEDDESC.LINES = O.OBJECTHISTORY.LINES = O.SIMPLE.LINES = 0;
-  int I = READBLOCK(T, OBJECTBLOCK, O.OBJECTDESC.LINES, O.OBJECTDESC.LINE) + 1;
-  if (TAGGED(I, ANCESTORBLOCK.TAG))  // only on the very next line
-    I = READBLOCK(I, ANCESTORBLOCK, O.INHERITEDDESC.LINES, O.INHERITEDDESC.LINE) + 1;
+  const LINEREAD OWN = READBLOCK(T, OBJECTBLOCK, O.OBJECTDESC.LINES, O.OBJECTDESC.LINE);
+  if (OWN) return OWN;
+  int I = OWN.LINE + 1;
+  if (TAGGED(I, ANCESTORBLOCK.TAG)) {  // only on the very next line
+    const LINEREAD AN = READBLOCK(I, ANCESTORBLOCK, O.INHERITEDDESC.LINES, O.INHERITEDDESC.LINE);
+    if (AN) return AN;
+    I = AN.LINE + 1;
+  }
   const STRING& DECL = LINEAT(I);
   const int EQUALS = POS('=', DECL);
   NOTEBLOCK(OBJECTBLOCK.TAG, T, I, I, EQUALS > 0 ? EQUALS - 1 : 0);  // the name, before the "="
   if (EQUALS == 0)
-    ERROROUT(ERRFATAL, "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", I);
+    return ERROROUT(ERRFATAL,
+                    "\"=object\"-statement has to follow \"{O...} [{I..}]\" on the next line", I);
   // As it stands, a blank before "=" included.
   SETTEXT(O.OBJECTNAME, COPYVIEW(VIEW(DECL), 1, EQUALS - 1));
   if (const int OPEN = POS('(', DECL); OPEN > 0) {
     const int CLOSE = POS(')', DECL);
     if (OPEN > CLOSE)
-      ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
+      return ERROROUT(ERRFATAL, "\"(\" has to be on the same line with \")\"", I);
     SETTEXT(O.INHERITEDNAME, RENORMALISED(COPYVIEW(VIEW(DECL), OPEN + 1, CLOSE - OPEN - 1)));
   }
-  ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I);
+  if (auto F = ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, RENORMALISED(DECL), I); F) return F;
   return I;
 }
 
-int OBJECTREADER::GETFIELD(int T) {
+LINEREAD OBJECTREADER::GETFIELD(int T) {
   OBJECT_RECORD& O = DOC.UOBJECT[DOC.UOBJECTS];
-  if (++O.FS > MAXFIELDS)
-    ERROROUT(ERRFATAL, "too many fields, max. " + CSTR(MAXFIELDS), T);
+  if (++O.FS > MAXFIELDS) return ERROROUT(ERRFATAL, "too many fields, max. " + CSTR(MAXFIELDS), T);
   FIELDDESC& F = O.F[O.FS];
   F.LINES = 0;
-  const int I = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE) + 1;
+  const LINEREAD END = READBLOCK(T, FIELDBLOCK, F.LINES, F.LINE);
+  if (END) return END;
+  const int I = END.LINE + 1;
   NOTEBLOCK(FIELDBLOCK.TAG, T, I, I, FIELDEND(LINEAT(I)));
   const STRING& DECL = LINEAT(I);
-  ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  if (auto FATAL = ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I); FATAL) return FATAL;
   // Name and type stay as they stand; without ":" the type is the text before the ";".
   const int COLON = POS(':', DECL);
   SETTEXT(F.NAME, COPYVIEW(VIEW(DECL), 1, COLON - 1));
@@ -111,4 +126,4 @@ int OBJECTREADER::GETFIELD(int T) {
 
 }  // namespace
 
-bool GETOBJECTS(DOCUMENT& D) { return OBJECTREADER(D).RUN(); }
+EXTRACTION GETOBJECTS(DOCUMENT& D) { return OBJECTREADER(D).RUN(); }

@@ -73,18 +73,20 @@ const ROUTINEKIND DESTRUCTORKIND{DESTRUCTORBLOCK, &OBJECT_RECORD::DS, DESTRUCTOR
 const ROUTINEKIND METHODKIND{METHODBLOCK, &OBJECT_RECORD::MS, METHOD,
                              MAXMETHODS, "too many methods, max. ", true};
 
-int GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND) {
+LINEREAD GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND) {
   OBJECT_RECORD& O = B.DOC.UOBJECT[B.DOC.UOBJECTS];
   std::uint8_t& COUNT = O.*KIND.COUNT;
-  if (++COUNT > KIND.CAPACITY) B.ERROROUT(ERRFATAL, KIND.FULL + CSTR(KIND.CAPACITY), T);
+  if (++COUNT > KIND.CAPACITY) return B.ERROROUT(ERRFATAL, KIND.FULL + CSTR(KIND.CAPACITY), T);
   METHODDESC& R = KIND.ENTRY(O, COUNT);
   R.LINES = 0;
   R.ARGS = 0;
-  const int I = B.READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R) + 1;  // ">" and "<" lines into R
+  const LINEREAD END = B.READBLOCK(T, KIND.BLOCK, R.LINES, R.LINE, &R);  // ">", "<" lines into R
+  if (END) return END;
+  const int I = END.LINE + 1;
   B.NOTEBLOCK(KIND.BLOCK.TAG, T, I, I, B.LINEAT(I).LEN);  // the whole line
   const STRING& DECL = B.LINEAT(I);
   B.SETTEXT(R.EXPRESSION, DECL);
-  B.ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I);
+  if (auto F = B.ADDSIMPLELINE(O.SIMPLE.LINES, O.SIMPLE.LINE, DECL, I); F) return F;
   const int OPEN = POS('(', DECL);
   const int CLOSE = POS(')', DECL);
   // Without parameter text the parameter descriptions get no names and types at all.

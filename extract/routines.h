@@ -26,7 +26,7 @@ extern const ROUTINEKIND METHODKIND;
 // Adds a constructor, destructor or method, whose tag stands on line T, to the current object
 // (the last of B.DOC): description, parameter and result descriptions, declaration, parameter
 // names and types, result type, one more SIMPLE line. Gives back the line it read the declaration
-// from, which may lie past the last loaded line (read as empty).
-int GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND);
+// from, which may lie past the last loaded line (read as empty), or the fatal diagnostic met.
+LINEREAD GETROUTINE(BLOCKREADER& B, int T, const ROUTINEKIND& KIND);
 
 #endif  // KAVRIN2A_EXTRACT_ROUTINES_H_

@@ -10,7 +10,7 @@ bool BEGINSWITH(std::string_view WORD, const STRING& LINE) { return UPOS(WORD, L
 
 }  // namespace
 
-bool GETUNITNAME(DOCUMENT& D) {
+EXTRACTION GETUNITNAME(DOCUMENT& D) {
   const BLOCKREADER B(D);
   const SOURCELINES& FLINE = D.FLINE;
   DOC_RECORD& DOC = D.DOC;
@@ -23,7 +23,7 @@ bool GETUNITNAME(DOCUMENT& D) {
   return false;
 }
 
-bool GETUSESUNITS(DOCUMENT& D) {
+EXTRACTION GETUSESUNITS(DOCUMENT& D) {
   BLOCKREADER B(D);
   const SOURCELINES& FLINE = D.FLINE;
   DOC_RECORD& DOC = D.DOC;
@@ -33,7 +33,7 @@ bool GETUSESUNITS(DOCUMENT& D) {
     int K = I;  // the line that holds the clause's ";"
     STRING CLAUSE = COPY(FLINE[I], 5, MAXSTRING);
     while (POS(';', B.LINEAT(K)) == 0) {
-      if (++K > LAST) B.ERROROUT(ERRFATAL, "missing \";\"", LAST + 1);
+      if (++K > LAST) return B.ERROROUT(ERRFATAL, "missing \";\"", LAST + 1);
       if (POS(';', FLINE[K]) == 0) APPEND(CLAUSE, FLINE[K]);
     }
     if (K == I)
@@ -43,7 +43,7 @@ bool GETUSESUNITS(DOCUMENT& D) {
     APPEND(CLAUSE, ",");
     for (int COMMA = POS(',', CLAUSE); COMMA > 0; COMMA = POS(',', CLAUSE)) {
       if (++DOC.USESUNITS > MAXUSESUNITS)
-        B.ERROROUT(ERRFATAL, "too many uses-units, max. " + CSTR(MAXUSESUNITS), K);
+        return B.ERROROUT(ERRFATAL, "too many uses-units, max. " + CSTR(MAXUSESUNITS), K);
       STRING NAME = COPY(CLAUSE, 1, COMMA - 1);
       DELALLZEROS(NAME);
       DOC.USESUNIT[DOC.USESUNITS] = NEWSTRING(NAME);

@@ -3,7 +3,7 @@
 #include "extract/block.h"
 #include "extract/extract.h"
 
-bool GETGLOBALVARS(DOCUMENT& D) {
+EXTRACTION GETGLOBALVARS(DOCUMENT& D) {
   return BLOCKREADER(D).GETDECLARATIONS(VARBLOCK, D.DOC.GLOBALVARS, D.DOC.GLOBALVAR.AT,
                                         MAXGLOBALVARS, "too many global vars, max. ");
 }

@@ -3,7 +3,7 @@
 // The input is a unit source and a settings file, split at the last NUL byte: what stands before
 // it becomes "unit.pas", what follows it "kavrin.ini". An input without NUL is the source alone,
 // and the run then creates "kavrin.ini" itself. Every run starts in an empty scratch folder and
-// ends, by its exit status, back in the fuzzer; afterwards the folder must hold nothing but plain
+// gives back its exit status to the fuzzer; afterwards the folder must hold nothing but plain
 // files that the run may write, never a temporary file, and after a run that ended early no page
 // at all; everything it may have left is removed.
 
@@ -25,11 +25,6 @@
 #include "runtime/process.h"
 
 namespace {
-
-// Thrown by EXIT, so that the run comes back to the fuzzer.
-struct HALTED {
-  int STATUS;
-};
 
 [[noreturn]] void BROKEN(const char* WHAT, const std::string& NAME) {
   std::fprintf(stderr, "fuzz_run: %s: \"%s\"\n", WHAT, NAME.c_str());
@@ -90,7 +85,8 @@ struct SCRATCHPLATFORM final : POSIXPLATFORM {
     if (NAME.find('\0') == std::string::npos && !PLAINNAME(NAME))
       BROKEN("changed a file outside the scratch folder", NAME);
   }
-  [[noreturn]] void EXIT(int STATUS) override { throw HALTED{STATUS}; }
+  // The run gives its status back; only a lack of memory would end it here, which is a fault.
+  [[noreturn]] void EXIT(int) override { BROKEN("ended the process", "unit.pas"); }
 };
 
 std::string SCRATCH;
@@ -181,14 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* DATA, std::size_t SIZE
   P.TERMINAL = SIZE % 2 == 1;
   P.UTF8 = SIZE % 4 >= 2;
   INSTALLPLATFORM(P);
-  int STATUS = -1;
-  try {
-    KAVRIN2A();
-  } catch (const HALTED& H) {
-    STATUS = H.STATUS;
-  }
   // A run ends done (0), on a fatal diagnostic (1) or on a failed file operation (its error).
-  if (STATUS < 0) BROKEN("the run did not end by its exit", "unit.pas");
+  const int STATUS = KAVRIN2A();
+  if (STATUS < 0) BROKEN("the run gave back no exit status", "unit.pas");
   SWEEP(STATUS);
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/process.h"
 #include "runtime/replace.h"
 
 void PAGEBUFFER::GROW(std::size_t N) {
@@ -24,21 +23,24 @@ void OPENPAGE(PAGE& P, const std::string& NAME) {
   P.TEXT.CLEAR();
 }
 
-void CLOSEPAGE(PAGE& P) {
+FAILURE CLOSEPAGE(PAGE& P) {
   std::string_view OPERATION;
   if (int ERR = P.STAGE.STAGEFILE(P.NAME, P.TEXT.VIEW(), OPERATION))
-    IOFAILURE(OPERATION, P.NAME, ERR);
+    return FILEFAILURE(OPERATION, P.NAME, ERR);
+  return FAILURE{};
 }
 
-void CHECKPAGENAME(STAGER& STAGE, const std::string& NAME) {
+FAILURE CHECKPAGENAME(STAGER& STAGE, const std::string& NAME) {
   if (NAME.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
-    IOFAILURE("create", NAME, EINVAL);
-  if (int ERR = STAGE.CHECKNEWNAME(NAME)) IOFAILURE("create", NAME, ERR);
+    return FILEFAILURE("create", NAME, EINVAL);
+  if (int ERR = STAGE.CHECKNEWNAME(NAME)) return FILEFAILURE("create", NAME, ERR);
+  return FAILURE{};
 }
 
-void PUTPAGESINPLACE(STAGER& STAGE) {
+FAILURE PUTPAGESINPLACE(STAGER& STAGE) {
   std::string FAILED;
-  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
+  if (int ERR = STAGE.PUTSTAGEDINPLACE(FAILED)) return FILEFAILURE("create", FAILED, ERR);
+  return FAILURE{};
 }
 
 bool PRESENT(const DOCUMENT& D, int SELECT) {
@@ -148,9 +150,9 @@ void BEGINPAGE(const DOCUMENT& D, PAGE& P, const std::string& FILE, std::string_
   HEADINGBAR(D, P, TITLE);
 }
 
-void ENDPAGE(PAGE& P) {
+FAILURE ENDPAGE(PAGE& P) {
   PAGEFOOT(P);
-  CLOSEPAGE(P);
+  return CLOSEPAGE(P);
 }
 
 void MARKERLINE(const DOCUMENT& D, PAGE& P, std::string_view L, const STRING& C) {

@@ -12,6 +12,7 @@
 
 #include "html/escape.h"
 #include "model/document.h"
+#include "runtime/failure.h"
 #include "model/records.h"
 #include "runtime/replace.h"
 
@@ -96,17 +97,15 @@ inline void ENDLINE(PAGE& P, std::string_view S = {}) { P.TEXT.ADDALL({S, "\r\n"
 // author's.
 inline void PUTTEXT(PAGE& P, std::string_view S) { P.TEXT.ADDAS(S, ESCAPING::TEXT); }
 inline void PUTATTRIBUTE(PAGE& P, std::string_view S) { P.TEXT.ADDAS(S, ESCAPING::ATTRIBUTE); }
-// Stages the finished page; a page that cannot be created or written ends the run with the failed
-// operation on standard error.
-void CLOSEPAGE(PAGE& P);
+// Stages the finished page; a page that cannot be created or written is the failed operation.
+FAILURE CLOSEPAGE(PAGE& P);
 
 // Checks a page name before anything is written: one that holds "/", "\" or a NUL byte is
 // refused as invalid, so no page is ever written anywhere else, and so is one that names a
-// directory or that the file system refuses; a refused name ends the run as a failed create.
-void CHECKPAGENAME(STAGER& STAGE, const std::string& NAME);
-// Puts every staged page in place; one that cannot be put in place ends the run as a failed
-// create.
-void PUTPAGESINPLACE(STAGER& STAGE);
+// directory or that the file system refuses; a refused name is a failed create.
+FAILURE CHECKPAGENAME(STAGER& STAGE, const std::string& NAME);
+// Puts every staged page in place; one that cannot be put in place is a failed create.
+FAILURE PUTPAGESINPLACE(STAGER& STAGE);
 
 // The entry of the navigation bar that is the page's own: one of the fixed entries, or the
 // object of that position (1 .. UOBJECTS).
@@ -149,10 +148,11 @@ void PREPARENAVBAR(const DOCUMENT& D, PAGEWRITER& W);
 void HEADINGBAR(const DOCUMENT& D, PAGE& P, std::string_view T);
 void PAGEFOOT(PAGE& P);
 // Opens the content page FILE and writes its head with the page name NAME, the navigation bar
-// with SELECTED and the heading bar TITLE; ENDPAGE writes the foot and closes it.
+// with SELECTED and the heading bar TITLE; ENDPAGE writes the foot and closes it, answering as
+// CLOSEPAGE.
 void BEGINPAGE(const DOCUMENT& D, PAGE& P, const std::string& FILE, std::string_view NAME,
                int SELECTED, std::string_view TITLE);
-void ENDPAGE(PAGE& P);
+FAILURE ENDPAGE(PAGE& P);
 // A tab and one description line L in marker form: a line beginning with "-" gets the marker
 // in colour C in place of the hyphen.
 void MARKERLINE(const DOCUMENT& D, PAGE& P, std::string_view L, const STRING& C);

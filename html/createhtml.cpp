@@ -11,7 +11,6 @@
 #include "html/objectpages.h"
 #include "html/pages.h"
 #include "html/site.h"
-#include "runtime/process.h"
 #include "runtime/replace.h"
 
 namespace {
@@ -36,7 +35,7 @@ std::vector<std::string> PAGESOF(const DOCUMENT& D) {
   return PAGES;
 }
 
-void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
+FAILURE CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   // Every page name is checked before the first page is composed, by one listing of the folder
   // where it tells enough.
   const std::vector<std::string> PAGES = PAGESOF(D);
@@ -44,19 +43,23 @@ void CREATEHTML(const DOCUMENT& D, STAGER& STAGE) {
   // An object page never takes the place of a fixed page: such a name is refused as invalid.
   const std::size_t OBJECTPAGES = PAGES.size() - D.DOC.UOBJECTS;
   for (std::size_t I = 0; I < PAGES.size(); ++I) {
-    if (I >= OBJECTPAGES && FIXEDPAGE(PAGES[I])) IOFAILURE("create", PAGES[I], EINVAL);
-    CHECKPAGENAME(STAGE, PAGES[I]);
+    if (I >= OBJECTPAGES && FIXEDPAGE(PAGES[I])) return FILEFAILURE("create", PAGES[I], EINVAL);
+    if (auto F = CHECKPAGENAME(STAGE, PAGES[I]); F) return F;
   }
   PAGEWRITER W(STAGE);
   // The bar is the same on every content page but for the page's own entry.
   PREPARENAVBAR(D, W);
-  WRITEINDEX(D, W);
-  WRITEOVERVIEW(D, W);
-  WRITEUNITPAGE(D, W);
-  if (HASCONSTS(D)) WRITECONSTSPAGE(D, W);
-  if (HASTYPES(D)) WRITETYPESPAGE(D, W);
-  if (HASVARS(D)) WRITEVARSPAGE(D, W);
-  for (int I = 1; I <= D.DOC.UOBJECTS; ++I) WRITEOBJECTPAGE(D, W, I);
-  PUTPAGESINPLACE(STAGE);
+  if (auto F = WRITEINDEX(D, W); F) return F;
+  if (auto F = WRITEOVERVIEW(D, W); F) return F;
+  if (auto F = WRITEUNITPAGE(D, W); F) return F;
+  if (HASCONSTS(D))
+    if (auto F = WRITECONSTSPAGE(D, W); F) return F;
+  if (HASTYPES(D))
+    if (auto F = WRITETYPESPAGE(D, W); F) return F;
+  if (HASVARS(D))
+    if (auto F = WRITEVARSPAGE(D, W); F) return F;
+  for (int I = 1; I <= D.DOC.UOBJECTS; ++I)
+    if (auto F = WRITEOBJECTPAGE(D, W, I); F) return F;
+  return FAILURE{};
 }
 

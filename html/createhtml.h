@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "model/document.h"
+#include "runtime/failure.h"
 #include "runtime/replace.h"
 
-// Writes the pages of D into the current directory, in their order: "index.htm", "all.htm",
+// Stages the pages of D for the current directory, in their order: "index.htm", "all.htm",
 // "unit.htm", the constants, types and variables pages when their entries are present, then one
-// page per object. Every page name is checked first, each page is staged whole as a new file with
-// STAGE, and only then are they all put in place; nothing is written to the console. A name that
-// cannot take a page, or a page that cannot be written or put in place, ends the run with the
-// failed operation on standard error; so does an object whose page name is that of a fixed page
-// ("index.htm", "all.htm", "unit.htm", "consts.htm", "types.htm", "vars.htm"), written by this run
-// or not: it is refused as invalid before any page is composed.
-void CREATEHTML(const DOCUMENT& D, STAGER& STAGE);
+// page per object. Every page name is checked first, then each page is staged whole as a new file
+// with STAGE, to be put in place by PUTPAGESINPLACE once all are; nothing is written to the
+// console. A name that cannot take a page, or a page that cannot be written, is the failed
+// operation given back; so is an object whose page name is that of a fixed page ("index.htm",
+// "all.htm", "unit.htm", "consts.htm", "types.htm", "vars.htm"), written by this run or not: it is
+// refused as invalid before any page is composed.
+FAILURE CREATEHTML(const DOCUMENT& D, STAGER& STAGE);
 
 // The names of the pages CREATEHTML writes for D, one for each page it writes, in that order: a
 // name that two pages take (two objects of one name, an object named "unit", which CREATEHTML

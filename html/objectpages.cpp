@@ -71,7 +71,7 @@ void ROUTINESECTION(const DOCUMENT& D, PAGE& P, const SLICE<METHODDESC, N>& R, i
 
 }  // namespace
 
-void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
+FAILURE WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
   const OBJECT_RECORD& O = D.DOC.UOBJECT[I];
   const std::string NAME(VIEW(O.OBJECTNAME));
   PAGE P(W);
@@ -112,5 +112,5 @@ void WRITEOBJECTPAGE(const DOCUMENT& D, PAGEWRITER& W, int I) {
   ROUTINESECTION(D, P, O.D, O.DS, {"Destructor(s)", VIEW(D.FIELDTYPE), false});
   ROUTINESECTION(D, P, O.M, O.MS, {"Method(s)", VIEW(D.FIELDTYPE), true});
   ENDLINE(P, "<BR>");
-  ENDPAGE(P);
+  return ENDPAGE(P);
 }

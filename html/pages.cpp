@@ -63,24 +63,24 @@ void RECORDTYPE(const DOCUMENT& D, PAGE& P, const RECORDDESC& R) {
 
 // A page of declarations (constants, variables): ENTRIES[0 .. COUNT - 1], each in a table of its
 // own with its description lines.
-void DECLARATIONSPAGE(const DOCUMENT& D, PAGEWRITER& W, const std::string& FILE,
-                      std::string_view NAME, int SELECTED, std::string_view TITLE,
-                      const DESC* ENTRIES, int COUNT) {
+FAILURE DECLARATIONSPAGE(const DOCUMENT& D, PAGEWRITER& W, const std::string& FILE,
+                         std::string_view NAME, int SELECTED, std::string_view TITLE,
+                         const DESC* ENTRIES, int COUNT) {
   PAGE P(W);
   BEGINPAGE(D, P, FILE, NAME, SELECTED, TITLE);
   ENDLINE(P, "<BR>");
   for (int I = 0; I < COUNT; ++I) DECLARATION(D, P, ENTRIES[I]);
-  ENDPAGE(P);
+  return ENDPAGE(P);
 }
 
 }  // namespace
 
-void WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
-  DECLARATIONSPAGE(D, W, "consts.htm", "global constants", SELECTCONSTS, "Global Constants",
-                   D.DOC.GLOBALCONST.AT, D.DOC.GLOBALCONSTS);
+FAILURE WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  return DECLARATIONSPAGE(D, W, "consts.htm", "global constants", SELECTCONSTS,
+                          "Global Constants", D.DOC.GLOBALCONST.AT, D.DOC.GLOBALCONSTS);
 }
 
-void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+FAILURE WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W) {
   PAGE P(W);
   // The "Normal Types" heading is written even without normal types.
   BEGINPAGE(D, P, "types.htm", "types", SELECTTYPES, "Normal Types");
@@ -96,10 +96,10 @@ void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W) {
   HEADINGBAR(D, P, "Record Types");  // on the line of the "<BR>", even without records
   ENDLINE(P, "<BR>");
   for (int I = 1; I <= D.DOC.RECORDTYPES; ++I) RECORDTYPE(D, P, D.DOC.RECORDTYPE[I]);
-  ENDPAGE(P);
+  return ENDPAGE(P);
 }
 
-void WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
-  DECLARATIONSPAGE(D, W, "vars.htm", "global variables", SELECTVARS, "Global Variables",
-                   D.DOC.GLOBALVAR.AT, D.DOC.GLOBALVARS);
+FAILURE WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+  return DECLARATIONSPAGE(D, W, "vars.htm", "global variables", SELECTVARS,
+                          "Global Variables", D.DOC.GLOBALVAR.AT, D.DOC.GLOBALVARS);
 }

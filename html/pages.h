@@ -3,12 +3,13 @@
 #define KAVRIN2A_HTML_PAGES_H_
 
 #include "model/document.h"
+#include "runtime/failure.h"
 
 struct PAGEWRITER;  // html/blocks.h
 
-// Each writes its page with W.
-void WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W);  // "consts.htm"
-void WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W);   // "types.htm": normal, then record types
-void WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W);    // "vars.htm"
+// Each stages its page with W; a page that cannot be staged is the failed operation given back.
+FAILURE WRITECONSTSPAGE(const DOCUMENT& D, PAGEWRITER& W);  // "consts.htm"
+FAILURE WRITETYPESPAGE(const DOCUMENT& D, PAGEWRITER& W);   // "types.htm": normal, record types
+FAILURE WRITEVARSPAGE(const DOCUMENT& D, PAGEWRITER& W);    // "vars.htm"
 
 #endif  // KAVRIN2A_HTML_PAGES_H_

@@ -4,17 +4,17 @@
 
 #include "html/blocks.h"
 
-void WRITEINDEX(const DOCUMENT&, PAGEWRITER& W) {
+FAILURE WRITEINDEX(const DOCUMENT&, PAGEWRITER& W) {
   PAGE P(W);
   OPENPAGE(P, "index.htm");
   ENDLINE(P, "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: index</TITLE></HEAD>");
   ENDLINE(P,
           "<FRAMESET COLS=\"20%,80%\"><FRAME SRC=\"all.htm\" name=\"main\"/><FRAME SRC=\"unit.htm\" "
           "name=\"sub\"/></FRAMESET></HTML>");
-  CLOSEPAGE(P);
+  return CLOSEPAGE(P);
 }
 
-void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
+FAILURE WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
   PAGE P(W);
   OPENPAGE(P, "all.htm");
   ENDLINE(P, "<HTML><HEAD><TITLE>Ruvela Software's Kavrin: overview</TITLE></HEAD>");
@@ -42,10 +42,10 @@ void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W) {
   PUT(P, "<HR><I>");
   PUT(P, CREDIT);
   ENDLINE(P, "</I></HTML>");
-  CLOSEPAGE(P);
+  return CLOSEPAGE(P);
 }
 
-void WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W) {
+FAILURE WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W) {
   PAGE P(W);
   BEGINPAGE(D, P, "unit.htm", "unit information", SELECTUNIT, "Unit Information");
   PUT(P, "<BR><CODE><PRE>unit name:\t<FONT color=\"");
@@ -70,5 +70,5 @@ void WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W) {
       MARKERLINE(D, P, TEXTOF(D.DOC.UNITHISTORY.LINE[J]), MARKER);
     ENDLINE(P, "</PRE>");
   }
-  ENDPAGE(P);
+  return ENDPAGE(P);
 }

@@ -3,15 +3,16 @@
 #define KAVRIN2A_HTML_SITE_H_
 
 #include "model/document.h"
+#include "runtime/failure.h"
 
 struct PAGEWRITER;  // html/blocks.h
 
-// Each writes its page with W.
+// Each stages its page with W; a page that cannot be staged is the failed operation given back.
 // "index.htm": the frameset of the overview and the content frame.
-void WRITEINDEX(const DOCUMENT& D, PAGEWRITER& W);
+FAILURE WRITEINDEX(const DOCUMENT& D, PAGEWRITER& W);
 // "all.htm": the unit's name and a link to every content page.
-void WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W);
+FAILURE WRITEOVERVIEW(const DOCUMENT& D, PAGEWRITER& W);
 // "unit.htm": the unit name, the used units and the unit history.
-void WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W);
+FAILURE WRITEUNITPAGE(const DOCUMENT& D, PAGEWRITER& W);
 
 #endif  // KAVRIN2A_HTML_SITE_H_

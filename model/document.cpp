@@ -9,18 +9,18 @@
 #include "runtime/heap.h"
 #include "runtime/process.h"
 
-void DOCUMENT::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
-                        std::uint16_t LINENUMBER) {
+FATALITY DOCUMENT::ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING,
+                            std::uint16_t LINENUMBER) {
   // Switched-off hints and warnings leave no trace: they are neither shown nor counted.
   if (WHICHPROC == ERRHINT) {
-    if (!HINTS) return;
+    if (!HINTS) return FATALITY{};
     ++COUNTHINTS;
   } else if (WHICHPROC == ERRWARNING) {
-    if (!WARNINGS) return;
+    if (!WARNINGS) return FATALITY{};
     ++COUNTWARNINGS;
   }
   REPORT(*this, WHICHPROC, ERRORSTRING, LINENUMBER);
-  if (WHICHPROC == ERRFATAL) HALT(1);  // a reporter that came back does not undo the end
+  return FATALITY{WHICHPROC == ERRFATAL};
 }
 
 void DOCUMENT::SETTEXT(STOREDSTRING& FIELD, std::string_view S) {

@@ -38,8 +38,17 @@ constexpr int MAXBLOCKLINES =
     MAXGLOBALCONSTS + MAXNORMALTYPES + MAXRECORDTYPES + MAXGLOBALVARS +
     MAXOBJECTS * (1 + MAXFIELDS + MAXCONSTRUCTORS + MAXDESTRUCTORS + MAXMETHODS);
 
+// Whether a step of the extraction met a fatal diagnostic, which ERROROUT has shown: the step then
+// stores nothing more and gives it back at once, and so does each caller up to the run's entry,
+// which ends the run.
+struct [[nodiscard]] FATALITY {
+  bool MET = false;
+
+  explicit operator bool() const { return MET; }
+};
+
 // Where a shown diagnostic goes: KIND (ERRHINT, ERRWARNING or ERRFATAL), its text and its
-// 1-based source line. For a fatal diagnostic it ends the run and does not come back.
+// 1-based source line. The run's end after a fatal diagnostic is its entry's, not the reporter's.
 using REPORTER = void (*)(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE);
 
 // It is about five megabytes, most of it capacity that a run never touches, and starts in the zero
@@ -82,10 +91,11 @@ struct DOCUMENT {
 
   // Reports a hint, warning or fatal diagnostic for the 1-based source line LINENUMBER. Hints and
   // warnings are counted and passed to REPORT, or dropped when switched off; a fatal one goes to
-  // REPORT whatever the switches say, and ends the run there.
-  void ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING, std::uint16_t LINENUMBER);
-  void ERROROUT(std::uint8_t WHICHPROC, std::string_view ERRORSTRING, std::uint16_t LINENUMBER) {
-    ERROROUT(WHICHPROC, STR(ERRORSTRING), LINENUMBER);
+  // REPORT whatever the switches say, and is given back as the FATALITY met.
+  FATALITY ERROROUT(std::uint8_t WHICHPROC, const STRING& ERRORSTRING, std::uint16_t LINENUMBER);
+  FATALITY ERROROUT(std::uint8_t WHICHPROC, std::string_view ERRORSTRING,
+                    std::uint16_t LINENUMBER) {
+    return ERROROUT(WHICHPROC, STR(ERRORSTRING), LINENUMBER);
   }
   // Assigns S to a string field of DOC.
   void SETTEXT(STOREDSTRING& FIELD, std::string_view S);  // at most MAXSTRING characters

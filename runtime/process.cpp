@@ -33,8 +33,7 @@ int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
 
 std::string PARAMSTR(int I) { return THEPLATFORM().ARG(I); }
 
-void HALT(int STATUS) {
-  if (SLOTS.LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
+int LEAVE(int STATUS) {
   SLOTS.LEAVING = true;
   // The user's terminal is left in the colours it had.
   if (COLOURWASSET()) WRITE("\x1b[0m");
@@ -50,23 +49,32 @@ void HALT(int STATUS) {
     if (STATUS == 0) STATUS = ERR;
   }
   SLOTS.LEAVING = false;
-  THEPLATFORM().EXIT(STATUS);
+  return STATUS;
+}
+
+void HALT(int STATUS) {
+  if (SLOTS.LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
+  THEPLATFORM().EXIT(LEAVE(STATUS));
   std::abort();  // a platform's EXIT does not come back
 }
 
-void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
+int REPORTFAILURE(const FAILURE& F) {
   std::string LINE(PROGRAMNAME());
   LINE += ": cannot ";
-  LINE += OPERATION;
+  LINE += F.OPERATION;
   LINE += " \"";
-  LINE += SHOWNNAME(NAME);
+  LINE += SHOWNNAME(F.NAME);
   LINE += "\": ";
-  LINE += THEPLATFORM().ERRORTEXT(ERR);
+  LINE += THEPLATFORM().ERRORTEXT(F.ERR);
   LINE += '\n';
   WRITEERRORLINE(LINE);
   // What is not a regular file is an invalid argument: the status is EINVAL.
-  const int STATUS = ERR == NOTREGULARFILE ? EINVAL : ERR != 0 ? ERR : 1;
-  HALT(SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : STATUS);
+  const int STATUS = F.ERR == NOTREGULARFILE ? EINVAL : F.ERR != 0 ? F.ERR : 1;
+  return SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : STATUS;
+}
+
+void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
+  HALT(REPORTFAILURE(FILEFAILURE(OPERATION, NAME, ERR)));
 }
 
 void OUTOFMEMORY() {

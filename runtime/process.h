@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/failure.h"
 #include "runtime/names.h"
 #include "runtime/platform.h"
 
@@ -31,17 +32,24 @@ class ONPLATFORM {
 int PARAMCOUNT();
 std::string PARAMSTR(int I);
 
-// Every way out of the program: resets the console colour when one was set on a terminal, writes
-// the console text still gathered, removes the temporary files of new files not yet in place,
-// then ends the process with STATUS. When console text could not be written (other than to a
-// closed pipe), the last line on standard error says so, and a STATUS of 0 becomes the error
-// number of that failure.
+// The way out of the program up to the end itself: resets the console colour when one was set on
+// a terminal, writes the console text still gathered and removes the temporary files of new files
+// not yet in place; gives back the status to end the process with, STATUS or, when console text
+// could not be written (other than to a closed pipe), the error number of that failure, which the
+// last line on standard error then tells.
+int LEAVE(int STATUS);
+
+// Every way out of the program: LEAVE, then the end of the process with the status it gives.
 [[noreturn]] void HALT(int STATUS);
 
-// Reports a failed file operation on standard error as
+// Reports the failed file operation of F on standard error as
 // PROGRAM: cannot OPERATION "NAME": REASON
-// with NAME as SHOWNNAME writes it, and halts with the error number as exit status (EINVAL for
-// NOTREGULARFILE, which no system knows).
+// with NAME as SHOWNNAME writes it, and gives back the exit status that the failure ends the
+// process with: the error number (EINVAL for NOTREGULARFILE, which no system knows), or the one
+// set by SETFAILURESTATUS.
+int REPORTFAILURE(const FAILURE& F);
+
+// REPORTFAILURE of the failed OPERATION on NAME, then HALT with its status.
 [[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
 // Ends the run for want of memory: "PROGRAM: cannot allocate memory" on standard error and

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,15 +25,6 @@
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
 #include "site/apirun.h"
-
-namespace {
-
-// How a unit's run left the core: the exit status it asked for.
-struct UNITENDED {
-  int STATUS;
-};
-
-}  // namespace
 
 // The file operations of the site system's platform for units, with console text dropped and
 // standard error kept; the source is opened from the folder the paths start from, every other
@@ -96,7 +88,11 @@ struct UNITPLATFORM : PLATFORM {
   }
   unsigned PROCESSNUMBER() override { return FILES->PROCESSNUMBER(); }
   std::string ERRORTEXT(int ERR) override { return FILES->ERRORTEXT(ERR); }
-  [[noreturn]] void EXIT(int STATUS) override { throw UNITENDED{STATUS}; }
+  // Only a lack of memory ends a unit's run on the way, and the worker with it.
+  [[noreturn]] void EXIT(int STATUS) override {
+    FILES->EXIT(STATUS);
+    std::abort();  // a platform's EXIT does not come back
+  }
   // The site learns every name a unit's run is about to create.
   TELLSITE TELL;
   bool WANTSCREATING() override { return static_cast<bool>(TELL); }
@@ -111,15 +107,13 @@ std::vector<std::string> SETTINGSFILE() { return {"kavrin.ini"}; }
 // The document of a unit's run, with what its reporter keeps.
 struct UNITDOCUMENT : DOCUMENTATION {
   UNITRESULT* COLLECTING = nullptr;
-  bool SAWFATAL = false;
 };
 
-// The reporter of a unit's run: every shown diagnostic is kept; the core ends the run after a
+// The reporter of a unit's run: every shown diagnostic is kept; the core stops its run after a
 // fatal one.
 void COLLECT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint16_t LINE) {
   UNITDOCUMENT& U = static_cast<UNITDOCUMENT&>(D);
   U.COLLECTING->DIAGNOSTICS.push_back(DIAGNOSTIC{KIND, LINE, std::string(VIEW(TEXT))});
-  if (KIND == ERRFATAL) U.SAWFATAL = true;
 }
 
 // An object page is written under its name whole; a name that cannot be a file of the folder
@@ -359,12 +353,8 @@ void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
   }
   const ONHEAP HEAP(&D->STRINGS);
   M.SOURCE = RUNSOURCENAME(U);
-  try {
-    LOADSOURCE(*D, M.SOURCE);
-    TAKEDECLARATIONS(R, *D);
-  } catch (const UNITENDED&) {
-    // The failure to read it is not the unit's failure, which came first.
-  }
+  // A failure to read it is not the unit's failure, which came first.
+  if (!LOADSOURCE(*D, M.SOURCE)) TAKEDECLARATIONS(R, *D);
   FREEDOCUMENT(D);
 }
 
@@ -377,25 +367,27 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
   return ERRORS.empty() ? "the run ended with status " + std::to_string(STATUS) : ERRORS;
 }
 
-// Runs the core on the document in the current folder; the status it ended with, or -1 when its
-// run came to an end of its own.
-int RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) {
-  try {
-    D.STAGE.TOLDBEFORE(SETTINGSFILE());  // the site listed these before it gave the unit
-    std::string_view OPERATION;
-    if (int ERR = D.STAGE.STAGEFILE("kavrin.ini", SETTINGS, OPERATION))
-      IOFAILURE(OPERATION, "kavrin.ini", ERR);
-    std::string FAILED;
-    if (int ERR = D.STAGE.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", FAILED, ERR);
+// Runs the core on the document in the current folder: how far it got, and what stopped it.
+RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) {
+  D.STAGE.TOLDBEFORE(SETTINGSFILE());  // the site listed these before it gave the unit
+  RUNOUTCOME OUTCOME;
+  std::string_view OPERATION;
+  std::string FAILED;
+  if (int ERR = D.STAGE.STAGEFILE("kavrin.ini", SETTINGS, OPERATION)) {
+    OUTCOME.WHY = FILEFAILURE(OPERATION, "kavrin.ini", ERR);
+  } else if ((ERR = D.STAGE.PUTSTAGEDINPLACE(FAILED)) != 0) {
+    OUTCOME.WHY = FILEFAILURE("create", FAILED, ERR);
+  } else {
     D.REPORT = COLLECT;
-    D.INIT(MACHINE, MACHINE.SOURCE);
-    D.RUN();
-    return -1;
-  } catch (const UNITENDED& E) {
-    // A run that fails while putting its files in place ends with interruptions held.
-    MACHINE.HOLDSIGNALS(false);
-    return E.STATUS;
+    OUTCOME = D.INIT(MACHINE, MACHINE.SOURCE);
+    if (!OUTCOME) OUTCOME = D.RUN();
   }
+  if (!OUTCOME) return OUTCOME;
+  // What the run staged and did not put in place goes, and a run that failed while putting its
+  // files in place holds interruptions no longer.
+  D.STAGE.DISCARDSTAGED();
+  MACHINE.HOLDSIGNALS(false);
+  return OUTCOME;
 }
 
 }  // namespace
@@ -458,14 +450,16 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     const ONHEAP HEAP(&D->STRINGS);
     M.SOURCE = RUNSOURCENAME(U);
     D->COLLECTING = &R;
-    const int STATUS = RUNCORE(M, *D, SETTINGS);
-    R.AT = STATUS < 0 ? OUTCOME::COMPLETED : D->SAWFATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
+    const RUNOUTCOME CORE = RUNCORE(M, *D, SETTINGS);
+    R.AT = !CORE ? OUTCOME::COMPLETED : CORE.WHY.FATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
     if (R.AT == OUTCOME::FAILED) {
+      // The line kavrin2a writes on standard error, and the status it ends with: the error number.
+      const int STATUS = REPORTFAILURE(CORE.WHY);
       R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
-      R.ERR = STATUS;  // a failed file operation ends the core with its error number
+      R.ERR = STATUS;
     }
     // The pages are counted as the run's once it has got to writing them.
-    TAKEDOCUMENT(R, *D, R.AT == OUTCOME::COMPLETED || (R.AT == OUTCOME::FAILED && D->L2 != 0));
+    TAKEDOCUMENT(R, *D, CORE.REACHED >= RUNSTAGE::EXTRACTED);
     TAKEDECLARATIONS(R, *D, &TAGS);
     FREEDOCUMENT(D);
   }

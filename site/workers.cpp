@@ -122,6 +122,9 @@ int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
   } else if (END.HOW == WORKEREND::EXITED && END.CODE > 128 &&
              SYS.ISINTERRUPTION(END.CODE - 128)) {
     return END.CODE;
+  } else if (END.HOW == WORKEREND::EXITED && END.CODE == ENOMEM) {
+    // A unit's run that found no memory ends its worker with that error number.
+    FAILURE = "allocate memory";
   } else if (END.HOW == WORKEREND::EXITED) {
     FAILURE = WHAT + "ended with status " + std::to_string(END.CODE);
   } else {

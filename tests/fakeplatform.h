@@ -13,7 +13,8 @@
 #include "runtime/platform.h"
 #include "runtime/process.h"
 
-// Thrown by the fake's EXIT so that an in-process run returns to the test.
+// Thrown by the fake's EXIT, which only a lack of memory reaches, so that the run returns to the
+// test.
 struct HALTED {
   int STATUS;
 };
@@ -284,7 +285,7 @@ struct FAKEPLATFORM : PLATFORM {
   int RUN() {
     INSTALLPLATFORM(*this);
     try {
-      KAVRIN2A();
+      return STATUS = KAVRIN2A();
     } catch (const HALTED& H) {
       return H.STATUS;
     } catch (const KILLED&) {

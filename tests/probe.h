@@ -1,5 +1,5 @@
 // In-process access to a document's extractors for tests: lines go straight into FLINE, the
-// console goes to a fake platform, and a fatal diagnostic comes back as HALTED.
+// console goes to a fake platform, and what stopped an operation is ended as the run ends it.
 #ifndef KAVRIN2A_TESTS_PROBE_H_
 #define KAVRIN2A_TESTS_PROBE_H_
 
@@ -13,6 +13,14 @@
 #include "extract/extract.h"
 #include "runtime/heap.h"
 #include "tests/fakeplatform.h"
+
+// What an operation of the probe answered, kept whole for CALL; an extractor's answer reads as
+// whether it found anything.
+template <typename RESULT>
+struct ANSWER {
+  RESULT R;
+  operator bool() const { return R.FOUND; }  // NOLINT: read as the extractor's result
+};
 
 struct DOCUMENTATIONPROBE {
   FAKEPLATFORM PLATFORM;
@@ -46,34 +54,42 @@ struct DOCUMENTATIONPROBE {
     }
   }
 
-  // Runs one private operation; gives back the exit status of a fatal diagnostic, or -1.
+  // Runs one private operation and ends what stopped it as the run does: a fatal diagnostic with
+  // the document released and the fatal summary, a failed file operation with its line on
+  // standard error. Gives back the exit status of that end, or -1 when nothing stopped it.
   template <typename FN>
   int CALL(FN&& F) {
-    try {
-      F(D);
-    } catch (const HALTED& H) {
-      return H.STATUS;
-    }
-    return -1;
+    return ENDOF(F(D));
+  }
+  int ENDOF(const FATALITY& F) { return F ? D.FATALEND() : -1; }
+  int ENDOF(const EXTRACTION& E) { return ENDOF(E.FATAL); }
+  template <typename RESULT>
+  int ENDOF(const ANSWER<RESULT>& A) { return ENDOF(A.R); }
+  int ENDOF(const FAILURE& F) {
+    if (F.FATAL) return D.FATALEND();
+    return F ? REPORTFAILURE(F) : -1;
   }
 
-  static bool GETUNITNAME(DOCUMENTATION& X) { return ::GETUNITNAME(X); }
-  static bool GETUSESUNITS(DOCUMENTATION& X) { return ::GETUSESUNITS(X); }
-  static bool GETUNITHISTORY(DOCUMENTATION& X) { return ::GETUNITHISTORY(X); }
-  static bool GETGLOBALCONSTS(DOCUMENTATION& X) { return ::GETGLOBALCONSTS(X); }
-  static bool GETTYPES(DOCUMENTATION& X) { return ::GETTYPES(X); }
-  static bool GETGLOBALVARS(DOCUMENTATION& X) { return ::GETGLOBALVARS(X); }
-  static bool GETOBJECTS(DOCUMENTATION& X) { return ::GETOBJECTS(X); }
+  static ANSWER<EXTRACTION> GETUNITNAME(DOCUMENTATION& X) { return {::GETUNITNAME(X)}; }
+  static ANSWER<EXTRACTION> GETUSESUNITS(DOCUMENTATION& X) { return {::GETUSESUNITS(X)}; }
+  static ANSWER<EXTRACTION> GETUNITHISTORY(DOCUMENTATION& X) { return {::GETUNITHISTORY(X)}; }
+  static ANSWER<EXTRACTION> GETGLOBALCONSTS(DOCUMENTATION& X) { return {::GETGLOBALCONSTS(X)}; }
+  static ANSWER<EXTRACTION> GETTYPES(DOCUMENTATION& X) { return {::GETTYPES(X)}; }
+  static ANSWER<EXTRACTION> GETGLOBALVARS(DOCUMENTATION& X) { return {::GETGLOBALVARS(X)}; }
+  static ANSWER<EXTRACTION> GETOBJECTS(DOCUMENTATION& X) { return {::GETOBJECTS(X)}; }
   static bool ENDOFINTERFACE(const STRING& S) { return ::ENDOFINTERFACE(S); }
+  // The line reached; 0 after a fatal diagnostic.
   static int READBLOCK(DOCUMENTATION& X, int J, const BLOCKKIND& K, DESC& TARGET) {
-    return BLOCKREADER(X).READBLOCK(J, K, TARGET.LINES, TARGET.LINE);
+    return BLOCKREADER(X).READBLOCK(J, K, TARGET.LINES, TARGET.LINE).LINE;
   }
   static int TAKEEXPRESSION(DOCUMENTATION& X, int I, STOREDSTRING& E) {
-    return BLOCKREADER(X).TAKEEXPRESSION(I, E);
+    return BLOCKREADER(X).TAKEEXPRESSION(I, E).LINE;
   }
   static void SETTEXT(DOCUMENTATION& X, STOREDSTRING& FIELD, const STRING& S) { X.SETTEXT(FIELD, S); }
-  static void ERROROUT(DOCUMENTATION& X, int KIND, const std::string& TEXT, int LINE) {
-    X.ERROROUT(static_cast<std::uint8_t>(KIND), STR(TEXT), static_cast<std::uint16_t>(LINE));
+  // Whether the diagnostic was fatal.
+  static bool ERROROUT(DOCUMENTATION& X, int KIND, const std::string& TEXT, int LINE) {
+    return static_cast<bool>(
+        X.ERROROUT(static_cast<std::uint8_t>(KIND), STR(TEXT), static_cast<std::uint16_t>(LINE)));
   }
 };
 

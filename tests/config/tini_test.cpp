@@ -28,7 +28,7 @@ std::vector<SECTION> READ(FAKEPLATFORM& P, const std::string& TEXT, bool FROMBYT
   if (FROMBYTES)
     INI.INITBYTES(TEXT);
   else
-    INI.INIT("t.ini");
+    EXPECT_FALSE(INI.INIT("t.ini"));
   std::vector<SECTION> R;
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const auto S = static_cast<std::uint8_t>(I);
@@ -158,7 +158,7 @@ TEST(INIFILE, QueriesOutOfRangeAnswerEmpty) {
   P.FILES["t.ini"] = "[A]\nk=v\n";
   INSTALLPLATFORM(P);
   INIFILE INI{};
-  INI.INIT("t.ini");
+  EXPECT_FALSE(INI.INIT("t.ini"));
   EXPECT_EQ("", STDSTR(INI.GETPARAGRAPH(0)));
   EXPECT_EQ("", STDSTR(INI.GETPARAGRAPH(2)));
   EXPECT_EQ(0, INI.GETPARAMETERX(0));
@@ -172,7 +172,7 @@ TEST(INIFILE, MissingFileIsCreatedEmpty) {
   FAKEPLATFORM P;
   INSTALLPLATFORM(P);
   INIFILE INI{};
-  INI.INIT("new.ini");
+  EXPECT_FALSE(INI.INIT("new.ini"));
   EXPECT_EQ(0, INI.GETPARAGRAPHX());
   INI.DONE();
   ASSERT_TRUE(P.FILES.count("new.ini"));
@@ -184,7 +184,7 @@ TEST(INIFILE, SettersAndSaveDone) {
   P.FILES["t.ini"] = "junk\n[A]\nk=v\n";
   INSTALLPLATFORM(P);
   INIFILE INI{};
-  INI.INIT("t.ini");
+  EXPECT_FALSE(INI.INIT("t.ini"));
   INI.SETVALUE(1, 1, STR("w"));
   INI.SETPARAMETER(1, 2, STR("new"));
   INI.SETVALUE(1, 2, STR("1"));
@@ -192,7 +192,7 @@ TEST(INIFILE, SettersAndSaveDone) {
   INI.SETPARAGRAPH(5, STR("C"));
   INI.SETVALUE(9, 1, STR("ignored"));
   STAGER STAGE;
-  INI.SAVEDONE(STAGE);
+  EXPECT_FALSE(INI.SAVEDONE(STAGE));
   EXPECT_EQ(nullptr, INI.PARAGRAPH);
   EXPECT_EQ("[B]\r\nk=w\r\nnew=1\r\n[C]\r\n", P.FILES["t.ini"]);
 }
@@ -207,8 +207,9 @@ TEST(INIFILE, FileThatCannotBeOpenedOrCreatedEndsTheRun) {
     (C.DIRECTORY ? P.DIRECTORIES : P.READONLY).insert("t.ini");
     INSTALLPLATFORM(P);
     INIFILE INI{};
-    EXPECT_THROW(INI.INIT("t.ini"), HALTED);
-    EXPECT_EQ(C.STATUS, P.STATUS);
+    const FAILURE F = INI.INIT("t.ini");
+    ASSERT_TRUE(F);
+    EXPECT_EQ(C.STATUS, REPORTFAILURE(F));
     EXPECT_EQ(C.ERR, P.ERR);
     INI.DONE();
   }
@@ -225,7 +226,7 @@ TEST(INIFILE, AnswersDoNotDependOnQueryOrder) {
     P.FILES["t.ini"] = SAMPLE;
     INSTALLPLATFORM(P);
     INIFILE INI{};
-    INI.INIT("t.ini");
+    EXPECT_FALSE(INI.INIT("t.ini"));
     CHECKORDER(INI, SAMPLESECTIONS, O.QUERIES, std::string(O.NAME) + ", as read");
     // Texts replaced where the queries left off, and entries added behind the last; the last key
     // goes to a section whose keys were just counted.
@@ -249,13 +250,16 @@ TEST(INIFILE, ClosedReaderIsEmptyAndReadsAgain) {
     P.FILES["u.ini"] = "[X]\r\nx1=9\r\n[Y]\r\ny1=8\r\ny2=7\r\n";
     INSTALLPLATFORM(P);
     INIFILE INI{};
-    INI.INIT("t.ini");
+    EXPECT_FALSE(INI.INIT("t.ini"));
     EXPECT_EQ("a1", STDSTR(INI.GETPARAMETER(1, 1)));  // leaves the queries at the first key
     STAGER STAGE;
-    SAVE ? INI.SAVEDONE(STAGE) : INI.DONE();
+    if (SAVE)
+      EXPECT_FALSE(INI.SAVEDONE(STAGE));
+    else
+      INI.DONE();
     const std::string HOW = SAVE ? "SAVEDONE" : "DONE";
     for (const auto& O : ORDERS) CHECKORDER(INI, {}, O.QUERIES, HOW + ", " + O.NAME);
-    INI.INIT("u.ini");
+    EXPECT_FALSE(INI.INIT("u.ini"));
     for (const auto& O : ORDERS) CHECKORDER(INI, OTHER, O.QUERIES, HOW + " and INIT, " + O.NAME);
     INI.DONE();
   }
@@ -269,7 +273,7 @@ TEST(INIFILE, CountsStopAt255) {
   P.FILES["t.ini"] = TEXT;
   INSTALLPLATFORM(P);
   INIFILE INI{};
-  INI.INIT("t.ini");
+  EXPECT_FALSE(INI.INIT("t.ini"));
   EXPECT_EQ(255, INI.GETPARAGRAPHX());
   EXPECT_EQ("S255", STDSTR(INI.GETPARAGRAPH(255)));
   EXPECT_EQ(255, INI.GETPARAMETERX(1));

@@ -198,7 +198,9 @@ TEST(ERROROUT, FatalReleasesReportsAndHaltsWithOne) {
   P.D.DOC.USESUNITS = 1;
   P.D.DOC.USESUNIT[1] = NEWSTRING(STR("dos"));
   P.D.COUNTHINTS = 3;
-  const auto FATAL = [](DOCUMENTATION& D) { DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7); };
+  const auto FATAL = [](DOCUMENTATION& D) {
+    return FATALITY{DOCUMENTATIONPROBE::ERROROUT(D, ERRFATAL, "bad", 7)};
+  };
   EXPECT_TRUE(ENDSFATAL(P, FATAL, "bad", 7, 3));
   EXPECT_EQ(nullptr, P.D.DOC.USESUNIT[1]);
 }
@@ -280,6 +282,76 @@ TEST(IOFAILURE, ControlBytesOfANameAreShownEscaped) {
       P.ERR);
 }
 
+// Each step of a run tells how far the run got and what stopped it: the failed operation with its
+// file and error number, unreported, or a fatal diagnostic, shown; nothing stops the process.
+TEST(DOCUMENTATION, EachStepTellsHowFarTheRunGotAndWhatStoppedIt) {
+  const std::string UNIT = "unit U;\ninterface\n{O\nthe first\n}\n  TA=object\n  end;\n";
+  static const struct {
+    const char* SOURCE;  // null: no source file
+    const char* DIRECTORY;
+    RUNSTAGE REACHED;
+    bool FATAL;
+    const char* OPERATION;
+    const char* NAME;
+    int ERR;
+  } CASES[] = {
+      {"", "kavrin.ini", RUNSTAGE::STARTED, false, "open", "kavrin.ini", EISDIR},
+      {nullptr, "", RUNSTAGE::SETTINGSREAD, false, "open", "u.pas", ENOENT},
+      {"unit U;\ninterface\n{S\n", "", RUNSTAGE::SOURCELOADED, true, "", "", 0},
+      {"unit U;\ninterface\n", "unit.htm", RUNSTAGE::EXTRACTED, false, "create", "unit.htm",
+       EISDIR},
+      {"unit U;\ninterface\n", "", RUNSTAGE::PAGESINPLACE, false, "", "", 0},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM P;
+    INSTALLPLATFORM(P);
+    if (C.SOURCE != nullptr) P.FILES["u.pas"] = C.SOURCE;
+    P.DIRECTORIES.insert(C.DIRECTORY);
+    const auto D = std::make_unique<DOCUMENTATION>();
+    RUNOUTCOME OUTCOME = D->INIT(P, "u.pas");
+    if (!OUTCOME) OUTCOME = D->RUN();
+    EXPECT_EQ(C.REACHED, OUTCOME.REACHED) << C.NAME;
+    EXPECT_EQ(C.FATAL, OUTCOME.WHY.FATAL) << C.NAME;
+    EXPECT_EQ(C.OPERATION, OUTCOME.WHY.OPERATION) << C.NAME;
+    EXPECT_EQ(C.NAME, OUTCOME.WHY.NAME) << C.NAME;
+    EXPECT_EQ(C.ERR, OUTCOME.WHY.ERR) << C.NAME;
+    EXPECT_EQ("", P.ERR) << C.NAME;  // the caller reports it
+    EXPECT_EQ(-1, P.STATUS) << C.NAME;
+    EXPECT_EQ(C.REACHED == RUNSTAGE::PAGESINPLACE, P.FILES.count("index.htm") == 1) << C.NAME;
+    D->DONE();
+  }
+  // A page operation that fails stops the run while the pages are written, or, once all are
+  // written, while they are put in place; some of each.
+  bool STAGING = false, PLACING = false;
+  for (int AT = 1; AT < 200; ++AT) {
+    FAKEPLATFORM P;
+    INSTALLPLATFORM(P);
+    P.FILES["u.pas"] = UNIT;
+    P.FILES["index.htm"] = P.FILES["TA.htm"] = "old";
+    const auto D = std::make_unique<DOCUMENTATION>();
+    ASSERT_FALSE(D->INIT(P, "u.pas"));
+    P.FAILAT = P.OPERATIONS + AT;
+    const RUNOUTCOME OUTCOME = D->RUN();
+    D->DONE();
+    if (!OUTCOME) {  // a failure the run gets over, or none: past its last operation
+      EXPECT_EQ(RUNSTAGE::PAGESINPLACE, OUTCOME.REACHED) << AT;
+      if (P.FAILAT > P.OPERATIONS) break;
+      continue;
+    }
+    EXPECT_FALSE(OUTCOME.WHY.FATAL) << AT;
+    EXPECT_EQ(EIO, OUTCOME.WHY.ERR) << AT;
+    if (OUTCOME.REACHED == RUNSTAGE::PAGESSTAGED) {
+      PLACING = true;
+    } else {
+      EXPECT_EQ(RUNSTAGE::EXTRACTED, OUTCOME.REACHED) << AT;
+      EXPECT_FALSE(PLACING) << AT << ": the pages were all written before";
+      STAGING = true;
+    }
+  }
+  EXPECT_TRUE(STAGING);
+  EXPECT_TRUE(PLACING);
+}
+
 // Two runs alive at once in one process, each on a machine of its own and their steps taken in
 // turn, give each the pages and the console text of a run on its own: the run's text without the
 // banner and the summary line that the program's entry writes around it.
@@ -301,8 +373,8 @@ TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
   for (FAKEPLATFORM& P : ALONE) ASSERT_EQ(0, P.RUN());
   std::unique_ptr<DOCUMENTATION> D[2] = {std::make_unique<DOCUMENTATION>(),
                                          std::make_unique<DOCUMENTATION>()};
-  for (int I = 0; I < 2; ++I) ASSERT_TRUE(D[I]->INIT(TOGETHER[I], "u.pas"));
-  for (int I = 0; I < 2; ++I) D[I]->RUN();
+  for (int I = 0; I < 2; ++I) ASSERT_FALSE(D[I]->INIT(TOGETHER[I], "u.pas"));
+  for (int I = 0; I < 2; ++I) EXPECT_FALSE(D[I]->RUN());
   // Both hold what they extracted while either reports its memory.
   for (int I = 0; I < 2; ++I) D[I]->DONE();
   for (int I = 0; I < 2; ++I) {

@@ -129,7 +129,7 @@ TEST(READBLOCK, UnclosedBlockIsFatalPastTheLastLine) {
 // Constants and variables: the table fills exactly, and one more block is fatal at its tag line.
 TEST(GETDECLARATIONS, TableFillsExactlyAndOneMoreIsFatalAtItsTagLine) {
   const struct {
-    bool (*OPERATION)(DOCUMENTATION&);
+    ANSWER<EXTRACTION> (*OPERATION)(DOCUMENTATION&);
     std::vector<std::string> HEAD;    // the lines before the first block
     const char* TAG;
     std::string (*DECLARATION)(int);  // the declaration of the I-th block

@@ -118,8 +118,7 @@ TEST(CHECKPAGENAME, NamesThatCannotTakeAPageAreRefused) {
     P.PLATFORM.DIRECTORIES.insert("dir.htm");
     if (C.ERR == ENAMETOOLONG) P.PLATFORM.FAILAT = P.PLATFORM.OPERATIONS + 1;  // refused by the system
     P.PLATFORM.FAILERR = C.ERR;
-    EXPECT_THROW(CHECKPAGENAME(P.D.STAGE, C.NAME), HALTED);
-    EXPECT_EQ(C.ERR, P.PLATFORM.STATUS);
+    EXPECT_EQ(C.ERR, P.CALL([&](DOCUMENTATION& X) { return CHECKPAGENAME(X.STAGE, C.NAME); }));
     EXPECT_TRUE(P.PLATFORM.WRITTEN.empty());
     EXPECT_EQ(std::string("kavrin2a: cannot create \"") + C.SHOWN + "\": " + C.REASON + "\n",
               P.PLATFORM.ERR);

@@ -370,7 +370,7 @@ int RUNINTERRUPTED(const SCRATCH& S, int SIG, int AT) {
     P.SIG = SIG;
     P.TAKEPROCESS();
     INSTALLPLATFORM(P);
-    KAVRIN2A();
+    P.EXIT(KAVRIN2A());
   }
   int W = 0;
   while (::waitpid(PID, &W, 0) < 0 && errno == EINTR) {
