@@ -41,7 +41,7 @@ inline bool IMPLEMENTATIONAT(const char* P, const char* END) {
 }
 
 // The marks of S in the line table: TAGSOF S, with SOURCELINES::ENDBIT when ENDOFINTERFACE S.
-// MARKSOFFAST looks at S 16 bytes or a word at a time and only closer at braces and the letter I;
+// MARKSOFFAST looks at S a word at a time and only closer at braces and the letter I;
 // MARKSOFPLAIN is the two tests one after the other. MARKSOF is the first, or the second in a
 // build of plain ways.
 std::uint32_t MARKSOFFAST(const STRING& S);

@@ -86,7 +86,7 @@ inline STRING NORMALISED(STRING S) {
 std::string_view NORMALISED(std::string_view S, STRING& SPARE);
 
 // The index of the first tab, or of the second blank of the first pair, from index FROM (0-based)
-// on; the length of S when it holds neither. FIRSTUNTIDYFAST looks 16 bytes or a word at a time,
+// on; the length of S when it holds neither. FIRSTUNTIDYFAST looks a word at a time,
 // FIRSTUNTIDYPLAIN a byte at a time; the other operations use the first, or the second in a
 // build of plain ways.
 int FIRSTUNTIDYFAST(std::string_view S, int FROM);
