@@ -43,6 +43,11 @@ inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; 
 // FINDBYTEFAST looks a word at a time, the last word again where it overlaps the words before:
 // texts are short, and that costs less than the call of a search. FINDBYTEPLAIN looks at each
 // byte. FINDBYTE is the first, or the second in a build of plain ways.
+// Against a build with FINDBYTEPLAIN in its place (bench/compare.sh 1000 with AGAINST, two runs of
+// each unit; the median time of this build over that one's, empty folder / unchanged pages /
+// changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 0.99-1.08 / 0.99 / 0.98, 4.40 M against 4.70 M
+//   dense    0.98-0.99 / 0.98-1.00 / 0.99-1.01, 5.89 M against 6.46 M
 inline int FINDBYTEFAST(const char* P, int N, char C) {
   const auto C8 = static_cast<unsigned char>(C);
   int K = 0;
