@@ -25,6 +25,10 @@
 # BUILD names the build folder (default build-bench); it is configured and built as a release, and
 # the floors are generated and built under BUILD/floor/ with the compiler and release flags of its
 # cache.
+# AGAINST names another build of the program (one with -DKAVRIN2A_PLAIN=ON, say), which must write
+# the same pages: it is timed in the same rounds, right after the program, over folders of its
+# own, and a second table gives the median time of each, the ratio of the medians and, as the
+# spread, the least and the most of the ratio of the two medians of one round over the rounds.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${BUILD:-$ROOT/build-bench}"
@@ -49,6 +53,8 @@ fail() {
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DKAVRIN2A_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target kavrin2a >/dev/null
 PROGRAM="$BUILD/kavrin2a"
+AGAINST="${AGAINST:-}"
+[ -z "$AGAINST" ] || [ -x "$AGAINST" ] || fail "AGAINST names no program: $AGAINST"
 
 # The compiler and flags of the program's release build, from the cache.
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
@@ -104,6 +110,12 @@ samesite() {
 }
 samesite site-blue site-blue
 samesite site-brown site-brown
+if [ -n "$AGAINST" ]; then
+  mkdir against
+  cp plain.ini against/kavrin.ini
+  (cd against && "$AGAINST" "$UNIT" >/dev/null) || fail "the run of $AGAINST did not complete"
+  samesite against site-plain
+fi
 CHANGING=0
 for F in "${PAGES[@]}"; do
   cmp -s "site-blue/$F" "site-brown/$F" || CHANGING=$((CHANGING + 1))
@@ -146,7 +158,7 @@ echo "floors: each writes exactly the pages of the program;" \
 for SITUATION in empty same changing; do
   INI=plain
   [ "$SITUATION" = changing ] && INI=brown
-  for WHO in kavrin2a floor; do
+  for WHO in kavrin2a floor ${AGAINST:+against}; do
     mkdir -p "run/$SITUATION/$WHO"
     cp "$INI.ini" "run/$SITUATION/$WHO/kavrin.ini"
     (cd "site-$INI" && cp -- "${PAGES[@]}" "../run/$SITUATION/$WHO")
@@ -156,6 +168,7 @@ done
 # Gets the next run of WHO in SITUATION ready, untimed: the folder is emptied, or the colours are
 # taken in turn (for the floor, by its command RUN).
 KTURN=0
+ATURN=0
 FTURN=0
 prepare() {
   case "$SITUATION:$1" in
@@ -164,6 +177,10 @@ prepare() {
     changing:kavrin2a)
       KTURN=$((1 - KTURN))
       cp "$WORK/${COLOURS[KTURN]}.ini" kavrin.ini
+      ;;
+    changing:against)
+      ATURN=$((1 - ATURN))
+      cp "$WORK/${COLOURS[ATURN]}.ini" kavrin.ini
       ;;
     changing:floor)
       FTURN=$((1 - FTURN))
@@ -176,13 +193,14 @@ enter() {
   case "$1" in
     cat) cd "$WORK" && RUN=(cat "$UNIT") ;;
     kavrin2a) cd "$WORK/run/$SITUATION/kavrin2a" && RUN=("$PROGRAM" "$UNIT") ;;
+    against) cd "$WORK/run/$SITUATION/against" && RUN=("$AGAINST" "$UNIT") ;;
     floor) cd "$WORK/run/$SITUATION/floor" && RUN=("$NAIVE" "$UNIT") ;;
   esac
 }
 
 # Adds the microseconds of N runs of WHO in SITUATION to the total of WHO, and each run's to the
-# list of WHO, one a line.
-declare -A TOTALUS EACHUS
+# lists of WHO, all runs and this round's, one a line.
+declare -A TOTALUS EACHUS ROUNDUS
 timed() {
   local I START END
   enter "$1"
@@ -193,6 +211,7 @@ timed() {
     END=${EPOCHREALTIME/[.,]/}
     TOTALUS[$1]=$((TOTALUS[$1] + END - START))
     EACHUS[$1]+="$((END - START))"$'\n'
+    ROUNDUS[$1]+="$((END - START))"$'\n'
   done
 }
 
@@ -203,21 +222,32 @@ LABELS=([empty]="empty folder" [same]="rerun, pages unchanged"
   [changing]="rerun, every page changes")
 KINDS=([empty]=naive [same]=naive [changing]=replacing)
 
+# The median of the microseconds in the list $1, one a line.
+medianof() { sort -n <<<"${1%$'\n'}" | awk '{ T[NR] = $1 } END { print T[int((NR + 1) / 2)] }'; }
 # The median of the microseconds of the runs of WHO.
-median() {
-  sort -n <<<"${EACHUS[$1]%$'\n'}" | awk '{ T[NR] = $1 } END { print T[int((NR + 1) / 2)] }'
-}
+median() { medianof "${EACHUS[$1]}"; }
+declare -A AGAINSTROW
 
 echo
 printf '%-26s %12s %12s %-10s %7s %12s %9s\n' situation kavrin2a floor "floor is" ratio cat \
   "median"
 for SITUATION in empty same changing; do
   TOTALUS=([cat]=0 [kavrin2a]=0 [floor]=0)
-  EACHUS=([cat]="" [kavrin2a]="" [floor]="")
+  EACHUS=([cat]="" [kavrin2a]="" [floor]="" [against]="")
+  RATIOS=""
   for ((R = 0; R < ROUNDS; ++R)); do
-    for WHO in cat kavrin2a floor; do timed "$WHO" "$PER"; done
+    ROUNDUS=([kavrin2a]="" [against]="")
+    for WHO in cat kavrin2a ${AGAINST:+against} floor; do timed "$WHO" "$PER"; done
+    [ -z "$AGAINST" ] ||
+      RATIOS+="$(medianof "${ROUNDUS[kavrin2a]}") $(medianof "${ROUNDUS[against]}")"$'\n'
   done
   samesite "$WORK/run/$SITUATION/floor" "$WORK/run/$SITUATION/kavrin2a"
+  if [ -n "$AGAINST" ]; then
+    samesite "$WORK/run/$SITUATION/against" "$WORK/run/$SITUATION/kavrin2a"
+    AGAINSTROW[$SITUATION]="$(median kavrin2a) $(median against) $(awk '{ R = $1 / $2
+      if (NR == 1 || R < LO) LO = R
+      if (NR == 1 || R > HI) HI = R } END { print LO, HI }' <<<"${RATIOS%$'\n'}")"
+  fi
   awk -v L="${LABELS[$SITUATION]}" -v K="${KINDS[$SITUATION]}" -v N="$TOTAL" \
     -v P="${TOTALUS[kavrin2a]}" -v F="${TOTALUS[floor]}" -v C="${TOTALUS[cat]}" \
     -v MP="$(median kavrin2a)" -v MF="$(median floor)" 'BEGIN {
@@ -227,7 +257,6 @@ for SITUATION in empty same changing; do
 done
 echo "($TOTAL runs of each, in $ROUNDS alternating rounds; the ratio of the mean times, and of the"
 echo " median ones, which a burst of the machine's other work moves less)"
-
 # The instructions, minor page faults and peak resident set in KiB of one run of WHO in
 # SITUATION, into FIGURES; the instructions are "-" without valgrind.
 VALGRIND="$(command -v valgrind || true)"
@@ -268,3 +297,25 @@ for SITUATION in empty same changing; do
 done
 [ -n "$VALGRIND" ] || echo "(no valgrind on this machine: instructions not counted)"
 echo "(the floor is the naive one but where every page changes, there the replacing one)"
+
+if [ -n "$AGAINST" ]; then
+  echo
+  echo "against: $AGAINST"
+  printf '%-26s %12s %12s %7s %15s %25s\n' situation kavrin2a against ratio "over the rounds" \
+    instructions
+  for SITUATION in empty same changing; do
+    measure kavrin2a
+    K="$FIGURES"
+    measure against
+    awk -v L="${LABELS[$SITUATION]}" -v A="${AGAINSTROW[$SITUATION]}" -v K="$K" -v G="$FIGURES" '
+    BEGIN {
+      split(A, F, " ")
+      split(K, I, " ")
+      split(G, J, " ")
+      printf "%-26s %9.3f ms %9.3f ms %7.3f %7.3f - %.3f %12s %12s\n", L, F[1] / 1000,
+        F[2] / 1000, F[1] / F[2], F[3], F[4], I[1], J[1]
+    }'
+  done
+  echo "(the medians of all runs and their ratio, the least and the most ratio of the medians of"
+  echo " one round, and the instructions of one run of each)"
+fi

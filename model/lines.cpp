@@ -2,7 +2,6 @@
 
 #include "model/lines.h"
 
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,18 +48,6 @@ std::uint32_t MARKSOFFAST(const STRING& S) {
   bool ENDS = false;
   const char* P = S.CH;
   const char* END = S.CH + S.LEN;
-#if defined(__SSE2__)
-  for (; END - P >= 16; P += 16) {
-    const SIXTEEN X(P);
-    for (unsigned MARKED = X.EQUAL('{') | X.EITHERCASE('i'); MARKED != 0; MARKED &= MARKED - 1) {
-      const char* AT = P + std::countr_zero(MARKED);
-      if (*AT == '{')
-        TAGS |= TAGAT(AT, END);
-      else if (!ENDS)
-        ENDS = IMPLEMENTATIONAT(AT, END);
-    }
-  }
-#endif
   for (; END - P >= 8; P += 8) {
     const std::uint64_t W = WORDAT(P);
     std::uint64_t MARKED = MATCHBYTES(W, '{') | MATCHBYTES(W | 0x2020202020202020ULL, 'i');

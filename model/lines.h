@@ -41,9 +41,14 @@ inline bool IMPLEMENTATIONAT(const char* P, const char* END) {
 }
 
 // The marks of S in the line table: TAGSOF S, with SOURCELINES::ENDBIT when ENDOFINTERFACE S.
-// MARKSOFFAST looks at S 16 bytes or a word at a time and only closer at braces and the letter I;
+// MARKSOFFAST looks at S a word at a time and only closer at braces and the letter I;
 // MARKSOFPLAIN is the two tests one after the other. MARKSOF is the first, or the second in a
 // build of plain ways.
+// Against a build with MARKSOFPLAIN in its place (bench/compare.sh 1000 with AGAINST, two runs of
+// each unit; the median time of this build over that one's, empty folder / unchanged pages /
+// changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 1.02-1.05 / 0.97-1.05 / 0.83-1.00, 4.40 M against 4.51 M
+//   dense    0.94-1.03 / 0.99-1.00 / 1.04-1.05, 5.89 M against 6.01 M
 std::uint32_t MARKSOFFAST(const STRING& S);
 std::uint32_t MARKSOFPLAIN(const STRING& S);
 std::uint32_t MARKSOF(const STRING& S);

@@ -3,7 +3,6 @@
 #include "model/text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -80,15 +79,6 @@ int FIRSTUNTIDYFAST(std::string_view S, int FROM) {
   const int LEN = static_cast<int>(S.size());
   int I = FROM;
   bool AFTERBLANK = false;
-#if defined(__SSE2__)
-  for (; I + 16 <= LEN; I += 16) {
-    const SIXTEEN X(S.data() + I);
-    const unsigned BLANKS = X.EQUAL(' ');
-    const unsigned PAIRS = BLANKS & (BLANKS << 1 | (AFTERBLANK ? 1u : 0u));
-    if (const unsigned UNTIDY = X.EQUAL('\t') | PAIRS) return I + std::countr_zero(UNTIDY);
-    AFTERBLANK = (BLANKS >> 15) != 0;
-  }
-#endif
   for (; I + 8 <= LEN; I += 8) {
     const std::uint64_t W = WORDAT(S.data() + I);
     const std::uint64_t BLANKS = MATCHBYTES(W, ' ');

@@ -86,9 +86,14 @@ inline STRING NORMALISED(STRING S) {
 std::string_view NORMALISED(std::string_view S, STRING& SPARE);
 
 // The index of the first tab, or of the second blank of the first pair, from index FROM (0-based)
-// on; the length of S when it holds neither. FIRSTUNTIDYFAST looks 16 bytes or a word at a time,
+// on; the length of S when it holds neither. FIRSTUNTIDYFAST looks a word at a time,
 // FIRSTUNTIDYPLAIN a byte at a time; the other operations use the first, or the second in a
 // build of plain ways.
+// Against a build with FIRSTUNTIDYPLAIN in its place (bench/compare.sh 1000 with AGAINST, two runs
+// of each unit; the median time of this build over that one's, empty folder / unchanged pages /
+// changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 0.75-0.99 / 0.98-0.99 / 0.96-0.98, 4.40 M against 4.57 M
+//   dense    0.87-1.12 / 0.97-0.98 / 1.00-1.02, 5.89 M against 6.13 M
 int FIRSTUNTIDYFAST(std::string_view S, int FROM);
 int FIRSTUNTIDYPLAIN(std::string_view S, int FROM);
 

@@ -16,29 +16,16 @@ STRING USTRING(const STRING& S) {
   return R;
 }
 
-const char* FINDLETTERFAST(const char* P, const char* END, char LETTER) {
-  // A byte with the 0x20 bit set equals the small letter only when it is that letter in either
-  // case.
-  const auto SMALL = static_cast<unsigned char>(LETTER | 0x20);
-  for (; END - P >= 8; P += 8)
-    if (const std::uint64_t HIT = MATCHBYTES(WORDAT(P) | 0x2020202020202020ULL, SMALL))
-      return P + FIRSTMARKED(HIT);
-  while (P < END && CAPITALLETTER(*P) != LETTER) ++P;
-  return P;
-}
+namespace {
 
-const char* FINDLETTERPLAIN(const char* P, const char* END, char LETTER) {
-  while (P < END && CAPITALLETTER(*P) != LETTER) ++P;
-  return P;
-}
-
+// The first character from P on, before END, that is the capital LETTER or its small twin; END
+// when there is none.
 const char* FINDLETTER(const char* P, const char* END, char LETTER) {
-#if defined(KAVRIN2A_PLAIN)
-  return FINDLETTERPLAIN(P, END, LETTER);
-#else
-  return FINDLETTERFAST(P, END, LETTER);
-#endif
+  while (P < END && CAPITALLETTER(*P) != LETTER) ++P;
+  return P;
 }
+
+}  // namespace
 
 int UPOS(std::string_view UPPER, const STRING& S) {
   const int N = static_cast<int>(UPPER.size());

@@ -14,13 +14,6 @@ STRING USTRING(const STRING& S);
 // found without making the copy.
 int UPOS(std::string_view UPPER, const STRING& S);
 
-// The first character from P on, before END, that is the capital LETTER or its small twin; END
-// when there is none. FINDLETTERFAST looks eight characters at a time, FINDLETTERPLAIN one at a
-// time; FINDLETTER is the first, or the second in a build of plain ways.
-const char* FINDLETTER(const char* P, const char* END, char LETTER);
-const char* FINDLETTERFAST(const char* P, const char* END, char LETTER);
-const char* FINDLETTERPLAIN(const char* P, const char* END, char LETTER);
-
 // Whether S holds nothing but blanks and tabs.
 bool BLANKONLY(std::string_view S);
 // Whether S, with every blank and tab taken out and in capitals, is UPPER (a text in capitals):

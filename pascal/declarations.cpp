@@ -793,22 +793,13 @@ void SCANNER::UNITLEVEL() {
   }
 }
 
-// ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it:
-// the places where "imp" in any letter case starts are found eight at a time.
+// ENDOFINTERFACE of the line S, cut to MAXSTRING as the core's lines are, without a copy of it.
 bool ENDSINTERFACE(std::string_view S) {
   const std::size_t N = std::min<std::size_t>(S.size(), MAXSTRING);
   constexpr std::size_t WORDLENGTH = 14;
-  constexpr std::uint64_t SMALL = 0x2020202020202020ULL;
   if (N < WORDLENGTH) return false;
   const char* P = S.data();
   const char* LASTSTART = P + (N - WORDLENGTH);
-  for (; LASTSTART - P >= 8; P += 8) {  // the word from any of the eight places fits in S
-    std::uint64_t MARKS = MATCHBYTES(WORDAT(P) | SMALL, 'i') &
-                          MATCHBYTES(WORDAT(P + 1) | SMALL, 'm') &
-                          MATCHBYTES(WORDAT(P + 2) | SMALL, 'p');
-    for (; MARKS != 0; MARKS &= MARKS - 1)
-      if (IMPLEMENTATIONAT(P + FIRSTMARKED(MARKS), S.data() + N)) return true;
-  }
   for (; P <= LASTSTART; ++P)
     if (IMPLEMENTATIONAT(P, S.data() + N)) return true;
   return false;

@@ -1,10 +1,9 @@
-// UTF-8 checked eight bytes at a time where they are plain ASCII, and Windows-1252 by a table of
-// the 32 bytes where it parts from Latin-1.
+// UTF-8 checked a sequence at a time, and Windows-1252 by a table of the 32 bytes where it parts
+// from Latin-1.
 
 #include "pascal/encoding.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -40,14 +39,6 @@ bool VALIDUTF8(std::string_view BYTES) {
   const auto* P = reinterpret_cast<const unsigned char*>(BYTES.data());
   const unsigned char* const END = P + BYTES.size();
   while (P < END) {
-    if (END - P >= 8) {
-      std::uint64_t W;
-      std::memcpy(&W, P, 8);
-      if ((W & 0x8080808080808080ULL) == 0) {
-        P += 8;
-        continue;
-      }
-    }
     if (*P < 0x80) {
       ++P;
       continue;

@@ -7,10 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
 
 // The eight bytes from P on as one word, the first byte lowest.
@@ -43,29 +39,15 @@ inline bool HASLOW(std::uint64_t W) {
 // The index (0 to 7) of the first byte that a MATCHBYTES mask, not 0, marks.
 inline int FIRSTMARKED(std::uint64_t MASK) { return std::countr_zero(MASK) / 8; }
 
-#if defined(__SSE2__)
-// The 16 bytes from P on, where the machine compares 16 at once; EQUAL tells which of them equal
-// C, bit K for P[K]. The fast primitives take 16 bytes at a time with it as far as a text runs,
-// then a word at a time.
-struct SIXTEEN {
-  __m128i V;
-  explicit SIXTEEN(const char* P) : V(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P))) {}
-  unsigned EQUAL(char C) const {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8(C))));
-  }
-  // EQUAL of the bytes with the 0x20 bit set: C is a small letter, and a byte is marked when it
-  // is that letter in either case.
-  unsigned EITHERCASE(char C) const {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(V, _mm_set1_epi8(0x20)), _mm_set1_epi8(C))));
-  }
-};
-#endif
-
 // The index of the first of the N bytes from P on that equals C, or N; no other byte is read.
 // FINDBYTEFAST looks a word at a time, the last word again where it overlaps the words before:
 // texts are short, and that costs less than the call of a search. FINDBYTEPLAIN looks at each
 // byte. FINDBYTE is the first, or the second in a build of plain ways.
+// Against a build with FINDBYTEPLAIN in its place (bench/compare.sh 1000 with AGAINST, two runs of
+// each unit; the median time of this build over that one's, empty folder / unchanged pages /
+// changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 0.99-1.08 / 0.99 / 0.98, 4.40 M against 4.70 M
+//   dense    0.98-0.99 / 0.98-1.00 / 0.99-1.01, 5.89 M against 6.46 M
 inline int FINDBYTEFAST(const char* P, int N, char C) {
   const auto C8 = static_cast<unsigned char>(C);
   int K = 0;

@@ -86,6 +86,11 @@ inline void UNTAKEBUFFER(std::uint32_t HANDLE) {
 // and its return. The buffer takes SIZE bytes of memory (2 at the least) and one for its tag, but
 // it is counted as STRINGBUFFER bytes held, whatever it holds. A run that needs more buffers than
 // the machine can give ends with the failure on standard error.
+// Against a build with only the full ways in its place (bench/compare.sh 1000 with AGAINST, two
+// runs of each unit; the median time of this build over that one's, empty folder / unchanged pages
+// / changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 0.93-1.03 / 1.00-1.01 / 1.00-1.13, 4.40 M against 4.45 M
+//   dense    1.03-1.10 / 1.00-1.04 / 0.96-1.03, 5.89 M against 5.99 M
 inline std::uint32_t GETBUFFER(int SIZE) {
 #if !defined(KAVRIN2A_PLAIN)
   assert(SIZE >= 1 && SIZE <= STRINGBUFFER);

@@ -1,4 +1,7 @@
-// The one file that touches the operating system.
+// The real platform over the operating system's calls: the standard streams, the command line, the
+// files of the current folder and its lock, and zeroed memory. The other files of runtime/ that
+// call the system each do so for one job of their own (folders by descriptor, removal, appending,
+// whole transfers, interruptions, the site's system).
 
 #include "runtime/posix.h"
 

@@ -3,7 +3,6 @@
 #ifndef KAVRIN2A_RUNTIME_TEXTFILE_H_
 #define KAVRIN2A_RUNTIME_TEXTFILE_H_
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,17 +23,15 @@ struct TEXTFILE {
   char SPILL[LINECHARS];  // a line that runs past the end of BUF is gathered here
 };
 
-// The first LF or CR from P on, or STOP; no byte past STOP is read. FIRSTLINEENDFAST looks 16
-// bytes at a time where the machine can, then a word at a time: most words hold no byte below a
-// blank, and one test tells. FIRSTLINEENDPLAIN
-// looks at each byte. FIRSTLINEEND is the first, or the second in a build of plain ways.
+// The first LF or CR from P on, or STOP; no byte past STOP is read. FIRSTLINEENDFAST looks a word
+// at a time: most words hold no byte below a blank, and one test tells. FIRSTLINEENDPLAIN looks at
+// each byte. FIRSTLINEEND is the first, or the second in a build of plain ways.
+// Against a build with FIRSTLINEENDPLAIN in its place (bench/compare.sh 1000 with AGAINST, two runs
+// of each unit; the median time of this build over that one's, empty folder / unchanged pages /
+// changed pages, and the instructions of one run, this build's against that one's):
+//   capacity 1.01-1.02 / 0.99-1.01 / 0.97-1.03, 4.40 M against 4.70 M
+//   dense    0.99-1.00 / 0.99-1.00 / 1.02-1.08, 5.89 M against 6.23 M
 inline const char* FIRSTLINEENDFAST(const char* P, const char* STOP) {
-#if defined(__SSE2__)
-  for (; STOP - P >= 16; P += 16) {
-    const SIXTEEN X(P);
-    if (const unsigned ENDS = X.EQUAL('\n') | X.EQUAL('\r')) return P + std::countr_zero(ENDS);
-  }
-#endif
   for (; STOP - P >= 8; P += 8) {
     const std::uint64_t W = WORDAT(P);
     if (!HASLOW(W)) continue;

@@ -433,7 +433,7 @@ TEST(PASCALINCLUDES, TellsIncludeDirectivesAndTheNamesToTry) {
 }
 
 TEST(PASCALENCODING, TellsUtf8AndReadsWindows1252) {
-  EXPECT_TRUE(VALIDUTF8("plain ascii, long enough for a word at a time"));
+  EXPECT_TRUE(VALIDUTF8("plain ascii, a whole line of it"));
   EXPECT_TRUE(VALIDUTF8("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
   for (const char* BAD : {"\xE9", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                           "\x80", "abc\xE2\x82"})

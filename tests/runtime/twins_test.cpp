@@ -13,7 +13,6 @@
 
 #include "model/lines.h"
 #include "model/text.h"
-#include "model/useful.h"
 #include "runtime/bytes.h"
 #include "runtime/heap.h"
 #include "runtime/textfile.h"
@@ -58,14 +57,6 @@ TEST(TWINS, FirstUntidyAnswersAsItsPlainTwin) {
     const std::string_view S(P, static_cast<std::size_t>(N));
     for (int FROM = 0; FROM <= N; ++FROM)
       ASSERT_EQ(FIRSTUNTIDYPLAIN(S, FROM), FIRSTUNTIDYFAST(S, FROM)) << N << " from " << FROM;
-  });
-}
-
-TEST(TWINS, FindLetterAnswersAsItsPlainTwin) {
-  FOREACHTEXT("iIjJ\x89\xc9\xe9 {Aa@`[", 4, 40, [](const char* P, int N) {
-    for (const char LETTER : {'I', 'A', 'Z'})
-      ASSERT_EQ(FINDLETTERPLAIN(P, P + N, LETTER), FINDLETTERFAST(P, P + N, LETTER))
-          << N << " bytes, " << LETTER;
   });
 }
 
