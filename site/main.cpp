@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <string>
@@ -21,6 +22,7 @@
 #include "site/options.h"
 #include "site/pageout.h"
 #include "site/projectpages.h"
+#include "site/search.h"
 #include "site/shell.h"
 #include "site/tree.h"
 #include "site/workers.h"
@@ -84,14 +86,13 @@ void STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAM
 // Stages the file NAME of the site's own with FILES, written in pieces as it is made; a failure
 // ends the run.
 void STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
-                  const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGECOLOURS& COLOURS) {
+                  const std::function<void(PAGEOUT&)>& WRITE) {
   std::string_view OPERATION;
   const int ERR = FILES.STAGEPIECES(
       NAME,
       [&](const STAGER::PIECE& TAKE) {
         PAGEOUT OUT(TAKE);
-        WRITEOWNFILE(NAME, UNITS, RESULTS, COLOURS, OUT);
+        WRITE(OUT);
       },
       OPERATION);
   if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
@@ -142,8 +143,12 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
                SITEFOLDER& S, const std::string& DIR) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
+  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(PROJECT);
+  const std::vector<PROJECTFILE> MORE = MOREOWNFILES(PROJECT, PARTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (const SITEFILE& P : FRAMESETS) FILES.push_back(P.NAME);
+  for (const PROJECTFILE& P : MORE) FILES.push_back(P.NAME);
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
   NEWLIST L = PLANLIST(S, std::move(FILES), F.KEPT);
@@ -154,19 +159,30 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTSITEINPLACE(S.FILES, DIR);
   std::string MADE;  // the folder last made for a frameset
-  for (std::size_t I = 0; I < FRAMESETS.size(); ++I) {
-    const std::string FOLDER = FRAMESETS[I].NAME.substr(0, FRAMESETS[I].NAME.rfind('/') + 1);
-    if (FOLDER != MADE) {
-      const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
-      if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
-      if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
-      MADE = FOLDER;
-    }
-    STAGESITEFILE(S.FILES, DIR, FRAMESETS[I].NAME, FRAMESETS[I].BYTES);
-    if ((I + std::size(PROJECTPAGENAMES) + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+  const auto MAKEFOLDEROF = [&](const std::string& NAME) {
+    const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
+    if (FOLDER == MADE) return;
+    const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
+    if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+    if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
+    MADE = FOLDER;
+  };
+  std::size_t STAGED = std::size(PROJECTPAGENAMES) + 1;
+  for (const SITEFILE& F : FRAMESETS) {
+    MAKEFOLDEROF(F.NAME);
+    STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES);
+    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+  }
+  // The names and coverage pages and the search's parts, which the project pages and the shell
+  // lead to.
+  for (const PROJECTFILE& F : MORE) {
+    MAKEFOLDEROF(F.NAME);
+    STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE);
+    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
   for (const char* NAME : PROJECTPAGENAMES)
-    STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS);
+    STAGEOWNFILE(S.FILES, DIR, NAME,
+                 [&](PAGEOUT& OUT) { WRITEOWNFILE(NAME, PROJECT, PARTS, COLOURS, OUT); });
   PUTSITEINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);

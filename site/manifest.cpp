@@ -70,17 +70,23 @@ void ADDLINE(std::string& S, std::string_view F) {
   S += '\n';
 }
 
+// Whether NAME is a name the site keeps for files and folders of its own at the top of its folder.
+bool RESERVEDNAME(std::string_view NAME) {
+  for (const std::string_view PREFIX : RESERVEDPREFIXES)
+    if (NAME.substr(0, PREFIX.size()) == PREFIX) return true;
+  return false;
+}
+
 // Whether NAME is one the site gives a file: at the top of its folder a project page or a name
 // the site keeps for files of its own, in a unit's folder the settings file, a page or a temporary
-// file of the stager.
-bool SITENAME(std::string_view NAME, bool TOP) {
+// file of the stager, in a folder of the site's own (OWN) a page, a script or a temporary file.
+bool SITENAME(std::string_view NAME, bool TOP, bool OWN) {
   if (TOP) {
     for (const char* PAGE : PROJECTPAGENAMES)
       if (NAME == PAGE) return true;
-    for (const std::string_view PREFIX : RESERVEDPREFIXES)
-      if (NAME.substr(0, PREFIX.size()) == PREFIX) return true;
-    return false;
+    return RESERVEDNAME(NAME);
   }
+  if (OWN && NAME.size() > 3 && NAME.substr(NAME.size() - 3) == ".js") return true;
   return NAME == "kavrin.ini" || ISTEMPORARYNAME(NAME) ||
          (NAME.size() > 4 && NAME.substr(NAME.size() - 4) == ".htm");
 }
@@ -98,7 +104,7 @@ bool SITEPARTS(const std::string& PATH, std::vector<std::string>& P) {
     if (PART.empty() || PART == "." || PART == ".." || PART.size() > LONGESTNAME ||
         PART.find('\0') != std::string::npos)
       return false;
-    if (TO == std::string::npos) return SITENAME(PART, P.size() == 1);
+    if (TO == std::string::npos) return SITENAME(PART, P.size() == 1, RESERVEDNAME(P[0]));
     FROM = TO + 1;
   }
 }

@@ -273,16 +273,37 @@ async function checkContrast(DIR, PAGE, LABEL) {
       CHOSEN !== null && CHOSEN.TEXT >= 4.5, JSON.stringify(CHOSEN));
 }
 
-// The names of the names page that contain TEXT, case-blind, in its order.
+// The names of the names pages that contain TEXT, case-blind, in their order: the index leads to
+// each page.
 async function namesContaining(DIR, PAGE, TEXT) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
-  const NAMES =
-      await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent));
+  const PAGES = await PAGE.$$eval('table tr td:first-child a', (AS) => AS.map((A) => A.href));
+  const NAMES = [];
+  for (const HREF of PAGES) {
+    await PAGE.goto(HREF);
+    NAMES.push(...await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent)));
+  }
   return NAMES.filter((N) => N.toLowerCase().includes(TEXT));
 }
 
-// Whether the data script holds what index.json holds, read back by the layout it is written in.
-async function checkData(DIR, PAGE) {
+// The search's data as the shell reads it: its first script, then each part, run as the shell
+// runs them.
+function readParts(DIR) {
+  const vm = require('vm');
+  const CONTEXT = { window: {}, PARTS: [] };
+  CONTEXT.KAVRIN2APART = (K, P) => { CONTEXT.PARTS[K] = P; };
+  vm.runInNewContext(fs.readFileSync(path.join(DIR, 'kavrin2a-data.js'), 'utf8') +
+      '\nwindow.KAVRIN2ADATA = KAVRIN2ADATA;', CONTEXT);
+  const D = CONTEXT.window.KAVRIN2ADATA;
+  for (const P of D.parts) vm.runInNewContext(fs.readFileSync(path.join(DIR, P.script), 'utf8'),
+    CONTEXT);
+  return { D, PARTS: CONTEXT.PARTS };
+}
+
+// Whether the search's parts hold every declaration of index.json, each once, with its kind,
+// owner and whether it is documented; those with a page lead to it inside its unit's frames,
+// the others to their API entry.
+async function checkData(DIR) {
   let INDEX = null;
   try {
     INDEX = JSON.parse(fs.readFileSync(path.join(DIR, 'index.json'), 'utf8'));
@@ -290,26 +311,34 @@ async function checkData(DIR, PAGE) {
     check('index.json is JSON', false, E.message);
     return;
   }
-  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
-  const DATA = await PAGE.evaluate(() => {
-    const D = window.KAVRIN2ADATA;
-    const KINDS = ['constant', 'type', 'variable', 'object type', 'field', 'constructor',
-      'destructor', 'method'];
-    const UNITS = D.units.map((U) => {
-      const DECLARATIONS = [];
-      for (let J = U.first; J < U.first + U.count; ++J) {
-        DECLARATIONS.push({ kind: KINDS[D.kinds.charCodeAt(J) - 48], name: D.names[J],
-          owner: D.owners[J] === 0 ? null : D.ownernames[D.owners[J] - 1], line: D.lines[J],
-          documented: D.documented[J] === '1',
-          page: D.pages[J] === 0 ? null : D.pagenames[D.pages[J] - 1] });
-      }
-      return { path: U.path, folder: U.folder, name: U.name, status: U.status, fatal: U.fatal,
-        declarations: DECLARATIONS };
-    });
-    return { version: D.version, units: UNITS };
+  const { D, PARTS } = readParts(DIR);
+  const ROW = (U, KIND, NAME, OWNER, DOCUMENTED, TO) =>
+    JSON.stringify([U, KIND, NAME, OWNER, DOCUMENTED, TO]);
+  const WANT = [], GOT = [];
+  INDEX.units.forEach((U, I) => {
+    for (const X of U.declarations) {
+      const Q = X.owner === null ? X.name : `${X.owner}.${X.name}`;
+      const FRAMED = U.status === 'documented' && X.page !== null;
+      WANT.push(ROW(I, X.kind, X.name, X.owner, X.documented,
+          FRAMED ? `kavrin2a-frames/${X.page}` : `kavrin2a-api/${U.folder}.htm#${Q}`));
+    }
   });
+  PARTS.forEach((P) => {
+    P.names.forEach((NAME, J) => {
+      const U = P.units[J], OWNER = P.owners[J] === 0 ? null : P.ownernames[P.owners[J] - 1];
+      const Q = OWNER === null ? NAME : `${OWNER}.${NAME}`;
+      const AT = P.anchors.indexOf(J);
+      const ANCHOR = AT >= 0 && AT % 2 === 0 ? P.anchors[AT + 1] : Q;
+      GOT.push(ROW(U, D.kinds[P.kinds.charCodeAt(J) - 48], NAME, OWNER, P.documented[J] === '1',
+          P.pages[J] > 0 ? decodeURIComponent(P.framesets[P.pages[J] - 1]) :
+            `${decodeURIComponent(D.units[U].api)}#${ANCHOR}`));
+    });
+  });
+  WANT.sort();
+  GOT.sort();
   check('the search data holds what index.json holds',
-      JSON.stringify(DATA) === JSON.stringify(INDEX), 'they differ');
+      JSON.stringify(WANT) === JSON.stringify(GOT) && D.count === GOT.length,
+      `${JSON.stringify(WANT).slice(0, 300)} / ${JSON.stringify(GOT).slice(0, 300)}`);
 }
 
 // The names of a larger project: at most 50 results, then a line of how many more.
@@ -447,6 +476,12 @@ async function openFromNames(DIR, PAGE, NAME) {
   await viewShows(DIR, PAGE, 'names.htm');
   const MARKED = await marked(PAGE, 'Names');
   check('the bar marks the project page shown', MARKED === 'Names', MARKED);
+  // The index leads to the page of the name's initial, which the bar marks too.
+  const INITIAL = `kavrin2a-names/${NAME[0].toLowerCase()}.htm`;
+  await viewOf(PAGE).click(`a[href="${INITIAL}"]`);
+  await viewShows(DIR, PAGE, INITIAL);
+  const STILL = await marked(PAGE, 'Names');
+  check('the bar marks the names on a names page', STILL === 'Names', STILL);
   await viewOf(PAGE).click(`a:text-is("${NAME}")`);
 }
 
@@ -631,13 +666,23 @@ async function main() {
     await checkClosing(SITES[0], PAGE);
     await checkMore(SITES[2], PAGE);
     await checkRanking(SITES[3], PAGE);
-    for (const SITE of SITES) await checkData(SITE, PAGE);
+    for (const SITE of SITES) await checkData(SITE);
     await checkContrast(SITES[0], PAGE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, 'with no settings');
     await checkContrast(SITES[2], PAGE, 'with dark headings');
+    // The summary counts by unit and leads to the unit's own page, which lists what it leaves
+    // undocumented.
     await PAGE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
-    const LISTED = await PAGE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
-    check('the coverage page lists what is undocumented', LISTED === 'object type TKept 5 object type TLost 11', LISTED);
+    const SUMMARY = await PAGE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
+    check('the coverage summary counts by unit and folder', SUMMARY ===
+        'Broken 0 / 2 0.0% 2 0 API Gen0 122 / 122 100.0% 0 0 API total 122 / 124 98.4% 2   ' +
+        '2 122 / 124 98.4%', SUMMARY);
+    await PAGE.click('a:text-is("Broken")');
+    await PAGE.waitForURL(/kavrin2a-coverage\/broken\.htm$/);
+    const LISTED = await PAGE.$$eval('h2 + table td',
+        (TDS) => TDS.map((T) => T.textContent).join(' '));
+    check('the coverage page of a unit lists what is undocumented',
+        LISTED === 'object type TKept 5 object type TLost 11', LISTED);
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
   } finally {
     await BROWSER.close();

@@ -116,10 +116,11 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ("", R.ERR) << ROW;
     // Nothing changed beside the site, and the site holds the units' folders and its own files.
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
-    std::vector<std::string> TOP = {".kavrin2a-site",    "coverage.htm",       "hierarchy.htm",
-                                    "index.htm",         "index.json",         "kavrin2a-data.js",
-                                    "kavrin2a-frames",   "kavrin2a-search.js", "names.htm",
-                                    "units.htm"};
+    std::vector<std::string> TOP = {
+        ".kavrin2a-site",  "coverage.htm",      "hierarchy.htm",   "index.htm",
+        "index.json",      "kavrin2a-coverage", "kavrin2a-data.js", "kavrin2a-frames",
+        "kavrin2a-names",  "kavrin2a-search",   "kavrin2a-search.js", "names.htm",
+        "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));
@@ -132,7 +133,7 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos, READWHOLE(T.AT / "site" / "units.htm")
-                                       .find("would leave the site</td><td>0 / 0</td><td></td></tr>"))
+                                       .find("would leave the site</td><td>0 / 0</td><td></td><td></td></tr>"))
           << ROW;
     }
   }

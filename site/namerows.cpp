@@ -1,0 +1,211 @@
+// The rows of the names, where each leads, and their pages.
+
+#include "site/namerows.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/ascii.h"
+#include "site/projectpages.h"
+
+namespace {
+
+// The byte C of a name as a file name or an anchor writes it in place of itself: "_" and two
+// lower-case hexadecimal digits.
+void HEXBYTE(std::string& S, char C) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  const auto B = static_cast<unsigned char>(C);
+  S += '_';
+  S += DIGITS[B >> 4];
+  S += DIGITS[B & 15];
+}
+
+bool LETTERORDIGIT(char C) {
+  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
+}
+
+// The anchor of a qualified name before its number.
+std::string ANCHORTEXT(std::string_view OWNER, std::string_view NAME) {
+  std::string S;
+  const auto ADD = [&](std::string_view T) {
+    for (const char C : T)
+      if (LETTERORDIGIT(C) || C == '.' || C == '-' || C == '_')
+        S += C;
+      else
+        HEXBYTE(S, C);
+  };
+  ADD(OWNER);
+  if (!OWNER.empty()) S += '.';
+  ADD(NAME);
+  return S;
+}
+
+// How the qualified names of A and B compare byte by byte in small letters: below 0, 0 or above.
+int COMPAREBLIND(const NAMEROW& A, const NAMEROW& B) {
+  const std::string_view PA[3] = {A.OWNER, A.OWNER.empty() ? "" : ".", A.NAME};
+  const std::string_view PB[3] = {B.OWNER, B.OWNER.empty() ? "" : ".", B.NAME};
+  int KA = 0, KB = 0;
+  std::size_t IA = 0, IB = 0;
+  for (;;) {
+    while (KA < 3 && IA == PA[KA].size()) ++KA, IA = 0;
+    while (KB < 3 && IB == PB[KB].size()) ++KB, IB = 0;
+    if (KA == 3 || KB == 3) return (KA == 3 ? 0 : 1) - (KB == 3 ? 0 : 1);
+    const auto CA = static_cast<unsigned char>(SMALLLETTER(PA[KA][IA++]));
+    const auto CB = static_cast<unsigned char>(SMALLLETTER(PB[KB][IB++]));
+    if (CA != CB) return CA < CB ? -1 : 1;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> ANCHORSOF(const UNITRESULT& R) {
+  std::vector<std::string> ANCHORS;
+  ANCHORS.reserve(R.DECLARATIONS.size());
+  std::map<std::string, int> SEEN;
+  for (const SITEDECLARATION& D : R.DECLARATIONS) {
+    std::string A = ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D));
+    const int N = ++SEEN[A];
+    if (N > 1) A += "-" + std::to_string(N);
+    ANCHORS.push_back(std::move(A));
+  }
+  return ANCHORS;
+}
+
+std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PAGE,
+                     std::string_view ANCHOR) {
+  if (COMPLETED && !PAGE.empty()) return LINKTARGET(FRAMEDLINK(REL, std::string(PAGE)));
+  return LINKTARGET(APIPAGEOF(REL)) + "#" + std::string(ANCHOR);
+}
+
+std::vector<NAMEROW> NAMEROWS(const std::vector<UNIT>& UNITS,
+                              const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<NAMEROW> ROWS;
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNITRESULT& R = RESULTS[I];
+    if (!UNITS[I].REFUSED.empty()) continue;
+    const std::vector<std::string> ANCHORS = ANCHORSOF(R);
+    const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
+    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J) {
+      const SITEDECLARATION& D = R.DECLARATIONS[J];
+      const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
+      ROWS.push_back(NAMEROW{R.NAMEOF(D), R.OWNEROF(D),
+                             KINDNAME(static_cast<DECLARATIONKIND>(D.KIND)), {},
+                             TARGETOF(UNITS[I].REL, COMPLETED, PAGE, ANCHORS[J]),
+                             static_cast<std::uint32_t>(I), D.KIND, D.DOCUMENTED,
+                             COMPLETED && !PAGE.empty()});
+    }
+  }
+  // The rows stand in unit and line order already.
+  std::stable_sort(ROWS.begin(), ROWS.end(), [](const NAMEROW& A, const NAMEROW& B) {
+    if (const int C = COMPAREBLIND(A, B)) return C < 0;
+    return A.ORDER < B.ORDER;
+  });
+  return ROWS;
+}
+
+std::string QUALIFIEDNAME(const NAMEROW& R) {
+  std::string S(R.OWNER);
+  if (!S.empty()) S += '.';
+  return S += R.NAME;
+}
+
+namespace {
+
+// The first N characters of S (fewer when it holds fewer), case-blind.
+std::string PREFIXOF(std::string_view S, std::size_t N) {
+  std::size_t AT = 0;
+  for (std::size_t K = 0; K < N && AT < S.size(); ++K) {
+    const std::size_t L = UTF8LENGTH(S.substr(AT));
+    AT += L == 0 ? 1 : L;
+  }
+  return SMALLLETTERS(S.substr(0, AT));
+}
+
+// A folded prefix as a part of a file's name.
+std::string FILEPART(std::string_view PREFIX) {
+  std::string S;
+  for (const char C : PREFIX)
+    if ((C >= 'a' && C <= 'z') || (C >= '0' && C <= '9'))
+      S += C;
+    else
+      HEXBYTE(S, C);
+  return S;
+}
+
+// The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
+// DEPTH - 1 characters, onto pages of at most MOST rows each.
+struct SPLITTER {
+  const std::vector<std::string>& NAMES;
+  std::size_t MOST;
+  std::vector<NAMESPAGE> PAGES;
+  std::string INITIAL;
+
+  void ADDPAGE(std::size_t FROM, std::size_t TO, const std::string& FIRST,
+               const std::string& LAST) {
+    const bool RANGE = FIRST != LAST;
+    PAGES.push_back({FROM, TO - FROM, FILEPART(FIRST) + (RANGE ? "-" + FILEPART(LAST) : ""),
+                     INITIAL, RANGE ? FIRST + "-" + LAST : FIRST});
+  }
+
+  // Rows FROM..TO of one spelling, on pages of MOST, the second and later numbered.
+  void SAMENAME(std::size_t FROM, std::size_t TO, const std::string& PREFIX) {
+    for (std::size_t AT = FROM, N = 1; AT < TO; AT += MOST, ++N) {
+      ADDPAGE(AT, std::min(TO, AT + MOST), PREFIX, PREFIX);
+      if (N > 1) PAGES.back().FILE += "." + std::to_string(N);
+    }
+  }
+
+  // Rows FROM..TO, more than MOST, that share their first DEPTH - 1 characters.
+  void SPLIT(std::size_t FROM, std::size_t TO, std::size_t DEPTH) {
+    // Characters that every row shares are no split: the first and last row share what all do.
+    while (PREFIXOF(NAMES[FROM], DEPTH) == PREFIXOF(NAMES[TO - 1], DEPTH) &&
+           PREFIXOF(NAMES[FROM], DEPTH).size() > PREFIXOF(NAMES[FROM], DEPTH - 1).size())
+      ++DEPTH;
+    if (PREFIXOF(NAMES[FROM], DEPTH) == PREFIXOF(NAMES[TO - 1], DEPTH))
+      return SAMENAME(FROM, TO, PREFIXOF(NAMES[FROM], DEPTH));
+    std::size_t PAGEFROM = FROM;  // the rows gathered for the next page
+    std::string FIRST, LAST;
+    for (std::size_t AT = FROM; AT < TO;) {
+      const std::string P = PREFIXOF(NAMES[AT], DEPTH);
+      std::size_t END = AT + 1;
+      while (END < TO && PREFIXOF(NAMES[END], DEPTH) == P) ++END;
+      if (END - PAGEFROM > MOST && PAGEFROM < AT) {
+        ADDPAGE(PAGEFROM, AT, FIRST, LAST);
+        PAGEFROM = AT;
+      }
+      if (END - AT > MOST) {
+        SPLIT(AT, END, DEPTH + 1);
+        PAGEFROM = END;
+      } else {
+        if (PAGEFROM == AT) FIRST = P;
+        LAST = P;
+      }
+      AT = END;
+    }
+    if (PAGEFROM < TO) ADDPAGE(PAGEFROM, TO, FIRST, LAST);
+  }
+};
+
+}  // namespace
+
+std::string INITIALOF(std::string_view NAME) { return PREFIXOF(NAME, 1); }
+std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }
+
+std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST) {
+  SPLITTER S{QUALIFIED, MOST, {}, {}};
+  for (std::size_t AT = 0; AT < QUALIFIED.size();) {
+    S.INITIAL = PREFIXOF(QUALIFIED[AT], 1);
+    std::size_t END = AT + 1;
+    while (END < QUALIFIED.size() && PREFIXOF(QUALIFIED[END], 1) == S.INITIAL) ++END;
+    const std::size_t FIRSTPAGE = S.PAGES.size();
+    if (END - AT <= MOST)
+      S.ADDPAGE(AT, END, S.INITIAL, S.INITIAL);
+    else
+      S.SPLIT(AT, END, 2);
+    for (std::size_t K = FIRSTPAGE; K < S.PAGES.size(); ++K)
+      if (S.PAGES[K].FILE.size() > 100)
+        S.PAGES[K].FILE = FILEPART(S.INITIAL) + ".p" + std::to_string(K - FIRSTPAGE + 1);
+    AT = END;
+  }
+  return S.PAGES;
+}
