@@ -232,8 +232,13 @@ std::vector<std::pair<std::string, std::vector<std::size_t>>> BYFOLDER(
   return FOLDERS;
 }
 
-// The heading of a folder's part of a page, and the line of its totals or the project's.
-std::string FOLDERHEADING(const std::string& FOLDER) { return "<h2>" + PAGETEXT(FOLDER) + "</h2>\n"; }
+// The start of a folder's part of a page with ROWS rows in its table: a browser lays it out only
+// when it comes into view, which keeps a page of thousands of units quick to open; until then it
+// stands in for about the height of its heading and rows.
+std::string FOLDERHEADING(const std::string& FOLDER, std::size_t ROWS) {
+  return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+         std::to_string(40 + 22 * (ROWS + 1)) + "px\">\n<h2>" + PAGETEXT(FOLDER) + "</h2>\n";
+}
 
 // The whole project's totals: its units and what they document of what they declare.
 std::string TOTALTABLE(std::size_t UNITS, const COVERED& TOTAL) {
@@ -246,7 +251,7 @@ void UNITSPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
   S += HEAD(0, C);
   COVERED TOTAL;
   for (const auto& [FOLDER, PLACES] : BYFOLDER(P.UNITS)) {
-    S += FOLDERHEADING(FOLDER);
+    S += FOLDERHEADING(FOLDER, PLACES.size() + 1);
     S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
          "<th>constants</th><th>types</th><th>variables</th><th>object types</th><th>hints</th>"
          "<th>warnings</th><th>documented / declared</th><th>documented</th><th>API</th></tr>\n";
@@ -273,7 +278,7 @@ void UNITSPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
       S += ONE.CELLS() + CELL(APILINK(U, "")) + "</tr>\n";
     }
     S += "<tr><td colspan=\"8\">total</td>" + INFOLDER.CELLS() + "<td></td></tr>\n</table>\n"
-         "</div>\n";
+         "</div>\n</div>\n";
   }
   S += TOTALTABLE(P.UNITS.size(), TOTAL);
   S += "<p>Constants, types, variables and object types count the entries of the unit's own "
@@ -388,7 +393,7 @@ void COVERAGEPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
   S += HEAD(3, C);
   COVERED TOTAL;
   for (const auto& [FOLDER, PLACES] : BYFOLDER(P.UNITS)) {
-    S += FOLDERHEADING(FOLDER);
+    S += FOLDERHEADING(FOLDER, PLACES.size() + 1);
     S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th>"
          "<th>documented / declared</th><th>documented</th><th>undocumented</th>"
          "<th>stray tags</th><th>API</th></tr>\n";
@@ -407,7 +412,7 @@ void COVERAGEPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
     }
     S += "<tr><td>total</td>" + INFOLDER.CELLS() + "<td>" +
          std::to_string(INFOLDER.DECLARED - INFOLDER.DOCUMENTED) +
-         "</td><td></td><td></td></tr>\n</table>\n</div>\n";
+         "</td><td></td><td></td></tr>\n</table>\n</div>\n</div>\n";
   }
   S += TOTALTABLE(P.UNITS.size(), TOTAL);
   S += FOOT;

@@ -13,8 +13,8 @@
 // parts are still to come).
 //
 // The names come in parts, one script for each initial (KAVRIN2APART, site/search.h), asked for
-// one after another once the shell is read; the part of the initial of a text typed is asked for
-// at once. The results stand for the parts that are in, and are looked for again as each further
+// one after another once the shell has loaded; the part of the initial of a text typed is asked
+// for at once. The results stand for the parts that are in, and are looked for again as each further
 // part comes. A result leads to the tag page that documents it, else to its API entry.
 //
 // The list is a listbox of options under the box (role combobox, aria-expanded, aria-controls,
@@ -367,6 +367,7 @@
   // Text typed before the search was ready is looked for now, in its part first; the other
   // parts follow.
   if (BOX.value.trim() !== '') ask(partOf(BOX.value.trim().toLowerCase()));
-  askNext();
+  if (document.readyState === 'complete') askNext();
+  else window.addEventListener('load', askNext);
   if (document.activeElement === BOX) show();
 })();

@@ -224,25 +224,30 @@ TEST(NAMESPAGES, AnIndexAndAPageForEachInitial) {
 TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {
   PROJECT P;
   P.RESULTS[0].STRAYTAGS = {STRAYTAG{KINDVARIABLE, 12}};
+  // Each folder's part is laid out when it comes into view: its heading and three or four rows.
+  const auto FOLDER = [](const std::string& NAME, int HEIGHT) {
+    return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+           std::to_string(HEIGHT) + "px\">\n<h2>" + NAME + "</h2>\n";
+  };
   const std::string HEADER =
       "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th>"
       "<th>documented / declared</th><th>documented</th><th>undocumented</th>"
       "<th>stray tags</th><th>API</th></tr>\n";
   const PROJECTPAGES PAGES = MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{});
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + "<h2>geo</h2>\n" + HEADER +
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + FOLDER("geo", 106) + HEADER +
                 "<tr><td><a href=\"kavrin2a-coverage/geo/Shapes.htm\">Shapes</a></td>"
                 "<td>4 / 5</td><td>80.0%</td><td>1</td><td>1</td>"
                 "<td><a href=\"kavrin2a-api/geo/Shapes.htm\">API</a></td></tr>\n"
                 "<tr><td>total</td><td>4 / 5</td><td>80.0%</td><td>1</td><td></td><td></td></tr>\n"
-                "</table>\n</div>\n"
+                "</table>\n</div>\n</div>\n" +
                 // the fatal unit and the refused one stand at the top of the site
-                "<h2>.</h2>\n" + HEADER +
+                FOLDER(".", 128) + HEADER +
                 "<tr><td><a href=\"kavrin2a-coverage/bad.htm\">Bad</a></td>"
                 "<td>0 / 1</td><td>0.0%</td><td>1</td><td>0</td>"
                 "<td><a href=\"kavrin2a-api/bad.htm\">API</a></td></tr>\n"
                 "<tr><td>odd</td><td>0 / 0</td><td></td><td>0</td><td>0</td><td></td></tr>\n"
                 "<tr><td>total</td><td>0 / 1</td><td>0.0%</td><td>1</td><td></td><td></td></tr>\n"
-                "</table>\n</div>\n"
+                "</table>\n</div>\n</div>\n"
                 "<h2>Total</h2>\n<table border=\"1\">\n<tr><th>units</th>"
                 "<th>documented / declared</th><th>documented</th></tr>\n"
                 "<tr><td>3</td><td>4 / 6</td><td>66.7%</td></tr>\n</table>\n" + PAGEFOOT,

@@ -52,13 +52,16 @@ constexpr EXPECTEDCOLOURS FIXTURECOLOURS{"#000000", "#102030", "#FFFFFF", "#A0B0
                                          "#000000", "#FFFFF0", "#000000", false};
 
 // The table of a folder's units on the units page, with its ROWS and its TOTAL cells.
-std::string FOLDERTABLE(const std::string& FOLDER, const std::string& ROWS,
+// It is laid out when it comes into view, standing in for HEIGHT pixels until then.
+std::string FOLDERTABLE(const std::string& FOLDER, int HEIGHT, const std::string& ROWS,
                         const std::string& TOTAL) {
-  return "<h2>" + FOLDER + "</h2>\n<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
+  return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+         std::to_string(HEIGHT) + "px\">\n<h2>" + FOLDER +
+         "</h2>\n<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
          "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
          "<th>object types</th><th>hints</th><th>warnings</th><th>documented / declared</th>"
          "<th>documented</th><th>API</th></tr>\n" + ROWS +
-         "<tr><td colspan=\"8\">total</td>" + TOTAL + "<td></td></tr>\n</table>\n</div>\n";
+         "<tr><td colspan=\"8\">total</td>" + TOTAL + "<td></td></tr>\n</table>\n</div>\n</div>\n";
 }
 
 // The cell of the link to the API page of the unit folder REL, as a link target.
@@ -69,18 +72,18 @@ std::string APICELL(const std::string& REL) {
 // The folders in the order of their first units: "a & b", the top, "sub" and "sub/deeper".
 const std::string UNITSPAGE =
     PAGEHEAD(0, FIXTURECOLOURS) +
-    FOLDERTABLE("a &amp; b",
+    FOLDERTABLE("a &amp; b", 106,
                 "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
                 "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
                 "<td>0</td><td>1 / 1</td><td>100.0%</td>" + APICELL("a%20%26%20b/c%20d") +
                 "</tr>\n",
                 "<td>1 / 1</td><td>100.0%</td>") +
-    FOLDERTABLE(".",
+    FOLDERTABLE(".", 106,
                 "<tr><td><a href=\"base/index.htm\">Base</a></td><td>tree/base.pas</td><td>1</td>"
                 "<td>0</td><td>1</td><td>1</td><td>0</td><td>0</td><td>6 / 6</td><td>100.0%</td>" +
                 APICELL("base") + "</tr>\n",
                 "<td>6 / 6</td><td>100.0%</td>") +
-    FOLDERTABLE("sub",
+    FOLDERTABLE("sub", 128,
                 "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td><td>tree/sub/Shapes.PP</td>"
                 "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td><td>6 / 6</td>"
                 "<td>100.0%</td>" + APICELL("sub/Shapes") + "</tr>\n"
@@ -89,7 +92,7 @@ const std::string UNITSPAGE =
                 APICELL("sub/slash") + "</tr>\n",
                 "<td>6 / 6</td><td>100.0%</td>") +
     // the fatal unit's object type counts, undocumented
-    FOLDERTABLE("sub/deeper",
+    FOLDERTABLE("sub/deeper", 106,
                 "<tr><td>Broken</td><td>tree/sub/deeper/broken.pas</td><td colspan=\"6\">fatal: "
                 "&quot;=object&quot;-statement has to follow &quot;{O...} [{I..}]&quot; on the "
                 "next line at line 9</td><td>0 / 1</td><td>0.0%</td>" +
