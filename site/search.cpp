@@ -90,14 +90,13 @@ void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_
 }  // namespace
 
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
+  std::vector<std::string> QUALIFIED;
+  QUALIFIED.reserve(P.ROWS.size());
+  for (const NAMEROW& R : P.ROWS) QUALIFIED.push_back(QUALIFIEDNAME(R));
   std::vector<SEARCHPART> PARTS;
-  for (std::size_t AT = 0; AT < P.ROWS.size();) {
-    const std::string INITIAL = INITIALOF(QUALIFIEDNAME(P.ROWS[AT]));
-    std::size_t END = AT + 1;
-    while (END < P.ROWS.size() && INITIALOF(QUALIFIEDNAME(P.ROWS[END])) == INITIAL) ++END;
-    PARTS.push_back({AT, END, INITIAL, "kavrin2a-search/" + FILEPARTOF(INITIAL) + ".js"});
-    AT = END;
-  }
+  for (const NAMESPAGE& G : SPLITNAMES(QUALIFIED, SEARCHPARTROWS))
+    PARTS.push_back({G.FROM, G.FROM + G.COUNT, G.INITIAL, G.PREFIXES,
+                     "kavrin2a-search/" + G.FILE + ".js"});
   return PARTS;
 }
 
@@ -119,6 +118,7 @@ void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
   S += "],\n\"parts\": [";
   for (std::size_t I = 0; I < PARTS.size(); ++I)
     S += std::string(I > 0 ? ",\n" : "\n") + "{\"initial\": " + JSONTEXT(PARTS[I].INITIAL) +
+         ", \"prefixes\": " + JSONTEXT(PARTS[I].PREFIXES) +
          ", \"script\": " + JSONTEXT(PARTS[I].SCRIPT) +
          ", \"count\": " + std::to_string(PARTS[I].TO - PARTS[I].FROM) + "}";
   S += "],\n\"count\": " + std::to_string(P.ROWS.size()) + "};\n";

@@ -34,9 +34,10 @@
 // declarations, each with "api", the link target of its API page (null for a unit refused before
 // it was read); "kinds" the names of the kinds, "places" each one's place within a group of
 // results (0 types, 1 constants and variables, 2 the others); "parts" the other parts in the
-// names' order, each with the "initial" every name in it begins with (INITIALOF), its "script"
-// and its "count" of names; "count" all of them. Together the parts hold every row of NAMEROWS.
-// The part K, "kavrin2a-search/FILE.js" (FILE the initial as FILEPARTOF writes it), calls
+// names' order, each with the "initial" every name in it begins with (INITIALOF), the "prefixes"
+// it covers, its "script" and its "count" of names; "count" all of them. Together the parts hold
+// every row of NAMEROWS, split as SPLITNAMES splits them, SEARCHPARTROWS at most a part.
+// The part K, "kavrin2a-search/FILE.js" (FILE as SPLITNAMES names a page), calls
 // KAVRIN2APART(K, PART), PART holding for each of its rows in order: "names" its own name;
 // "owners" 0 or the place from 1 of its owner in "ownernames"; "kinds" a character, "0" and the
 // number of its kind; "units" its unit's place; "documented" a "1" or "0"; "pages" 0 or, for a
@@ -48,9 +49,13 @@
 struct SEARCHPART {
   std::size_t FROM, TO;  // rows of the project's list
   std::string INITIAL;
+  std::string PREFIXES;
   std::string SCRIPT;    // its path in the site's folder
 };
-// The parts of P's rows, one for each initial.
+// The most rows of a part: a part loads in well under the time a reader waits for the first
+// results.
+inline constexpr std::size_t SEARCHPARTROWS = 50000;
+// The parts of P's rows.
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P);
 // The first part, written to OUT.
 void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, PAGEOUT& OUT);

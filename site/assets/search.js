@@ -12,10 +12,11 @@
 // comment, then a line "and N more", or "nothing found" when there is none ("searching" while
 // parts are still to come).
 //
-// The names come in parts, one script for each initial (KAVRIN2APART, site/search.h), asked for
-// one after another once the shell has loaded; the part of the initial of a text typed is asked
-// for at once. The results stand for the parts that are in, and are looked for again as each further
-// part comes. A result leads to the tag page that documents it, else to its API entry.
+// The names come in parts, scripts of at most 50,000 names of one initial each (KAVRIN2APART,
+// site/search.h), asked for one after another once the shell has loaded; the parts of the initial
+// of a text typed are asked for at once. The results stand for the parts that are in, and are
+// looked for again as each further part comes. A result leads to the tag page that documents it,
+// else to its API entry.
 //
 // The list is a listbox of options under the box (role combobox, aria-expanded, aria-controls,
 // aria-activedescendant naming the chosen option), each option naming the page of its result (it
@@ -83,7 +84,7 @@
 
   // Asks for the script of part K, once.
   function ask(K) {
-    if (K < 0 || ASKED[K]) return;
+    if (ASKED[K]) return;
     ASKED[K] = true;
     var S = document.createElement('script');
     S.src = DATA.parts[K].script;
@@ -100,12 +101,11 @@
       }
     }
   }
-  // The part of the names that begin as TEXT (lower case) does, or -1.
-  function partOf(TEXT) {
-    var C = TEXT.codePointAt(0), FIRST = String.fromCodePoint(C);
+  // Asks for the parts of the names that begin as TEXT (lower case) does, those of its initial.
+  function askFor(TEXT) {
+    var FIRST = String.fromCodePoint(TEXT.codePointAt(0));
     for (var K = 0; K < DATA.parts.length; ++K)
-      if (DATA.parts[K].initial.toLowerCase() === FIRST) return K;
-    return -1;
+      if (DATA.parts[K].initial.toLowerCase() === FIRST) ask(K);
   }
 
   var CHOSEN = 0, LAST = '', MATCHED = null, OPEN = false, LOADED = false;
@@ -274,7 +274,7 @@
       return;
     }
     if (TEXT !== LAST) {
-      ask(partOf(TEXT));
+      askFor(TEXT);
       list(find(TEXT));
       LAST = TEXT;
     }
@@ -366,7 +366,7 @@
   });
   // Text typed before the search was ready is looked for now, in its part first; the other
   // parts follow.
-  if (BOX.value.trim() !== '') ask(partOf(BOX.value.trim().toLowerCase()));
+  if (BOX.value.trim() !== '') askFor(BOX.value.trim().toLowerCase());
   if (document.readyState === 'complete') askNext();
   else window.addEventListener('load', askNext);
   if (document.activeElement === BOX) show();

@@ -281,7 +281,8 @@ async function namesContaining(DIR, PAGE, TEXT) {
   const NAMES = [];
   for (const HREF of PAGES) {
     await PAGE.goto(HREF);
-    NAMES.push(...await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent)));
+    NAMES.push(...await PAGE.$$eval('table tr td:first-child',
+        (TDS) => TDS.map((T) => T.textContent)));
   }
   return NAMES.filter((N) => N.toLowerCase().includes(TEXT));
 }
@@ -439,12 +440,13 @@ async function checkClosing(DIR, PAGE) {
 
 // The ranking of the fixture: equal names, then those that start with the text (a T, P, E or I
 // before an upper-case letter left out), then those that contain it; in each group types and
-// object types, then constants and variables, then members.
+// object types, then constants and variables, then members, the documented ones first.
 async function checkRanking(DIR, PAGE) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
   const CASES = [
-    ['kas', 'Kas,ABox.Kas,PKasen,TKasenxe0,KasLimit,KasMax,ABox.KasenpoValue5,TKasenxe0.Init,' +
-      'Tkassel,TXkas,MaxKas,ABox.HasKasten', '12 results'],
+    // Kasa, undocumented, after the documented constants and variables that start with the text
+    ['kas', 'Kas,ABox.Kas,PKasen,TKasenxe0,KasLimit,KasMax,Kasa,ABox.KasenpoValue5,' +
+      'TKasenxe0.Init,Tkassel,TXkas,MaxKas,ABox.HasKasten', '13 results'],
     ['kasen', 'PKasen,TKasenxe0,ABox.KasenpoValue5,TKasenxe0.Init', '4 results'],
     ['tkas', 'TKasenxe0,Tkassel,TKasenxe0.Init', '3 results'],
     ['kasenxe0.i', 'TKasenxe0.Init', '1 result'],
@@ -455,6 +457,14 @@ async function checkRanking(DIR, PAGE) {
     check(`the ranking of "${TEXT}"`, R.NAMES.join() === NAMES, R.NAMES.join());
     check(`the live region for "${TEXT}"`, C.LIVE === LIVE, C.LIVE);
   }
+  // An undocumented name leads to its API entry, and its result shows its kind and unit.
+  await search(PAGE, 'kasa');
+  const FIRST = await PAGE.$eval('#kavrin-options [role="option"]', (O) => ({
+    HREF: O.getAttribute('data-href'),
+    TEXT: Array.from(O.children).map((S) => S.textContent).join('|') }));
+  check('an undocumented result leads to its API entry',
+      FIRST.HREF === 'kavrin2a-api/ranking.htm#Kasa' && FIRST.TEXT === 'Kasa|constant|Ranking',
+      JSON.stringify(FIRST));
 }
 
 // The entries of the bar marked as the page shown, once they are EXPECTED or a while has passed:

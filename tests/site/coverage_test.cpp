@@ -272,7 +272,8 @@ TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {
   };
   for (const auto& C : CASES) {
     std::vector<PAGE> GOT;
-    for (const NAMESPAGE& P : SPLITNAMES(C.NAMES, C.MOST)) GOT.emplace_back(P.FILE, P.FROM, P.COUNT);
+    for (const NAMESPAGE& P : SPLITNAMES(C.NAMES, C.MOST))
+      GOT.emplace_back(P.FILE, P.FROM, P.COUNT);
     EXPECT_EQ(C.PAGES, GOT) << C.WHAT;
   }
   const std::vector<NAMESPAGE> PACKED = SPLITNAMES({"t", "ta", "tb"}, 2);

@@ -133,7 +133,8 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos, READWHOLE(T.AT / "site" / "units.htm")
-                                       .find("would leave the site</td><td>0 / 0</td><td></td><td></td></tr>"))
+                                       .find("would leave the site</td><td>0 / 0</td><td></td>"
+                                             "<td></td></tr>"))
           << ROW;
     }
   }

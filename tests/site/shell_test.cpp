@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -136,9 +137,12 @@ TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
       "\"interface\"],\n"
       "\"places\": [1,0,1,0,2,2,2,2,2,2,2,2,0,0],\n"
       "\"parts\": [\n"
-      "{\"initial\": \"a\", \"script\": \"kavrin2a-search/a.js\", \"count\": 1},\n"
-      "{\"initial\": \"s\", \"script\": \"kavrin2a-search/s.js\", \"count\": 1},\n"
-      "{\"initial\": \"t\", \"script\": \"kavrin2a-search/t.js\", \"count\": 4}],\n"
+      "{\"initial\": \"a\", \"prefixes\": \"a\", \"script\": \"kavrin2a-search/a.js\", "
+      "\"count\": 1},\n"
+      "{\"initial\": \"s\", \"prefixes\": \"s\", \"script\": \"kavrin2a-search/s.js\", "
+      "\"count\": 1},\n"
+      "{\"initial\": \"t\", \"prefixes\": \"t\", \"script\": \"kavrin2a-search/t.js\", "
+      "\"count\": 4}],\n"
       "\"count\": 6};\n",
       DATASCRIPT(P.UNITS, P.RESULTS));
   const PROJECTDATA D = MAKEPROJECT(P.UNITS, P.RESULTS);
@@ -159,6 +163,32 @@ TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
             "\"framesets\": [\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"],\n"
             "\"pages\": [1,1,0,0],\n\"anchors\": [3,\"T_e9\"],\n\"comments\": []});\n",
             PART(2));
+}
+
+TEST(SEARCHPARTS, AnInitialOfMoreThanAPartTakesIsSplitByPrefix) {
+  std::vector<UNIT> UNITS{UNIT{"u.pas", "u", ""}};
+  std::vector<UNITRESULT> RESULTS(1);
+  RESULTS[0].AT = OUTCOME::COMPLETED;
+  for (int I = 0; I < 50001; ++I) {
+    char NAME[16];
+    std::snprintf(NAME, sizeof NAME, "%s%05d", I < 30000 ? "Ta" : "Tb", I);
+    RESULTS[0].ADDDECLARATION(KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), false,
+                              "");
+  }
+  const PROJECTDATA D = MAKEPROJECT(UNITS, RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(D);
+  ASSERT_EQ(2u, PARTS.size());
+  EXPECT_EQ("kavrin2a-search/ta.js", PARTS[0].SCRIPT);
+  EXPECT_EQ(30000u, PARTS[0].TO - PARTS[0].FROM);
+  EXPECT_EQ("kavrin2a-search/tb.js", PARTS[1].SCRIPT);
+  EXPECT_EQ(50001u, PARTS[1].TO);
+  const std::string FIRST =
+      GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(D, PARTS, OUT); });
+  EXPECT_NE(std::string::npos,
+            FIRST.find("{\"initial\": \"t\", \"prefixes\": \"ta\", "
+                       "\"script\": \"kavrin2a-search/ta.js\", \"count\": 30000},\n"
+                       "{\"initial\": \"t\", \"prefixes\": \"tb\", "
+                       "\"script\": \"kavrin2a-search/tb.js\", \"count\": 20001}],\n"));
 }
 
 TEST(NAMEROWS, EachLeadsToTheTagPageThatDocumentsItElseToItsAPIEntry) {

@@ -84,11 +84,13 @@ const std::string UNITSPAGE =
                 APICELL("base") + "</tr>\n",
                 "<td>6 / 6</td><td>100.0%</td>") +
     FOLDERTABLE("sub", 128,
-                "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td><td>tree/sub/Shapes.PP</td>"
+                "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td>"
+                "<td>tree/sub/Shapes.PP</td>"
                 "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td><td>6 / 6</td>"
                 "<td>100.0%</td>" + APICELL("sub/Shapes") + "</tr>\n"
                 "<tr><td>Slash</td><td>tree/sub/slash.pas</td><td colspan=\"6\">failed: cannot "
-                "create &quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td><td></td>" +
+                "create &quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td>"
+                "<td></td>" +
                 APICELL("sub/slash") + "</tr>\n",
                 "<td>6 / 6</td><td>100.0%</td>") +
     // the fatal unit's object type counts, undocumented
