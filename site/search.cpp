@@ -105,7 +105,8 @@ void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
   for (std::size_t I = 0; I < P.UNITS.size(); ++I) {
     S += I > 0 ? ",\n" : "\n";
     const UNIT& U = P.UNITS[I];
-    S += UNITFIELDSJSON(U, P.RESULTS[I]) + ", \"api\": " +
+    const std::string& NAME = P.RESULTS[I].UNITNAME;
+    S += "{\"name\": " + JSONTEXT(NAME.empty() ? U.REL : NAME) + ", \"api\": " +
          (U.REFUSED.empty() ? JSONTEXT(LINKTARGET(APIPAGEOF(U.REL))) : std::string("null")) +
          "}";
   }

@@ -136,8 +136,7 @@
   }
 
   function unitOf(P, I) {
-    var U = DATA.units[P.D.units[I]];
-    return U.name === null ? U.folder : U.name;
+    return DATA.units[P.D.units[I]].name;
   }
 
   // Whether S starts with TEXT, or, where STEMMED is 1, S after its first letter does.

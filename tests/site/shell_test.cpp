@@ -124,14 +124,10 @@ TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
   // "TShape.Area", "TShape.Draw" and Bad's "T\xE9", whose byte stands after "s".
   EXPECT_EQ(
       "var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [\n"
-      "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
-      "\"status\": \"documented\", \"fatal\": null, \"api\": \"kavrin2a-api/geo/Shapes.htm\"},\n"
-      "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
-      "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
-      "\"api\": \"kavrin2a-api/bad.htm\"},\n"
-      "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
-      "\"status\": \"failed\", \"fatal\": {\"line\": 0, \"text\": \"cannot open it\"}, "
-      "\"api\": null}],\n"
+      "{\"name\": \"Shapes\", \"api\": \"kavrin2a-api/geo/Shapes.htm\"},\n"
+      "{\"name\": \"Bad\", \"api\": \"kavrin2a-api/bad.htm\"},\n"
+      // the refused unit shows its folder
+      "{\"name\": \"odd\", \"api\": null}],\n"
       "\"kinds\": [\"constant\",\"type\",\"variable\",\"object type\",\"field\",\"constructor\","
       "\"destructor\",\"method\",\"procedure\",\"function\",\"operator\",\"property\",\"record\","
       "\"interface\"],\n"
@@ -478,14 +474,13 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   EXPECT_EQ(LABELS, INDEX.substr(INDEX.size() - LABELS.size()));
   EXPECT_EQ(0u, INDEX.find("{\"version\": 1, \"units\": [\n{\"path\": \"examples/drawing.pas\", "));
   EXPECT_EQ(4u, COUNTOF(INDEX, "{\"path\": "));
-  // The data script holds the same units (the browser test compares the whole of it).
+  // The data script holds the units and where their API pages are (the browser test compares its
+  // parts with the index).
   const std::string DATA = READWHOLE(S.AT / "site" / "kavrin2a-data.js");
   EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [\n"
-                          "{\"path\": \"examples/drawing.pas\", \"folder\": \"drawing\", "));
+                          "{\"name\": \"Drawing\", \"api\": \"kavrin2a-api/drawing.htm\"},\n"));
   EXPECT_NE(std::string::npos,
-            DATA.find(",\n{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", "
-                      "\"name\": \"Labels\", \"status\": \"documented\", \"fatal\": null, "
-                      "\"api\": \"kavrin2a-api/text/labels.htm\"}],\n"));
+            DATA.find(",\n{\"name\": \"Labels\", \"api\": \"kavrin2a-api/text/labels.htm\"}],\n"));
   EXPECT_EQ(SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"}),
             READWHOLE(S.AT / "site" / "index.htm"));
   EXPECT_EQ(FRAMESETPAGE("text/labels", "TArrow.htm", "Labels"),
