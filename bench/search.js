@@ -47,13 +47,9 @@ async function main() {
       FIRST.push(await SHOWN.jsonValue());
       NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.count);
       await PAGE.waitForLoadState('load');
-      // The parts come one after another after the load: the last one's script is in when the
-      // status no longer says "searching" for a text that nothing matches, then the text again.
-      await PAGE.waitForFunction(() => {
-        const S = document.querySelectorAll('script[src^="kavrin2a-search/"]').length;
-        return S === window.KAVRIN2ADATA.parts.length;
-      }, null, { timeout: 30000 });
-      await PAGE.waitForTimeout(1500);
+      // The parts come one after another after the load; the listbox is busy until all are in.
+      await PAGE.waitForSelector('#kavrin-options:not([aria-busy])',
+          { state: 'attached', timeout: 30000 });
       // Each later keystroke: from its input event to the layout of its results, which the
       // observer forces as soon as the list has changed.
       await PAGE.evaluate(() => {

@@ -10,7 +10,7 @@
 // then the members and routines, and within each of these the documented ones first, then in
 // the names' order. At most 50 are listed, each with its kind, unit and the first line of its
 // comment, then a line "and N more", or "nothing found" when there is none ("searching" while
-// parts are still to come).
+// parts are still to come, and the listbox aria-busy until all are in).
 //
 // The names come in parts, scripts of at most 50,000 names of one initial each (KAVRIN2APART,
 // site/search.h), asked for one after another once the shell has loaded; the parts of the initial
@@ -54,7 +54,9 @@
   // made only to be shown, or for a text that holds a ".".
   var PARTS = DATA.parts.map(function () { return null; });
   var ASKED = DATA.parts.map(function () { return false; });
+  // The listbox is busy until every part is in.
   var MISSING = PARTS.length;
+  if (MISSING > 0) OPTIONS.setAttribute('aria-busy', 'true');
 
   function takePart(K, D) {
     if (PARTS[K] !== null) return;
@@ -72,7 +74,7 @@
     for (var A = 0; A < D.anchors.length; A += 2) P.ANCHORS[D.anchors[A]] = D.anchors[A + 1];
     for (var C = 0; C < D.comments.length; C += 2) P.COMMENTS[D.comments[C]] = D.comments[C + 1];
     PARTS[K] = P;
-    --MISSING;
+    if (--MISSING === 0) OPTIONS.removeAttribute('aria-busy');
     // What is listed is looked for again, in every part that is in.
     if (LAST !== '') {
       LAST = '';
@@ -92,20 +94,31 @@
     S.addEventListener('error', askNext);
     document.head.appendChild(S);
   }
-  // The parts come one after another, in their order, behind any that a text asked for first.
+  // The initial of the text typed last: its parts come before the others.
+  var WANTED = '';
+  function wanted(K) {
+    return DATA.parts[K].initial.toLowerCase() === WANTED;
+  }
+  // The parts come one after another: those of the initial typed last, then the others in their
+  // order.
   function askNext() {
-    for (var K = 0; K < ASKED.length; ++K) {
-      if (!ASKED[K]) {
-        ask(K);
+    var NEXT = -1;
+    for (var K = ASKED.length - 1; K >= 0; --K)
+      if (!ASKED[K] && (NEXT < 0 || wanted(K) || !wanted(NEXT))) NEXT = K;
+    if (NEXT >= 0) ask(NEXT);
+  }
+  // Asks for the first part of the names that begin as TEXT (lower case) does, unless one of
+  // them is on its way already; the others of its initial follow it.
+  function askFor(TEXT) {
+    WANTED = String.fromCodePoint(TEXT.codePointAt(0));
+    for (var K = 0; K < DATA.parts.length; ++K)
+      if (wanted(K) && ASKED[K] && PARTS[K] === null) return;
+    for (var J = 0; J < DATA.parts.length; ++J) {
+      if (wanted(J) && !ASKED[J]) {
+        ask(J);
         return;
       }
     }
-  }
-  // Asks for the parts of the names that begin as TEXT (lower case) does, those of its initial.
-  function askFor(TEXT) {
-    var FIRST = String.fromCodePoint(TEXT.codePointAt(0));
-    for (var K = 0; K < DATA.parts.length; ++K)
-      if (DATA.parts[K].initial.toLowerCase() === FIRST) ask(K);
   }
 
   var CHOSEN = 0, LAST = '', MATCHED = null, OPEN = false, LOADED = false;

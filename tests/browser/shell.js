@@ -140,7 +140,13 @@ async function forward(PAGE) {
   await PAGE.goForward({ waitUntil: 'commit', timeout: 1000 }).catch(() => null);
 }
 
+// Waits until every part of the search's data is in: the listbox is busy until then.
+async function partsIn(PAGE) {
+  await PAGE.waitForSelector('#kavrin-options:not([aria-busy])', { state: 'attached' });
+}
+
 async function search(PAGE, TEXT) {
+  await partsIn(PAGE);
   await PAGE.fill('#kavrin-search', TEXT);
   return results(PAGE);
 }
@@ -592,6 +598,7 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   await PAGE.waitForTimeout(200);
   FOCUSED = await PAGE.evaluate(() => document.activeElement.id);
   check('"/" on a project page puts the cursor in the box', FOCUSED === 'kavrin-search', FOCUSED);
+  await partsIn(PAGE);
   await PAGE.keyboard.type('init');
   R = await results(PAGE);
   check('the first result is chosen', R.CHOSEN === 0 && R.NAMES[0] === 'TCircle.Init',
