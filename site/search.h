@@ -54,7 +54,7 @@ struct SEARCHPART {
 };
 // The most rows of a part: a part loads in well under the time a reader waits for the first
 // results.
-inline constexpr std::size_t SEARCHPARTROWS = 50000;
+inline constexpr std::size_t SEARCHPARTROWS = 20000;
 // The parts of P's rows.
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P);
 // The first part, written to OUT.

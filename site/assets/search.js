@@ -12,7 +12,7 @@
 // comment, then a line "and N more", or "nothing found" when there is none ("searching" while
 // parts are still to come, and the listbox aria-busy until all are in).
 //
-// The names come in parts, scripts of at most 50,000 names of one initial each (KAVRIN2APART,
+// The names come in parts, scripts of at most 20,000 names of one initial each (KAVRIN2APART,
 // site/search.h), asked for one after another once the shell has loaded; the parts of the initial
 // of a text typed are asked for at once. The results stand for the parts that are in, and are
 // looked for again as each further part comes. A result leads to the tag page that documents it,

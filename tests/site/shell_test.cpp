@@ -165,9 +165,9 @@ TEST(SEARCHPARTS, AnInitialOfMoreThanAPartTakesIsSplitByPrefix) {
   std::vector<UNIT> UNITS{UNIT{"u.pas", "u", ""}};
   std::vector<UNITRESULT> RESULTS(1);
   RESULTS[0].AT = OUTCOME::COMPLETED;
-  for (int I = 0; I < 50001; ++I) {
+  for (int I = 0; I < 20001; ++I) {
     char NAME[16];
-    std::snprintf(NAME, sizeof NAME, "%s%05d", I < 30000 ? "Ta" : "Tb", I);
+    std::snprintf(NAME, sizeof NAME, "%s%05d", I < 12000 ? "Ta" : "Tb", I);
     RESULTS[0].ADDDECLARATION(KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), false,
                               "");
   }
@@ -175,16 +175,16 @@ TEST(SEARCHPARTS, AnInitialOfMoreThanAPartTakesIsSplitByPrefix) {
   const std::vector<SEARCHPART> PARTS = SEARCHPARTS(D);
   ASSERT_EQ(2u, PARTS.size());
   EXPECT_EQ("kavrin2a-search/ta.js", PARTS[0].SCRIPT);
-  EXPECT_EQ(30000u, PARTS[0].TO - PARTS[0].FROM);
+  EXPECT_EQ(12000u, PARTS[0].TO - PARTS[0].FROM);
   EXPECT_EQ("kavrin2a-search/tb.js", PARTS[1].SCRIPT);
-  EXPECT_EQ(50001u, PARTS[1].TO);
+  EXPECT_EQ(20001u, PARTS[1].TO);
   const std::string FIRST =
       GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(D, PARTS, OUT); });
   EXPECT_NE(std::string::npos,
             FIRST.find("{\"initial\": \"t\", \"prefixes\": \"ta\", "
-                       "\"script\": \"kavrin2a-search/ta.js\", \"count\": 30000},\n"
+                       "\"script\": \"kavrin2a-search/ta.js\", \"count\": 12000},\n"
                        "{\"initial\": \"t\", \"prefixes\": \"tb\", "
-                       "\"script\": \"kavrin2a-search/tb.js\", \"count\": 20001}],\n"));
+                       "\"script\": \"kavrin2a-search/tb.js\", \"count\": 8001}],\n"));
 }
 
 TEST(NAMEROWS, EachLeadsToTheTagPageThatDocumentsItElseToItsAPIEntry) {
