@@ -41,7 +41,7 @@ std::string ANCHORTEXT(std::string_view OWNER, std::string_view NAME) {
 }
 
 // How the qualified names of A and B compare byte by byte in small letters: below 0, 0 or above.
-int COMPAREBLIND(const NAMEROW& A, const NAMEROW& B) {
+int COMPAREBLIND(const QUALIFIEDPARTS& A, const QUALIFIEDPARTS& B) {
   const std::string_view PA[3] = {A.OWNER, A.OWNER.empty() ? "" : ".", A.NAME};
   const std::string_view PB[3] = {B.OWNER, B.OWNER.empty() ? "" : ".", B.NAME};
   int KA = 0, KB = 0;
@@ -58,15 +58,27 @@ int COMPAREBLIND(const NAMEROW& A, const NAMEROW& B) {
 
 }  // namespace
 
+namespace {
+
+// The numbers of the anchors of R's declarations, at the same places: 1 for the first of each.
+std::vector<std::uint32_t> REPEATSOF(const UNITRESULT& R) {
+  std::vector<std::uint32_t> N;
+  N.reserve(R.DECLARATIONS.size());
+  std::map<std::string, std::uint32_t> SEEN;
+  for (const SITEDECLARATION& D : R.DECLARATIONS)
+    N.push_back(++SEEN[ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D))]);
+  return N;
+}
+
+}  // namespace
+
 std::vector<std::string> ANCHORSOF(const UNITRESULT& R) {
   std::vector<std::string> ANCHORS;
-  ANCHORS.reserve(R.DECLARATIONS.size());
-  std::map<std::string, int> SEEN;
-  for (const SITEDECLARATION& D : R.DECLARATIONS) {
-    std::string A = ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D));
-    const int N = ++SEEN[A];
-    if (N > 1) A += "-" + std::to_string(N);
-    ANCHORS.push_back(std::move(A));
+  const std::vector<std::uint32_t> N = REPEATSOF(R);
+  for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J) {
+    const SITEDECLARATION& D = R.DECLARATIONS[J];
+    ANCHORS.push_back(ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D)) +
+                      (N[J] > 1 ? "-" + std::to_string(N[J]) : ""));
   }
   return ANCHORS;
 }
@@ -77,29 +89,52 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
   return LINKTARGET(APIPAGEOF(REL)) + "#" + std::string(ANCHOR);
 }
 
-std::vector<NAMEROW> NAMEROWS(const std::vector<UNIT>& UNITS,
-                              const std::vector<UNITRESULT>& RESULTS) {
-  std::vector<NAMEROW> ROWS;
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<NAMEREF> ORDER;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     if (!UNITS[I].REFUSED.empty()) continue;
-    const std::vector<std::string> ANCHORS = ANCHORSOF(R);
-    const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
-    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J) {
-      const SITEDECLARATION& D = R.DECLARATIONS[J];
-      const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
-      ROWS.push_back(NAMEROW{R.NAMEOF(D), R.OWNEROF(D),
-                             KINDNAME(static_cast<DECLARATIONKIND>(D.KIND)), {},
-                             TARGETOF(UNITS[I].REL, COMPLETED, PAGE, ANCHORS[J]),
-                             static_cast<std::uint32_t>(I), D.KIND, D.DOCUMENTED,
-                             COMPLETED && !PAGE.empty()});
-    }
+    const std::vector<std::uint32_t> REPEATS = REPEATSOF(R);
+    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
+      ORDER.push_back(NAMEREF{static_cast<std::uint32_t>(I), static_cast<std::uint32_t>(J),
+                              REPEATS[J], R.DECLARATIONS[J].KIND});
   }
-  // The rows stand in unit and line order already.
-  std::stable_sort(ROWS.begin(), ROWS.end(), [](const NAMEROW& A, const NAMEROW& B) {
-    if (const int C = COMPAREBLIND(A, B)) return C < 0;
+  const auto PARTS = [&](const NAMEREF& E) {
+    const UNITRESULT& R = RESULTS[E.UNIT];
+    return QUALIFIEDPARTS{R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
+  };
+  // The declarations stand in unit and line order already.
+  std::stable_sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
+    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
     return A.ORDER < B.ORDER;
   });
+  return ORDER;
+}
+
+NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+              const NAMEREF& E) {
+  const UNITRESULT& R = RESULTS[E.UNIT];
+  const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
+  const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
+  const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
+  const std::string ANCHOR = ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D)) +
+                             (E.REPEAT > 1 ? "-" + std::to_string(E.REPEAT) : "");
+  return NAMEROW{R.NAMEOF(D),
+                 R.OWNEROF(D),
+                 KINDNAME(static_cast<DECLARATIONKIND>(D.KIND)),
+                 {},
+                 TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, ANCHOR),
+                 E.UNIT,
+                 D.KIND,
+                 D.DOCUMENTED,
+                 COMPLETED && !PAGE.empty()};
+}
+
+std::vector<NAMEROW> NAMEROWS(const std::vector<UNIT>& UNITS,
+                              const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<NAMEROW> ROWS;
+  for (const NAMEREF& E : NAMEORDER(UNITS, RESULTS)) ROWS.push_back(ROWOF(UNITS, RESULTS, E));
   return ROWS;
 }
 
@@ -111,14 +146,19 @@ std::string QUALIFIEDNAME(const NAMEROW& R) {
 
 namespace {
 
-// The first N characters of S (fewer when it holds fewer), case-blind.
-std::string PREFIXOF(std::string_view S, std::size_t N) {
-  std::size_t AT = 0;
-  for (std::size_t K = 0; K < N && AT < S.size(); ++K) {
-    const std::size_t L = UTF8LENGTH(S.substr(AT));
-    AT += L == 0 ? 1 : L;
+// The first N characters of the qualified name Q (fewer when it holds fewer), case-blind. No
+// character runs from one part into the next: "." is none's continuation.
+std::string PREFIXOF(const QUALIFIEDPARTS& Q, std::size_t N) {
+  std::string S;
+  const std::string_view PARTS[3] = {Q.OWNER, Q.OWNER.empty() ? "" : ".", Q.NAME};
+  for (std::string_view P : PARTS) {
+    for (; N > 0 && !P.empty(); --N) {
+      const std::size_t L = UTF8LENGTH(P);
+      S += SMALLLETTERS(P.substr(0, L == 0 ? 1 : L));
+      P.remove_prefix(L == 0 ? 1 : L);
+    }
   }
-  return SMALLLETTERS(S.substr(0, AT));
+  return S;
 }
 
 // A folded prefix as a part of a file's name.
@@ -135,7 +175,7 @@ std::string FILEPART(std::string_view PREFIX) {
 // The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
 // DEPTH - 1 characters, onto pages of at most MOST rows each.
 struct SPLITTER {
-  const std::vector<std::string>& NAMES;
+  const std::vector<QUALIFIEDPARTS>& NAMES;
   std::size_t MOST;
   std::vector<NAMESPAGE> PAGES;
   std::string INITIAL;
@@ -188,10 +228,16 @@ struct SPLITTER {
 
 }  // namespace
 
-std::string INITIALOF(std::string_view NAME) { return PREFIXOF(NAME, 1); }
+std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}, NAME}, 1); }
 std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }
 
 std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST) {
+  std::vector<QUALIFIEDPARTS> PARTS;
+  for (const std::string& Q : QUALIFIED) PARTS.push_back({{}, Q});
+  return SPLITNAMES(PARTS, MOST);
+}
+
+std::vector<NAMESPAGE> SPLITNAMES(const std::vector<QUALIFIEDPARTS>& QUALIFIED, std::size_t MOST) {
   SPLITTER S{QUALIFIED, MOST, {}, {}};
   for (std::size_t AT = 0; AT < QUALIFIED.size();) {
     S.INITIAL = PREFIXOF(QUALIFIED[AT], 1);

@@ -22,8 +22,18 @@ inline std::string APIPAGEOF(const std::string& REL) { return "kavrin2a-api/" + 
 // line order.
 std::vector<std::string> ANCHORSOF(const UNITRESULT& R);
 
-// A declaration of the project as a row of the list. The texts are R's (NAMEOF, OWNEROF) and
-// stay valid as long as the results do.
+// A declaration of the project as the list holds it, kept small, for a project holds hundreds of
+// thousands: its unit's place, its place among the unit's declarations, the number of its anchor
+// (1 for the first of that anchor in its unit) and where its kind stands among names of the same
+// spelling.
+struct NAMEREF {
+  std::uint32_t UNIT, DECL;
+  std::uint32_t REPEAT;
+  std::uint8_t ORDER;
+};
+
+// A declaration of the project as a row shows it. The texts are the results' (NAMEOF, OWNEROF)
+// and stay valid as long as they do.
 struct NAMEROW {
   std::string_view NAME;     // its own name
   std::string_view OWNER;    // the name of what it is a member of, or ""
@@ -43,9 +53,14 @@ struct NAMEROW {
 std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PAGE,
                      std::string_view ANCHOR);
 
-// Every declaration of every unit as rows, in the names' order: by qualified name case-blind
-// (letters A to Z folded to a to z, other bytes as they are), then by kind, then in unit and line
-// order.
+// Every declaration of every unit, in the names' order: by qualified name case-blind (letters A
+// to Z folded to a to z, other bytes as they are), then by kind, then in unit and line order.
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS);
+// The row of the declaration E.
+NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+              const NAMEREF& E);
+// Every row, in the names' order.
 std::vector<NAMEROW> NAMEROWS(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS);
 
@@ -62,6 +77,11 @@ struct NAMESPAGE {
   std::string PREFIXES;
 };
 
+// A qualified name as its parts: its owner ("" for none) and its own name.
+struct QUALIFIEDPARTS {
+  std::string_view OWNER, NAME;
+};
+
 // The pages of the names QUALIFIED (in the names' order) at most MOST rows each. Each initial,
 // the first character (a UTF-8 sequence, or a single byte that starts none) case-blind, has pages
 // of its own: one page when it holds at most MOST names, else its names split by their next
@@ -71,6 +91,7 @@ struct NAMESPAGE {
 // ("t", "ta-tl", "_5f", "_c3_a9"); more than MOST names of one spelling fill pages named by it,
 // the second and later numbered ".2", ".3". A name of over 100 bytes is replaced by the
 // initial's and ".p" with the page's place among the initial's pages from 1.
+std::vector<NAMESPAGE> SPLITNAMES(const std::vector<QUALIFIEDPARTS>& QUALIFIED, std::size_t MOST);
 std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST);
 
 // The initial of a name: its first character (a UTF-8 sequence, or a single byte that starts

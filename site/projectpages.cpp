@@ -304,8 +304,8 @@ void NAMESINDEXPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
          "<th>to</th><th>count</th></tr>\n";
   for (const NAMESPAGE& G : P.NAMESPAGES) {
     S += "<tr>" + CELL(LINKED(G.PREFIXES, std::string(NAMESFOLDER) + G.FILE + ".htm")) +
-         CELL(PAGETEXT(QUALIFIEDNAME(P.ROWS[P.LISTED[G.FROM]]))) +
-         CELL(PAGETEXT(QUALIFIEDNAME(P.ROWS[P.LISTED[G.FROM + G.COUNT - 1]]))) +
+         CELL(PAGETEXT(QUALIFIEDNAME(P.ROW(P.LISTED[G.FROM])))) +
+         CELL(PAGETEXT(QUALIFIEDNAME(P.ROW(P.LISTED[G.FROM + G.COUNT - 1])))) +
          CELL(std::to_string(G.COUNT)) + "</tr>\n";
   }
   if (!P.NAMESPAGES.empty()) S += "</table>\n</div>\n";
@@ -338,7 +338,7 @@ void NAMESPARTPAGE(const PROJECTDATA& P, std::size_t K, const PAGECOLOURS& C, PA
          PAGETEXT(P.NAMESPAGES[K + 1].PREFIXES) + "</a>";
   S += "</nav>\n<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
   for (std::size_t I = G.FROM; I < G.FROM + G.COUNT; ++I) {
-    const NAMEROW& R = P.ROWS[P.LISTED[I]];
+    const NAMEROW R = P.ROW(P.LISTED[I]);
     S += "<tr><td><a href=\"" + ROOT + R.TARGET + "\">" + PAGETEXT(QUALIFIEDNAME(R)) +
          "</a></td>" + CELL(std::string(R.KIND)) + CELL(UNITLINK(P, R.UNIT, ROOT)) + "</tr>\n";
   }
@@ -573,12 +573,12 @@ std::string COVERAGEPAGEOF(const UNIT& U) {
 }
 
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  PROJECTDATA P{UNITS, RESULTS, NAMEROWS(UNITS, RESULTS), {}, {}};
-  std::vector<std::string> QUALIFIED;
+  PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
+  std::vector<QUALIFIEDPARTS> QUALIFIED;
   for (std::size_t I = 0; I < P.ROWS.size(); ++I)
-    if (P.ROWS[I].KIND != "operator") {
+    if (KINDNAMEOF(P.ROWS[I].ORDER) != "operator") {
       P.LISTED.push_back(I);
-      QUALIFIED.push_back(QUALIFIEDNAME(P.ROWS[I]));
+      QUALIFIED.push_back(P.PARTS(I));
     }
   P.NAMESPAGES = SPLITNAMES(QUALIFIED, NAMESPAGEROWS);
   return P;

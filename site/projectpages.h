@@ -50,9 +50,16 @@ PAGECOLOURS COLOURSOF(std::string_view SETTINGS);
 struct PROJECTDATA {
   const std::vector<UNIT>& UNITS;
   const std::vector<UNITRESULT>& RESULTS;
-  std::vector<NAMEROW> ROWS;
+  std::vector<NAMEREF> ROWS;
   std::vector<std::size_t> LISTED;
   std::vector<NAMESPAGE> NAMESPAGES;  // SPLITNAMES of LISTED, NAMESPAGEROWS rows at most
+  // The row at I in ROWS, and its qualified name as its parts.
+  NAMEROW ROW(std::size_t I) const { return ROWOF(UNITS, RESULTS, ROWS[I]); }
+  QUALIFIEDPARTS PARTS(std::size_t I) const {
+    const UNITRESULT& R = RESULTS[ROWS[I].UNIT];
+    const SITEDECLARATION& D = R.DECLARATIONS[ROWS[I].DECL];
+    return {R.OWNEROF(D), R.NAMEOF(D)};
+  }
 };
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 

@@ -59,7 +59,7 @@ void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_
   std::string OWNERS, UNITS, PAGES, ANCHORS, COMMENTS, KINDCHARS, DOCUMENTED;
   S += "KAVRIN2APART(" + std::to_string(K) + ", {\"names\": [";
   for (std::size_t I = FROM; I < TO; ++I) {
-    const NAMEROW& R = P.ROWS[I];
+    const NAMEROW R = P.ROW(I);
     const std::string AT = std::to_string(I - FROM);
     const char* const COMMA = I > FROM ? "," : "";
     S += COMMA;
@@ -90,9 +90,9 @@ void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_
 }  // namespace
 
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
-  std::vector<std::string> QUALIFIED;
+  std::vector<QUALIFIEDPARTS> QUALIFIED;
   QUALIFIED.reserve(P.ROWS.size());
-  for (const NAMEROW& R : P.ROWS) QUALIFIED.push_back(QUALIFIEDNAME(R));
+  for (std::size_t I = 0; I < P.ROWS.size(); ++I) QUALIFIED.push_back(P.PARTS(I));
   std::vector<SEARCHPART> PARTS;
   for (const NAMESPAGE& G : SPLITNAMES(QUALIFIED, SEARCHPARTROWS))
     PARTS.push_back({G.FROM, G.FROM + G.COUNT, G.INITIAL, G.PREFIXES,
