@@ -72,15 +72,8 @@ std::vector<std::uint32_t> REPEATSOF(const UNITRESULT& R) {
 
 }  // namespace
 
-std::vector<std::string> ANCHORSOF(const UNITRESULT& R) {
-  std::vector<std::string> ANCHORS;
-  const std::vector<std::uint32_t> N = REPEATSOF(R);
-  for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J) {
-    const SITEDECLARATION& D = R.DECLARATIONS[J];
-    ANCHORS.push_back(ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D)) +
-                      (N[J] > 1 ? "-" + std::to_string(N[J]) : ""));
-  }
-  return ANCHORS;
+std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_t REPEAT) {
+  return ANCHORTEXT(OWNER, NAME) + (REPEAT > 1 ? "-" + std::to_string(REPEAT) : "");
 }
 
 std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PAGE,
@@ -118,8 +111,7 @@ NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RES
   const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
   const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
   const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
-  const std::string ANCHOR = ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D)) +
-                             (E.REPEAT > 1 ? "-" + std::to_string(E.REPEAT) : "");
+  const std::string ANCHOR = ANCHOROF(R.OWNEROF(D), R.NAMEOF(D), E.REPEAT);
   return NAMEROW{R.NAMEOF(D),
                  R.OWNEROF(D),
                  KINDNAME(static_cast<DECLARATIONKIND>(D.KIND)),

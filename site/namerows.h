@@ -16,11 +16,11 @@
 // The API page of the unit folder REL, relative to the site's folder.
 inline std::string APIPAGEOF(const std::string& REL) { return "kavrin2a-api/" + REL + ".htm"; }
 
-// The anchors of the API page's entries for the declarations of R, at the same places: the
-// qualified name with each byte outside letters, digits, ".", "-" and "_" written as "_" and two
-// lower-case hexadecimal digits, the second and later of the same anchor numbered "-2", "-3" in
-// line order.
-std::vector<std::string> ANCHORSOF(const UNITRESULT& R);
+// The anchor of the API page's entry for the declaration NAME of OWNER ("" for none), the
+// REPEAT-th of that anchor in its unit in line order: the qualified name with each byte outside
+// letters, digits, ".", "-" and "_" written as "_" and two lower-case hexadecimal digits, the
+// second and later numbered "-2", "-3".
+std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_t REPEAT);
 
 // A declaration of the project as the list holds it, kept small, for a project holds hundreds of
 // thousands: its unit's place, its place among the unit's declarations, the number of its anchor
