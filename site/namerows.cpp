@@ -97,10 +97,10 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
     const UNITRESULT& R = RESULTS[E.UNIT];
     return QUALIFIEDPARTS{R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
   };
-  // The declarations stand in unit and line order already.
-  std::stable_sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
+  std::sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
     if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-    return A.ORDER < B.ORDER;
+    if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
   });
   return ORDER;
 }
@@ -167,7 +167,7 @@ std::string FILEPART(std::string_view PREFIX) {
 // The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
 // DEPTH - 1 characters, onto pages of at most MOST rows each.
 struct SPLITTER {
-  const std::vector<QUALIFIEDPARTS>& NAMES;
+  const std::function<QUALIFIEDPARTS(std::size_t)>& NAMES;
   std::size_t MOST;
   std::vector<NAMESPAGE> PAGES;
   std::string INITIAL;
@@ -190,17 +190,17 @@ struct SPLITTER {
   // Rows FROM..TO, more than MOST, that share their first DEPTH - 1 characters.
   void SPLIT(std::size_t FROM, std::size_t TO, std::size_t DEPTH) {
     // Characters that every row shares are no split: the first and last row share what all do.
-    while (PREFIXOF(NAMES[FROM], DEPTH) == PREFIXOF(NAMES[TO - 1], DEPTH) &&
-           PREFIXOF(NAMES[FROM], DEPTH).size() > PREFIXOF(NAMES[FROM], DEPTH - 1).size())
+    while (PREFIXOF(NAMES(FROM), DEPTH) == PREFIXOF(NAMES(TO - 1), DEPTH) &&
+           PREFIXOF(NAMES(FROM), DEPTH).size() > PREFIXOF(NAMES(FROM), DEPTH - 1).size())
       ++DEPTH;
-    if (PREFIXOF(NAMES[FROM], DEPTH) == PREFIXOF(NAMES[TO - 1], DEPTH))
-      return SAMENAME(FROM, TO, PREFIXOF(NAMES[FROM], DEPTH));
+    if (PREFIXOF(NAMES(FROM), DEPTH) == PREFIXOF(NAMES(TO - 1), DEPTH))
+      return SAMENAME(FROM, TO, PREFIXOF(NAMES(FROM), DEPTH));
     std::size_t PAGEFROM = FROM;  // the rows gathered for the next page
     std::string FIRST, LAST;
     for (std::size_t AT = FROM; AT < TO;) {
-      const std::string P = PREFIXOF(NAMES[AT], DEPTH);
+      const std::string P = PREFIXOF(NAMES(AT), DEPTH);
       std::size_t END = AT + 1;
-      while (END < TO && PREFIXOF(NAMES[END], DEPTH) == P) ++END;
+      while (END < TO && PREFIXOF(NAMES(END), DEPTH) == P) ++END;
       if (END - PAGEFROM > MOST && PAGEFROM < AT) {
         ADDPAGE(PAGEFROM, AT, FIRST, LAST);
         PAGEFROM = AT;
@@ -224,26 +224,27 @@ std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}
 std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }
 
 std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST) {
-  std::vector<QUALIFIEDPARTS> PARTS;
-  for (const std::string& Q : QUALIFIED) PARTS.push_back({{}, Q});
-  return SPLITNAMES(PARTS, MOST);
+  return SPLITNAMES(
+      QUALIFIED.size(), [&](std::size_t I) { return QUALIFIEDPARTS{{}, QUALIFIED[I]}; }, MOST);
 }
 
-std::vector<NAMESPAGE> SPLITNAMES(const std::vector<QUALIFIEDPARTS>& QUALIFIED, std::size_t MOST) {
-  SPLITTER S{QUALIFIED, MOST, {}, {}};
-  for (std::size_t AT = 0; AT < QUALIFIED.size();) {
-    S.INITIAL = PREFIXOF(QUALIFIED[AT], 1);
-    std::size_t END = AT + 1;
-    while (END < QUALIFIED.size() && PREFIXOF(QUALIFIED[END], 1) == S.INITIAL) ++END;
+std::vector<NAMESPAGE> SPLITNAMES(std::size_t COUNT,
+                                  const std::function<QUALIFIEDPARTS(std::size_t)>& AT,
+                                  std::size_t MOST) {
+  SPLITTER S{AT, MOST, {}, {}};
+  for (std::size_t FROM = 0; FROM < COUNT;) {
+    S.INITIAL = PREFIXOF(AT(FROM), 1);
+    std::size_t END = FROM + 1;
+    while (END < COUNT && PREFIXOF(AT(END), 1) == S.INITIAL) ++END;
     const std::size_t FIRSTPAGE = S.PAGES.size();
-    if (END - AT <= MOST)
-      S.ADDPAGE(AT, END, S.INITIAL, S.INITIAL);
+    if (END - FROM <= MOST)
+      S.ADDPAGE(FROM, END, S.INITIAL, S.INITIAL);
     else
-      S.SPLIT(AT, END, 2);
+      S.SPLIT(FROM, END, 2);
     for (std::size_t K = FIRSTPAGE; K < S.PAGES.size(); ++K)
       if (S.PAGES[K].FILE.size() > 100)
         S.PAGES[K].FILE = FILEPART(S.INITIAL) + ".p" + std::to_string(K - FIRSTPAGE + 1);
-    AT = END;
+    FROM = END;
   }
   return S.PAGES;
 }

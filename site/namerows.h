@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,8 +92,11 @@ struct QUALIFIEDPARTS {
 // ("t", "ta-tl", "_5f", "_c3_a9"); more than MOST names of one spelling fill pages named by it,
 // the second and later numbered ".2", ".3". A name of over 100 bytes is replaced by the
 // initial's and ".p" with the page's place among the initial's pages from 1.
-std::vector<NAMESPAGE> SPLITNAMES(const std::vector<QUALIFIEDPARTS>& QUALIFIED, std::size_t MOST);
 std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST);
+// The same for the COUNT names that AT gives by their places, read in place.
+std::vector<NAMESPAGE> SPLITNAMES(std::size_t COUNT,
+                                  const std::function<QUALIFIEDPARTS(std::size_t)>& AT,
+                                  std::size_t MOST);
 
 // The initial of a name: its first character (a UTF-8 sequence, or a single byte that starts
 // none), A to Z folded to a to z.

@@ -574,13 +574,10 @@ std::string COVERAGEPAGEOF(const UNIT& U) {
 
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
   PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
-  std::vector<QUALIFIEDPARTS> QUALIFIED;
   for (std::size_t I = 0; I < P.ROWS.size(); ++I)
-    if (KINDNAMEOF(P.ROWS[I].ORDER) != "operator") {
-      P.LISTED.push_back(I);
-      QUALIFIED.push_back(P.PARTS(I));
-    }
-  P.NAMESPAGES = SPLITNAMES(QUALIFIED, NAMESPAGEROWS);
+    if (KINDNAMEOF(P.ROWS[I].ORDER) != "operator") P.LISTED.push_back(I);
+  P.NAMESPAGES = SPLITNAMES(
+      P.LISTED.size(), [&](std::size_t I) { return P.PARTS(P.LISTED[I]); }, NAMESPAGEROWS);
   return P;
 }
 

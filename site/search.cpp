@@ -90,11 +90,9 @@ void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_
 }  // namespace
 
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
-  std::vector<QUALIFIEDPARTS> QUALIFIED;
-  QUALIFIED.reserve(P.ROWS.size());
-  for (std::size_t I = 0; I < P.ROWS.size(); ++I) QUALIFIED.push_back(P.PARTS(I));
   std::vector<SEARCHPART> PARTS;
-  for (const NAMESPAGE& G : SPLITNAMES(QUALIFIED, SEARCHPARTROWS))
+  for (const NAMESPAGE& G :
+       SPLITNAMES(P.ROWS.size(), [&](std::size_t I) { return P.PARTS(I); }, SEARCHPARTROWS))
     PARTS.push_back({G.FROM, G.FROM + G.COUNT, G.INITIAL, G.PREFIXES,
                      "kavrin2a-search/" + G.FILE + ".js"});
   return PARTS;
