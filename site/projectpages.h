@@ -2,8 +2,9 @@
 // left undocumented. They declare UTF-8: every text is shown with each byte that is
 // not part of UTF-8, and each control character, as U+FFFD, and escaped for HTML; links
 // percent-encode every byte of a path but letters, digits, "-", ".", "_", "~" and "/". A link to
-// a declaration leads to the frameset that shows its page inside its unit's frames. Each page
-// works alone and inside the shell, which it then leaves its own bar to.
+// a declaration leads to the frameset that shows its page inside its unit's frames, or, where no
+// tag page documents it, to its API entry (TARGETOF). Each page works alone and inside the shell,
+// which it then leaves its own bar to.
 #ifndef KAVRIN2A_SITE_PROJECTPAGES_H_
 #define KAVRIN2A_SITE_PROJECTPAGES_H_
 

@@ -32,8 +32,9 @@
 // system may load scripts but read no file. The first, "kavrin2a-data.js", is small:
 // KAVRIN2ADATA's "version" is 2; "units" the units in the site's order, each with the "name" its
 // results show (the unit's name, else its folder) and "api", the link target of its API page
-// (null for a unit refused before it was read); "kinds" the names of the kinds, "places" each one's place within a group of
-// results (0 types, 1 constants and variables, 2 the others); "parts" the other parts in the
+// (null for a unit refused before it was read); "kinds" the names of the kinds, "places" each
+// one's place within a group of results (0 types, 1 constants and variables, 2 the others);
+// "parts" the other parts in the
 // names' order, each with the "initial" every name in it begins with (INITIALOF), the "prefixes"
 // it covers, its "script" and its "count" of names; "count" all of them. Together the parts hold
 // every row of NAMEROWS, split as SPLITNAMES splits them, SEARCHPARTROWS at most a part.
