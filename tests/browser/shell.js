@@ -364,6 +364,23 @@ async function checkMore(DIR, PAGE) {
   const KAS = await search(PAGE, 'kas');
   check('"kas" finds the object type first', KAS.NAMES[0] === 'TKasenxe0' &&
       KAS.NAMES.slice(1).every((N) => N.startsWith('TKasenxe0.')), KAS.NAMES.join());
+  // A text typed as the shell opens is looked for in the parts as they come.
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href, { waitUntil: 'commit' });
+  await PAGE.type('#kavrin-search', 'tkept');
+  await PAGE.waitForSelector('#kavrin-options [role="option"]');
+  await partsIn(PAGE);
+  const EARLY = await results(PAGE);
+  check('a text typed at once finds its names', EARLY.NAMES.join() === 'TKept',
+      JSON.stringify(EARLY));
+  // The names of the unit that ended on a fatal diagnostic lead to its API page only.
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
+  await PAGE.click('a[href^="kavrin2a-names/t"]');
+  const FATAL = await PAGE.$$eval('a', (AS) => AS
+      .filter((A) => /^TKept|^TLost/.test(A.textContent))
+      .map((A) => `${A.textContent} ${A.getAttribute('href')}`).join());
+  check('the names of a fatal unit lead to its API entries',
+      FATAL === 'TKept ../kavrin2a-api/broken.htm#TKept,TLost ../kavrin2a-api/broken.htm#TLost',
+      FATAL);
 }
 
 // The search box as a combobox: its roles and states, the active option following the arrow
