@@ -158,7 +158,7 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   // shell and the project pages that link to them come last.
   STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTSITEINPLACE(S.FILES, DIR);
-  std::string MADE;  // the folder last made for a frameset
+  std::string MADE;  // the folder last made for a file
   const auto MAKEFOLDEROF = [&](const std::string& NAME) {
     const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
     if (FOLDER == MADE) return;
