@@ -74,7 +74,7 @@
     for (var A = 0; A < D.anchors.length; A += 2) P.ANCHORS[D.anchors[A]] = D.anchors[A + 1];
     for (var C = 0; C < D.comments.length; C += 2) P.COMMENTS[D.comments[C]] = D.comments[C + 1];
     PARTS[K] = P;
-    if (--MISSING === 0) OPTIONS.removeAttribute('aria-busy');
+    arrived();
     // What is listed is looked for again, in every part that is in.
     if (LAST !== '') {
       LAST = '';
@@ -84,6 +84,11 @@
   }
   window.KAVRIN2APART = takePart;
 
+  // Counts a part in, or given up for a script that cannot be loaded.
+  function arrived() {
+    if (--MISSING === 0) OPTIONS.removeAttribute('aria-busy');
+  }
+
   // Asks for the script of part K, once.
   function ask(K) {
     if (ASKED[K]) return;
@@ -91,7 +96,10 @@
     var S = document.createElement('script');
     S.src = DATA.parts[K].script;
     S.addEventListener('load', askNext);
-    S.addEventListener('error', askNext);
+    S.addEventListener('error', function () {
+      arrived();
+      askNext();
+    });
     document.head.appendChild(S);
   }
   // The initial of the text typed last: its parts come before the others.
