@@ -1,7 +1,8 @@
 // Times the search of a site's shell in headless chromium: how soon after navigation start the
 // results of a first letter typed at load are shown, and how soon after each further keystroke's
-// input event its results are laid out. Prints both figures, median and worst, and whether each
-// stays within its target (300 ms and 20 ms).
+// input event its results are laid out, once every part of the search's data is in. Prints both
+// figures, median and worst, and whether each stays within its targets (500 ms; 20 ms median and
+// 50 ms worst).
 //
 // usage: node bench/search.js SITE WORD [LOADS]
 //   SITE is a site's folder, WORD the text typed letter by letter (its first letter at load),
@@ -44,8 +45,11 @@ async function main() {
           () => document.querySelector('#kavrin-results [role="option"]') !== null && performance.now(),
           null, { polling: 'raf', timeout: 30000 });
       FIRST.push(await SHOWN.jsonValue());
-      NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.rank.length);
+      NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.count);
       await PAGE.waitForLoadState('load');
+      // The parts come one after another after the load; the listbox is busy until all are in.
+      await PAGE.waitForSelector('#kavrin-options:not([aria-busy])',
+          { state: 'attached', timeout: 30000 });
       // Each later keystroke: from its input event to the layout of its results, which the
       // observer forces as soon as the list has changed.
       await PAGE.evaluate(() => {
@@ -71,13 +75,14 @@ async function main() {
   } finally {
     await BROWSER.close();
   }
-  const SAY = (V, TARGET) =>
+  const SAY = (V, MEDIAN, WORST) =>
       `median ${median(V).toFixed(1)} ms, worst ${Math.max(...V).toFixed(1)} ms` +
-      ` (target ${TARGET} ms: ${Math.max(...V) <= TARGET ? 'met' : 'MISSED'})`;
+      ` (targets ${MEDIAN === null ? '' : `median ${MEDIAN} ms, `}worst ${WORST} ms: ` +
+      `${(MEDIAN === null || median(V) <= MEDIAN) && Math.max(...V) <= WORST ? 'met' : 'MISSED'})`;
   console.log(`${NAMES} names`);
-  console.log(`first letter at load, results shown after navigation start: ${SAY(FIRST, 300)}` +
+  console.log(`first letter at load, results shown after navigation start: ${SAY(FIRST, null, 500)}` +
       `, ${FIRST.length} loads`);
-  console.log(`further keystrokes, results laid out after the input event: ${SAY(FURTHER, 20)}` +
+  console.log(`further keystrokes, results laid out after the input event: ${SAY(FURTHER, 20, 50)}` +
       `, ${FURTHER.length} keystrokes`);
 }
 

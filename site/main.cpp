@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <string>
@@ -22,6 +23,7 @@
 #include "site/options.h"
 #include "site/pageout.h"
 #include "site/projectpages.h"
+#include "site/search.h"
 #include "site/shell.h"
 #include "site/tree.h"
 #include "site/workers.h"
@@ -85,14 +87,13 @@ void STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAM
 // Stages the file NAME of the site's own with FILES, written in pieces as it is made; a failure
 // ends the run.
 void STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
-                  const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGECOLOURS& COLOURS) {
+                  const std::function<void(PAGEOUT&)>& WRITE) {
   std::string_view OPERATION;
   const int ERR = FILES.STAGEPIECES(
       NAME,
       [&](const STAGER::PIECE& TAKE) {
         PAGEOUT OUT(TAKE);
-        WRITEOWNFILE(NAME, UNITS, RESULTS, COLOURS, OUT);
+        WRITE(OUT);
       },
       OPERATION);
   if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
@@ -145,8 +146,12 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
+  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(PROJECT);
+  const std::vector<PROJECTFILE> MORE = MOREOWNFILES(PROJECT, PARTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
   for (const SITEFILE& P : FRAMESETS) FILES.push_back(P.NAME);
+  for (const PROJECTFILE& P : MORE) FILES.push_back(P.NAME);
   for (std::string& NAME : API.FILES()) FILES.push_back(std::move(NAME));
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     for (const std::string& NAME : RESULTS[I].FILES) FILES.push_back(UNITS[I].REL + "/" + NAME);
@@ -166,30 +171,31 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
     if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
     MADE = FOLDER;
   };
-  for (std::size_t I = 0; I < FRAMESETS.size(); ++I) {
-    MAKEFOLDEROF(FRAMESETS[I].NAME);
-    STAGESITEFILE(S.FILES, DIR, FRAMESETS[I].NAME, FRAMESETS[I].BYTES);
-    if ((I + std::size(PROJECTPAGENAMES) + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+  std::size_t STAGED = std::size(PROJECTPAGENAMES) + 1;
+  for (const SITEFILE& F : FRAMESETS) {
+    MAKEFOLDEROF(F.NAME);
+    STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES);
+    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+  }
+  // The names and coverage pages and the search's parts, which the project pages and the shell
+  // lead to.
+  for (const PROJECTFILE& F : MORE) {
+    MAKEFOLDEROF(F.NAME);
+    STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE);
+    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
   PUTSITEINPLACE(S.FILES, DIR);
   // The API pages, source pages and the units' index files, a few at a time as well.
-  std::size_t STAGED = 0;
+  STAGED = 0;
   WRITEAPI(API, UNITS.size(), COLOURS,
            [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
              MAKEFOLDEROF(NAME);
-             std::string_view OPERATION;
-             const int ERR = S.FILES.STAGEPIECES(
-                 NAME,
-                 [&](const STAGER::PIECE& TAKE) {
-                   PAGEOUT OUT(TAKE);
-                   WRITE(OUT);
-                 },
-                 OPERATION);
-             if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+             STAGEOWNFILE(S.FILES, DIR, NAME, WRITE);
              if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
            });
   for (const char* NAME : PROJECTPAGENAMES)
-    STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS);
+    STAGEOWNFILE(S.FILES, DIR, NAME,
+                 [&](PAGEOUT& OUT) { WRITEOWNFILE(NAME, PROJECT, PARTS, COLOURS, OUT); });
   PUTSITEINPLACE(S.FILES, DIR);
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);

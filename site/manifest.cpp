@@ -70,7 +70,7 @@ void ADDLINE(std::string& S, std::string_view F) {
   S += '\n';
 }
 
-// Whether NAME begins with a prefix the site keeps for files and folders of its own.
+// Whether NAME is a name the site keeps for files and folders of its own at the top of its folder.
 bool RESERVEDNAME(std::string_view NAME) {
   for (const std::string_view PREFIX : RESERVEDPREFIXES)
     if (NAME.substr(0, PREFIX.size()) == PREFIX) return true;
@@ -79,13 +79,15 @@ bool RESERVEDNAME(std::string_view NAME) {
 
 // Whether NAME is one the site gives a file: at the top of its folder a project page or a name
 // the site keeps for files of its own, in a unit's folder the settings file, a page or a temporary
-// file of the stager, and below a folder of the site's own (OWN) also a file for programs.
+// file of the stager, and in a folder of the site's own (OWN) also a page, a script, an index file
+// for programs or a temporary file.
 bool SITENAME(std::string_view NAME, bool TOP, bool OWN) {
   if (TOP) {
     for (const char* PAGE : PROJECTPAGENAMES)
       if (NAME == PAGE) return true;
     return RESERVEDNAME(NAME);
   }
+  if (OWN && NAME.size() > 3 && NAME.substr(NAME.size() - 3) == ".js") return true;
   return NAME == "kavrin.ini" || ISTEMPORARYNAME(NAME) ||
          (NAME.size() > 4 && NAME.ends_with(".htm")) ||
          (OWN && NAME.size() > 5 && NAME.ends_with(".json"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <string_view>
 
 #include "config/settings.h"
@@ -82,63 +83,6 @@ std::string FOLDED(std::string_view S) { return SMALLLETTERS(S); }
 
 namespace {
 
-// The qualified name of a declaration as the parts it is made of, without making it: its owner
-// and "." (none for a declaration that is no member), then its own name.
-struct NAMEPARTS {
-  std::string_view PART[3];
-};
-
-NAMEPARTS PARTSOF(const UNITRESULT& R, const SITEDECLARATION& D) {
-  const std::string_view OWNER = R.OWNEROF(D);
-  if (OWNER.empty()) return NAMEPARTS{{R.NAMEOF(D), {}, {}}};
-  return NAMEPARTS{{OWNER, ".", R.NAMEOF(D)}};
-}
-
-// How the qualified names A and B compare byte by byte in small letters: below 0, 0 or above.
-int COMPAREBLIND(const NAMEPARTS& A, const NAMEPARTS& B) {
-  int PA = 0, PB = 0;
-  std::size_t IA = 0, IB = 0;
-  for (;;) {
-    while (PA < 3 && IA == A.PART[PA].size()) ++PA, IA = 0;
-    while (PB < 3 && IB == B.PART[PB].size()) ++PB, IB = 0;
-    if (PA == 3 || PB == 3) return (PA == 3 ? 0 : 1) - (PB == 3 ? 0 : 1);
-    const auto CA = static_cast<unsigned char>(SMALLLETTER(A.PART[PA][IA++]));
-    const auto CB = static_cast<unsigned char>(SMALLLETTER(B.PART[PB][IB++]));
-    if (CA != CB) return CA < CB ? -1 : 1;
-  }
-}
-
-}  // namespace
-
-std::vector<DECLREF> NAMESORDER(const std::vector<UNITRESULT>& RESULTS) {
-  std::vector<DECLREF> ORDER;
-  for (std::size_t I = 0; I < RESULTS.size(); ++I) {
-    if (RESULTS[I].AT != OUTCOME::COMPLETED) continue;
-    for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J)
-      if (RESULTS[I].DECLARATIONS[J].DOCUMENTED) ORDER.push_back(DECLREF{I, J});
-  }
-  const auto PARTS = [&](const DECLREF& E) {
-    return PARTSOF(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]);
-  };
-  const auto KIND = [&](const DECLREF& E) {
-    return RESULTS[E.UNIT].DECLARATIONS[E.DECL].KIND;
-  };
-  // The units stand in byte order of their paths already.
-  std::sort(ORDER.begin(), ORDER.end(), [&](const DECLREF& A, const DECLREF& B) {
-    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-    if (KIND(A) != KIND(B)) return KIND(A) < KIND(B);
-    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
-  });
-  // A kind, owner and name that one unit documents more than once is one entry, its first.
-  const auto SAME = [&](const DECLREF& A, const DECLREF& B) {
-    return A.UNIT == B.UNIT && KIND(A) == KIND(B) && COMPAREBLIND(PARTS(A), PARTS(B)) == 0;
-  };
-  ORDER.erase(std::unique(ORDER.begin(), ORDER.end(), SAME), ORDER.end());
-  return ORDER;
-}
-
-namespace {
-
 // TEXT, linked to PATH when there is one.
 std::string LINKED(std::string_view TEXT, const std::string& PATH) {
   if (PATH.empty()) return PAGETEXT(TEXT);
@@ -181,23 +125,27 @@ std::string STYLE(const PAGECOLOURS& C) {
          DARKSTYLE(C, COLOURRULES(DARKPALETTE())) + "</style>\n";
 }
 
-// The head of the page THIS (0 to 3), its navigation bar and the start of its content with its
-// heading.
-std::string HEAD(int THIS, const PAGECOLOURS& C) {
+// The head of a project page of the section THIS (0 to 3) standing ROOT below the site's folder,
+// with the title TITLE (none: the section's), its navigation bar and the start of its content
+// with its heading. The section's own entry of the bar is marked on its first page, a link on the
+// pages below it.
+std::string HEAD(int THIS, const PAGECOLOURS& C, const std::string& ROOT = "",
+                 const std::string& TITLE = "") {
+  const std::string SHOWN = TITLE.empty() ? std::string(PAGETITLES[THIS]) : TITLE;
   std::string S = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                   "<title>";
-  S += PAGETITLES[THIS];
-  S += "</title>\n" + STYLE(C) + PAGESCRIPT("") + "</head>\n<body>\n";
+  S += SHOWN;
+  S += "</title>\n" + STYLE(C) + PAGESCRIPT(ROOT) + "</head>\n<body>\n";
   S += "<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I) {
-    if (I == THIS)
+    if (I == THIS && ROOT.empty())
       S += std::string("<b>") + PAGETITLES[I] + "</b>";
     else
-      S += std::string("<a href=\"") + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
+      S += "<a href=\"" + ROOT + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
   }
   S += "</nav>\n<main>\n<h1>";
-  S += PAGETITLES[THIS];
+  S += SHOWN;
   S += "</h1>\n";
   return S;
 }
@@ -221,13 +169,11 @@ std::string FRAMEDPAGEOF(const UNIT& U, const UNITRESULT& R, const std::string& 
 
 std::string CELL(const std::string& S) { return "<td>" + S + "</td>"; }
 
-// The entry of a name in the names page's bar of initials: its first letter in upper case, "_",
-// or "…" for a name that begins with any other byte.
-std::string INITIALOF(std::string_view NAME) {
-  const char C = NAME.empty() ? '\0' : NAME.front();
-  if (C >= 'a' && C <= 'z') return std::string(1, static_cast<char>(C - 32));
-  if ((C >= 'A' && C <= 'Z') || C == '_') return std::string(1, C);
-  return "…";
+// The link "API" to the API page of the unit U from a page ROOT below the site's folder; none
+// for a unit refused before it was read.
+std::string APILINK(const UNIT& U, const std::string& ROOT) {
+  if (!U.REFUSED.empty()) return "";
+  return "<a href=\"" + ROOT + LINKTARGET(APIPAGEOF(U.REL)) + "\">API</a>";
 }
 
 // The documented and the counted declarations of a result.
@@ -250,34 +196,76 @@ struct COVERED {
   }
 };
 
-void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-               const PAGECOLOURS& C, PAGEOUT& S) {
-  S += HEAD(0, C);
-  S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
-       "<th>constants</th><th>types</th><th>variables</th><th>object types</th><th>hints</th>"
-       "<th>warnings</th><th>documented / declared</th><th>documented</th></tr>\n";
-  COVERED TOTAL;
+// The folder part of a unit's folder REL: up to its last "/", "." for the top of the site.
+std::string FOLDEROF(const std::string& REL) {
+  const std::size_t AT = REL.rfind('/');
+  return AT == std::string::npos ? "." : REL.substr(0, AT);
+}
+
+// The units by folder: each folder with the places of its units, the folders in the order of
+// their first units.
+std::vector<std::pair<std::string, std::vector<std::size_t>>> BYFOLDER(
+    const std::vector<UNIT>& UNITS) {
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> FOLDERS;
+  std::map<std::string, std::size_t> AT;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const UNIT& U = UNITS[I];
-    const UNITRESULT& R = RESULTS[I];
-    S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
-         CELL(PAGETEXT(U.PATH));
-    if (R.AT == OUTCOME::COMPLETED) {
-      for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
-        S += CELL(std::to_string(N));
-    } else {
-      std::string WHY = "failed: " + R.FAILURE;
-      if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
-        WHY = "fatal: " + R.DIAGNOSTICS.back().TEXT + " at line " +
-              std::to_string(R.DIAGNOSTICS.back().LINE);
-      S += "<td colspan=\"6\">" + PAGETEXT(WHY) + "</td>";
-    }
-    COVERED UNIT;
-    UNIT.ADD(R);
-    TOTAL.ADD(R);
-    S += UNIT.CELLS() + "</tr>\n";
+    const std::string F = FOLDEROF(UNITS[I].REL);
+    const auto [IT, NEW] = AT.emplace(F, FOLDERS.size());
+    if (NEW) FOLDERS.push_back({F, {}});
+    FOLDERS[IT->second].second.push_back(I);
   }
-  S += "<tr><td colspan=\"8\">total</td>" + TOTAL.CELLS() + "</tr>\n</table>\n</div>\n";
+  return FOLDERS;
+}
+
+// The start of a folder's part of a page with ROWS rows in its table: a browser lays it out only
+// when it comes into view, which keeps a page of thousands of units quick to open; until then it
+// stands in for about the height of its heading and rows.
+std::string FOLDERHEADING(const std::string& FOLDER, std::size_t ROWS) {
+  return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+         std::to_string(40 + 22 * (ROWS + 1)) + "px\">\n<h2>" + PAGETEXT(FOLDER) + "</h2>\n";
+}
+
+// The whole project's totals: its units and what they document of what they declare.
+std::string TOTALTABLE(std::size_t UNITS, const COVERED& TOTAL) {
+  return "<h2>Total</h2>\n<table border=\"1\">\n<tr><th>units</th><th>documented / declared</th>"
+         "<th>documented</th></tr>\n<tr><td>" + std::to_string(UNITS) + "</td>" + TOTAL.CELLS() +
+         "</tr>\n</table>\n";
+}
+
+void UNITSPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
+  S += HEAD(0, C);
+  COVERED TOTAL;
+  for (const auto& [FOLDER, PLACES] : BYFOLDER(P.UNITS)) {
+    S += FOLDERHEADING(FOLDER, PLACES.size() + 1);
+    S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
+         "<th>constants</th><th>types</th><th>variables</th><th>object types</th><th>hints</th>"
+         "<th>warnings</th><th>documented / declared</th><th>documented</th><th>API</th></tr>\n";
+    COVERED INFOLDER;
+    for (const std::size_t I : PLACES) {
+      const UNIT& U = P.UNITS[I];
+      const UNITRESULT& R = P.RESULTS[I];
+      S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) +
+           CELL(PAGETEXT(U.PATH));
+      if (R.AT == OUTCOME::COMPLETED) {
+        for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
+          S += CELL(std::to_string(N));
+      } else {
+        std::string WHY = "failed: " + R.FAILURE;
+        if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
+          WHY = "fatal: " + R.DIAGNOSTICS.back().TEXT + " at line " +
+                std::to_string(R.DIAGNOSTICS.back().LINE);
+        S += "<td colspan=\"6\">" + PAGETEXT(WHY) + "</td>";
+      }
+      COVERED ONE;
+      ONE.ADD(R);
+      INFOLDER.ADD(R);
+      TOTAL.ADD(R);
+      S += ONE.CELLS() + CELL(APILINK(U, "")) + "</tr>\n";
+    }
+    S += "<tr><td colspan=\"8\">total</td>" + INFOLDER.CELLS() + "<td></td></tr>\n</table>\n"
+         "</div>\n</div>\n";
+  }
+  S += TOTALTABLE(P.UNITS.size(), TOTAL);
   S += "<p>Constants, types, variables and object types count the entries of the unit's own "
        "pages, one for each tag block however many names it declares. Documented / declared "
        "counts the declarations of the unit's interface that a tag can document one by one, the "
@@ -286,96 +274,132 @@ void UNITSPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RE
   S += FOOT;
 }
 
-// The anchor of the first row of the initial INITIAL in the names page.
-std::string INITIALANCHOR(const std::string& INITIAL) {
-  return "kavrin-initial-" + (INITIAL == "…" ? "other" : INITIAL);
+// The names pages' folder and the way up from it.
+constexpr std::string_view NAMESFOLDER = "kavrin2a-names/";
+
+// The names index: each names page with the prefixes it covers, its first and last name and how
+// many it lists, under the initial its names begin with.
+void NAMESINDEXPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
+  S += HEAD(1, C);
+  S += "<p>" + std::to_string(P.LISTED.size()) + " names on " +
+       std::to_string(P.NAMESPAGES.size()) + (P.NAMESPAGES.size() == 1 ? " page" : " pages") +
+       ", every declaration but operators, sorted case-blind.</p>\n";
+  if (!P.NAMESPAGES.empty())
+    S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>names</th><th>from</th>"
+         "<th>to</th><th>count</th></tr>\n";
+  for (const NAMESPAGE& G : P.NAMESPAGES) {
+    S += "<tr>" + CELL(LINKED(G.PREFIXES, std::string(NAMESFOLDER) + G.FILE + ".htm")) +
+         CELL(PAGETEXT(QUALIFIEDNAME(P.ROW(P.LISTED[G.FROM])))) +
+         CELL(PAGETEXT(QUALIFIEDNAME(P.ROW(P.LISTED[G.FROM + G.COUNT - 1])))) +
+         CELL(std::to_string(G.COUNT)) + "</tr>\n";
+  }
+  if (!P.NAMESPAGES.empty()) S += "</table>\n</div>\n";
+  S += FOOT;
 }
 
-void NAMESPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-               const PAGECOLOURS& C, PAGEOUT& S) {
-  const std::vector<DECLREF> ORDER = NAMESORDER(RESULTS);
-  // Over JUMPROWS rows a bar of initial letters leads to the first row of each.
-  constexpr std::size_t JUMPROWS = 200;
-  const bool JUMPS = ORDER.size() > JUMPROWS;
-  const auto INITIALAT = [&](const DECLREF& E) {
-    return INITIALOF(QUALIFIED(RESULTS[E.UNIT], RESULTS[E.UNIT].DECLARATIONS[E.DECL]));
-  };
-  S += HEAD(1, C);
-  std::string LAST;
-  if (JUMPS) {
-    std::string BAR;
-    for (const DECLREF& E : ORDER) {
-      const std::string INITIAL = INITIALAT(E);
-      if (INITIAL == LAST) continue;
-      BAR += "<a href=\"#" + INITIALANCHOR(INITIAL) + "\">" + INITIAL + "</a> ";
-      LAST = INITIAL;
-    }
-    BAR.pop_back();
-    S += "<p class=\"kavrin-initials\">" + BAR + "</p>\n";
-    LAST.clear();
-  }
-  S += "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
-  for (const DECLREF& E : ORDER) {
-    const UNIT& U = UNITS[E.UNIT];
-    const UNITRESULT& R = RESULTS[E.UNIT];
-    const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
-    S += "<tr";
-    if (JUMPS) {
-      const std::string INITIAL = INITIALAT(E);
-      if (INITIAL != LAST) S += " id=\"" + INITIALANCHOR(INITIAL) + "\"";
-      LAST = INITIAL;
-    }
-    S += ">" + CELL(LINKED(QUALIFIED(R, D), FRAMEDPAGEOF(U, R, std::string(R.PAGEOF(D))))) +
-         CELL(KINDNAMEOF(D.KIND)) +
-         CELL(LINKED(UNITNAMEOF(U, R), PAGEOF(U, R, "index.htm"))) + "</tr>\n";
+// Where the unit of a row leads from a page ROOT below the site's folder: its own frameset when
+// its pages are written, else its API page.
+std::string UNITLINK(const PROJECTDATA& P, std::uint32_t I, const std::string& ROOT) {
+  const UNIT& U = P.UNITS[I];
+  const UNITRESULT& R = P.RESULTS[I];
+  const std::string TO = R.AT == OUTCOME::COMPLETED ? LINKTARGET(U.REL + "/index.htm")
+                                                     : LINKTARGET(APIPAGEOF(U.REL));
+  return "<a href=\"" + ROOT + TO + "\">" + PAGETEXT(UNITNAMEOF(U, R)) + "</a>";
+}
+
+// The names page K: its rows, each name linked to where it leads, with its kind and unit, and
+// links to the pages before and after it.
+void NAMESPARTPAGE(const PROJECTDATA& P, std::size_t K, const PAGECOLOURS& C, PAGEOUT& S) {
+  const NAMESPAGE& G = P.NAMESPAGES[K];
+  const std::string ROOT = "../";
+  S += HEAD(1, C, ROOT, "Names: " + PAGETEXT(G.PREFIXES));
+  S += "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">"
+       "all names</a>";
+  if (K > 0)
+    S += " <a href=\"" + P.NAMESPAGES[K - 1].FILE + ".htm\">previous: " +
+         PAGETEXT(P.NAMESPAGES[K - 1].PREFIXES) + "</a>";
+  if (K + 1 < P.NAMESPAGES.size())
+    S += " <a href=\"" + P.NAMESPAGES[K + 1].FILE + ".htm\">next: " +
+         PAGETEXT(P.NAMESPAGES[K + 1].PREFIXES) + "</a>";
+  S += "</nav>\n<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
+  for (std::size_t I = G.FROM; I < G.FROM + G.COUNT; ++I) {
+    const NAMEROW R = P.ROW(P.LISTED[I]);
+    S += "<tr><td><a href=\"" + ROOT + R.TARGET + "\">" + PAGETEXT(QUALIFIEDNAME(R)) +
+         "</a></td>" + CELL(std::string(R.KIND)) + CELL(UNITLINK(P, R.UNIT, ROOT)) + "</tr>\n";
   }
   S += "</table>\n";
   S += FOOT;
 }
 
-// About the height in pixels of a unit's part of the coverage page with ROWS rows: its heading,
-// the table's head and its rows.
-std::size_t UNITHEIGHT(std::size_t ROWS) { return 40 + 22 * (ROWS + 1); }
+// The way up from the page of the unit folder REL in FOLDER to the site's folder.
+std::string ROOTOF(const std::string& REL) {
+  std::string UP = "../";
+  for (const char C : REL)
+    if (C == '/') UP += "../";
+  return UP;
+}
 
-void COVERAGEPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGECOLOURS& C, PAGEOUT& S) {
-  S += HEAD(3, C);
-  bool ANY = false;
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const UNITRESULT& R = RESULTS[I];
-    std::string ROWS;
-    std::size_t COUNT = 0;
+// The coverage page of unit I: its undocumented declarations and its tags that document none.
+void UNITCOVERAGEPAGE(const PROJECTDATA& P, std::size_t I, const PAGECOLOURS& C, PAGEOUT& S) {
+  const UNIT& U = P.UNITS[I];
+  const UNITRESULT& R = P.RESULTS[I];
+  const std::string ROOT = ROOTOF(U.REL);
+  S += HEAD(3, C, ROOT, "Coverage: " + PAGETEXT(UNITNAMEOF(U, R)));
+  COVERED THIS;
+  THIS.ADD(R);
+  S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
+       "<th>documented / declared</th><th>documented</th><th>API</th></tr>\n<tr>" +
+       CELL(UNITLINK(P, static_cast<std::uint32_t>(I), ROOT)) + CELL(PAGETEXT(U.PATH)) +
+       THIS.CELLS() + CELL(APILINK(U, ROOT)) + "</tr>\n</table>\n</div>\n";
+  if (THIS.DOCUMENTED == THIS.DECLARED) {
+    S += "<p>every declaration is documented</p>\n";
+  } else {
+    S += "<h2>Undocumented declarations</h2>\n<table border=\"1\">\n"
+         "<tr><th>kind</th><th>name</th><th>line</th></tr>\n";
     for (const SITEDECLARATION& D : R.DECLARATIONS)
-      if (!D.DOCUMENTED) {
-        ROWS += "<tr>" + CELL(KINDNAMEOF(D.KIND)) +
-                CELL(PAGETEXT(QUALIFIED(R, D))) + CELL(std::to_string(D.LINE)) + "</tr>\n";
-        ++COUNT;
-      }
-    if (ROWS.empty()) continue;
-    ANY = true;
-    // A browser lays out a unit's part only when it comes into view, which keeps a page of
-    // hundreds of thousands of rows quick to open; until then it stands in for the height of its
-    // rows.
-    S += "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
-         std::to_string(UNITHEIGHT(COUNT)) + "px\">\n";
-    S += "<h2>" + LINKED(UNITNAMEOF(UNITS[I], R), PAGEOF(UNITS[I], R, "index.htm")) + "</h2>\n";
-    S += "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n" + ROWS +
-         "</table>\n</div>\n";
-  }
-  if (!ANY) S += "<p>every declaration is documented</p>\n";
-  if (std::any_of(RESULTS.begin(), RESULTS.end(),
-                  [](const UNITRESULT& R) { return !R.STRAYTAGS.empty(); })) {
-    S += "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
-         "<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n";
-    for (std::size_t I = 0; I < UNITS.size(); ++I)
-      for (const STRAYTAG& T : RESULTS[I].STRAYTAGS)
-        S += "<tr>" +
-             CELL(LINKED(UNITNAMEOF(UNITS[I], RESULTS[I]),
-                         PAGEOF(UNITS[I], RESULTS[I], "index.htm"))) +
-             CELL(KINDNAMEOF(T.KIND)) +
-             CELL(std::to_string(T.LINE)) + "</tr>\n";
+      if (!D.DOCUMENTED)
+        S += "<tr>" + CELL(KINDNAMEOF(D.KIND)) + CELL(PAGETEXT(QUALIFIED(R, D))) +
+             CELL(std::to_string(D.LINE)) + "</tr>\n";
     S += "</table>\n";
   }
+  if (!R.STRAYTAGS.empty()) {
+    S += "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
+         "<tr><th>tag of</th><th>line</th></tr>\n";
+    for (const STRAYTAG& T : R.STRAYTAGS)
+      S += "<tr>" + CELL(KINDNAMEOF(T.KIND)) + CELL(std::to_string(T.LINE)) + "</tr>\n";
+    S += "</table>\n";
+  }
+  S += FOOT;
+}
+
+// The coverage summary: by folder, each unit with what it documents of what it declares, how
+// many it leaves undocumented and how many tags document nothing, linked to its own page.
+void COVERAGEPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
+  S += HEAD(3, C);
+  COVERED TOTAL;
+  for (const auto& [FOLDER, PLACES] : BYFOLDER(P.UNITS)) {
+    S += FOLDERHEADING(FOLDER, PLACES.size() + 1);
+    S += "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th>"
+         "<th>documented / declared</th><th>documented</th><th>undocumented</th>"
+         "<th>stray tags</th><th>API</th></tr>\n";
+    COVERED INFOLDER;
+    for (const std::size_t I : PLACES) {
+      const UNIT& U = P.UNITS[I];
+      const UNITRESULT& R = P.RESULTS[I];
+      COVERED ONE;
+      ONE.ADD(R);
+      INFOLDER.ADD(R);
+      TOTAL.ADD(R);
+      const std::string PAGE = COVERAGEPAGEOF(U);
+      S += "<tr>" + CELL(LINKED(UNITNAMEOF(U, R), PAGE)) +
+           ONE.CELLS() + CELL(std::to_string(ONE.DECLARED - ONE.DOCUMENTED)) +
+           CELL(std::to_string(R.STRAYTAGS.size())) + CELL(APILINK(U, "")) + "</tr>\n";
+    }
+    S += "<tr><td>total</td>" + INFOLDER.CELLS() + "<td>" +
+         std::to_string(INFOLDER.DECLARED - INFOLDER.DOCUMENTED) +
+         "</td><td></td><td></td></tr>\n</table>\n</div>\n</div>\n";
+  }
+  S += TOTALTABLE(P.UNITS.size(), TOTAL);
   S += FOOT;
 }
 
@@ -525,22 +549,57 @@ void HIERARCHYPAGE(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>
 
 }  // namespace
 
+std::string COVERAGEPAGEOF(const UNIT& U) {
+  constexpr std::size_t LONGESTPATH = 4095, LONGESTNAME = 255;  // what one call takes
+  const std::string PATH = "kavrin2a-coverage/" + U.REL + ".htm";
+  if (!U.REFUSED.empty() || PATH.size() > LONGESTPATH) return "";
+  if (PATH.size() - PATH.rfind('/') - 1 > LONGESTNAME) return "";
+  return PATH;
+}
+
+PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
+  for (std::size_t I = 0; I < P.ROWS.size(); ++I)
+    if (KINDNAMEOF(P.ROWS[I].ORDER) != "operator") P.LISTED.push_back(I);
+  P.NAMESPAGES = SPLITNAMES(
+      P.LISTED.size(), [&](std::size_t I) { return P.PARTS(P.LISTED[I]); }, NAMESPAGEROWS);
+  return P;
+}
+
+std::vector<PROJECTFILE> PROJECTFILES(const PROJECTDATA& P, const PAGECOLOURS& C) {
+  std::vector<PROJECTFILE> FILES;
+  for (std::size_t K = 0; K < P.NAMESPAGES.size(); ++K)
+    FILES.push_back({std::string(NAMESFOLDER) + P.NAMESPAGES[K].FILE + ".htm",
+                     [&P, &C, K](PAGEOUT& OUT) { NAMESPARTPAGE(P, K, C, OUT); }});
+  for (std::size_t I = 0; I < P.UNITS.size(); ++I)
+    if (std::string PAGE = COVERAGEPAGEOF(P.UNITS[I]); !PAGE.empty())
+      FILES.push_back(
+          {std::move(PAGE), [&P, &C, I](PAGEOUT& OUT) { UNITCOVERAGEPAGE(P, I, C, OUT); }});
+  return FILES;
+}
+
+void WRITEPROJECTPAGE(std::string_view NAME, const PROJECTDATA& P, const PAGECOLOURS& C,
+                      PAGEOUT& OUT) {
+  if (NAME == PAGEFILES[0]) UNITSPAGE(P, C, OUT);
+  if (NAME == PAGEFILES[1]) NAMESINDEXPAGE(P, C, OUT);
+  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(P.UNITS, P.RESULTS, C, OUT);
+  if (NAME == PAGEFILES[3]) COVERAGEPAGE(P, C, OUT);
+}
+
 void WRITEPROJECTPAGE(std::string_view NAME, const std::vector<UNIT>& UNITS,
                       const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C,
                       PAGEOUT& OUT) {
-  if (NAME == PAGEFILES[0]) UNITSPAGE(UNITS, RESULTS, C, OUT);
-  if (NAME == PAGEFILES[1]) NAMESPAGE(UNITS, RESULTS, C, OUT);
-  if (NAME == PAGEFILES[2]) HIERARCHYPAGE(UNITS, RESULTS, C, OUT);
-  if (NAME == PAGEFILES[3]) COVERAGEPAGE(UNITS, RESULTS, C, OUT);
+  WRITEPROJECTPAGE(NAME, MAKEPROJECT(UNITS, RESULTS), C, OUT);
 }
 
 PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
                               const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
+  const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
   PROJECTPAGES PAGES;
   std::string* const TO[] = {&PAGES.UNITS, &PAGES.NAMES, &PAGES.HIERARCHY, &PAGES.COVERAGE};
   for (int I = 0; I < 4; ++I)
-    *TO[I] = GATHERED(
-        [&](PAGEOUT& OUT) { WRITEPROJECTPAGE(PAGEFILES[I], UNITS, RESULTS, C, OUT); });
+    *TO[I] = GATHERED([&](PAGEOUT& OUT) { WRITEPROJECTPAGE(PAGEFILES[I], P, C, OUT); });
+  for (const PROJECTFILE& F : PROJECTFILES(P, C)) PAGES.MORE.push_back({F.NAME, GATHERED(F.WRITE)});
   return PAGES;
 }
 

@@ -1,4 +1,4 @@
-// The search code and its data.
+// The search code and its data, in parts.
 
 #include "site/search.h"
 
@@ -10,21 +10,29 @@
 
 namespace {
 
-// The numbers of V joined by commas.
-template <typename T>
-void NUMBERS(PAGEOUT& S, const std::vector<T>& V) {
-  for (std::size_t I = 0; I < V.size(); ++I) {
-    if (I > 0) S += ',';
-    S += std::to_string(V[I]);
-  }
+// The kinds the parts name, in the order of their numbers, and each one's place within a group
+// of results: types 0, constants and variables 1, members and routines 2.
+constexpr const char* KINDS[] = {"constant",    "type",       "variable", "object type",
+                                 "field",       "constructor", "destructor", "method",
+                                 "procedure",   "function",   "operator", "property",
+                                 "record",      "interface"};
+constexpr int PLACES[] = {1, 0, 1, 0, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0};
+
+// The number of the kind named KIND, or that of "method" for one the table does not know.
+int KINDNUMBER(std::string_view KIND) {
+  for (int I = 0; I < static_cast<int>(std::size(KINDS)); ++I)
+    if (KIND == KINDS[I]) return I;
+  return 7;
 }
 
-// The JSON strings of V joined by commas.
-void TEXTS(PAGEOUT& S, const std::vector<std::string>& V) {
-  for (std::size_t I = 0; I < V.size(); ++I) {
-    if (I > 0) S += ',';
-    S += JSONTEXT(V[I]);
+// Whether S is all UTF-8.
+bool WHOLEUTF8(std::string_view S) {
+  while (!S.empty()) {
+    const std::size_t N = UTF8LENGTH(S);
+    if (N == 0) return false;
+    S.remove_prefix(N);
   }
+  return true;
 }
 
 // The place of TEXT in the table of distinct texts, from 1, or 0 for an empty TEXT.
@@ -36,77 +44,91 @@ std::uint32_t PLACEIN(std::map<std::string, std::uint32_t>& PLACES,
   return AT->second;
 }
 
-}  // namespace
-
-void WRITEDATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
-                     PAGEOUT& S) {
-  // Does DO for every declaration of the project in unit and line order.
-  const auto EACH = [&](auto&& DO) {
-    for (std::size_t I = 0; I < UNITS.size(); ++I)
-      for (const SITEDECLARATION& D : RESULTS[I].DECLARATIONS) DO(I, RESULTS[I], D);
-  };
-  S += "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [";
-  std::vector<std::size_t> FIRST(UNITS.size());
-  std::size_t COUNT = 0;
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    FIRST[I] = COUNT;
-    COUNT += RESULTS[I].DECLARATIONS.size();
-    S += I > 0 ? ",\n" : "\n";
-    S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + ", \"first\": " + std::to_string(FIRST[I]) +
-         ", \"count\": " + std::to_string(RESULTS[I].DECLARATIONS.size()) + "}";
+// The JSON strings of V joined by commas.
+void TEXTS(PAGEOUT& S, const std::vector<std::string>& V) {
+  for (std::size_t I = 0; I < V.size(); ++I) {
+    if (I > 0) S += ',';
+    S += JSONTEXT(V[I]);
   }
-  S += "],\n\"kinds\": \"";
-  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
-    S += static_cast<char>('0' + D.KIND);
-  });
-  // The names, and the places of the owners and pages in their tables, which follow them.
-  S += "\",\n\"names\": [";
-  std::vector<std::string> OWNERNAMES, PAGENAMES, FRAMESETS;
-  std::vector<std::uint32_t> OWNERS, PAGES;
-  OWNERS.reserve(COUNT);
-  PAGES.reserve(COUNT);
-  std::map<std::string, std::uint32_t> OWNERPLACE, PAGEPLACE;
-  EACH([&](std::size_t I, const UNITRESULT& R, const SITEDECLARATION& D) {
-    if (!OWNERS.empty()) S += ',';
-    S += JSONTEXT(R.NAMEOF(D));
-    OWNERS.push_back(PLACEIN(OWNERPLACE, OWNERNAMES, std::string(R.OWNEROF(D))));
-    const std::string& REL = UNITS[I].REL;
-    const std::string PAGE(R.PAGEOF(D));
-    const std::size_t KNOWN = PAGENAMES.size();
-    PAGES.push_back(PLACEIN(PAGEPLACE, PAGENAMES, PAGE.empty() ? "" : REL + "/" + PAGE));
-    if (PAGENAMES.size() > KNOWN) FRAMESETS.push_back(LINKTARGET(FRAMEDLINK(REL, PAGE)));
-  });
+}
+
+// Writes the part of the rows FROM..TO, the part numbered K.
+void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_t TO, PAGEOUT& S) {
+  std::vector<std::string> OWNERNAMES, FRAMESETS;
+  std::map<std::string, std::uint32_t> OWNERPLACE, FRAMESETPLACE;
+  std::string OWNERS, UNITS, PAGES, ANCHORS, COMMENTS, KINDCHARS, DOCUMENTED;
+  S += "KAVRIN2APART(" + std::to_string(K) + ", {\"names\": [";
+  for (std::size_t I = FROM; I < TO; ++I) {
+    const NAMEROW R = P.ROW(I);
+    const std::string AT = std::to_string(I - FROM);
+    const char* const COMMA = I > FROM ? "," : "";
+    S += COMMA;
+    S += JSONTEXT(R.NAME);
+    OWNERS += COMMA + std::to_string(PLACEIN(OWNERPLACE, OWNERNAMES, std::string(R.OWNER)));
+    UNITS += COMMA + std::to_string(R.UNIT);
+    KINDCHARS += static_cast<char>('0' + KINDNUMBER(R.KIND));
+    DOCUMENTED += R.DOCUMENTED ? '1' : '0';
+    PAGES += COMMA + std::to_string(R.TAGPAGE ? PLACEIN(FRAMESETPLACE, FRAMESETS, R.TARGET) : 0);
+    // An anchor that the name alone does not give: a number, or a name that is not all UTF-8.
+    const std::size_t HASH = R.TARGET.find('#');
+    if (!R.TAGPAGE && HASH != std::string::npos &&
+        (R.TARGET.find('-', HASH) != std::string::npos || !WHOLEUTF8(R.OWNER) ||
+         !WHOLEUTF8(R.NAME)))
+      ANCHORS += (ANCHORS.empty() ? "" : ",") + AT + "," + JSONTEXT(R.TARGET.substr(HASH + 1));
+    if (!R.COMMENT.empty())
+      COMMENTS += (COMMENTS.empty() ? "" : ",") + AT + "," + JSONTEXT(R.COMMENT);
+  }
   S += "],\n\"ownernames\": [";
   TEXTS(S, OWNERNAMES);
-  S += "],\n\"owners\": [";
-  NUMBERS(S, OWNERS);
-  S += "],\n\"lines\": [";
-  bool LATER = false;
-  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
-    if (LATER) S += ',';
-    LATER = true;
-    S += std::to_string(D.LINE);
-  });
-  S += "],\n\"documented\": \"";
-  EACH([&](std::size_t, const UNITRESULT&, const SITEDECLARATION& D) {
-    S += D.DOCUMENTED ? '1' : '0';
-  });
-  S += "\",\n\"pagenames\": [";
-  TEXTS(S, PAGENAMES);
-  S += "],\n\"pages\": [";
-  NUMBERS(S, PAGES);
-  S += "],\n\"framesets\": [";
+  S += "],\n\"owners\": [" + OWNERS + "],\n\"kinds\": \"" + KINDCHARS + "\",\n\"units\": [" +
+       UNITS + "],\n\"documented\": \"" + DOCUMENTED + "\",\n\"framesets\": [";
   TEXTS(S, FRAMESETS);
-  std::vector<std::size_t> RANK;
-  for (const DECLREF& E : NAMESORDER(RESULTS)) {
-    const std::size_t AT = FIRST[E.UNIT] + E.DECL;
-    if (PAGES[AT] != 0) RANK.push_back(AT);
+  S += "],\n\"pages\": [" + PAGES + "],\n\"anchors\": [" + ANCHORS + "],\n\"comments\": [" +
+       COMMENTS + "]});\n";
+}
+
+}  // namespace
+
+std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
+  std::vector<SEARCHPART> PARTS;
+  for (const NAMESPAGE& G :
+       SPLITNAMES(P.ROWS.size(), [&](std::size_t I) { return P.PARTS(I); }, SEARCHPARTROWS))
+    PARTS.push_back({G.FROM, G.FROM + G.COUNT, G.INITIAL, G.PREFIXES,
+                     "kavrin2a-search/" + G.FILE + ".js"});
+  return PARTS;
+}
+
+void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, PAGEOUT& S) {
+  S += "var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [";
+  for (std::size_t I = 0; I < P.UNITS.size(); ++I) {
+    S += I > 0 ? ",\n" : "\n";
+    const UNIT& U = P.UNITS[I];
+    const std::string& NAME = P.RESULTS[I].UNITNAME;
+    S += "{\"name\": " + JSONTEXT(NAME.empty() ? U.REL : NAME) + ", \"api\": " +
+         (U.REFUSED.empty() ? JSONTEXT(LINKTARGET(APIPAGEOF(U.REL))) : std::string("null")) +
+         "}";
   }
-  S += "],\n\"rank\": [";
-  NUMBERS(S, RANK);
-  S += "]};\n";
+  S += "],\n\"kinds\": [";
+  for (std::size_t I = 0; I < std::size(KINDS); ++I)
+    S += std::string(I > 0 ? "," : "") + "\"" + KINDS[I] + "\"";
+  S += "],\n\"places\": [";
+  for (std::size_t I = 0; I < std::size(PLACES); ++I)
+    S += (I > 0 ? "," : "") + std::to_string(PLACES[I]);
+  S += "],\n\"parts\": [";
+  for (std::size_t I = 0; I < PARTS.size(); ++I)
+    S += std::string(I > 0 ? ",\n" : "\n") + "{\"initial\": " + JSONTEXT(PARTS[I].INITIAL) +
+         ", \"prefixes\": " + JSONTEXT(PARTS[I].PREFIXES) +
+         ", \"script\": " + JSONTEXT(PARTS[I].SCRIPT) +
+         ", \"count\": " + std::to_string(PARTS[I].TO - PARTS[I].FROM) + "}";
+  S += "],\n\"count\": " + std::to_string(P.ROWS.size()) + "};\n";
+}
+
+void WRITESEARCHPART(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, std::size_t K,
+                     PAGEOUT& OUT) {
+  WRITEPART(P, K, PARTS[K].FROM, PARTS[K].TO, OUT);
 }
 
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  return GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(UNITS, RESULTS, OUT); });
+  const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
+  return GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(P, SEARCHPARTS(P), OUT); });
 }

@@ -105,12 +105,12 @@ std::string FRAMESETPAGE(const std::string& REL, const std::string& PAGE,
          "\" name=\"sub\" title=\"page\"></frameset>\n</html>\n";
 }
 
-void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
-                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C, PAGEOUT& OUT) {
+void WRITEOWNFILE(std::string_view NAME, const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                  const PAGECOLOURS& C, PAGEOUT& OUT) {
   if (NAME == "index.htm")
     OUT += SHELLPAGE(C);
   else if (NAME == "index.json")
-    WRITEINDEXJSON(UNITS, RESULTS, OUT);
+    WRITEINDEXJSON(P.UNITS, P.RESULTS, OUT);
   else if (NAME == "kavrin2a-search.js")
     OUT += SEARCHSCRIPT;
   else if (NAME == PAGESCRIPTNAME)
@@ -118,9 +118,24 @@ void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
   else if (NAME == SHELLSCRIPTNAME)
     OUT += SHELLSCRIPT;
   else if (NAME == "kavrin2a-data.js")
-    WRITEDATASCRIPT(UNITS, RESULTS, OUT);
+    WRITEDATASCRIPT(P, PARTS, OUT);
   else
-    WRITEPROJECTPAGE(NAME, UNITS, RESULTS, C, OUT);
+    WRITEPROJECTPAGE(NAME, P, C, OUT);
+}
+
+void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
+                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C, PAGEOUT& OUT) {
+  const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
+  WRITEOWNFILE(NAME, P, SEARCHPARTS(P), C, OUT);
+}
+
+std::vector<PROJECTFILE> MOREOWNFILES(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                                      const PAGECOLOURS& C) {
+  std::vector<PROJECTFILE> FILES = PROJECTFILES(P, C);
+  for (std::size_t K = 0; K < PARTS.size(); ++K)
+    FILES.push_back(
+        {PARTS[K].SCRIPT, [&P, &PARTS, K](PAGEOUT& OUT) { WRITESEARCHPART(P, PARTS, K, OUT); }});
+  return FILES;
 }
 
 std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,
@@ -146,12 +161,14 @@ std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,
 
 std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                     const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C) {
+  const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(P);
   std::vector<SITEFILE> FILES;
   for (const char* NAME : PROJECTPAGENAMES)
-    FILES.push_back({NAME, GATHERED([&](PAGEOUT& OUT) {
-                       WRITEOWNFILE(NAME, UNITS, RESULTS, C, OUT);
-                     })});
+    FILES.push_back({NAME, GATHERED([&](PAGEOUT& OUT) { WRITEOWNFILE(NAME, P, PARTS, C, OUT); })});
   std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   std::move(FRAMESETS.begin(), FRAMESETS.end(), std::back_inserter(FILES));
+  for (const PROJECTFILE& F : MOREOWNFILES(P, PARTS, C))
+    FILES.push_back({F.NAME, GATHERED(F.WRITE)});
   return FILES;
 }

@@ -11,6 +11,8 @@
 
 #include "site/contrast.h"
 #include "site/pageout.h"
+#include "site/projectpages.h"
+#include "site/search.h"
 #include "site/site.h"
 
 // The shell: a bar (id "kavrin-bar") with links to the four project pages, the search box (id
@@ -32,12 +34,19 @@ struct SITEFILE {
 };
 
 // Every file of the site's own for UNITS and their RESULTS: the files PROJECTPAGENAMES names, in
-// that order, then MAKEFRAMESETS.
+// that order, then MAKEFRAMESETS, then MOREOWNFILES.
 std::vector<SITEFILE> MAKESITEFILES(const std::vector<UNIT>& UNITS,
                                     const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C);
-// Writes the file NAME of PROJECTPAGENAMES to OUT, as MAKESITEFILES makes it.
+// Writes the file NAME of PROJECTPAGENAMES to OUT, as MAKESITEFILES makes it, from P and the
+// search's PARTS, or from UNITS and RESULTS.
+void WRITEOWNFILE(std::string_view NAME, const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                  const PAGECOLOURS& C, PAGEOUT& OUT);
 void WRITEOWNFILE(std::string_view NAME, const std::vector<UNIT>& UNITS,
                   const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& C, PAGEOUT& OUT);
+// The files of the site's own in folders of their own: PROJECTFILES, then each of the search's
+// PARTS (site/search.h). The writers use P, PARTS and C.
+std::vector<PROJECTFILE> MOREOWNFILES(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                                      const PAGECOLOURS& C);
 // A frameset for each page of a completed unit that documents a declaration or an object type,
 // in unit order, each once, where FRAMEABLE.
 std::vector<SITEFILE> MAKEFRAMESETS(const std::vector<UNIT>& UNITS,

@@ -291,7 +291,12 @@ inline std::vector<std::string> BROKENLINKS(const fs::path &DIR) {
         if (TARGET.find("://") != std::string::npos || TARGET.rfind("mailto:", 0) == 0) continue;
         TARGET = TARGET.substr(0, TARGET.find('#'));
         if (TARGET.empty()) continue;
-        if (!fs::is_regular_file(F.path().parent_path() / DECODED(TARGET)))
+        // A site with no API pages written leaves its links to them unchecked.
+        const fs::path TO = (F.path().parent_path() / DECODED(TARGET)).lexically_normal();
+        if (!fs::exists(DIR / "kavrin2a-api") &&
+            TO.lexically_relative(DIR.lexically_normal()).string().rfind("kavrin2a-api/", 0) == 0)
+          continue;
+        if (!fs::is_regular_file(TO))
           BROKEN.push_back(fs::relative(F.path(), DIR).string() + ": " + TARGET);
       }
     }

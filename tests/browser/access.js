@@ -31,7 +31,10 @@ function check(WHAT, OK, WHY) {
   if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
 }
 
-const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm'];
+// The project pages: those of the bar, a names page and a unit's coverage page.
+const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm',
+  'kavrin2a-names/t.htm', 'kavrin2a-coverage/shapes.htm'];
+const BARPAGES = PROJECTPAGES.slice(0, 4);
 
 // What axe-core may find on a frameset: a frameset has no main landmark, no heading and no
 // content outside its frames to put in a landmark.
@@ -59,10 +62,14 @@ function aloneUrlOf(DIR, REL) {
 }
 
 // Opens the shell of the site DIR and waits until its view shows the page REL, opened from the
-// bar (the view opens on the units).
+// bar (the view opens on the units), or, for a page below the bar's, put in the view.
 async function openShell(DIR, PAGE, REL) {
   await PAGE.goto(urlOf(DIR, 'index.htm'));
-  if (REL !== 'units.htm') await PAGE.click(`#kavrin-bar a[href="${REL}"]`);
+  if (!BARPAGES.includes(REL)) {
+    await PAGE.evaluate((SRC) => { document.querySelector('iframe').src = SRC; }, REL);
+  } else if (REL !== 'units.htm') {
+    await PAGE.click(`#kavrin-bar a[href="${REL}"]`);
+  }
   const WANT = urlOf(DIR, REL);
   let VIEW = PAGE.frame({ name: 'kavrin-view' });
   for (let I = 0; I < 100 && VIEW.url() !== WANT; ++I) {

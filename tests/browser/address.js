@@ -143,8 +143,10 @@ async function checkHistory(DIR, BROWSER) {
     ['the shell opened', null, 'units.htm', 'Units'],
     ['a link of the bar', () => PAGE.click('#kavrin-bar a[href="names.htm"]'), 'names.htm',
       'Names'],
+    ['a names page', () => viewOf(PAGE).click('a[href="kavrin2a-names/t.htm"]'),
+      'kavrin2a-names/t.htm', 'Names: t'],
     // a unit's own frameset tells nothing: it is named by the link that led to it
-    ['a link to a unit', () => viewOf(PAGE).click('a[href="shapes/index.htm"]'),
+    ['a link to a unit', () => viewOf(PAGE).click('a[href="../shapes/index.htm"] >> nth=0'),
       'shapes/index.htm', 'Shapes'],
     ['a result of the search', async () => {
       await PAGE.fill('#kavrin-search', 'tcircle');
@@ -174,7 +176,8 @@ async function checkHistory(DIR, BROWSER) {
   }
   // A reload keeps even the page that tells nothing, and its title.
   let R = null;
-  for (let I = STEPS.length - 2; I >= 2; --I) {
+  const UNIT = STEPS.findIndex((S) => S[2] === 'shapes/index.htm');
+  for (let I = STEPS.length - 2; I >= UNIT; --I) {
     await back(PAGE);
     R = await shows(DIR, PAGE, STEPS[I][2], STEPS[I][3]);
   }
@@ -183,7 +186,7 @@ async function checkHistory(DIR, BROWSER) {
   check('a unit\'s own frameset reloaded', R.OK, JSON.stringify(R.S));
   // and the pages gone through before the reload, Back and Forward to the one that tells nothing
   await back(PAGE);
-  R = await shows(DIR, PAGE, 'names.htm', 'Names');
+  R = await shows(DIR, PAGE, STEPS[UNIT - 1][2], STEPS[UNIT - 1][3]);
   check('Back after a reload', R.OK, JSON.stringify(R.S));
   await forward(PAGE);
   R = await shows(DIR, PAGE, 'shapes/index.htm', 'Shapes');

@@ -81,7 +81,8 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
       exit 1
     }
     node "$HERE/walk.js" "$WORK/docs" index.htm units.htm names.htm hierarchy.htm coverage.htm \
-      shapes/index.htm kavrin2a-frames/shapes/TShape.htm
+      shapes/index.htm kavrin2a-frames/shapes/TShape.htm kavrin2a-names/t.htm \
+      kavrin2a-coverage/text/labels.htm
     ;;
   shell)
     # makesite STATUS FOLDER SOURCES [OPTION...]: the site in WORK/FOLDER, made from inside its

@@ -140,7 +140,13 @@ async function forward(PAGE) {
   await PAGE.goForward({ waitUntil: 'commit', timeout: 1000 }).catch(() => null);
 }
 
+// Waits until every part of the search's data is in: the listbox is busy until then.
+async function partsIn(PAGE) {
+  await PAGE.waitForSelector('#kavrin-options:not([aria-busy])', { state: 'attached' });
+}
+
 async function search(PAGE, TEXT) {
+  await partsIn(PAGE);
   await PAGE.fill('#kavrin-search', TEXT);
   return results(PAGE);
 }
@@ -274,17 +280,38 @@ async function checkContrast(DIR, PAGE, ALONE, LABEL) {
       CHOSEN !== null && CHOSEN.TEXT >= 4.5, JSON.stringify(CHOSEN));
 }
 
-// The names of the names page that contain TEXT, case-blind, in its order, read in PAGE, where
-// scripts are off.
+// The names of the names pages that contain TEXT, case-blind, in their order: the index leads to
+// each page. PAGE has scripts off, so that no page takes the reader to the shell.
 async function namesContaining(DIR, PAGE, TEXT) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
-  const NAMES =
-      await PAGE.$$eval('table tr td:first-child', (TDS) => TDS.map((T) => T.textContent));
+  const PAGES = await PAGE.$$eval('table tr td:first-child a', (AS) => AS.map((A) => A.href));
+  const NAMES = [];
+  for (const HREF of PAGES) {
+    await PAGE.goto(HREF);
+    NAMES.push(...await PAGE.$$eval('table tr td:first-child',
+        (TDS) => TDS.map((T) => T.textContent)));
+  }
   return NAMES.filter((N) => N.toLowerCase().includes(TEXT));
 }
 
-// Whether the data script holds what index.json holds, read back by the layout it is written in.
-async function checkData(DIR, PAGE) {
+// The search's data as the shell reads it: its first script, then each part, run as the shell
+// runs them.
+function readParts(DIR) {
+  const vm = require('vm');
+  const CONTEXT = { window: {}, PARTS: [] };
+  CONTEXT.KAVRIN2APART = (K, P) => { CONTEXT.PARTS[K] = P; };
+  vm.runInNewContext(fs.readFileSync(path.join(DIR, 'kavrin2a-data.js'), 'utf8') +
+      '\nwindow.KAVRIN2ADATA = KAVRIN2ADATA;', CONTEXT);
+  const D = CONTEXT.window.KAVRIN2ADATA;
+  for (const P of D.parts) vm.runInNewContext(fs.readFileSync(path.join(DIR, P.script), 'utf8'),
+    CONTEXT);
+  return { D, PARTS: CONTEXT.PARTS };
+}
+
+// Whether the search's parts hold every declaration of index.json, each once, with its kind,
+// owner and whether it is documented; those with a page lead to it inside its unit's frames,
+// the others to their API entry.
+async function checkData(DIR) {
   let INDEX = null;
   try {
     INDEX = JSON.parse(fs.readFileSync(path.join(DIR, 'index.json'), 'utf8'));
@@ -292,30 +319,35 @@ async function checkData(DIR, PAGE) {
     check('index.json is JSON', false, E.message);
     return;
   }
-  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
-  const DATA = await PAGE.evaluate(() => {
-    const D = window.KAVRIN2ADATA;
-    const KINDS = ['constant', 'type', 'variable', 'object type', 'field', 'constructor',
-      'destructor', 'method'];
-    const UNITS = D.units.map((U) => {
-      const DECLARATIONS = [];
-      for (let J = U.first; J < U.first + U.count; ++J) {
-        DECLARATIONS.push({ kind: KINDS[D.kinds.charCodeAt(J) - 48], name: D.names[J],
-          owner: D.owners[J] === 0 ? null : D.ownernames[D.owners[J] - 1], line: D.lines[J],
-          documented: D.documented[J] === '1',
-          page: D.pages[J] === 0 ? null : D.pagenames[D.pages[J] - 1] });
-      }
-      return { path: U.path, folder: U.folder, name: U.name, status: U.status, fatal: U.fatal,
-        declarations: DECLARATIONS };
-    });
-    return { version: D.version, units: UNITS };
+  const { D, PARTS } = readParts(DIR);
+  const ROW = (U, KIND, NAME, OWNER, DOCUMENTED, TO) =>
+    JSON.stringify([U, KIND, NAME, OWNER, DOCUMENTED, TO]);
+  const WANT = [], GOT = [];
+  INDEX.units.forEach((U, I) => {
+    for (const X of U.declarations) {
+      const Q = X.owner === null ? X.name : `${X.owner}.${X.name}`;
+      const FRAMED = U.status === 'documented' && X.page !== null;
+      WANT.push(ROW(I, X.kind, X.name, X.owner, X.documented,
+          FRAMED ? `kavrin2a-frames/${X.page}` : `kavrin2a-api/${U.folder}.htm#${Q}`));
+    }
   });
-  // The data keeps the fields of the index's first version.
-  const FIRST = { version: 1, units: INDEX.units.map((U) => ({ path: U.path, folder: U.folder,
-    name: U.name, status: U.status, fatal: U.fatal, declarations: U.declarations })) };
   check('index.json is of version 2', INDEX.version === 2, String(INDEX.version));
+  PARTS.forEach((P) => {
+    P.names.forEach((NAME, J) => {
+      const U = P.units[J], OWNER = P.owners[J] === 0 ? null : P.ownernames[P.owners[J] - 1];
+      const Q = OWNER === null ? NAME : `${OWNER}.${NAME}`;
+      const AT = P.anchors.indexOf(J);
+      const ANCHOR = AT >= 0 && AT % 2 === 0 ? P.anchors[AT + 1] : Q;
+      GOT.push(ROW(U, D.kinds[P.kinds.charCodeAt(J) - 48], NAME, OWNER, P.documented[J] === '1',
+          P.pages[J] > 0 ? decodeURIComponent(P.framesets[P.pages[J] - 1]) :
+            `${decodeURIComponent(D.units[U].api)}#${ANCHOR}`));
+    });
+  });
+  WANT.sort();
+  GOT.sort();
   check('the search data holds what index.json holds',
-      JSON.stringify(DATA) === JSON.stringify(FIRST), 'they differ');
+      JSON.stringify(WANT) === JSON.stringify(GOT) && D.count === GOT.length,
+      `${JSON.stringify(WANT).slice(0, 300)} / ${JSON.stringify(GOT).slice(0, 300)}`);
 }
 
 // The names of a larger project: at most 50 results, then a line of how many more.
@@ -334,6 +366,23 @@ async function checkMore(DIR, PAGE, ALONE) {
   const KAS = await search(PAGE, 'kas');
   check('"kas" finds the object type first', KAS.NAMES[0] === 'TKasenxe0' &&
       KAS.NAMES.slice(1).every((N) => N.startsWith('TKasenxe0.')), KAS.NAMES.join());
+  // A text typed as the shell opens is looked for in the parts as they come.
+  await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href, { waitUntil: 'commit' });
+  await PAGE.type('#kavrin-search', 'tkept');
+  await PAGE.waitForSelector('#kavrin-options [role="option"]');
+  await partsIn(PAGE);
+  const EARLY = await results(PAGE);
+  check('a text typed at once finds its names', EARLY.NAMES.join() === 'TKept',
+      JSON.stringify(EARLY));
+  // The names of the unit that ended on a fatal diagnostic lead to its API page only.
+  await ALONE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
+  await ALONE.click('a[href^="kavrin2a-names/t"]');
+  const FATAL = await ALONE.$$eval('a', (AS) => AS
+      .filter((A) => /^TKept|^TLost/.test(A.textContent))
+      .map((A) => `${A.textContent} ${A.getAttribute('href')}`).join());
+  check('the names of a fatal unit lead to its API entries',
+      FATAL === 'TKept ../kavrin2a-api/broken.htm#TKept,TLost ../kavrin2a-api/broken.htm#TLost',
+      FATAL);
 }
 
 // The search box as a combobox: its roles and states, the active option following the arrow
@@ -416,12 +465,13 @@ async function checkClosing(DIR, PAGE) {
 
 // The ranking of the fixture: equal names, then those that start with the text (a T, P, E or I
 // before an upper-case letter left out), then those that contain it; in each group types and
-// object types, then constants and variables, then members.
+// object types, then constants and variables, then members, the documented ones first.
 async function checkRanking(DIR, PAGE) {
   await PAGE.goto(pathToFileURL(path.join(DIR, 'index.htm')).href);
   const CASES = [
-    ['kas', 'Kas,ABox.Kas,PKasen,TKasenxe0,KasLimit,KasMax,ABox.KasenpoValue5,TKasenxe0.Init,' +
-      'Tkassel,TXkas,MaxKas,ABox.HasKasten', '12 results'],
+    // Kasa, undocumented, after the documented constants and variables that start with the text
+    ['kas', 'Kas,ABox.Kas,PKasen,TKasenxe0,KasLimit,KasMax,Kasa,ABox.KasenpoValue5,' +
+      'TKasenxe0.Init,Tkassel,TXkas,MaxKas,ABox.HasKasten', '13 results'],
     ['kasen', 'PKasen,TKasenxe0,ABox.KasenpoValue5,TKasenxe0.Init', '4 results'],
     ['tkas', 'TKasenxe0,Tkassel,TKasenxe0.Init', '3 results'],
     ['kasenxe0.i', 'TKasenxe0.Init', '1 result'],
@@ -432,6 +482,14 @@ async function checkRanking(DIR, PAGE) {
     check(`the ranking of "${TEXT}"`, R.NAMES.join() === NAMES, R.NAMES.join());
     check(`the live region for "${TEXT}"`, C.LIVE === LIVE, C.LIVE);
   }
+  // An undocumented name leads to its API entry, and its result shows its kind and unit.
+  await search(PAGE, 'kasa');
+  const FIRST = await PAGE.$eval('#kavrin-options [role="option"]', (O) => ({
+    HREF: O.getAttribute('data-href'),
+    TEXT: Array.from(O.children).map((S) => S.textContent).join('|') }));
+  check('an undocumented result leads to its API entry',
+      FIRST.HREF === 'kavrin2a-api/ranking.htm#Kasa' && FIRST.TEXT === 'Kasa|constant|Ranking',
+      JSON.stringify(FIRST));
 }
 
 // The entries of the bar marked as the page shown, once they are EXPECTED or a while has passed:
@@ -453,6 +511,12 @@ async function openFromNames(DIR, PAGE, NAME) {
   await viewShows(DIR, PAGE, 'names.htm');
   const MARKED = await marked(PAGE, 'Names');
   check('the bar marks the project page shown', MARKED === 'Names', MARKED);
+  // The index leads to the page of the name's initial, which the bar marks too.
+  const INITIAL = `kavrin2a-names/${NAME[0].toLowerCase()}.htm`;
+  await viewOf(PAGE).click(`a[href="${INITIAL}"]`);
+  await viewShows(DIR, PAGE, INITIAL);
+  const STILL = await marked(PAGE, 'Names');
+  check('the bar marks the names on a names page', STILL === 'Names', STILL);
   await viewOf(PAGE).click(`a:text-is("${NAME}")`);
 }
 
@@ -553,6 +617,7 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   await PAGE.waitForTimeout(200);
   FOCUSED = await PAGE.evaluate(() => document.activeElement.id);
   check('"/" on a project page puts the cursor in the box', FOCUSED === 'kavrin-search', FOCUSED);
+  await partsIn(PAGE);
   await PAGE.keyboard.type('init');
   R = await results(PAGE);
   check('the first result is chosen', R.CHOSEN === 0 && R.NAMES[0] === 'TCircle.Init',
@@ -640,13 +705,23 @@ async function main() {
     await checkClosing(SITES[0], PAGE);
     await checkMore(SITES[2], PAGE, ALONE);
     await checkRanking(SITES[3], PAGE);
-    for (const SITE of SITES) await checkData(SITE, PAGE);
+    for (const SITE of SITES) await checkData(SITE);
     await checkContrast(SITES[0], PAGE, ALONE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, ALONE, 'with no settings');
     await checkContrast(SITES[2], PAGE, ALONE, 'with dark headings');
+    // The summary counts by unit and leads to the unit's own page, which lists what it leaves
+    // undocumented.
     await ALONE.goto(pathToFileURL(path.join(SITES[2], 'coverage.htm')).href);
-    const LISTED = await ALONE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
-    check('the coverage page lists what is undocumented', LISTED === 'object type TKept 5 object type TLost 11', LISTED);
+    const SUMMARY = await ALONE.$$eval('td', (TDS) => TDS.map((T) => T.textContent).join(' '));
+    check('the coverage summary counts by unit and folder', SUMMARY ===
+        'Broken 0 / 2 0.0% 2 0 API Gen0 122 / 122 100.0% 0 0 API total 122 / 124 98.4% 2   ' +
+        '2 122 / 124 98.4%', SUMMARY);
+    await ALONE.click('a:text-is("Broken")');
+    await ALONE.waitForURL(/kavrin2a-coverage\/broken\.htm$/);
+    const LISTED = await ALONE.$$eval('h2 + table td',
+        (TDS) => TDS.map((T) => T.textContent).join(' '));
+    check('the coverage page of a unit lists what is undocumented',
+        LISTED === 'object type TKept 5 object type TLost 11', LISTED);
     check('no request leaves the site', OUTSIDE.length === 0, OUTSIDE.join(', '));
   } finally {
     await BROWSER.close();

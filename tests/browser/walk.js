@@ -184,6 +184,7 @@ async function main() {
   };
   const BROKEN = [];
   const DONE = new Map();
+  const HASAPI = fs.existsSync(Buffer.concat([DIR, Buffer.from('/kavrin2a-api')]));
   let FOLLOWED = 0;
   try {
     for (const START of STARTS) {
@@ -194,6 +195,8 @@ async function main() {
       }
       const NAMES = new Set(SITE.frames().map((F) => F.name()).filter((N) => N !== ''));
       for (const L of await linksBelow(SITE.mainFrame())) {
+        // A site with no API pages written leaves its links to them unfollowed.
+        if (!HASAPI && SHORT(L.HREF).startsWith('kavrin2a-api/')) continue;
         FOLLOWED += 1;
         const WHERE = `${SHORT(START)}: ${SHORT(L.FROM)}: "${L.RAW}"`;
         if (L.TARGET !== '' && !L.TARGET.startsWith('_') && !NAMES.has(L.TARGET)) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -54,6 +56,16 @@ std::string UNITENTRY(const std::string& INDEX, const std::string& PATH) {
   const std::size_t FROM = INDEX.find("{\"path\": \"" + PATH + "\"");
   if (FROM == std::string::npos) return {};
   return INDEX.substr(FROM, INDEX.find("]}", FROM) + 2 - FROM);
+}
+
+// The names pages of the site SITE one after another, in the order of their files' names.
+std::string NAMESPAGES(const fs::path& SITE) {
+  std::vector<fs::path> PAGES;
+  for (const auto& F : fs::directory_iterator(SITE / "kavrin2a-names")) PAGES.push_back(F.path());
+  std::sort(PAGES.begin(), PAGES.end());
+  std::string S;
+  for (const fs::path& P : PAGES) S += READWHOLE(P);
+  return S;
 }
 
 void WRITELINES(const fs::path& TO, const std::vector<std::string>& LINES) {
@@ -112,19 +124,23 @@ TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
     EXPECT_EQ(COUNT, COUNTOF(UNIT, "\"documented\": true")) << PATH;
   }
   const std::string UNITS = READWHOLE(SITE / "units.htm");
-  for (const char* CELLS : {"<td>14 / 14</td><td>100.0%</td>", "<td>11 / 11</td><td>100.0%</td>",
-                            "<td>22 / 22</td><td>100.0%</td>", "<td>6 / 6</td><td>100.0%</td>",
-                            "<td colspan=\"8\">total</td><td>53 / 53</td><td>100.0%</td>"})
+  // The folder at the top holds three units, "text" one.
+  for (const char* CELLS :
+       {"<td>14 / 14</td><td>100.0%</td>", "<td>11 / 11</td><td>100.0%</td>",
+        "<td>22 / 22</td><td>100.0%</td>", "<td>6 / 6</td><td>100.0%</td>",
+        "<td colspan=\"8\">total</td><td>47 / 47</td><td>100.0%</td><td></td></tr>",
+        "<td colspan=\"8\">total</td><td>6 / 6</td><td>100.0%</td><td></td></tr>",
+        "<tr><td>4</td><td>53 / 53</td><td>100.0%</td></tr>"})
     EXPECT_NE(std::string::npos, UNITS.find(CELLS)) << CELLS;
-  const std::string NAMES = READWHOLE(SITE / "names.htm");
+  const std::string NAMES = NAMESPAGES(SITE);
   EXPECT_NE(std::string::npos,
-            NAMES.find("<tr><td><a href=\"kavrin2a-frames/shapes/TShape.htm\">TShape.Area</a>"
-                       "</td><td>method</td><td><a href=\"shapes/index.htm\">Shapes</a></td>"
+            NAMES.find("<tr><td><a href=\"../kavrin2a-frames/shapes/TShape.htm\">TShape.Area</a>"
+                       "</td><td>method</td><td><a href=\"../shapes/index.htm\">Shapes</a></td>"
                        "</tr>\n"));
   EXPECT_NE(std::string::npos, NAMES.find(">ShapePi</a></td><td>constant</td>"));
   EXPECT_EQ(std::string::npos, NAMES.find("ShapePi :"));
   EXPECT_EQ(53u, COUNTOF(NAMES, "<tr><td>"));
-  EXPECT_NE(std::string::npos, READWHOLE(SITE / "coverage.htm")
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "kavrin2a-coverage" / "shapes.htm")
                                    .find("<p>every declaration is documented</p>\n</main>"));
 }
 
@@ -148,27 +164,46 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
   for (const char* UNIT : {"half", "stray"})
     EXPECT_TRUE(SAMEASKAVRIN2A(SITE / UNIT, S.AT / "src" / (std::string(UNIT) + ".pas"), ""));
   const std::string UNITS = READWHOLE(SITE / "units.htm");
-  EXPECT_NE(std::string::npos, UNITS.find("at line 12</td><td>0 / 2</td><td>0.0%</td></tr>\n"));
-  EXPECT_NE(std::string::npos, UNITS.find("<td>3 / 3</td><td>100.0%</td></tr>\n"));
   EXPECT_NE(std::string::npos,
-            UNITS.find("<tr><td colspan=\"8\">total</td><td>3 / 5</td><td>60.0%</td></tr>\n"));
-  const std::string NAMES = READWHOLE(SITE / "names.htm");
-  EXPECT_EQ(std::string::npos, NAMES.find("Limit"));
-  EXPECT_EQ(std::string::npos, NAMES.find("TLost"));
+            UNITS.find("at line 12</td><td>0 / 2</td><td>0.0%</td>"
+                       "<td><a href=\"kavrin2a-api/half.htm\">API</a></td></tr>\n"));
+  EXPECT_NE(std::string::npos,
+            UNITS.find("<td>3 / 3</td><td>100.0%</td>"
+                       "<td><a href=\"kavrin2a-api/stray.htm\">API</a></td></tr>\n"));
+  EXPECT_NE(std::string::npos,
+            UNITS.find("<tr><td colspan=\"8\">total</td><td>3 / 5</td><td>60.0%</td><td></td>"
+                       "</tr>\n"));
+  EXPECT_NE(std::string::npos, UNITS.find("<tr><td>2</td><td>3 / 5</td><td>60.0%</td></tr>\n"));
+  // The fatal unit's names are listed too, leading to its API entries; the property declares
+  // nothing counted.
+  const std::string NAMES = NAMESPAGES(SITE);
+  EXPECT_NE(std::string::npos,
+            NAMES.find("<tr><td><a href=\"../kavrin2a-api/half.htm#Limit\">Limit</a></td>"
+                       "<td>constant</td><td><a href=\"../kavrin2a-api/half.htm\">Half</a></td>"
+                       "</tr>\n"));
+  EXPECT_NE(std::string::npos, NAMES.find("<a href=\"../kavrin2a-api/half.htm#TLost\">TLost</a>"));
   EXPECT_EQ(std::string::npos, NAMES.find("Size"));
-  EXPECT_EQ(3u, COUNTOF(NAMES, "<tr><td>"));
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
-                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 106px\">\n"
-                "<h2>Half</h2>\n"
-                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
-                "<tr><td>constant</td><td>Limit</td><td>7</td></tr>\n"
-                "<tr><td>object type</td><td>TLost</td><td>13</td></tr>\n"
-                "</table>\n</div>\n"
-                "<h2>Tags that document no declaration</h2>\n"
-                "<table border=\"1\">\n<tr><th>unit</th><th>tag of</th><th>line</th></tr>\n"
-                "<tr><td><a href=\"stray/index.htm\">Stray</a></td><td>method</td><td>13</td>"
-                "</tr>\n</table>\n" + PAGEFOOT,
-            READWHOLE(SITE / "coverage.htm"));
+  EXPECT_EQ(5u, COUNTOF(NAMES, "<tr><td>"));
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "coverage.htm")
+                .find("<tr><td><a href=\"kavrin2a-coverage/half.htm\">Half</a></td>"
+                      "<td>0 / 2</td><td>0.0%</td><td>2</td><td>0</td>"
+                      "<td><a href=\"kavrin2a-api/half.htm\">API</a></td></tr>\n"
+                      "<tr><td><a href=\"kavrin2a-coverage/stray.htm\">Stray</a></td>"
+                      "<td>3 / 3</td><td>100.0%</td><td>0</td><td>1</td>"
+                      "<td><a href=\"kavrin2a-api/stray.htm\">API</a></td></tr>\n"));
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "kavrin2a-coverage" / "half.htm")
+                .find("<h2>Undocumented declarations</h2>\n<table border=\"1\">\n"
+                      "<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                      "<tr><td>constant</td><td>Limit</td><td>7</td></tr>\n"
+                      "<tr><td>object type</td><td>TLost</td><td>13</td></tr>\n</table>\n</main>"));
+  EXPECT_NE(std::string::npos,
+            READWHOLE(SITE / "kavrin2a-coverage" / "stray.htm")
+                .find("<p>every declaration is documented</p>\n"
+                      "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
+                      "<tr><th>tag of</th><th>line</th></tr>\n"
+                      "<tr><td>method</td><td>13</td></tr>\n</table>\n</main>"));
   EXPECT_EQ(PAGEHEAD(2, NOCOLOURS) +
                 "<div class=\"kavrin-wide\">\n<ul>\n<li>TBase\n<ul>\n"
                 "<li><a href=\"kavrin2a-frames/stray/TKid.htm\">TKid</a> "
@@ -177,44 +212,76 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
             READWHOLE(SITE / "hierarchy.htm"));
 }
 
-TEST(NAMESPAGE, OneRowForANameDocumentedTwiceAndABarOfInitialsOverTwoHundredRows) {
-  const auto PROJECT = [](std::size_t COUNT) {
-    std::vector<UNIT> UNITS{UNIT{"a.pas", "a", ""}};
-    std::vector<UNITRESULT> RESULTS(1);
-    RESULTS[0].AT = OUTCOME::COMPLETED;
-    RESULTS[0].UNITNAME = "A";
-    // Names of three initials: "b" then "C" then "_", in that order of the case-blind sort.
-    for (std::size_t I = 0; I < COUNT; ++I) {
-      const std::string NAME = (I % 3 == 0 ? "b" : I % 3 == 1 ? "C" : "_") + std::to_string(I);
-      RESULTS[0].ADDDECLARATION(KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), true,
-                                "");
-    }
-    return std::make_pair(UNITS, RESULTS);
-  };
-  auto [UNITS, RESULTS] = PROJECT(199);
-  // The same kind, owner and name twice, in other spelling: one row; another kind: its own. So
-  // 200 rows, no bar.
-  RESULTS[0].ADDDECLARATION(KINDCONSTANT, "B0", "", 300, true, "");
-  RESULTS[0].ADDDECLARATION(KINDVARIABLE, "b0", "", 301, true, "");
-  std::string PAGE = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{}).NAMES;
-  EXPECT_EQ(200u, COUNTOF(PAGE, "<tr><td>"));
-  EXPECT_EQ(std::string::npos, PAGE.find("kavrin-initial"));
+TEST(NAMESPAGE, EveryDeclarationHasItsRowAndThePagesSplitByPrefix) {
+  // "b0" twice in other spelling and as another kind: each its own row, on the page of "b".
+  std::vector<UNIT> UNITS{UNIT{"a.pas", "a", ""}};
+  std::vector<UNITRESULT> RESULTS(1);
+  RESULTS[0].AT = OUTCOME::COMPLETED;
+  RESULTS[0].UNITNAME = "A";
+  RESULTS[0].ADDDECLARATION(KINDCONSTANT, "b0", "", 1, true, "");
+  RESULTS[0].ADDDECLARATION(KINDCONSTANT, "B0", "", 2, true, "");
+  RESULTS[0].ADDDECLARATION(KINDVARIABLE, "b0", "", 3, true, "");
+  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{});
+  ASSERT_EQ(2u, PAGES.MORE.size());
+  EXPECT_EQ("kavrin2a-names/b.htm", PAGES.MORE[0].NAME);
   EXPECT_NE(std::string::npos,
-            PAGE.find("<tr><td>b0</td><td>constant</td><td><a href=\"a/index.htm\">A</a></td>"
-                      "</tr>\n<tr><td>b0</td><td>variable</td>"));
-  std::tie(UNITS, RESULTS) = PROJECT(201);
-  PAGE = MAKEPROJECTPAGES(UNITS, RESULTS, PAGECOLOURS{}).NAMES;
-  EXPECT_EQ(1u + 201u, COUNTOF(PAGE, "<tr"));  // the heading's row and the names' rows
-  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS) +
-                "<p class=\"kavrin-initials\"><a href=\"#kavrin-initial-_\">_</a> "
-                "<a href=\"#kavrin-initial-B\">B</a> <a href=\"#kavrin-initial-C\">C</a></p>\n"
-                "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n"
-                "<tr id=\"kavrin-initial-_\"><td>_101</td>",
-            PAGE.substr(0, PAGE.find("</td>", PAGE.find("<tr id=")) + 5));
-  for (const char* ROW : {"<tr id=\"kavrin-initial-B\"><td>b0</td>",
-                          "<tr id=\"kavrin-initial-C\"><td>C1</td>"})
-    EXPECT_NE(std::string::npos, PAGE.find(ROW)) << ROW;
-  EXPECT_EQ(3u, COUNTOF(PAGE, "<tr id="));
+            PAGES.MORE[0].BYTES.find(
+                "<tr><td><a href=\"../kavrin2a-api/a.htm#b0\">b0</a></td><td>constant</td>"
+                "<td><a href=\"../a/index.htm\">A</a></td></tr>\n"
+                "<tr><td><a href=\"../kavrin2a-api/a.htm#B0\">B0</a></td><td>constant</td>"
+                "<td><a href=\"../a/index.htm\">A</a></td></tr>\n"
+                "<tr><td><a href=\"../kavrin2a-api/a.htm#b0-2\">b0</a></td><td>variable</td>"));
+}
+
+TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {
+  // NAMES from FIRST on, numbered with DIGITS digits after PREFIX.
+  const auto NUMBERED = [](const std::string& PREFIX, int FIRST, int COUNT) {
+    std::vector<std::string> V;
+    for (int I = FIRST; I < FIRST + COUNT; ++I) {
+      char N[8];
+      std::snprintf(N, sizeof N, "%04d", I);
+      V.push_back(PREFIX + N);
+    }
+    return V;
+  };
+  const auto JOINED = [](std::vector<std::string> A, const std::vector<std::string>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+  };
+  const std::string LONG(120, 'a');
+  using PAGE = std::tuple<std::string, std::size_t, std::size_t>;  // file, first row, rows
+  const struct {
+    const char* WHAT;
+    std::vector<std::string> NAMES;  // in the names' order
+    std::size_t MOST;
+    std::vector<PAGE> PAGES;
+  } CASES[] = {
+      {"5,000 under one letter", NUMBERED("t", 0, 5000), 5000, {{"t", 0, 5000}}},
+      {"5,001 under one letter split by the next",
+       JOINED(NUMBERED("Ta", 0, 2600), NUMBERED("tB", 0, 2401)), 5000,
+       {{"ta", 0, 2600}, {"tb", 2600, 2401}}},
+      {"5,001 that share a prefix split where they part", NUMBERED("TList", 0, 5001), 5000,
+       {{"tlist0-tlist4", 0, 5000}, {"tlist5", 5000, 1}}},
+      {"digits, underscores, letters in either case and non-ASCII initials",
+       {"1st", "_x", "a", "B", "\xC3\xA8re", "\xC3\xA9t\xC3\xA9"}, 3,
+       {{"1", 0, 1}, {"_5f", 1, 1}, {"a", 2, 1}, {"b", 3, 1}, {"_c3_a8", 4, 1},
+        {"_c3_a9", 5, 1}}},
+      {"a name that ends where others go on, packed with its neighbour", {"t", "ta", "tb"}, 2,
+       {{"t-ta", 0, 2}, {"tb", 2, 1}}},
+      {"more names of one spelling than a page takes", {"X", "x", "X", "y"}, 2,
+       {{"x", 0, 2}, {"x.2", 2, 1}, {"y", 3, 1}}},
+      {"a prefix too long for a file's name", {LONG + "1", LONG + "2"}, 1,
+       {{"a.p1", 0, 1}, {"a.p2", 1, 1}}},
+  };
+  for (const auto& C : CASES) {
+    std::vector<PAGE> GOT;
+    for (const NAMESPAGE& P : SPLITNAMES(C.NAMES, C.MOST))
+      GOT.emplace_back(P.FILE, P.FROM, P.COUNT);
+    EXPECT_EQ(C.PAGES, GOT) << C.WHAT;
+  }
+  const std::vector<NAMESPAGE> PACKED = SPLITNAMES({"t", "ta", "tb"}, 2);
+  EXPECT_EQ("t-ta", PACKED[0].PREFIXES);
+  EXPECT_EQ("t", PACKED[0].INITIAL);
 }
 
 // A tag block documents every declaration whose name its page shows: all the names of one
@@ -258,10 +325,12 @@ TEST(COVERAGE, ABlockDocumentsEveryNameThatItsPageShows) {
             UNITENTRY(READWHOLE(SITE / "index.json"), "src/many.pas"));
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "units.htm")
                                    .find("<td colspan=\"8\">total</td><td>11 / 13</td>"
-                                         "<td>84.6%</td></tr>\n"));
+                                         "<td>84.6%</td><td></td></tr>\n"));
   // No block is left over as one that documents nothing.
-  EXPECT_EQ(std::string::npos,
-            READWHOLE(SITE / "coverage.htm").find("Tags that document no declaration"));
+  EXPECT_EQ(std::string::npos, READWHOLE(SITE / "kavrin2a-coverage" / "many.htm")
+                                   .find("Tags that document no declaration"));
+  EXPECT_NE(std::string::npos, READWHOLE(SITE / "coverage.htm")
+                                   .find("<td>11 / 13</td><td>84.6%</td><td>2</td><td>0</td>"));
 }
 
 // A unit whose run fails after its source was read, at whatever step, counts every declaration
@@ -340,7 +409,7 @@ TEST(COVERAGE, AFailedUnitCountsItsDeclarationsWhateverStepFailed) {
         << C.WHAT;
     EXPECT_NE(std::string::npos,
               READWHOLE(S.AT / "site" / "units.htm")
-                  .find("<td colspan=\"8\">total</td><td>" + SHARE + "</td></tr>\n"))
+                  .find("<td colspan=\"8\">total</td><td>" + SHARE + "</td><td></td></tr>\n"))
         << C.WHAT;
     // Nothing was written through the link, and the file in the folder's place stays.
     EXPECT_TRUE(fs::is_empty(S.AT / "elsewhere")) << C.WHAT;

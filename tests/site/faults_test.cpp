@@ -364,15 +364,19 @@ bool ENDSIN(const std::string& BYTES, std::string_view END) {
 // Whether BYTES are a page written to its end.
 bool WHOLEPAGE(const std::string& BYTES) { return ENDSIN(BYTES, "</html>\n"); }
 
-// The project's files at the top of the site that show every unit's outcome, pages or not, and
-// whether BYTES are such a file written to its end.
+// The project's files that show every unit's outcome, pages or not: those at the top of the
+// site, the names and coverage pages and the search's parts; and whether BYTES are such a file
+// written to its end.
 bool SHOWSOUTCOMES(const std::string& NAME) {
+  for (const char* FOLDER : {"kavrin2a-names/", "kavrin2a-coverage/", "kavrin2a-search/"})
+    if (NAME.rfind(FOLDER, 0) == 0) return true;
   return NAME.find('/') == std::string::npos &&
          (ISPAGE(NAME) || NAME == "index.json" || NAME == "kavrin2a-data.js");
 }
 bool WHOLEFILE(const std::string& NAME, const std::string& BYTES) {
   if (NAME == "index.json") return ENDSIN(BYTES, "]}\n");
   if (NAME == "kavrin2a-data.js") return ENDSIN(BYTES, "};\n");
+  if (NAME.rfind("kavrin2a-search/", 0) == 0) return ENDSIN(BYTES, "});\n");
   return WHOLEPAGE(BYTES);
 }
 

@@ -88,13 +88,15 @@ TEST(MANIFEST, TheWarningCountsEveryDamagedEntryAndNamesTheListAsShown) {
   FIXTURE F;
   const fs::path SITE = F.AT / "site\x1b";
   ASSERT_EQ(0, RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"}).STATUS);
-  ADDBYTES(SITE / ".kavrin2a-site", "/etc/passwd.htm\n\n../x.htm\ntree/base/a.txt\n");
+  // A script is a file of the site's own folders only, never of a unit's.
+  ADDBYTES(SITE / ".kavrin2a-site",
+           "/etc/passwd.htm\n\n../x.htm\ntree/base/a.txt\ntree/base/a.js\n");
   fs::create_directories(SITE / "tree" / "base" / "d.htm");
   ADDBYTES(SITE / ".kavrin2a-site", "tree/base/d.htm\ntree/base/d.htm\n");
   const RAN R = RUN(F.AT, {"-o", "site\x1b", "tree/base.pas"});
   EXPECT_EQ(0, R.STATUS);
   EXPECT_EQ(
-      "kavrin2a-site: warning: 6 entries of \"site\\x1b/.kavrin2a-site\" name no file of the "
+      "kavrin2a-site: warning: 7 entries of \"site\\x1b/.kavrin2a-site\" name no file of the "
       "site\n",
       R.ERR);
   EXPECT_TRUE(fs::is_directory(SITE / "tree" / "base" / "d.htm"));

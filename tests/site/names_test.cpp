@@ -118,9 +118,10 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
     std::vector<std::string> TOP = {
         ".kavrin2a-site",   "coverage.htm",       "hierarchy.htm",     "index.htm",
-        "index.json",       "kavrin2a-api",       "kavrin2a-data.js",  "kavrin2a-frames",
-        "kavrin2a-json",    "kavrin2a-page.js",   "kavrin2a-search.js", "kavrin2a-shell.js",
-        "kavrin2a-source",  "names.htm",          "units.htm"};
+        "index.json",       "kavrin2a-api",       "kavrin2a-coverage", "kavrin2a-data.js",
+        "kavrin2a-frames",  "kavrin2a-json",      "kavrin2a-names",    "kavrin2a-page.js",
+        "kavrin2a-search",  "kavrin2a-search.js", "kavrin2a-shell.js", "kavrin2a-source",
+        "names.htm",        "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));
@@ -133,7 +134,8 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // The refused unit is a failed row of the overview.
     if (REFUSED) {
       EXPECT_NE(std::string::npos, READWHOLE(T.AT / "site" / "units.htm")
-                                       .find("would leave the site</td><td>0 / 0</td><td></td></tr>"))
+                                       .find("would leave the site</td><td>0 / 0</td><td></td>"
+                                             "<td></td></tr>"))
           << ROW;
     }
   }

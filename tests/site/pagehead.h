@@ -32,8 +32,11 @@ inline std::string COLOURRULESOF(const std::string& PAGE, const EXPECTEDCOLOURS&
 }
 
 // The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
-// inside the page's main part, after its heading.
-inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
+// inside the page's main part, after its heading. A page below them (a names page, a unit's
+// coverage page) stands ROOT below the site's folder, with its own TITLE, and its bar links to
+// all four.
+inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::string& ROOT = "",
+                            const std::string& TITLE = "") {
   static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
   static const char* const FILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
   static constexpr EXPECTEDCOLOURS DARK{"#E8E8E8", "#333333", "#E8E8E8", "#181818",
@@ -41,7 +44,7 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
   std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
                   "<meta charset=\"utf-8\">\n" +
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-                  "<title>" + TITLES[THIS] + "</title>\n<style>\n" +
+                  "<title>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</title>\n<style>\n" +
                   COLOURRULESOF("#FFFFFF", C) +
                   "body{margin:0;overflow-wrap:anywhere}\n" +
                   ".kavrin-pagebar{padding:4px}\n" +
@@ -57,12 +60,12 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C) {
   if (C.DARK)
     S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
          COLOURRULESOF("#181818", DARK) + "}\n";
-  S += std::string("</style>\n<script src=\"kavrin2a-page.js\"></script>\n") +
+  S += "</style>\n<script src=\"" + ROOT + "kavrin2a-page.js\"></script>\n" +
        "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
-    S += I == THIS ? std::string("<b>") + TITLES[I] + "</b>"
-                   : std::string("<a href=\"") + FILES[I] + "\">" + TITLES[I] + "</a>";
-  return S + "</nav>\n<main>\n<h1>" + TITLES[THIS] + "</h1>\n";
+    S += I == THIS && ROOT.empty() ? std::string("<b>") + TITLES[I] + "</b>"
+                                   : "<a href=\"" + ROOT + FILES[I] + "\">" + TITLES[I] + "</a>";
+  return S + "</nav>\n<main>\n<h1>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</h1>\n";
 }
 
 // The end of every project page: of its main part, its body and the page.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,53 +126,200 @@ TEST(JSONTEXT, EscapesAndReplacements) {
   for (const auto& C : CASES) EXPECT_EQ(C.OUT, JSONTEXT(C.IN)) << C.IN;
 }
 
-TEST(DATASCRIPT, TheIndexInParallelArraysAndTheNamesInTheOrderOfTheNamesPage) {
+TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
   const PROJECT P;
-  // Ranked: the documented names of the completed unit that have a page, by qualified name
-  // case-blind: "area", "TShape", "TShape.Area". The variable has no page; Draw is undocumented;
-  // Bad did not complete.
+  // By qualified name case-blind: "area", "Shapes", then the four of "t": "TShape",
+  // "TShape.Area", "TShape.Draw" and Bad's "T\xE9", whose byte stands after "s".
   EXPECT_EQ(
-      "var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
-      "{\"path\": \"src/geo/shapes.pas\", \"folder\": \"geo/Shapes\", \"name\": \"Shapes\", "
-      "\"status\": \"documented\", \"fatal\": null, \"first\": 0, \"count\": 5},\n"
-      "{\"path\": \"src/bad.pas\", \"folder\": \"bad\", \"name\": \"Bad\", \"status\": \"failed\", "
-      "\"fatal\": {\"line\": 3, \"text\": \"too many \\\"objects\\\"\\u0009, max. 30\"}, "
-      "\"first\": 5, \"count\": 1},\n"
-      "{\"path\": \"src/\\\"odd\\\"\\u0001\uFFFD.pas\", \"folder\": null, \"name\": null, "
-      "\"status\": \"failed\", \"fatal\": {\"line\": 0, \"text\": \"cannot open it\"}, "
-      "\"first\": 6, \"count\": 0}],\n"
-      "\"kinds\": \"037721\",\n"
-      "\"names\": [\"area\",\"TShape\",\"Area\",\"Draw\",\"Shapes\",\"T\uFFFD\"],\n"
-      "\"ownernames\": [\"TShape\"],\n"
-      "\"owners\": [0,0,1,1,0,0],\n"
-      "\"lines\": [4,7,9,10,14,2],\n"
-      "\"documented\": \"111010\",\n"
-      "\"pagenames\": [\"geo/Shapes/consts.htm\",\"geo/Shapes/TShape .htm\"],\n"
-      "\"pages\": [1,2,2,0,0,0],\n"
-      "\"framesets\": [\"kavrin2a-frames/geo/Shapes/consts.htm\","
-      "\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"],\n"
-      "\"rank\": [0,1,2]};\n",
+      "var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [\n"
+      "{\"name\": \"Shapes\", \"api\": \"kavrin2a-api/geo/Shapes.htm\"},\n"
+      "{\"name\": \"Bad\", \"api\": \"kavrin2a-api/bad.htm\"},\n"
+      // the refused unit shows its folder
+      "{\"name\": \"odd\", \"api\": null}],\n"
+      "\"kinds\": [\"constant\",\"type\",\"variable\",\"object type\",\"field\",\"constructor\","
+      "\"destructor\",\"method\",\"procedure\",\"function\",\"operator\",\"property\",\"record\","
+      "\"interface\"],\n"
+      "\"places\": [1,0,1,0,2,2,2,2,2,2,2,2,0,0],\n"
+      "\"parts\": [\n"
+      "{\"initial\": \"a\", \"prefixes\": \"a\", \"script\": \"kavrin2a-search/a.js\", "
+      "\"count\": 1},\n"
+      "{\"initial\": \"s\", \"prefixes\": \"s\", \"script\": \"kavrin2a-search/s.js\", "
+      "\"count\": 1},\n"
+      "{\"initial\": \"t\", \"prefixes\": \"t\", \"script\": \"kavrin2a-search/t.js\", "
+      "\"count\": 4}],\n"
+      "\"count\": 6};\n",
       DATASCRIPT(P.UNITS, P.RESULTS));
+  const PROJECTDATA D = MAKEPROJECT(P.UNITS, P.RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(D);
+  ASSERT_EQ(3u, PARTS.size());
+  const auto PART = [&](std::size_t K) {
+    return GATHERED([&](PAGEOUT& OUT) { WRITESEARCHPART(D, PARTS, K, OUT); });
+  };
+  // The variable is documented on no page: it leads to its API entry.
+  EXPECT_EQ("KAVRIN2APART(1, {\"names\": [\"Shapes\"],\n\"ownernames\": [],\n\"owners\": [0],\n"
+            "\"kinds\": \"2\",\n\"units\": [0],\n\"documented\": \"1\",\n\"framesets\": [],\n"
+            "\"pages\": [0],\n\"anchors\": [],\n\"comments\": []});\n",
+            PART(1));
+  // A name that is not all UTF-8 has its anchor written out.
+  EXPECT_EQ("KAVRIN2APART(2, {\"names\": [\"TShape\",\"Area\",\"Draw\",\"T\uFFFD\"],\n"
+            "\"ownernames\": [\"TShape\"],\n\"owners\": [0,1,1,0],\n\"kinds\": \"3771\",\n"
+            "\"units\": [0,0,0,1],\n\"documented\": \"1100\",\n"
+            "\"framesets\": [\"kavrin2a-frames/geo/Shapes/TShape%20.htm\"],\n"
+            "\"pages\": [1,1,0,0],\n\"anchors\": [3,\"T_e9\"],\n\"comments\": []});\n",
+            PART(2));
 }
 
-TEST(COVERAGEPAGE, TheUndocumentedDeclarationsByUnitOrALineThatThereAreNone) {
+TEST(SEARCHPARTS, AnInitialOfMoreThanAPartTakesIsSplitByPrefix) {
+  std::vector<UNIT> UNITS{UNIT{"u.pas", "u", ""}};
+  std::vector<UNITRESULT> RESULTS(1);
+  RESULTS[0].AT = OUTCOME::COMPLETED;
+  for (int I = 0; I < 20001; ++I) {
+    char NAME[16];
+    std::snprintf(NAME, sizeof NAME, "%s%05d", I < 12000 ? "Ta" : "Tb", I);
+    RESULTS[0].ADDDECLARATION(KINDCONSTANT, NAME, "", static_cast<std::uint32_t>(I + 1), false,
+                              "");
+  }
+  const PROJECTDATA D = MAKEPROJECT(UNITS, RESULTS);
+  const std::vector<SEARCHPART> PARTS = SEARCHPARTS(D);
+  ASSERT_EQ(2u, PARTS.size());
+  EXPECT_EQ("kavrin2a-search/ta.js", PARTS[0].SCRIPT);
+  EXPECT_EQ(12000u, PARTS[0].TO - PARTS[0].FROM);
+  EXPECT_EQ("kavrin2a-search/tb.js", PARTS[1].SCRIPT);
+  EXPECT_EQ(20001u, PARTS[1].TO);
+  const std::string FIRST =
+      GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(D, PARTS, OUT); });
+  EXPECT_NE(std::string::npos,
+            FIRST.find("{\"initial\": \"t\", \"prefixes\": \"ta\", "
+                       "\"script\": \"kavrin2a-search/ta.js\", \"count\": 12000},\n"
+                       "{\"initial\": \"t\", \"prefixes\": \"tb\", "
+                       "\"script\": \"kavrin2a-search/tb.js\", \"count\": 8001}],\n"));
+}
+
+TEST(NAMEROWS, EachLeadsToTheTagPageThatDocumentsItElseToItsAPIEntry) {
   PROJECT P;
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) +
-                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 84px\">\n"
-                "<h2><a href=\"geo/Shapes/index.htm\">Shapes</a></h2>\n"
-                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
-                "<tr><td>method</td><td>TShape.Draw</td><td>10</td></tr>\n"
-                "</table>\n</div>\n"
-                "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto 84px\">\n"
-                "<h2>Bad</h2>\n"
-                "<table border=\"1\">\n<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
-                "<tr><td>type</td><td>T\uFFFD</td><td>2</td></tr>\n"
+  // A second Draw of TShape is numbered on the API page.
+  P.RESULTS[0].ADDDECLARATION(KINDMETHOD, "Draw", "TShape", 11, false, "");
+  std::vector<std::string> GOT;
+  for (const NAMEROW& R : NAMEROWS(P.UNITS, P.RESULTS))
+    GOT.push_back(QUALIFIEDNAME(R) + " " + R.TARGET);
+  EXPECT_EQ((std::vector<std::string>{
+                "area kavrin2a-frames/geo/Shapes/consts.htm",
+                "Shapes kavrin2a-api/geo/Shapes.htm#Shapes",
+                "TShape kavrin2a-frames/geo/Shapes/TShape%20.htm",
+                "TShape.Area kavrin2a-frames/geo/Shapes/TShape%20.htm",
+                "TShape.Draw kavrin2a-api/geo/Shapes.htm#TShape.Draw",
+                "TShape.Draw kavrin2a-api/geo/Shapes.htm#TShape.Draw-2",
+                "T\xE9 kavrin2a-api/bad.htm#T_e9"}),
+            GOT);
+  // A unit that ended on a fatal diagnostic leads only to its API page, never into its folder.
+  P.RESULTS[0].AT = OUTCOME::FATAL;
+  for (const NAMEROW& R : NAMEROWS(P.UNITS, P.RESULTS))
+    EXPECT_EQ(0u, R.TARGET.find("kavrin2a-api/")) << R.TARGET;
+}
+
+TEST(NAMESPAGES, AnIndexAndAPageForEachInitial) {
+  const PROJECT P;
+  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{});
+  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS) +
+                "<p>6 names on 3 pages, every declaration but operators, sorted case-blind.</p>\n"
+                "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
+                "<tr><th>names</th><th>from</th><th>to</th><th>count</th></tr>\n"
+                "<tr><td><a href=\"kavrin2a-names/a.htm\">a</a></td><td>area</td><td>area</td>"
+                "<td>1</td></tr>\n"
+                "<tr><td><a href=\"kavrin2a-names/s.htm\">s</a></td><td>Shapes</td><td>Shapes</td>"
+                "<td>1</td></tr>\n"
+                "<tr><td><a href=\"kavrin2a-names/t.htm\">t</a></td><td>TShape</td>"
+                "<td>T\uFFFD</td><td>4</td></tr>\n"
                 "</table>\n</div>\n" + PAGEFOOT,
-            MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
+            PAGES.NAMES);
+  std::map<std::string, std::string> MORE;
+  for (const auto& F : PAGES.MORE) MORE[F.NAME] = F.BYTES;
+  const std::string SHAPES = "<a href=\"../geo/Shapes/index.htm\">Shapes</a>";
+  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS, "../", "Names: t") +
+                "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">"
+                "all names</a> <a href=\"s.htm\">previous: s</a></nav>\n"
+                "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n"
+                "<tr><td><a href=\"../kavrin2a-frames/geo/Shapes/TShape%20.htm\">TShape</a></td>"
+                "<td>object type</td><td>" + SHAPES + "</td></tr>\n"
+                "<tr><td><a href=\"../kavrin2a-frames/geo/Shapes/TShape%20.htm\">TShape.Area</a>"
+                "</td><td>method</td><td>" + SHAPES + "</td></tr>\n"
+                "<tr><td><a href=\"../kavrin2a-api/geo/Shapes.htm#TShape.Draw\">TShape.Draw</a>"
+                "</td><td>method</td><td>" + SHAPES + "</td></tr>\n"
+                // the fatal unit's name and the unit lead to its API page
+                "<tr><td><a href=\"../kavrin2a-api/bad.htm#T_e9\">T\uFFFD</a></td><td>type</td>"
+                "<td><a href=\"../kavrin2a-api/bad.htm\">Bad</a></td></tr>\n"
+                "</table>\n" + PAGEFOOT,
+            MORE["kavrin2a-names/t.htm"]);
+  EXPECT_NE(std::string::npos,
+            MORE["kavrin2a-names/s.htm"].find(
+                "<a href=\"a.htm\">previous: a</a> <a href=\"t.htm\">next: t</a></nav>\n"));
+}
+
+TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {
+  PROJECT P;
+  P.RESULTS[0].STRAYTAGS = {STRAYTAG{KINDVARIABLE, 12}};
+  // Each folder's part is laid out when it comes into view: its heading and three or four rows.
+  const auto FOLDER = [](const std::string& NAME, int HEIGHT) {
+    return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+           std::to_string(HEIGHT) + "px\">\n<h2>" + NAME + "</h2>\n";
+  };
+  const std::string HEADER =
+      "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th>"
+      "<th>documented / declared</th><th>documented</th><th>undocumented</th>"
+      "<th>stray tags</th><th>API</th></tr>\n";
+  const PROJECTPAGES PAGES = MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{});
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + FOLDER("geo", 106) + HEADER +
+                "<tr><td><a href=\"kavrin2a-coverage/geo/Shapes.htm\">Shapes</a></td>"
+                "<td>4 / 5</td><td>80.0%</td><td>1</td><td>1</td>"
+                "<td><a href=\"kavrin2a-api/geo/Shapes.htm\">API</a></td></tr>\n"
+                "<tr><td>total</td><td>4 / 5</td><td>80.0%</td><td>1</td><td></td><td></td></tr>\n"
+                "</table>\n</div>\n</div>\n" +
+                // the fatal unit and the refused one stand at the top of the site
+                FOLDER(".", 128) + HEADER +
+                "<tr><td><a href=\"kavrin2a-coverage/bad.htm\">Bad</a></td>"
+                "<td>0 / 1</td><td>0.0%</td><td>1</td><td>0</td>"
+                "<td><a href=\"kavrin2a-api/bad.htm\">API</a></td></tr>\n"
+                "<tr><td>odd</td><td>0 / 0</td><td></td><td>0</td><td>0</td><td></td></tr>\n"
+                "<tr><td>total</td><td>0 / 1</td><td>0.0%</td><td>1</td><td></td><td></td></tr>\n"
+                "</table>\n</div>\n</div>\n"
+                "<h2>Total</h2>\n<table border=\"1\">\n<tr><th>units</th>"
+                "<th>documented / declared</th><th>documented</th></tr>\n"
+                "<tr><td>3</td><td>4 / 6</td><td>66.7%</td></tr>\n</table>\n" + PAGEFOOT,
+            PAGES.COVERAGE);
+  std::map<std::string, std::string> MORE;
+  for (const auto& F : PAGES.MORE) MORE[F.NAME] = F.BYTES;
+  const std::string UNITHEAD =
+      "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
+      "<th>documented / declared</th><th>documented</th><th>API</th></tr>\n";
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS, "../../", "Coverage: Shapes") + UNITHEAD +
+                "<tr><td><a href=\"../../geo/Shapes/index.htm\">Shapes</a></td>"
+                "<td>src/geo/shapes.pas</td><td>4 / 5</td><td>80.0%</td>"
+                "<td><a href=\"../../kavrin2a-api/geo/Shapes.htm\">API</a></td></tr>\n"
+                "</table>\n</div>\n"
+                "<h2>Undocumented declarations</h2>\n<table border=\"1\">\n"
+                "<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                "<tr><td>method</td><td>TShape.Draw</td><td>10</td></tr>\n</table>\n"
+                "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
+                "<tr><th>tag of</th><th>line</th></tr>\n<tr><td>variable</td><td>12</td></tr>\n"
+                "</table>\n" + PAGEFOOT,
+            MORE["kavrin2a-coverage/geo/Shapes.htm"]);
+  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS, "../", "Coverage: Bad") + UNITHEAD +
+                "<tr><td><a href=\"../kavrin2a-api/bad.htm\">Bad</a></td><td>src/bad.pas</td>"
+                "<td>0 / 1</td><td>0.0%</td>"
+                "<td><a href=\"../kavrin2a-api/bad.htm\">API</a></td></tr>\n</table>\n</div>\n"
+                "<h2>Undocumented declarations</h2>\n<table border=\"1\">\n"
+                "<tr><th>kind</th><th>name</th><th>line</th></tr>\n"
+                "<tr><td>type</td><td>T\uFFFD</td><td>2</td></tr>\n</table>\n" + PAGEFOOT,
+            MORE["kavrin2a-coverage/bad.htm"]);
+  // The refused unit has no page.
+  EXPECT_EQ(0u, MORE.count("kavrin2a-coverage/odd.htm"));
   P.RESULTS[0].DECLARATIONS[3].DOCUMENTED = true;
-  P.RESULTS[1].DECLARATIONS.clear();
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + "<p>every declaration is documented</p>\n" + PAGEFOOT,
-            MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).COVERAGE);
+  P.RESULTS[0].STRAYTAGS.clear();
+  for (const auto& F : MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{}).MORE)
+    if (F.NAME == "kavrin2a-coverage/geo/Shapes.htm") {
+      EXPECT_NE(std::string::npos,
+                F.BYTES.find("</table>\n</div>\n<p>every declaration is documented</p>\n</main>"));
+    }
 }
 
 TEST(FRAMESETPAGE, TheUnitsFramesFromTheFolderOfTheFramesets) {
@@ -246,7 +395,7 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
                       "#kavrin-results{background:#181818;color:#E8E8E8}\n"
                       // the chosen result light blue on the dark list, black on it
                       "#kavrin-results .kavrin-chosen{background:#9CC3F5;color:#000000}\n}\n"));
-  // The search loads nothing and asks for nothing.
+  // The search loads nothing but the site's own parts and asks for nothing.
   for (const char* NOT : {"://", "fetch(", "XMLHttpRequest", "import(", "src=", "eval("})
     EXPECT_EQ(std::string::npos, SEARCHSCRIPT.find(NOT)) << NOT;
 }
@@ -275,9 +424,13 @@ TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
                                       "kavrin2a-data.js", "kavrin2a-page.js", "kavrin2a-shell.js",
                                       "kavrin2a-frames/geo/Shapes/consts.htm",
                                       "kavrin2a-frames/geo/Shapes/TShape .htm",
-                                      "kavrin2a-frames/geo/Shapes/TOther.htm"}),
+                                      "kavrin2a-frames/geo/Shapes/TOther.htm",
+                                      "kavrin2a-names/a.htm", "kavrin2a-names/s.htm",
+                                      "kavrin2a-names/t.htm", "kavrin2a-coverage/geo/Shapes.htm",
+                                      "kavrin2a-coverage/bad.htm", "kavrin2a-search/a.js",
+                                      "kavrin2a-search/s.js", "kavrin2a-search/t.js"}),
             NAMES);
-  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES.back().BYTES);
+  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES[12].BYTES);
 }
 
 TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
@@ -415,14 +568,13 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   EXPECT_EQ(0u, INDEX.find("{\"version\": 2, \"totals\": {\"declared\": 53, \"documented\": 53}, "
                            "\"units\": [\n{\"path\": \"examples/drawing.pas\", "));
   EXPECT_EQ(4u, COUNTOF(INDEX, "{\"path\": "));
-  // The data script holds the same units (the browser test compares the whole of it).
+  // The data script holds the units and where their API pages are (the browser test compares its
+  // parts with the index).
   const std::string DATA = READWHOLE(S.AT / "site" / "kavrin2a-data.js");
-  EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = {\"version\": 1,\n\"units\": [\n"
-                          "{\"path\": \"examples/drawing.pas\", \"folder\": \"drawing\", "));
+  EXPECT_EQ(0u, DATA.find("var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [\n"
+                          "{\"name\": \"Drawing\", \"api\": \"kavrin2a-api/drawing.htm\"},\n"));
   EXPECT_NE(std::string::npos,
-            DATA.find(",\n{\"path\": \"examples/text/labels.pas\", \"folder\": \"text/labels\", "
-                      "\"name\": \"Labels\", \"status\": \"documented\", \"fatal\": null, "
-                      "\"first\": 47, \"count\": 6}],\n"));
+            DATA.find(",\n{\"name\": \"Labels\", \"api\": \"kavrin2a-api/text/labels.htm\"}],\n"));
   EXPECT_EQ(SHELLPAGE(PAGECOLOURS{"#DCE6F0", "#1F3A5F", "#C0392B", "#202020"}),
             READWHOLE(S.AT / "site" / "index.htm"));
   EXPECT_EQ(FRAMESETPAGE("text/labels", "TArrow.htm", "Labels"),

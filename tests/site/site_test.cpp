@@ -51,48 +51,90 @@ const char* const CONSOLE =
 constexpr EXPECTEDCOLOURS FIXTURECOLOURS{"#000000", "#102030", "#FFFFFF", "#A0B0C0",
                                          "#000000", "#FFFFF0", "#000000", false};
 
-const std::string UNITSPAGE =
-    PAGEHEAD(0, FIXTURECOLOURS) +
-    "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
-    "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
-    "<th>object types</th><th>hints</th><th>warnings</th><th>documented / declared</th>"
-    "<th>documented</th></tr>\n"
-    "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
-    "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
-    "<td>0</td><td>1 / 1</td><td>100.0%</td></tr>\n"
-    "<tr><td><a href=\"base/index.htm\">Base</a></td><td>tree/base.pas</td><td>1</td><td>0</td>"
-    "<td>1</td><td>1</td><td>0</td><td>0</td><td>6 / 6</td><td>100.0%</td></tr>\n"
-    "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td><td>tree/sub/Shapes.PP</td>"
-    "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td><td>6 / 6</td>"
-    "<td>100.0%</td></tr>\n"
-    "<tr><td>Broken</td><td>tree/sub/deeper/broken.pas</td><td colspan=\"6\">fatal: "
-    "&quot;=object&quot;-statement has to follow &quot;{O...} [{I..}]&quot; on the next line "
-    "at line 9</td><td>0 / 1</td><td>0.0%</td></tr>\n"
-    "<tr><td>Slash</td><td>tree/sub/slash.pas</td><td colspan=\"6\">failed: cannot create "
-    "&quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td><td></td></tr>\n"
-    // the fatal unit's object type counts, undocumented
-    "<tr><td colspan=\"8\">total</td><td>13 / 14</td><td>92.9%</td></tr>\n"
-    "</table>\n</div>\n" + UNITSNOTE + PAGEFOOT;
-
-// A row of the names page: the name as page text and the frameset it links to (none: ""), its
-// kind, and the unit's name and frameset.
-std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
-                    const std::string& UNIT, const std::string& SITE) {
-  const auto LINKED = [](const std::string& TEXT, const std::string& TO) {
-    return TO.empty() ? TEXT : "<a href=\"" + TO + "\">" + TEXT + "</a>";
-  };
-  return "<tr><td>" + LINKED(NAME, PAGE) + "</td><td>" + KIND + "</td><td>" + LINKED(UNIT, SITE) +
-         "</td></tr>\n";
+// The table of a folder's units on the units page, with its ROWS and its TOTAL cells.
+// It is laid out when it comes into view, standing in for HEIGHT pixels until then.
+std::string FOLDERTABLE(const std::string& FOLDER, int HEIGHT, const std::string& ROWS,
+                        const std::string& TOTAL) {
+  return "<div class=\"kavrin-unit\" style=\"contain-intrinsic-size:auto " +
+         std::to_string(HEIGHT) + "px\">\n<h2>" + FOLDER +
+         "</h2>\n<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
+         "<tr><th>unit</th><th>source</th><th>constants</th><th>types</th><th>variables</th>"
+         "<th>object types</th><th>hints</th><th>warnings</th><th>documented / declared</th>"
+         "<th>documented</th><th>API</th></tr>\n" + ROWS +
+         "<tr><td colspan=\"8\">total</td>" + TOTAL + "<td></td></tr>\n</table>\n</div>\n</div>\n";
 }
 
-// The members stand under their owners' names; the failed units list no names.
+// The cell of the link to the API page of the unit folder REL, as a link target.
+std::string APICELL(const std::string& REL) {
+  return "<td><a href=\"kavrin2a-api/" + REL + ".htm\">API</a></td>";
+}
+
+// The folders in the order of their first units: "a & b", the top, "sub" and "sub/deeper".
+const std::string UNITSPAGE =
+    PAGEHEAD(0, FIXTURECOLOURS) +
+    FOLDERTABLE("a &amp; b", 106,
+                "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
+                "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
+                "<td>0</td><td>1 / 1</td><td>100.0%</td>" + APICELL("a%20%26%20b/c%20d") +
+                "</tr>\n",
+                "<td>1 / 1</td><td>100.0%</td>") +
+    FOLDERTABLE(".", 106,
+                "<tr><td><a href=\"base/index.htm\">Base</a></td><td>tree/base.pas</td><td>1</td>"
+                "<td>0</td><td>1</td><td>1</td><td>0</td><td>0</td><td>6 / 6</td><td>100.0%</td>" +
+                APICELL("base") + "</tr>\n",
+                "<td>6 / 6</td><td>100.0%</td>") +
+    FOLDERTABLE("sub", 128,
+                "<tr><td><a href=\"sub/Shapes/index.htm\">Shapes</a></td>"
+                "<td>tree/sub/Shapes.PP</td>"
+                "<td>0</td><td>2</td><td>0</td><td>2</td><td>1</td><td>0</td><td>6 / 6</td>"
+                "<td>100.0%</td>" + APICELL("sub/Shapes") + "</tr>\n"
+                "<tr><td>Slash</td><td>tree/sub/slash.pas</td><td colspan=\"6\">failed: cannot "
+                "create &quot;TBack\\Slash.htm&quot;: Invalid argument</td><td>0 / 0</td>"
+                "<td></td>" +
+                APICELL("sub/slash") + "</tr>\n",
+                "<td>6 / 6</td><td>100.0%</td>") +
+    // the fatal unit's object type counts, undocumented
+    FOLDERTABLE("sub/deeper", 106,
+                "<tr><td>Broken</td><td>tree/sub/deeper/broken.pas</td><td colspan=\"6\">fatal: "
+                "&quot;=object&quot;-statement has to follow &quot;{O...} [{I..}]&quot; on the "
+                "next line at line 9</td><td>0 / 1</td><td>0.0%</td>" +
+                APICELL("sub/deeper/broken") + "</tr>\n",
+                "<td>0 / 1</td><td>0.0%</td>") +
+    "<h2>Total</h2>\n<table border=\"1\">\n<tr><th>units</th><th>documented / declared</th>"
+    "<th>documented</th></tr>\n<tr><td>5</td><td>13 / 14</td><td>92.9%</td></tr>\n</table>\n" +
+    UNITSNOTE + PAGEFOOT;
+
+// A row of a names page: the name as page text and where it leads, its kind, and the unit's
+// name and where it leads, from the names pages' folder.
+std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
+                    const std::string& UNIT, const std::string& SITE) {
+  return "<tr><td><a href=\"../" + PAGE + "\">" + NAME + "</a></td><td>" + KIND +
+         "</td><td><a href=\"../" + SITE + "\">" + UNIT + "</a></td></tr>\n";
+}
+
+// The index of the names pages: one a letter.
 const std::string NAMESPAGE =
     PAGEHEAD(1, FIXTURECOLOURS) +
+    "<p>14 names on 4 pages, every declaration but operators, sorted case-blind.</p>\n"
+    "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
+    "<tr><th>names</th><th>from</th><th>to</th><th>count</th></tr>\n"
+    "<tr><td><a href=\"kavrin2a-names/b.htm\">b</a></td><td>BaseCount</td><td>BaseCount</td>"
+    "<td>1</td></tr>\n"
+    "<tr><td><a href=\"kavrin2a-names/m.htm\">m</a></td><td>MaxSize</td><td>MaxSize</td>"
+    "<td>1</td></tr>\n"
+    "<tr><td><a href=\"kavrin2a-names/p.htm\">p</a></td><td>Pr\uFFFDis</td><td>Pr\uFFFDis</td>"
+    "<td>1</td></tr>\n"
+    "<tr><td><a href=\"kavrin2a-names/t.htm\">t</a></td><td>TBase</td><td>TShape.Draw</td>"
+    "<td>11</td></tr>\n"
+    "</table>\n</div>\n" + PAGEFOOT;
+
+// The names of "t": the members stand under their owners' names; the fatal unit's object type
+// leads to its API entry, and its unit to its API page.
+const std::string TPAGE =
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t") +
+    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
+    " <a href=\"p.htm\">previous: p</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
-    NAMEROW("BaseCount", "", "variable", "Base", "base/index.htm") +  // its page is switched off
-    NAMEROW("MaxSize", "kavrin2a-frames/base/consts.htm", "constant", "Base", "base/index.htm") +
-    NAMEROW("Pr\uFFFDis", "kavrin2a-frames/a%20%26%20b/c%20d/consts.htm", "constant",
-            "Caf\uFFFD", "a%20%26%20b/c%20d/index.htm") +
     NAMEROW("TBase", "kavrin2a-frames/base/TBase.htm", "object type", "Base", "base/index.htm") +
     NAMEROW("TBase.Draw", "kavrin2a-frames/base/TBase.htm", "method", "Base", "base/index.htm") +
     NAMEROW("TBase.Init", "kavrin2a-frames/base/TBase.htm", "constructor", "Base",
@@ -100,6 +142,8 @@ const std::string NAMESPAGE =
     NAMEROW("TBase.Place", "kavrin2a-frames/base/TBase.htm", "field", "Base", "base/index.htm") +
     NAMEROW("TColour", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
             "sub/Shapes/index.htm") +
+    NAMEROW("TLost", "kavrin2a-api/sub/deeper/broken.htm#TLost", "object type", "Broken",
+            "kavrin2a-api/sub/deeper/broken.htm") +
     NAMEROW("TOrphan", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "object type", "Shapes",
             "sub/Shapes/index.htm") +
     NAMEROW("TOrphan.Done", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "destructor", "Shapes",
@@ -110,6 +154,15 @@ const std::string NAMESPAGE =
             "sub/Shapes/index.htm") +
     NAMEROW("TShape.Draw", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "method", "Shapes",
             "sub/Shapes/index.htm") +
+    "</table>\n" + PAGEFOOT;
+
+// A variable documented where its page is switched off leads to its API entry.
+const std::string BPAGE =
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b") +
+    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
+    " <a href=\"m.htm\">next: m</a></nav>\n"
+    "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
+    NAMEROW("BaseCount", "kavrin2a-api/base.htm#BaseCount", "variable", "Base", "base/index.htm") +
     "</table>\n" + PAGEFOOT;
 
 const std::string HIERARCHYPAGE =
@@ -141,6 +194,8 @@ TEST(SITE, UnitFoldersAreSingleRunsAndProjectPagesAsWorkedOut) {
     EXPECT_TRUE(SAMEASKAVRIN2A(SITE / U.FOLDER, F.AT / "tree" / U.SOURCE, F.AT / "kavrin.ini"));
   EXPECT_EQ(UNITSPAGE, READWHOLE(SITE / "units.htm"));
   EXPECT_EQ(NAMESPAGE, READWHOLE(SITE / "names.htm"));
+  EXPECT_EQ(TPAGE, READWHOLE(SITE / "kavrin2a-names" / "t.htm"));
+  EXPECT_EQ(BPAGE, READWHOLE(SITE / "kavrin2a-names" / "b.htm"));
   EXPECT_EQ(HIERARCHYPAGE, READWHOLE(SITE / "hierarchy.htm"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
   // The link to a folder was not followed: no unit was found twice, and no folder was made for it.
@@ -270,19 +325,29 @@ TEST(SITE, ARerunRemovesTheFilesOfADroppedUnitAndNothingElse) {
           NAME == "kavrin2a-api/base.htm" || NAME == "kavrin2a-source/base.pas.htm" ||
           NAME == "kavrin2a-json/base.json")
         continue;
-      // The project pages, the index, the search data and the list change, and so may the API
-      // pages that linked to the dropped unit; every other file stays as it was.
+      // The names and search parts of the initials that only base had go with it.
+      if (NAME == "kavrin2a-coverage/base.htm" || NAME == "kavrin2a-names/b.htm" ||
+          NAME == "kavrin2a-names/m.htm" || NAME == "kavrin2a-search/b.js" ||
+          NAME == "kavrin2a-search/m.js") {
+        EXPECT_EQ(0u, AFTER.count(NAME)) << ROW << ": " << NAME;
+        continue;
+      }
+      // The project pages, the names pages, the index, the search data and the list change, and
+      // so may the API pages and index files that linked to the dropped unit; every other file
+      // stays as it was.
       if (NAME.rfind("kavrin2a-api/", 0) == 0 || NAME.rfind("kavrin2a-json/", 0) == 0 ||
           NAME == "units.htm" || NAME == "names.htm" || NAME == "hierarchy.htm" ||
           NAME == "coverage.htm" || NAME == "index.json" || NAME == "kavrin2a-data.js" ||
-          NAME == ".kavrin2a-site")
+          NAME == ".kavrin2a-site" || NAME.rfind("kavrin2a-names/", 0) == 0 ||
+          NAME.rfind("kavrin2a-search/", 0) == 0)
         EXPECT_EQ(1u, AFTER.count(NAME)) << ROW << ": " << NAME;
       else
         EXPECT_EQ(BYTES, AFTER.count(NAME) ? AFTER.at(NAME) : "(missing)") << ROW << ": " << NAME;
     }
     // The six files of base, the framesets of its two pages that document names, its API page,
-    // its source page and its index file.
-    EXPECT_EQ(BEFORE.size() - 11, AFTER.size()) << ROW;
+    // its source page, its index file, its coverage page and the names pages and search parts of
+    // "b" and "m".
+    EXPECT_EQ(BEFORE.size() - 16, AFTER.size()) << ROW;
     EXPECT_FALSE(fs::exists(SITE / "kavrin2a-frames" / "base")) << ROW;
     // The ancestor of TShape is now documented nowhere.
     EXPECT_NE(std::string::npos, READWHOLE(SITE / "hierarchy.htm").find("<li>TBase\n<ul>\n"))
@@ -333,8 +398,11 @@ TEST(SITE, ARerunReplacesTheFilesThatChangeAndNoOther) {
   EXPECT_EQ(FILESOF(S.AT / "fresh"), NEWBYTES);
   for (const auto& [NAME, INODE] : FIRST)
     EXPECT_EQ(BYTES.at(NAME) != NEWBYTES.at(NAME), NOW.at(NAME) != INODE) << NAME;
-  for (const char* NAME : {"index.json", "kavrin2a-data.js", "coverage.htm"})
+  // The unit's own coverage page lists the name; the summary only counts.
+  for (const char* NAME :
+       {"index.json", "kavrin2a-coverage/big.htm", "kavrin2a-names/c.htm", "kavrin2a-search/c.js"})
     EXPECT_NE(BYTES.at(NAME), NEWBYTES.at(NAME)) << NAME;
+  EXPECT_EQ(BYTES.at("coverage.htm"), NEWBYTES.at("coverage.htm"));
 }
 
 TEST(SITE, AFolderThatIsNotTheSitesIsRefused) {

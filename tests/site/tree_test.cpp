@@ -114,10 +114,10 @@ TEST(TREE, ATreeDeeperThanAPathIsSearchedWithFewDescriptors) {
                 .find("<tr><td><a href=\"" + BOTTOM + "index.htm\">Base</a></td><td>deep/" +
                       BOTTOM.substr(0, BOTTOM.size() - 1) + ".pas</td>"));
   // Its pages are too deep for framesets of their own: the names lead to its own frameset.
+  const std::string NAMES = READWHOLE(SITE / "kavrin2a-names" / "t.htm");
+  EXPECT_NE(std::string::npos, NAMES.find("<a href=\"../" + BOTTOM + "index.htm\">TBase</a>"));
   EXPECT_NE(std::string::npos,
-            READWHOLE(SITE / "names.htm").find("<a href=\"" + BOTTOM + "index.htm\">TBase</a>"));
-  EXPECT_NE(std::string::npos, READWHOLE(SITE / "names.htm")
-                                   .find("<a href=\"kavrin2a-frames/top/TBase.htm\">TBase</a>"));
+            NAMES.find("<a href=\"../kavrin2a-frames/top/TBase.htm\">TBase</a>"));
   EXPECT_NE(std::string::npos,
             READWHOLE(SITE / ".kavrin2a-site").find("\n" + BOTTOM + "TBase.htm\n"));
 }
@@ -178,7 +178,7 @@ TEST(TREE, SourcesThatAreNoRegularFilesAreRefusedAndTheRunEnds) {
     std::vector<std::string> ARGS;
     const char* SITE;
     const char* BASEAT;
-    std::vector<std::string> FOLDERS;  // every folder of the site but the framesets'
+    std::vector<std::string> FOLDERS;  // every folder of the site but the site's own
   } SITES[] = {{{"-o", "found", "tree"}, "found", "base", {"base"}},
                {NAMED, "named", "tree/base", {"tree", "tree/base"}}};
   for (const auto& C : SITES) {
@@ -246,8 +246,8 @@ TEST(TREE, AFolderThatMayNotBeReadIsPassedOverAndItsFilesStay) {
       TWO.OUT);
   EXPECT_EQ("", TWO.ERR);
   const auto THEN = FILESOF(SITE);
-  // Every file of a unit's folder; the framesets, API, source pages and index files go with the
-  // units of the run.
+  // Every file of a unit's folder; the framesets, API, source, names and coverage pages, the
+  // index files and the search's parts go with the units of the run.
   for (const auto& [NAME, BYTES] : AFTER)
     if (NAME.find('/') != std::string::npos && NAME.rfind("kavrin2a-", 0) != 0) {
       EXPECT_EQ(BYTES, THEN.count(NAME) ? THEN.at(NAME) : "(missing)") << NAME;

@@ -9,6 +9,7 @@ const
   KasMax = 9;
 {S a constant that contains it }
   MaxKas = 8;
+  Kasa = 2;
 
 type
 {T a pointer whose name after its P starts with the text }
