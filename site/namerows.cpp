@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "pascal/reader.h"
 #include "runtime/ascii.h"
 #include "site/projectpages.h"
 
@@ -82,21 +83,29 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
   return LINKTARGET(APIPAGEOF(REL)) + "#" + std::string(ANCHOR);
 }
 
+QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E) {
+  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER), R.APITEXT(R.API[E.DECL].NAME)};
+  return {R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
+}
+
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS) {
   std::vector<NAMEREF> ORDER;
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     if (!UNITS[I].REFUSED.empty()) continue;
+    const auto UNIT = static_cast<std::uint32_t>(I);
+    if (R.READ) {
+      for (std::size_t J = 0; J < R.API.size(); ++J)
+        ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 1, R.API[J].KIND, true});
+      continue;
+    }
     const std::vector<std::uint32_t> REPEATS = REPEATSOF(R);
     for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
-      ORDER.push_back(NAMEREF{static_cast<std::uint32_t>(I), static_cast<std::uint32_t>(J),
-                              REPEATS[J], R.DECLARATIONS[J].KIND});
+      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), REPEATS[J],
+                              R.DECLARATIONS[J].KIND, false});
   }
-  const auto PARTS = [&](const NAMEREF& E) {
-    const UNITRESULT& R = RESULTS[E.UNIT];
-    return QUALIFIEDPARTS{R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
-  };
+  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
   std::sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
     if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
     if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
@@ -108,8 +117,21 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
 NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
               const NAMEREF& E) {
   const UNITRESULT& R = RESULTS[E.UNIT];
-  const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
   const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
+  if (E.API) {
+    const APIDECLARATION& A = R.API[E.DECL];
+    const std::string_view PAGE = A.DOCUMENTED ? R.PAGEOF(A) : std::string_view();
+    return NAMEROW{R.APITEXT(A.NAME),
+                   R.APITEXT(A.OWNER),
+                   PASCALKINDNAME(static_cast<PASCALKIND>(A.KIND)),
+                   R.APITEXT(A.COMMENT),
+                   TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, R.APITEXT(A.ANCHOR)),
+                   E.UNIT,
+                   A.KIND,
+                   A.DOCUMENTED,
+                   COMPLETED && !PAGE.empty()};
+  }
+  const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
   const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
   const std::string ANCHOR = ANCHOROF(R.OWNEROF(D), R.NAMEOF(D), E.REPEAT);
   return NAMEROW{R.NAMEOF(D),

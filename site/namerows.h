@@ -12,10 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "site/addresses.h"
 #include "site/site.h"
-
-// The API page of the unit folder REL, relative to the site's folder.
-inline std::string APIPAGEOF(const std::string& REL) { return "kavrin2a-api/" + REL + ".htm"; }
 
 // The anchor of the API page's entry for the declaration NAME of OWNER ("" for none), the
 // REPEAT-th of that anchor in its unit in line order: the qualified name with each byte outside
@@ -24,13 +22,21 @@ inline std::string APIPAGEOF(const std::string& REL) { return "kavrin2a-api/" + 
 std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_t REPEAT);
 
 // A declaration of the project as the list holds it, kept small, for a project holds hundreds of
-// thousands: its unit's place, its place among the unit's declarations, the number of its anchor
-// (1 for the first of that anchor in its unit) and where its kind stands among names of the same
-// spelling.
+// thousands: its unit's place, its place among the declarations the site's own reading found
+// (UNITRESULT::API, when API) or among those coverage counts (DECLARATIONS, for a unit the
+// reading could not read), the number of its anchor among the latter (1 for the first of that
+// anchor in its unit) and its kind (a PASCALKIND, whose first eight are the DECLKINDs), which
+// orders names of the same spelling.
 struct NAMEREF {
   std::uint32_t UNIT, DECL;
   std::uint32_t REPEAT;
   std::uint8_t ORDER;
+  bool API;
+};
+
+// A qualified name as its parts: its owner ("" for none) and its own name.
+struct QUALIFIEDPARTS {
+  std::string_view OWNER, NAME;
 };
 
 // A declaration of the project as a row shows it. The texts are the results' (NAMEOF, OWNEROF)
@@ -38,7 +44,7 @@ struct NAMEREF {
 struct NAMEROW {
   std::string_view NAME;     // its own name
   std::string_view OWNER;    // the name of what it is a member of, or ""
-  std::string_view KIND;     // "constant" ... "method"
+  std::string_view KIND;     // "constant" ... "property"
   std::string_view COMMENT;  // the first line of its comment, or ""
   std::string TARGET;        // the address it leads to, relative to the site's folder, as a link
                              // target (TARGETOF)
@@ -54,10 +60,13 @@ struct NAMEROW {
 std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PAGE,
                      std::string_view ANCHOR);
 
-// Every declaration of every unit, in the names' order: by qualified name case-blind (letters A
+// Every declaration of every unit that the site's own reading found (those coverage counts, for a
+// unit it could not read), in the names' order: by qualified name case-blind (letters A
 // to Z folded to a to z, other bytes as they are), then by kind, then in unit and line order.
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS);
+// The qualified name of the declaration E of R as its parts.
+QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E);
 // The row of the declaration E.
 NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
               const NAMEREF& E);
@@ -76,11 +85,6 @@ struct NAMESPAGE {
   std::string FILE;
   std::string INITIAL;
   std::string PREFIXES;
-};
-
-// A qualified name as its parts: its owner ("" for none) and its own name.
-struct QUALIFIEDPARTS {
-  std::string_view OWNER, NAME;
 };
 
 // The pages of the names QUALIFIED (in the names' order) at most MOST rows each. Each initial,

@@ -9,6 +9,7 @@
 
 #include "config/settings.h"
 #include "config/tini.h"
+#include "pascal/reader.h"
 #include "html/escape.h"
 #include "model/records.h"
 #include "runtime/ascii.h"
@@ -560,7 +561,8 @@ std::string COVERAGEPAGEOF(const UNIT& U) {
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
   PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
   for (std::size_t I = 0; I < P.ROWS.size(); ++I)
-    if (KINDNAMEOF(P.ROWS[I].ORDER) != "operator") P.LISTED.push_back(I);
+    if (P.ROWS[I].ORDER != static_cast<std::uint8_t>(PASCALKIND::OPERATOR))
+      P.LISTED.push_back(I);
   P.NAMESPAGES = SPLITNAMES(
       P.LISTED.size(), [&](std::size_t I) { return P.PARTS(P.LISTED[I]); }, NAMESPAGEROWS);
   return P;

@@ -56,11 +56,7 @@ struct PROJECTDATA {
   std::vector<NAMESPAGE> NAMESPAGES;  // SPLITNAMES of LISTED, NAMESPAGEROWS rows at most
   // The row at I in ROWS, and its qualified name as its parts.
   NAMEROW ROW(std::size_t I) const { return ROWOF(UNITS, RESULTS, ROWS[I]); }
-  QUALIFIEDPARTS PARTS(std::size_t I) const {
-    const UNITRESULT& R = RESULTS[ROWS[I].UNIT];
-    const SITEDECLARATION& D = R.DECLARATIONS[ROWS[I].DECL];
-    return {R.OWNEROF(D), R.NAMEOF(D)};
-  }
+  QUALIFIEDPARTS PARTS(std::size_t I) const { return PARTSOF(RESULTS[ROWS[I].UNIT], ROWS[I]); }
 };
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 

@@ -323,12 +323,14 @@ async function checkData(DIR) {
   const ROW = (U, KIND, NAME, OWNER, DOCUMENTED, TO) =>
     JSON.stringify([U, KIND, NAME, OWNER, DOCUMENTED, TO]);
   const WANT = [], GOT = [];
+  // Every declaration of each unit's own index file, which lists what its API page lists.
   INDEX.units.forEach((U, I) => {
-    for (const X of U.declarations) {
-      const Q = X.owner === null ? X.name : `${X.owner}.${X.name}`;
+    if (!U.json) return;
+    const OWN = JSON.parse(fs.readFileSync(path.join(DIR, U.json), 'utf8'));
+    for (const X of OWN.declarations) {
       const FRAMED = U.status === 'documented' && X.page !== null;
       WANT.push(ROW(I, X.kind, X.name, X.owner, X.documented,
-          FRAMED ? `kavrin2a-frames/${X.page}` : `kavrin2a-api/${U.folder}.htm#${Q}`));
+          FRAMED ? `kavrin2a-frames/${X.page}` : X.api));
     }
   });
   check('index.json is of version 2', INDEX.version === 2, String(INDEX.version));
@@ -588,14 +590,18 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
   let R = await search(PAGE, 'AREA');
   check('a member\'s own name is found', R.NAMES.join() ===
       'TCircle.Area,TGroup.Area,TPolygon.Area,TShape.Area', R.NAMES.join());
-  check('a result shows name, kind and unit', R.ROWS[3] === 'TShape.Area method Shapes', R.ROWS[3]);
+  check('a result shows name, kind, unit and the first line of its comment',
+      R.ROWS[3] === 'TShape.Area method Shapes the area that the shape covers', R.ROWS[3]);
   R = await search(PAGE, 'tpo');
   check('names are found by prefix', R.NAMES.join() ===
       'TPoint,TPolygon,TPolygon.Area,TPolygon.Corners,TPolygon.GetBounds,TPolygon.Init,' +
-      'TPolygon.Perimeter', R.NAMES.join());
+      'TPolygon.Perimeter,TPoint.X,TPoint.Y', R.NAMES.join());
   R = await search(PAGE, 'bounds');
+  // the record's fields start with it by their owner, so they stand with it before the names that
+  // contain it
   check('names are found by substring', R.NAMES.join() ===
-      'TBounds,TPolygon.GetBounds,TShape.GetBounds', R.NAMES.join());
+      'TBounds,TBounds.BottomRight,TBounds.TopLeft,TPolygon.GetBounds,TShape.GetBounds',
+      R.NAMES.join());
   // "shape" starts PShape and TShape after their first letter, and their members by their owner;
   // in each group types come first, then constants and variables, then members.
   R = await search(PAGE, 'shape');

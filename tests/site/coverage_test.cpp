@@ -139,7 +139,12 @@ TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
                        "</tr>\n"));
   EXPECT_NE(std::string::npos, NAMES.find(">ShapePi</a></td><td>constant</td>"));
   EXPECT_EQ(std::string::npos, NAMES.find("ShapePi :"));
-  EXPECT_EQ(53u, COUNTOF(NAMES, "<tr><td>"));
+  // The 53 that coverage counts, and the two fields of each of the three records, which the API
+  // pages list as well.
+  EXPECT_EQ(59u, COUNTOF(NAMES, "<tr><td>"));
+  EXPECT_NE(std::string::npos,
+            NAMES.find("<tr><td><a href=\"../kavrin2a-api/shapes.htm#TPoint.X\">TPoint.X</a>"
+                       "</td><td>field</td>"));
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "kavrin2a-coverage" / "shapes.htm")
                                    .find("<p>every declaration is documented</p>\n</main>"));
 }
@@ -174,16 +179,18 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
             UNITS.find("<tr><td colspan=\"8\">total</td><td>3 / 5</td><td>60.0%</td><td></td>"
                        "</tr>\n"));
   EXPECT_NE(std::string::npos, UNITS.find("<tr><td>2</td><td>3 / 5</td><td>60.0%</td></tr>\n"));
-  // The fatal unit's names are listed too, leading to its API entries; the property declares
-  // nothing counted.
+  // The fatal unit's names are listed too, leading to its API entries; the property, which
+  // coverage does not count, is listed as the API page lists it, leading to its entry there.
   const std::string NAMES = NAMESPAGES(SITE);
   EXPECT_NE(std::string::npos,
             NAMES.find("<tr><td><a href=\"../kavrin2a-api/half.htm#Limit\">Limit</a></td>"
                        "<td>constant</td><td><a href=\"../kavrin2a-api/half.htm\">Half</a></td>"
                        "</tr>\n"));
   EXPECT_NE(std::string::npos, NAMES.find("<a href=\"../kavrin2a-api/half.htm#TLost\">TLost</a>"));
-  EXPECT_EQ(std::string::npos, NAMES.find("Size"));
-  EXPECT_EQ(5u, COUNTOF(NAMES, "<tr><td>"));
+  EXPECT_NE(std::string::npos,
+            NAMES.find("<tr><td><a href=\"../kavrin2a-api/stray.htm#TKid.Size\">TKid.Size</a>"
+                       "</td><td>property</td>"));
+  EXPECT_EQ(6u, COUNTOF(NAMES, "<tr><td>"));
   EXPECT_NE(std::string::npos,
             READWHOLE(SITE / "coverage.htm")
                 .find("<tr><td><a href=\"kavrin2a-coverage/half.htm\">Half</a></td>"

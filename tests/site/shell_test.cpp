@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "site/indexjson.h"
+#include "site/namerows.h"
 #include "site/pageaddress.h"
 #include "site/projectpages.h"
 #include "site/search.h"
@@ -41,10 +42,26 @@ DECLARED DECL(std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint3
   return DECLARED{KIND, NAME, OWNER, LINE, DOCUMENTED, PAGE};
 }
 
-// Gives R the DECLARATIONS.
+// Gives R the DECLARATIONS, which the site's own reading of a unit that it read (READ) found as
+// well, each with its anchor and no comment.
 void DECLARE(UNITRESULT& R, const std::vector<DECLARED>& DECLARATIONS) {
-  for (const DECLARED& D : DECLARATIONS)
+  for (const DECLARED& D : DECLARATIONS) {
     R.ADDDECLARATION(D.KIND, D.NAME, D.OWNER, D.LINE, D.DOCUMENTED, D.PAGE);
+    if (!R.READ) continue;
+    std::uint32_t REPEAT = 1;  // the anchor's number: one more than the declarations so far
+    for (const APIDECLARATION& E : R.API)
+      REPEAT += R.APITEXT(E.NAME) == D.NAME && R.APITEXT(E.OWNER) == D.OWNER;
+    APIDECLARATION A{};
+    A.NAME = R.KEEPAPITEXT(D.NAME);
+    A.OWNER = R.KEEPAPITEXT(D.OWNER);
+    A.ANCHOR = R.KEEPAPITEXT(ANCHOROF(D.OWNER, D.NAME, REPEAT));
+    A.LINE = D.LINE;
+    A.PAGE = R.DECLARATIONS.back().PAGE;
+    A.KIND = D.KIND;
+    A.COUNTED = REPEAT == 1;
+    A.DOCUMENTED = D.DOCUMENTED;
+    R.API.push_back(A);
+  }
 }
 
 // Three units: "geo/Shapes" completed, with a member of an object type and an undocumented
@@ -61,6 +78,8 @@ struct PROJECT {
     R[0].AT = OUTCOME::COMPLETED;
     R[0].UNITNAME = "Shapes";
     R[0].READ = true;
+    R[0].READFILES = {"src/geo/shapes.pas"};
+    R[0].SOURCENAMES = {"geo/Shapes.pas"};
     R[0].USES = {"Base", "\"x\""};
     DECLARE(R[0], {DECL(KINDCONSTANT, "area", "", 4, true, "consts.htm"),
                    DECL(KINDOBJECT, "TShape", "", 7, true, "TShape .htm"),
@@ -70,6 +89,8 @@ struct PROJECT {
     R[1].AT = OUTCOME::FATAL;
     R[1].UNITNAME = "Bad";
     R[1].READ = true;
+    R[1].READFILES = {"src/bad.pas"};
+    R[1].SOURCENAMES = {"bad.pas"};
     R[1].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 3, "too many \"objects\"\t, max. 30"}};
     DECLARE(R[1], {DECL(KINDTYPE, "T\xE9", "", 2, false, "")});
     R[2].FAILURE = "cannot open it";  // as the site gives a refused unit
@@ -198,7 +219,7 @@ TEST(SEARCHPARTS, AnInitialOfMoreThanAPartTakesIsSplitByPrefix) {
 TEST(NAMEROWS, EachLeadsToTheTagPageThatDocumentsItElseToItsAPIEntry) {
   PROJECT P;
   // A second Draw of TShape is numbered on the API page.
-  P.RESULTS[0].ADDDECLARATION(KINDMETHOD, "Draw", "TShape", 11, false, "");
+  DECLARE(P.RESULTS[0], {DECL(KINDMETHOD, "Draw", "TShape", 11, false, "")});
   std::vector<std::string> GOT;
   for (const NAMEROW& R : NAMEROWS(P.UNITS, P.RESULTS))
     GOT.push_back(QUALIFIEDNAME(R) + " " + R.TARGET);
@@ -475,6 +496,7 @@ TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
 TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
   UNITRESULT R = PROJECT().RESULTS[0];
   R.READ = true;
+  R.API.clear();
   R.APINAME = "Shapes";
   R.USES = {"Objects", "Base"};
   R.READFILES = {"src/geo/shapes.pas", "src/geo/colours.inc"};

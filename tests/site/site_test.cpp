@@ -115,17 +115,18 @@ std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std:
 // The index of the names pages: one a letter.
 const std::string NAMESPAGE =
     PAGEHEAD(1, FIXTURECOLOURS) +
-    "<p>14 names on 4 pages, every declaration but operators, sorted case-blind.</p>\n"
+    "<p>16 names on 4 pages, every declaration but operators, sorted case-blind.</p>\n"
     "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
     "<tr><th>names</th><th>from</th><th>to</th><th>count</th></tr>\n"
     "<tr><td><a href=\"kavrin2a-names/b.htm\">b</a></td><td>BaseCount</td><td>BaseCount</td>"
     "<td>1</td></tr>\n"
     "<tr><td><a href=\"kavrin2a-names/m.htm\">m</a></td><td>MaxSize</td><td>MaxSize</td>"
     "<td>1</td></tr>\n"
-    "<tr><td><a href=\"kavrin2a-names/p.htm\">p</a></td><td>Pr\uFFFDis</td><td>Pr\uFFFDis</td>"
+    // the constant's name in Windows-1252, as the site's own reading shows it
+    "<tr><td><a href=\"kavrin2a-names/p.htm\">p</a></td><td>Pr\u00E9is</td><td>Pr\u00E9is</td>"
     "<td>1</td></tr>\n"
     "<tr><td><a href=\"kavrin2a-names/t.htm\">t</a></td><td>TBase</td><td>TShape.Draw</td>"
-    "<td>11</td></tr>\n"
+    "<td>13</td></tr>\n"
     "</table>\n</div>\n" + PAGEFOOT;
 
 // The names of "t": the members stand under their owners' names; the fatal unit's object type
@@ -149,6 +150,11 @@ const std::string TPAGE =
     NAMEROW("TOrphan.Done", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "destructor", "Shapes",
             "sub/Shapes/index.htm") +
     NAMEROW("TPoint", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
+            "sub/Shapes/index.htm") +
+    // a record's fields, which coverage does not count, lead to their API entries
+    NAMEROW("TPoint.X", "kavrin2a-api/sub/Shapes.htm#TPoint.X", "field", "Shapes",
+            "sub/Shapes/index.htm") +
+    NAMEROW("TPoint.Y", "kavrin2a-api/sub/Shapes.htm#TPoint.Y", "field", "Shapes",
             "sub/Shapes/index.htm") +
     NAMEROW("TShape", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "object type", "Shapes",
             "sub/Shapes/index.htm") +
