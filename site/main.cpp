@@ -38,7 +38,7 @@ namespace {
 }
 
 // Ends the run with the failed file operation F: its line on standard error and its exit status.
-[[noreturn]] void FAIL(const FAILURE& F) { HALT(REPORTFAILURE(F)); }
+[[noreturn]] void ENDFAILED(const FAILURE& F) { HALT(REPORTFAILURE(F)); }
 
 // The bytes of the settings file, read once into BYTES: FILE, or "kavrin.ini" when there is one
 // (none: no bytes); or the failed operation.
@@ -151,7 +151,7 @@ FAILURE PUTLIST(STAGER& FILES, const std::string& DIR, std::string_view BYTES) {
       [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
       &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
-  // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
+  // A site that cannot go on, or is interrupted, stops here: the project pages and the files of
   // the earlier list stay as they were.
   if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
   return STATUS;
@@ -198,7 +198,7 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   std::size_t STAGED = 0;
   WRITEAPI(API, UNITS.size(), COLOURS,
            [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-             if (auto WHY = MAKEFOLDEROF(NAME); WHY) FAIL(WHY);
+             if (auto WHY = MAKEFOLDEROF(NAME); WHY) ENDFAILED(WHY);
              std::string_view OPERATION;
              const int ERR = S.FILES.STAGEPIECES(
                  NAME,
@@ -208,7 +208,7 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                  },
                  OPERATION);
              if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
-             if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) FAIL(WHY);
+             if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) ENDFAILED(WHY);
            });
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS); WHY) return WHY;
@@ -283,7 +283,7 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   READING HOW;
   HOW.ROOTS = INCLUDEROOTSOF(SYSTEM, O.PATHS, O.INCLUDEPATH);
   const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS, O.EXCLUDE);
-  if (FOUNDUNITS.WHY) FAIL(FOUNDUNITS.WHY);
+  if (FOUNDUNITS.WHY) ENDFAILED(FOUNDUNITS.WHY);
   HOW.UNITPATH = O.UNITPATH;
   HOW.NOSOURCE = O.NOSOURCE;
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
@@ -291,21 +291,21 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   if (!CLASH.empty()) HALT(REFUSE(CLASH, false));
   // The units and the project pages take the same bytes.
   std::string SETTINGS;
-  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) FAIL(WHY);
+  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) ENDFAILED(WHY);
   const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
   // The site's folder is locked from here until the process ends; a second run waits in
   // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   std::string REFUSED;
-  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) FAIL(WHY);
+  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) ENDFAILED(WHY);
   if (!REFUSED.empty()) HALT(REFUSE(REFUSED, false));
   // From here on the site's files are named in its folder, temporary files included.
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
   // The folder is the site's from now on.
-  if (auto WHY = READYLIST(S, O.DIR); WHY) FAIL(WHY);
+  if (auto WHY = READYLIST(S, O.DIR); WHY) ENDFAILED(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
   std::vector<UNITRESULT> RESULTS;
   if (const int STATUS =
@@ -313,7 +313,7 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
                         MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW, RESULTS))
     HALT(STATUS);
   CLOSELIST(S);
-  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW); WHY) FAIL(WHY);
+  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW); WHY) ENDFAILED(WHY);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }
