@@ -30,25 +30,27 @@
 
 namespace {
 
-// Ends the run for a wrong command line or a site that cannot be made: the message on standard
-// error and exit status 2.
-[[noreturn]] void REFUSE(const std::string& WHY, bool USAGELINE) {
+// The refusal of a wrong command line or a site that cannot be made: the message on standard
+// error; gives back the exit status the run ends with, 2.
+[[nodiscard]] int REFUSE(const std::string& WHY, bool USAGELINE) {
   std::string LINE = std::string(PROGRAMNAME()) + ": " + WHY + "\n";
   if (USAGELINE) LINE += SYNOPSIS();
   WRITEERRORLINE(LINE);
-  HALT(2);
+  return 2;
 }
 
-// The bytes of the settings file, read once: FILE, or "kavrin.ini" when there is one (none:
-// no bytes).
-std::string READSETTINGSFILE(const std::string& FILE) {
+// Ends the run with the failed file operation F: its line on standard error and its exit status.
+[[noreturn]] void ENDFAILED(const FAILURE& F) { HALT(REPORTFAILURE(F)); }
+
+// The bytes of the settings file, read once into BYTES: FILE, or "kavrin.ini" when there is one
+// (none: no bytes); or the failed operation.
+FAILURE READSETTINGSFILE(const std::string& FILE, std::string& BYTES) {
   const std::string NAME = FILE.empty() ? "kavrin.ini" : FILE;
-  std::string BYTES;
   std::string_view OPERATION;
   const int ERR = READWHOLEFILE(NAME, BYTES, OPERATION);
   if (ERR == ENOENT && OPERATION == "open" && FILE.empty()) return {};
-  if (ERR != 0) IOFAILURE(OPERATION, NAME, ERR);
-  return BYTES;
+  if (ERR != 0) return FILEFAILURE(OPERATION, NAME, ERR);
+  return {};
 }
 
 // A diagnostic line in the compilers' form, PATH as SHOWNNAME writes it.
@@ -76,18 +78,19 @@ void SHOWUNREADABLE(const FOUND& F) {
              "cannot open folder \"" + U.PATH + "\": " + U.REASON);
 }
 
-// Stages the file NAME of the site's folder with FILES; a failure ends the run.
-void STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
-                   std::string_view BYTES) {
+// Stages the file NAME of the site's folder with FILES; gives back the failed operation.
+FAILURE STAGESITEFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
+                      std::string_view BYTES) {
   std::string_view OPERATION;
   if (int ERR = FILES.STAGEFILE(NAME, BYTES, OPERATION))
-    IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+    return FILEFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+  return {};
 }
 
-// Stages the file NAME of the site's own with FILES, written in pieces as it is made; a failure
-// ends the run.
-void STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
-                  const std::function<void(PAGEOUT&)>& WRITE) {
+// Stages the file NAME of the site's own with FILES, written in pieces as it is made; gives back
+// the failed operation.
+FAILURE STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME,
+                     const std::function<void(PAGEOUT&)>& WRITE) {
   std::string_view OPERATION;
   const int ERR = FILES.STAGEPIECES(
       NAME,
@@ -96,22 +99,39 @@ void STAGEOWNFILE(STAGER& FILES, const std::string& DIR, const std::string& NAME
         WRITE(OUT);
       },
       OPERATION);
-  if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+  if (ERR != 0) return FILEFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+  return {};
 }
 
-// Puts what FILES staged in place; a failure ends the run.
-void PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
+// Puts what FILES staged in place; gives back the failed operation.
+FAILURE PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
   std::string FAILED;
-  if (int ERR = FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
+  if (int ERR = FILES.PUTSTAGEDINPLACE(FAILED))
+    return FILEFAILURE("create", DIR + "/" + FAILED, ERR);
+  return {};
+}
+
+// Puts what FILES staged in place when COUNT, the number of files staged so far, is a multiple of
+// 64, so that new files never hold more descriptors than a few; gives back the failed operation.
+FAILURE PUTAFEW(STAGER& FILES, const std::string& DIR, std::size_t COUNT) {
+  return COUNT % 64 == 0 ? PUTSITEINPLACE(FILES, DIR) : FAILURE{};
+}
+
+// Stages the site's list of BYTES with FILES and puts it in place with what FILES staged before
+// it; gives back the failed operation.
+FAILURE PUTLIST(STAGER& FILES, const std::string& DIR, std::string_view BYTES) {
+  if (auto WHY = STAGESITEFILE(FILES, DIR, std::string(MANIFESTNAME), BYTES); WHY) return WHY;
+  return PUTSITEINPLACE(FILES, DIR);
 }
 
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
 // come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
-// may create are added to the site's list before they are created.
-std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
-                                      const SITEFOLDER& S, const std::string& DIR,
-                                      const std::string& SETTINGS, const READING& HOW) {
-  std::vector<UNITRESULT> RESULTS;
+// may create are added to the site's list before they are created. Gives back 0, or the exit
+// status of a site that cannot go on, or is interrupted, its message written.
+[[nodiscard]] int DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
+                                const SITEFOLDER& S, const std::string& DIR,
+                                const std::string& SETTINGS, const READING& HOW,
+                                std::vector<UNITRESULT>& RESULTS) {
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
   std::string FAILURE;
@@ -132,17 +152,19 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
       [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
       &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
-  // A site that cannot go on, or is interrupted, ends here: the project pages and the files of
+  // A site that cannot go on, or is interrupted, stops here: the project pages and the files of
   // the earlier list stay as they were.
   if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
-  if (STATUS != 0) HALT(STATUS);
-  return RESULTS;
+  return STATUS;
 }
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
-// earlier list that this run did not write.
-void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-               SITEFOLDER& S, const std::string& DIR, const READING& HOW) {
+// earlier list that this run did not write. Gives back the failed operation that stopped it; one
+// of the API pages, source pages and index files ends the run at once, as WRITEAPI cannot be
+// stopped short.
+FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
+                  const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
+                  const READING& HOW) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -160,49 +182,51 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   // cut short in between. The framesets are many: the list names them first, and they are put in
   // place a few at a time, so that their new files never hold more descriptors than a few; the
   // shell and the project pages that link to them come last.
-  STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
-  PUTSITEINPLACE(S.FILES, DIR);
-  std::string MADE;  // the folder last made for a file of a folder of the site's own
-  const auto MAKEFOLDEROF = [&](const std::string& NAME) {
+  if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES, L.GONE)); WHY) return WHY;
+  auto MAKEFOLDEROF = [&, MADE = std::string()](const std::string& NAME) mutable -> FAILURE {
     const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
-    if (FOLDER == MADE) return;
+    if (FOLDER == MADE) return {};  // the folder made last, for the file before
     const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
-    if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+    if (MADEFD < 0) return FILEFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
     if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
     MADE = FOLDER;
+    return {};
   };
   std::size_t STAGED = std::size(PROJECTPAGENAMES) + 1;
   for (const SITEFILE& F : FRAMESETS) {
-    MAKEFOLDEROF(F.NAME);
-    STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES);
-    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+    if (auto WHY = MAKEFOLDEROF(F.NAME); WHY) return WHY;
+    if (auto WHY = STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES); WHY) return WHY;
+    if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
   // The names and coverage pages and the search's parts, which the project pages and the shell
   // lead to.
   for (const PROJECTFILE& F : MORE) {
-    MAKEFOLDEROF(F.NAME);
-    STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE);
-    if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+    if (auto WHY = MAKEFOLDEROF(F.NAME); WHY) return WHY;
+    if (auto WHY = STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE); WHY) return WHY;
+    if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
-  PUTSITEINPLACE(S.FILES, DIR);
+  if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   // The API pages, source pages and the units' index files, a few at a time as well.
   STAGED = 0;
   WRITEAPI(API, UNITS.size(), COLOURS,
            [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-             MAKEFOLDEROF(NAME);
-             STAGEOWNFILE(S.FILES, DIR, NAME, WRITE);
-             if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
+             if (auto WHY = MAKEFOLDEROF(NAME); WHY) ENDFAILED(WHY);
+             if (auto WHY = STAGEOWNFILE(S.FILES, DIR, NAME, WRITE); WHY) ENDFAILED(WHY);
+             if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) ENDFAILED(WHY);
            });
   for (const char* NAME : PROJECTPAGENAMES)
-    STAGEOWNFILE(S.FILES, DIR, NAME,
-                 [&](PAGEOUT& OUT) { WRITEOWNFILE(NAME, PROJECT, PARTS, COLOURS, OUT); });
-  PUTSITEINPLACE(S.FILES, DIR);
+    if (auto WHY = STAGEOWNFILE(
+            S.FILES, DIR, NAME,
+            [&](PAGEOUT& OUT) { WRITEOWNFILE(NAME, PROJECT, PARTS, COLOURS, OUT); });
+        WHY)
+      return WHY;
+  if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   if (!L.GONE.empty()) {
     REMOVEGONE(S, L);
-    STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES));
-    PUTSITEINPLACE(S.FILES, DIR);
+    if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES)); WHY) return WHY;
   }
   WARNLIST(L, DIR);
+  return {};
 }
 
 // The summary line, with the folders that were UNREADABLE, then the PROGRAMS left out, then the
@@ -250,7 +274,7 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
   const std::string WRONG = READOPTIONS(O);
-  if (!WRONG.empty()) REFUSE(WRONG, true);
+  if (!WRONG.empty()) HALT(REFUSE(WRONG, true));
   if (O.HELP) {
     WRITE(USAGE);
     HALT(0);
@@ -262,36 +286,42 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   for (const std::string& FOLDER : O.INCLUDEPATH) {
     NAMEKIND KIND;
     if (SYSTEM.PATHKIND(FOLDER, KIND, nullptr) != 0 || KIND != NAMEKIND::DIRECTORY)
-      REFUSE("\"--include-path\" wants a folder, not \"" + SHOWNNAME(FOLDER) + "\"", true);
+      HALT(REFUSE("\"--include-path\" wants a folder, not \"" + SHOWNNAME(FOLDER) + "\"", true));
   }
   READING HOW;
   HOW.ROOTS = INCLUDEROOTSOF(SYSTEM, O.PATHS, O.INCLUDEPATH);
   const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS, O.EXCLUDE);
+  if (FOUNDUNITS.WHY) ENDFAILED(FOUNDUNITS.WHY);
   HOW.UNITPATH = O.UNITPATH;
   HOW.NOSOURCE = O.NOSOURCE;
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
-  if (!CLASH.empty()) REFUSE(CLASH, false);
+  if (!CLASH.empty()) HALT(REFUSE(CLASH, false));
   // The units and the project pages take the same bytes.
-  const std::string SETTINGS = READSETTINGSFILE(O.INI);
+  std::string SETTINGS;
+  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) ENDFAILED(WHY);
   const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
   // The site's folder is locked from here until the process ends; a second run waits in
   // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
-  const std::string REFUSED = OPENSITE(SYSTEM, O.DIR, S);
-  if (!REFUSED.empty()) REFUSE(REFUSED, false);
+  std::string REFUSED;
+  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) ENDFAILED(WHY);
+  if (!REFUSED.empty()) HALT(REFUSE(REFUSED, false));
   // From here on the site's files are named in its folder, temporary files included.
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
-  READYLIST(S, O.DIR);  // the folder is the site's from now on
+  // The folder is the site's from now on.
+  if (auto WHY = READYLIST(S, O.DIR); WHY) ENDFAILED(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
-  const std::vector<UNITRESULT> RESULTS =
-      DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
-                    MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW);
+  std::vector<UNITRESULT> RESULTS;
+  if (const int STATUS =
+          DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
+                        MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW, RESULTS))
+    HALT(STATUS);
   CLOSELIST(S);
-  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW);
+  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW); WHY) ENDFAILED(WHY);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }

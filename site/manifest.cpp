@@ -11,8 +11,8 @@
 
 #include "runtime/console.h"
 #include "runtime/lock.h"
+#include "runtime/names.h"
 #include "runtime/platform.h"
-#include "runtime/process.h"
 #include "runtime/replace.h"
 #include "site/site.h"
 
@@ -23,21 +23,22 @@ constexpr std::string_view LISTHEAD = "kavrin2a-site: files of the site\n";
 // The longest name of a file that folders take.
 constexpr std::size_t LONGESTNAME = 255;
 
-// Whether the site's folder holds any name.
-bool HOLDSANY(const SITEFOLDER& S, const std::string& FOLDERNAME) {
+// Whether the site's folder holds any name (ANY), or the failed listing.
+FAILURE HOLDSANY(const SITEFOLDER& S, const std::string& FOLDERNAME, bool& ANY) {
   std::vector<LISTED> NAMES;
   const int ERR = S.SYS->LISTFOLDER(S.FD, NAMES, 1);
-  if (ERR != 0 && ERR != E2BIG) IOFAILURE("open", FOLDERNAME, ERR);
-  return !NAMES.empty();
+  if (ERR != 0 && ERR != E2BIG) return FILEFAILURE("open", FOLDERNAME, ERR);
+  ANY = !NAMES.empty();
+  return {};
 }
 
-// The whole of the list in the site's folder, when there is one as a regular file.
-bool READLIST(const SITEFOLDER& S, const std::string& SITEDIR, std::string& BYTES) {
+// The whole of the list in the site's folder, when there is one as a regular file (FOUND), or the
+// failed read.
+FAILURE READLIST(const SITEFOLDER& S, const std::string& SITEDIR, std::string& BYTES, bool& FOUND) {
   const std::string NAME(MANIFESTNAME);
-  bool FOUND = false;
   if (const int ERR = S.SYS->READREGULAR(S.FD, NAME, BYTES, FOUND))
-    IOFAILURE("read", SITEDIR + "/" + NAME, ERR);
-  return FOUND;
+    return FILEFAILURE("read", SITEDIR + "/" + NAME, ERR);
+  return {};
 }
 
 // The paths of a list's bytes; false for bytes that are no list of the site. A last line without
@@ -113,22 +114,26 @@ bool SITEPARTS(const std::string& PATH, std::vector<std::string>& P) {
 
 }  // namespace
 
-std::string OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S) {
+FAILURE OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S, std::string& REFUSED) {
   S.SYS = &SYS;
   int ERR = SYS.OPENFOLDER(SITEDIR, S.FD);
   if (ERR == ENOENT) {
     if (const int MADE = SYS.MAKEFOLDER(SITEDIR); MADE != 0 && MADE != EEXIST)
-      IOFAILURE("create", SITEDIR, MADE);
+      return FILEFAILURE("create", SITEDIR, MADE);
     ERR = SYS.OPENFOLDER(SITEDIR, S.FD);
   }
-  if (ERR != 0) IOFAILURE("open", SITEDIR, ERR);
+  if (ERR != 0) return FILEFAILURE("open", SITEDIR, ERR);
   // One run at a time in the site: the list is read and the folder looked at under the lock.
   LOCKRUNFOLDER(S.FD, SITEDIR);
   std::string BYTES;
-  S.LISTED = READLIST(S, SITEDIR, BYTES) && PARSELIST(BYTES, S.OLD, S.TORN);
-  if (!S.LISTED && HOLDSANY(S, SITEDIR))
-    return "\"" + SHOWNNAME(SITEDIR) +
-           "\" is not empty and holds no list of a site's files: refused";
+  bool FOUND = false, ANY = false;
+  if (auto WHY = READLIST(S, SITEDIR, BYTES, FOUND); WHY) return WHY;
+  S.LISTED = FOUND && PARSELIST(BYTES, S.OLD, S.TORN);
+  if (S.LISTED) return {};
+  if (auto WHY = HOLDSANY(S, SITEDIR, ANY); WHY) return WHY;
+  if (ANY)
+    REFUSED =
+        "\"" + SHOWNNAME(SITEDIR) + "\" is not empty and holds no list of a site's files: refused";
   return {};
 }
 
@@ -139,19 +144,20 @@ std::string LISTTEXT(const std::vector<std::string>& FILES, const std::vector<st
   return S;
 }
 
-void READYLIST(SITEFOLDER& S, const std::string& SITEDIR) {
+FAILURE READYLIST(SITEFOLDER& S, const std::string& SITEDIR) {
   const std::string NAME(MANIFESTNAME);
   const std::string SHOWN = SITEDIR + "/" + NAME;
   int ERR = S.LISTED && !S.TORN ? S.SYS->OPENAPPEND(S.FD, NAME, S.ADDING) : ENOENT;
-  if (ERR == 0) return;
+  if (ERR == 0) return {};
   std::string_view OPERATION;
   if (int STAGEERR = S.FILES.STAGEFILE(NAME, LISTTEXT(S.OLD), OPERATION, true))
-    IOFAILURE(OPERATION, SHOWN, STAGEERR);
+    return FILEFAILURE(OPERATION, SHOWN, STAGEERR);
   std::string FAILED;
-  if (int PUTERR = S.FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", SHOWN, PUTERR);
+  if (int PUTERR = S.FILES.PUTSTAGEDINPLACE(FAILED)) return FILEFAILURE("create", SHOWN, PUTERR);
   S.LISTED = true;
   S.TORN = false;
-  if ((ERR = S.SYS->OPENAPPEND(S.FD, NAME, S.ADDING)) != 0) IOFAILURE("open", SHOWN, ERR);
+  if ((ERR = S.SYS->OPENAPPEND(S.FD, NAME, S.ADDING)) != 0) return FILEFAILURE("open", SHOWN, ERR);
+  return {};
 }
 
 int ADDTOLIST(const SITEFOLDER& S, const std::vector<std::string>& PATHS) {

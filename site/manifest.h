@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/failure.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
 
@@ -26,10 +27,10 @@ struct SITEFOLDER {
 
 // Opens the folder SITEDIR through SYS, made when it does not exist, takes its lock
 // (LOCKRUNFOLDER: a second run waits for the first to end) and reads its list. A folder that holds
-// anything but has no list (or a list that is not the site's) is refused: the answer says so;
-// otherwise it is empty. A folder that cannot be made, opened or read ends the run with the failed
-// operation on standard error.
-std::string OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S);
+// anything but has no list (or a list that is not the site's) is refused: REFUSED says so;
+// otherwise it is left empty. Gives back the failed operation of a folder that cannot be made,
+// opened or read.
+FAILURE OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S, std::string& REFUSED);
 
 // The bytes of the list that names FILES and then MORE, paths relative to the site's folder.
 std::string LISTTEXT(const std::vector<std::string>& FILES,
@@ -39,9 +40,8 @@ std::string LISTTEXT(const std::vector<std::string>& FILES,
 // that: a folder without a list gets one that names nothing (the folder is the site's from then
 // on, even if the run is cut short), and a list whose last line was cut short, or that cannot be
 // written at its end (a read-only file), is put in place anew with the files it names, as any
-// file replaced whole. A failure ends the run with the failed operation on standard error, named
-// SITEDIR/list.
-void READYLIST(SITEFOLDER& S, const std::string& SITEDIR);
+// file replaced whole. Gives back the failed operation, on the file named SITEDIR/list.
+FAILURE READYLIST(SITEFOLDER& S, const std::string& SITEDIR);
 
 // Adds PATHS, files below the site's folder, at the end of the list in one write: 0 or the error
 // number. A run cut short in the middle leaves a last line without its line end, which the next

@@ -12,8 +12,8 @@
 
 #include "pascal/declarations.h"
 #include "runtime/ascii.h"
+#include "runtime/names.h"
 #include "runtime/platform.h"
-#include "runtime/process.h"
 #include "runtime/sitesystem.h"
 #include "site/exclude.h"
 
@@ -56,16 +56,17 @@ using FILEIDS = std::vector<std::optional<FILEID>>;
 // Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
 // below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
 // the names that EXCLUDE leaves out are neither. With IDS, adds which file each unit holds to it.
-void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
-            FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS,
-            const std::vector<PATHPATTERN>& EXCLUDE) {
+// Gives back the failed listing of a folder that is not passed over.
+FAILURE LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
+               FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS,
+               const std::vector<PATHPATTERN>& EXCLUDE) {
   std::vector<LISTED> NAMES;
   if (const int ERR = W.LIST(NAMES)) {
     // The top folder, named on the command line, is no folder of the tree to pass over.
     if (REL.empty() ||
         !PASSOVER(ERR, std::string(PATH), std::string_view(REL).substr(0, REL.size() - 1), F))
-      IOFAILURE("read", PATH, ERR);
-    return;
+      return FILEFAILURE("read", PATH, ERR);
+    return {};
   }
   if (!EXCLUDE.empty())
     std::erase_if(NAMES, [&](const LISTED& N) {
@@ -95,16 +96,18 @@ void LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const s
     F.UNITS.push_back(std::move(U));
     if (IDS != nullptr) IDS->push_back(ID);
   }
+  return {};
 }
 
 // Adds the units of the folder TOP and of every folder below it, walked through SYS. The walk
 // stands in one folder at a time; each folder on the way down keeps the names of its folders
-// still to be searched. What EXCLUDE leaves out is passed over, its folders never opened.
-void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
-            const std::vector<PATHPATTERN>& EXCLUDE) {
+// still to be searched. What EXCLUDE leaves out is passed over, its folders never opened. Gives
+// back the failed step of the walk that stopped it.
+FAILURE SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
+               const std::vector<PATHPATTERN>& EXCLUDE) {
   const std::unique_ptr<SITEWALK> WALK = SYS.STARTWALK();
   SITEWALK& W = *WALK;
-  if (const int ERR = W.OPEN(TOP)) IOFAILURE("open", TOP, ERR);
+  if (const int ERR = W.OPEN(TOP)) return FILEFAILURE("open", TOP, ERR);
   // The path of the folder the walk stands in with a "/" after it, and its REL likewise.
   std::string HEAD = TOP.back() == '/' ? TOP : TOP + "/";
   std::string REL;
@@ -114,7 +117,7 @@ void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
     std::size_t HEADWAS = 0, RELWAS = 0;  // HEAD and REL of the folder above
   };
   std::vector<LEVEL> LEVELS(1);
-  LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE);
+  if (auto WHY = LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY) return WHY;
   while (!LEVELS.empty()) {
     LEVEL& L = LEVELS.back();
     if (L.NEXT == L.FOLDERS.size()) {
@@ -123,14 +126,14 @@ void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
       LEVELS.pop_back();
       if (LEVELS.empty()) break;
       if (const int ERR = W.UP())
-        IOFAILURE("open", LEVELS.size() == 1 ? TOP : HEAD.substr(0, HEAD.size() - 1), ERR);
+        return FILEFAILURE("open", LEVELS.size() == 1 ? TOP : HEAD.substr(0, HEAD.size() - 1), ERR);
       continue;
     }
     const std::string& NAME = L.FOLDERS[L.NEXT++];
     const std::size_t HEADWAS = HEAD.size(), RELWAS = REL.size();
     HEAD += NAME;  // the path of the folder, for now
     if (const int ERR = W.DOWN(NAME)) {
-      if (!PASSOVER(ERR, HEAD, REL + NAME, F)) IOFAILURE("open", HEAD, ERR);
+      if (!PASSOVER(ERR, HEAD, REL + NAME, F)) return FILEFAILURE("open", HEAD, ERR);
       HEAD.resize(HEADWAS);
       continue;
     }
@@ -139,8 +142,10 @@ void SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
     REL += NAME;
     REL += '/';
     LEVELS.push_back(LEVEL{{}, 0, HEADWAS, RELWAS});
-    LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE);
+    if (auto WHY = LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY)
+      return WHY;
   }
+  return {};
 }
 
 // Calls EACH with every part of the folder REL between its slashes, empty ones included, and the
@@ -284,14 +289,18 @@ FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
     IDS.clear();
     // A path of the command line is taken for what it leads to; a file is read by its run only.
     // A path that leads to nothing is a unit that its run fails. A path that cannot be looked at
-    // for any other reason ends the run: it may be a folder of earlier units, which must not be
-    // taken for stale.
+    // for any other reason stops the search: it may be a folder of earlier units, which must not
+    // be taken for stale.
     NAMEKIND KIND = NAMEKIND::NONE;
     FILEID ID;
     const int ERR = SYS.PATHKIND(PATH, KIND, SEVERAL ? &ID : nullptr);
-    if (ERR != 0 && ERR != ENOENT && ERR != ENOTDIR && ERR != ELOOP) IOFAILURE("open", PATH, ERR);
+    if (ERR != 0 && ERR != ENOENT && ERR != ENOTDIR && ERR != ELOOP) {
+      F.WHY = FILEFAILURE("open", PATH, ERR);
+      return F;
+    }
     if (ERR == 0 && KIND == NAMEKIND::DIRECTORY) {
-      SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr, EXCLUDE);
+      F.WHY = SEARCH(SYS, PATH, F, SEVERAL ? &IDS : nullptr, EXCLUDE);
+      if (F.WHY) return F;
     } else {
       UNIT U{PATH, FILEFOLDER(PATH), {}};
       if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);

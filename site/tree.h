@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/failure.h"
 #include "runtime/sitesystem.h"
 #include "site/exclude.h"
 #include "site/site.h"
@@ -18,12 +19,14 @@ struct UNREADABLEFOLDER {
 // What the search of the command line's paths found: the units, the folders below the site (by
 // REL) whose files of an earlier run stay as they are and stay listed, since the search could not
 // see what they hold now, the folders it could not look into (in byte order of their paths), and
-// the number of sources left out as programs or libraries.
-struct FOUND {
+// the number of sources left out as programs or libraries; or what stopped the search (WHY), a
+// path or folder that could not be looked at, with what was found before it.
+struct [[nodiscard]] FOUND {
   std::vector<UNIT> UNITS;
   std::vector<std::string> KEPT;
   std::vector<UNREADABLEFOLDER> UNREADABLE;
   std::size_t PROGRAMS = 0;
+  FAILURE WHY;
 };
 
 // The units of PATHS in byte order of their paths. A path that leads to a folder is searched
@@ -39,8 +42,8 @@ struct FOUND {
 // is two units, as with a single path.
 // A folder below a path that may not be read (EACCES) is passed over as UNREADABLE, its REL in
 // KEPT. The search holds a bounded number of descriptors whatever the depth of the tree. A path
-// or folder that cannot be looked at otherwise ends the run with the failed operation on
-// standard error (the tree moved meanwhile: "Stale file handle").
+// or folder that cannot be looked at otherwise stops the search: its failed operation is WHY (the
+// tree moved meanwhile: "Stale file handle").
 // A file or folder below a folder of PATHS whose path relative to that folder matches one of
 // EXCLUDE is left out as if it were not there: no unit, nothing KEPT or UNREADABLE, and such a
 // folder is not opened. A path of PATHS itself is never left out. A source found or named that

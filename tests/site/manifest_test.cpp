@@ -1,7 +1,8 @@
 // The site's list of its files, run as a child process on copies of the fixture: entries that name
 // no file of the site, a last line cut short, a listed path deeper than any path the system takes
 // whole, a listed file that cannot be removed, and runs killed at any moment, each followed by a
-// complete run that must leave the site as a run into a fresh folder does.
+// complete run that must leave the site as a run into a fresh folder does; and a site folder that
+// cannot be made or opened, given back to the caller.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/sitesystem.h"
+#include "site/manifest.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -433,4 +436,29 @@ TEST(MANIFEST, AtEveryMomentTheListNamesEveryFileInTheUnitsFolders) {
   ::kill(PID, SIGCONT);
   EXPECT_EQ(0, WAIT(PID));
   if (LOOKS == 0 || WORKING == 0) GTEST_SKIP() << "the run was over before a worker was seen";
+}
+
+TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
+  SCRATCH S;
+  PLANT(S.AT / "file");
+  static const struct {
+    const char* DIR;  // below the scratch folder
+    const char* OPERATION;
+    int ERR;
+  } CASES[] = {
+      {"gone/site", "create", ENOENT},
+      {"file/site", "open", ENOTDIR},
+      {"file", "open", ENOTDIR},
+  };
+  for (const auto& C : CASES) {
+    POSIXSITESYSTEM SYSTEM;
+    SITEFOLDER SITE;
+    std::string REFUSED;
+    const std::string DIR = (S.AT / C.DIR).string();
+    const FAILURE F = OPENSITE(SYSTEM, DIR, SITE, REFUSED);
+    EXPECT_EQ(C.OPERATION, F.OPERATION) << C.DIR;
+    EXPECT_EQ(DIR, F.NAME) << C.DIR;
+    EXPECT_EQ(C.ERR, F.ERR) << C.DIR;
+    EXPECT_EQ("", REFUSED) << C.DIR;
+  }
 }

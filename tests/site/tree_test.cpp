@@ -2,8 +2,8 @@
 // can name, searched with few descriptors; pipes, devices, sockets and links to them in the
 // tree and on the command line; folders that may not be read; paths of the command line that
 // lead nowhere; the folders of files named on the command line, sources that several paths
-// reach, the patterns of what a search leaves out, and programs and libraries, which are no
-// units.
+// reach, the patterns of what a search leaves out, programs and libraries, which are no units,
+// and a step of the search that fails, which is given back to the caller.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,13 +15,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "runtime/posix.h"
+#include "runtime/process.h"
+#include "runtime/sitesystem.h"
 #include "site/exclude.h"
 #include "site/tree.h"
 #include "tests/siterun.h"
@@ -79,6 +85,48 @@ std::map<std::string, std::string> FILESBELOW(const fs::path& TOP,
   ::close(AT);
   return FILES;
 }
+
+// The machine's tree, where the COUNT-th step STEP of the search ("PATHKIND", "OPEN", "LIST",
+// "DOWN" or "UP") fails with ERR and does nothing.
+struct FAILINGSYSTEM : POSIXSITESYSTEM {
+  std::string STEP;
+  int COUNT = 1;
+  int ERR = 0;
+  int SEEN = 0;
+  int FAULT(const std::string& S) { return S == STEP && ++SEEN == COUNT ? ERR : 0; }
+
+  struct WALK : SITEWALK {
+    FAILINGSYSTEM& SYS;
+    std::unique_ptr<SITEWALK> REAL;
+    WALK(FAILINGSYSTEM& S, std::unique_ptr<SITEWALK> W) : SYS(S), REAL(std::move(W)) {}
+    int OPEN(const std::string& PATH) override {
+      if (int E = SYS.FAULT("OPEN")) return E;
+      return REAL->OPEN(PATH);
+    }
+    int LIST(std::vector<LISTED>& NAMES) override {
+      if (int E = SYS.FAULT("LIST")) return E;
+      return REAL->LIST(NAMES);
+    }
+    int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) override {
+      return REAL->LOOK(NAME, FOLLOW, KIND, ID);
+    }
+    int DOWN(const std::string& NAME) override {
+      if (int E = SYS.FAULT("DOWN")) return E;
+      return REAL->DOWN(NAME);
+    }
+    int UP() override {
+      if (int E = SYS.FAULT("UP")) return E;
+      return REAL->UP();
+    }
+  };
+  std::unique_ptr<SITEWALK> STARTWALK() override {
+    return std::make_unique<WALK>(*this, POSIXSITESYSTEM::STARTWALK());
+  }
+  int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override {
+    if (int E = FAULT("PATHKIND")) return E;
+    return POSIXSITESYSTEM::PATHKIND(PATH, KIND, ID);
+  }
+};
 
 std::string REPEATED(const std::string& S, int TIMES) {
   std::string R;
@@ -607,4 +655,53 @@ TEST(TREE, AFolderLeftOutIsNotOpened) {
   EXPECT_EQ("", R.ERR);
   EXPECT_TRUE(
       SAMEASKAVRIN2A(F.AT / "site" / "base", F.AT / "tree" / "base.pas", F.AT / "kavrin.ini"));
+}
+
+TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
+  // The tree "src" holds "v.pas" and the folder "a" with "u.pas".
+  static const struct {
+    const char* STEP;
+    int COUNT;
+    int ERR;
+    const char* OPERATION;  // "" for none: the search goes on
+    const char* NAME;       // below the scratch folder
+  } CASES[] = {
+      {"PATHKIND", 1, EIO, "open", "src"},
+      {"OPEN", 1, ESTALE, "open", "src"},
+      {"LIST", 1, EIO, "read", "src"},
+      {"LIST", 1, EACCES, "read", "src"},  // the top folder is never passed over
+      {"DOWN", 1, ESTALE, "open", "src/a"},
+      {"LIST", 2, EIO, "read", "src/a"},
+      {"UP", 1, ESTALE, "open", "src"},
+      {"DOWN", 1, EACCES, "", ""},  // a folder below the top that may not be read is passed over
+      {"LIST", 2, EACCES, "", ""},
+  };
+  // The machine tells why a folder is passed over; it outlives the test, installed or not.
+  static POSIXPLATFORM MACHINE;
+  const ONPLATFORM ON(&MACHINE);
+  SCRATCH S;
+  fs::create_directories(S.AT / "src" / "a");
+  std::ofstream(S.AT / "src" / "v.pas") << "unit v;\ninterface\nimplementation\nend.\n";
+  std::ofstream(S.AT / "src" / "a" / "u.pas") << "unit u;\ninterface\nimplementation\nend.\n";
+  const std::string TOP = (S.AT / "src").string();
+  for (const auto& C : CASES) {
+    const std::string ROW =
+        std::string(C.STEP) + " " + std::to_string(C.COUNT) + " " + std::to_string(C.ERR);
+    FAILINGSYSTEM SYSTEM;
+    SYSTEM.STEP = C.STEP;
+    SYSTEM.COUNT = C.COUNT;
+    SYSTEM.ERR = C.ERR;
+    const FOUND F = FINDUNITS(SYSTEM, {TOP});
+    EXPECT_EQ(C.OPERATION, F.WHY.OPERATION) << ROW;
+    if (*C.OPERATION == '\0') {
+      EXPECT_FALSE(F.WHY) << ROW;
+      ASSERT_EQ(1u, F.UNITS.size()) << ROW;
+      EXPECT_EQ(TOP + "/v.pas", F.UNITS[0].PATH) << ROW;
+      ASSERT_EQ(1u, F.UNREADABLE.size()) << ROW;
+      EXPECT_EQ(TOP + "/a", F.UNREADABLE[0].PATH) << ROW;
+    } else {
+      EXPECT_EQ((S.AT / C.NAME).string(), F.WHY.NAME) << ROW;
+      EXPECT_EQ(C.ERR, F.WHY.ERR) << ROW;
+    }
+  }
 }
