@@ -245,7 +245,7 @@ TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {
   const auto NUMBERED = [](const std::string& PREFIX, int FIRST, int COUNT) {
     std::vector<std::string> V;
     for (int I = FIRST; I < FIRST + COUNT; ++I) {
-      char N[8];
+      char N[16];
       std::snprintf(N, sizeof N, "%04d", I);
       V.push_back(PREFIX + N);
     }
