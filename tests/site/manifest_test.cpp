@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "runtime/posix.h"
 #include "runtime/sitesystem.h"
 #include "site/manifest.h"
 #include "tests/siterun.h"
@@ -439,6 +440,9 @@ TEST(MANIFEST, AtEveryMomentTheListNamesEveryFileInTheUnitsFolders) {
 }
 
 TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
+  // The machine tells the reasons; it outlives the test, installed or not.
+  static POSIXPLATFORM MACHINE;
+  const ONPLATFORM ON(&MACHINE);
   SCRATCH S;
   PLANT(S.AT / "file");
   static const struct {
