@@ -183,6 +183,7 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     : SYS(SYS), UNITS(UNITS), RESULTS(RESULTS), HOW(HOW), INCLUDES(SYS, HOW.ROOTS) {
   NAMES.reserve(UNITS.size());
   LINKABLE.resize(UNITS.size());
+  std::vector<std::pair<std::string, std::size_t>> BY;  // each source page and a unit that reads it
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     NAMES.push_back(UNITNAMEOF(UNITS[I], R));
@@ -196,10 +197,19 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     });
     if (!HOW.NOSOURCE)
       for (const std::string& SRC : R.SOURCENAMES)
-        if (!SRC.empty() && FITSONECALL(SOURCEPAGEOF(SRC))) PLANNED.push_back(SOURCEPAGEOF(SRC));
+        if (!SRC.empty() && FITSONECALL(SOURCEPAGEOF(SRC))) BY.emplace_back(SOURCEPAGEOF(SRC), I);
   }
-  std::sort(PLANNED.begin(), PLANNED.end());
-  PLANNED.erase(std::unique(PLANNED.begin(), PLANNED.end()), PLANNED.end());
+  // Each source page once, with the first unit that reads its file.
+  std::sort(BY.begin(), BY.end());
+  BY.erase(std::unique(BY.begin(), BY.end(),
+                       [](const auto& A, const auto& B) { return A.first == B.first; }),
+           BY.end());
+  PLANNED.reserve(BY.size());
+  PLANNEDBY.reserve(BY.size());
+  for (auto& [NAME, UNIT] : BY) {
+    PLANNED.push_back(std::move(NAME));
+    PLANNEDBY.push_back(UNIT);
+  }
 }
 
 bool APISITE::HASPAGE(std::size_t I) const {
@@ -352,8 +362,9 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   for (std::size_t K = 0; K < P.FILES.size() && !HOW.NOSOURCE; ++K) {
     if (SOURCES[K].empty()) continue;
     const std::string NAME = SOURCEPAGEOF(SOURCES[K]);
-    if (!std::binary_search(PLANNED.begin(), PLANNED.end(), NAME)) continue;
-    if (!WRITTEN.insert(NAME).second) continue;
+    const auto AT = std::lower_bound(PLANNED.begin(), PLANNED.end(), NAME);
+    if (AT == PLANNED.end() || *AT != NAME) continue;
+    if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
     SOURCEPAGE S;
     S.ROOT = ROOTOF(NAME);
     S.PATH = SHOWNNAME(P.FILES[K].PATH);
@@ -411,13 +422,11 @@ void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
   OUT += "]}\n";
 }
 
-void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE) {
-  for (std::size_t I = 0; I < UNITS; ++I) {
-    if (!SITE.HASPAGE(I)) continue;
-    const UNITAPI A = SITE.MAKE(I);
-    STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
-    for (const auto& [NAME, S] : A.SOURCES)
-      STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
-    STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
-  }
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE) {
+  if (!SITE.HASPAGE(I)) return;
+  const UNITAPI A = SITE.MAKE(I);
+  STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
+  for (const auto& [NAME, S] : A.SOURCES)
+    STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
+  STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -93,8 +92,8 @@ class APISITE {
   std::vector<std::string> FILES() const;
   // The unit that the unit I means by its used unit NAME, or -1 for none in the site.
   long USEDUNIT(std::size_t I, std::string_view NAME) const;
-  // Unit I read again and its pages made; units are to be given in order, for a source page
-  // goes with the first unit that reads its file.
+  // Unit I read again and its pages made, in any order: a source page goes with the first unit
+  // of the site's order that read its file in its worker.
   UNITAPI MAKE(std::size_t I);
 
  private:
@@ -115,13 +114,14 @@ class APISITE {
   std::vector<std::vector<std::uint32_t>> LINKABLE;  // each unit's top-level types, constants
                                                      // and routines, sorted by name case-blind
   std::vector<std::string> PLANNED;                  // the source pages' paths, sorted
-  std::unordered_set<std::string> WRITTEN;           // those made already
+  std::vector<std::size_t> PLANNEDBY;                // the unit that makes each of them
 };
 
-// Writes every unit's API page, source pages and index file, in unit order, through STAGE,
-// which is given each file's path below the site's folder and what writes its bytes.
+// Writes unit I's API page, source pages and index file (a unit without an API page has none)
+// through STAGE, which is given each file's path below the site's folder and what writes its
+// bytes.
 using APISTAGE =
     std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
-void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE);
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
 #endif  // KAVRIN2A_SITE_APIRUN_H_

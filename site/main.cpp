@@ -104,6 +104,18 @@ void PUTSITEINPLACE(STAGER& FILES, const std::string& DIR) {
   if (int ERR = FILES.PUTSTAGEDINPLACE(FAILED)) IOFAILURE("create", DIR + "/" + FAILED, ERR);
 }
 
+// Makes the folder of the site's file NAME unless it is MADE, the folder last made, which it
+// then is; a failure ends the run.
+void MAKEFOLDEROF(const SITEFOLDER& S, const std::string& DIR, const std::string& NAME,
+                  std::string& MADE) {
+  const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
+  if (FOLDER == MADE) return;
+  const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
+  if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+  if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
+  MADE = FOLDER;
+}
+
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
 // come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
 // may create are added to the site's list before they are created.
@@ -139,9 +151,11 @@ std::vector<UNITRESULT> DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, 
 }
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
-// earlier list that this run did not write.
+// earlier list that this run did not write. The units' pages of the site's own are written by
+// JOBS workers of MACHINE.
 void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-               SITEFOLDER& S, const std::string& DIR, const READING& HOW) {
+               SITEFOLDER& S, const std::string& DIR, const READING& HOW, POSIXPLATFORM& MACHINE,
+               int JOBS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -158,36 +172,47 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   STAGESITEFILE(S.FILES, DIR, std::string(MANIFESTNAME), LISTTEXT(L.FILES, L.GONE));
   PUTSITEINPLACE(S.FILES, DIR);
   std::string MADE;  // the folder last made for a file of a folder of the site's own
-  const auto MAKEFOLDEROF = [&](const std::string& NAME) {
-    const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
-    if (FOLDER == MADE) return;
-    const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
-    if (MADEFD < 0) IOFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
-    if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
-    MADE = FOLDER;
-  };
   for (std::size_t I = 0; I < FRAMESETS.size(); ++I) {
-    MAKEFOLDEROF(FRAMESETS[I].NAME);
+    MAKEFOLDEROF(S, DIR, FRAMESETS[I].NAME, MADE);
     STAGESITEFILE(S.FILES, DIR, FRAMESETS[I].NAME, FRAMESETS[I].BYTES);
     if ((I + std::size(PROJECTPAGENAMES) + 1) % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
   }
   PUTSITEINPLACE(S.FILES, DIR);
-  // The API pages, source pages and the units' index files, a few at a time as well.
-  std::size_t STAGED = 0;
-  WRITEAPI(API, UNITS.size(), COLOURS,
-           [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-             MAKEFOLDEROF(NAME);
-             std::string_view OPERATION;
-             const int ERR = S.FILES.STAGEPIECES(
-                 NAME,
-                 [&](const STAGER::PIECE& TAKE) {
-                   PAGEOUT OUT(TAKE);
-                   WRITE(OUT);
-                 },
-                 OPERATION);
-             if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
-             if (++STAGED % 64 == 0) PUTSITEINPLACE(S.FILES, DIR);
-           });
+  // The API pages, source pages and the units' index files, listed already, are written by
+  // workers, unit by unit, each worker with the site's tables as this process holds them, and
+  // put in place a few at a time as well.
+  std::string FAILURE;
+  const int STATUS = RUNJOBS(
+      *S.SYS, UNITS.size(), JOBS,
+      [&] {
+        // Temporary names and interruptions of the worker's own.
+        INSTALLPLATFORM(MACHINE);
+        MACHINE.TAKEPROCESS();
+      },
+      [&](std::size_t I) {
+        STAGER PAGES;
+        std::string FOLDER;  // the folder last made for a file
+        std::size_t STAGED = 0;
+        WRITEAPI(API, I, COLOURS,
+                 [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
+                   MAKEFOLDEROF(S, DIR, NAME, FOLDER);
+                   std::string_view OPERATION;
+                   const int ERR = PAGES.STAGEPIECES(
+                       NAME,
+                       [&](const STAGER::PIECE& TAKE) {
+                         PAGEOUT OUT(TAKE);
+                         WRITE(OUT);
+                       },
+                       OPERATION);
+                   if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
+                   if (++STAGED % 64 == 0) PUTSITEINPLACE(PAGES, DIR);
+                 });
+        PUTSITEINPLACE(PAGES, DIR);
+      },
+      [&](std::size_t I) { return "write the pages of \"" + SHOWNNAME(UNITS[I].PATH) + "\""; },
+      FAILURE);
+  if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
+  if (STATUS != 0) HALT(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     STAGEOWNFILE(S.FILES, DIR, NAME, UNITS, RESULTS, COLOURS);
   PUTSITEINPLACE(S.FILES, DIR);
@@ -281,11 +306,11 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   REMOVELEFTOVERS();
   READYLIST(S, O.DIR);  // the folder is the site's from now on
   SHOWUNREADABLE(FOUNDUNITS);
+  const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
   const std::vector<UNITRESULT> RESULTS =
-      DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
-                    MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW);
+      DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW);
   CLOSELIST(S);
-  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW);
+  WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }
