@@ -111,6 +111,13 @@ std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
   return R;
 }
 
+std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D) {
+  std::string A = ANCHORBASE(R.APITEXT(D.NAME), R.APITEXT(D.OWNER),
+                             D.KIND == static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
+  if (D.REPEAT != 0) A += "-" + std::to_string(D.REPEAT);
+  return A;
+}
+
 std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST) {
   TEXT = TEXT.substr(0, TEXT.find('\n'));
   if (TEXT.size() > MOST) {
@@ -151,7 +158,11 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     APIDECLARATION A{};
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(D.NAME);
-    A.ANCHOR = R.KEEPAPITEXT(ANCHORLIST[I]);
+    // The anchor is its base, or its base numbered: only the number is kept.
+    const std::size_t BASE = ANCHORBASE(D.NAME, OWNER, ISOPERATOR(D)).size();
+    A.REPEAT = ANCHORLIST[I].size() > BASE
+                   ? static_cast<std::uint32_t>(std::stoul(ANCHORLIST[I].substr(BASE + 1)))
+                   : 0;
     A.LINE = static_cast<std::uint32_t>(D.LINE);
     A.FILE = static_cast<std::uint16_t>(D.FILE);
     A.KIND = static_cast<std::uint8_t>(D.KIND);
@@ -348,7 +359,7 @@ UNITAPI APISITE::MAKE(std::size_t I) {
       const FOUNDDECL F = RESOLVE(SCOPE, WORD);
       if (F.UNIT < 0) continue;
       const std::size_t J = static_cast<std::size_t>(F.UNIT);
-      const std::string_view ANCHOR = RESULTS[J].APITEXT(RESULTS[J].API[F.DECL].ANCHOR);
+      const std::string ANCHOR = APIANCHOR(RESULTS[J], RESULTS[J].API[F.DECL]);
       E.LINKS.push_back(APILINK{S.FROM, S.TO,
                                 J == I ? "#" + std::string(ANCHOR)
                                        : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});

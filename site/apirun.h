@@ -31,6 +31,9 @@ struct READING {
 // The anchors of the declarations of P on its API page, in the order of P's declarations.
 std::vector<std::string> ANCHORSOF(const PASCALUNIT& P);
 
+// The anchor of the declaration D of R on its unit's API page, as ANCHORSOF gives it.
+std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D);
+
 // The first line of TEXT, at most MOST bytes of it, cut where no UTF-8 character is cut.
 std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST = 120);
 

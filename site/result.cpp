@@ -120,10 +120,11 @@ void PUTAPI(std::string& S, const UNITRESULT& R) {
   PUTTEXT(S, R.APITEXTS);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.API.size()));
   for (const APIDECLARATION& D : R.API) {
-    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.ANCHOR, D.COMMENT, D.TAG}) {
+    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.COMMENT, D.TAG}) {
       PUTNUMBER(S, P.AT);
       PUTNUMBER(S, P.LENGTH);
     }
+    PUTNUMBER(S, D.REPEAT);
     PUTNUMBER(S, D.LINE);
     PUTNUMBER(S, D.FILE | std::uint32_t{D.PAGE} << 16);
     PUTNUMBER(S, D.KIND | (D.COUNTED ? 0x100u : 0u) | (D.DOCUMENTED ? 0x200u : 0u));
@@ -138,11 +139,12 @@ bool TAKEAPI(READER& IN, UNITRESULT& R) {
   R.APITEXTS = IN.TEXT();
   R.API.resize(IN.COUNT());
   for (APIDECLARATION& D : R.API) {
-    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.ANCHOR, &D.COMMENT, &D.TAG}) {
+    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.COMMENT, &D.TAG}) {
       P->AT = IN.NUMBER();
       P->LENGTH = IN.NUMBER();
       if (std::uint64_t{P->AT} + P->LENGTH > R.APITEXTS.size()) return false;
     }
+    D.REPEAT = IN.NUMBER();
     D.LINE = IN.NUMBER();
     const std::uint32_t PLACES = IN.NUMBER();
     D.FILE = static_cast<std::uint16_t>(PLACES & 0xFFFF);

@@ -111,14 +111,16 @@ struct TEXTPLACE {
 
 // A declaration as the site's own reading of a unit finds it (everything its API page lists),
 // kept small as SITEDECLARATION is, its texts in the result's APITEXTS: its own name, owner
-// ("TOuter.TInner", empty for none), anchor on the API page, the first line of its comment (at
-// most 120 bytes) and the description of the tag block that documents it (markup, as the unit's
-// pages show it; empty for none); its kind (a PASCALKIND), the file that holds it (a place in
-// READFILES) and the 1-based line there, whether coverage counts it (COUNTED: it is one of the
-// scanner's DECLARATIONS) and then whether a tag block documents it on the page PAGE (a place
-// from 1 in PAGES, 0 when none).
+// ("TOuter.TInner", empty for none), the first line of its comment (at most 120 bytes) and the
+// description of the tag block that documents it (markup, as the unit's pages show it; empty for
+// none); the number of its anchor on the API page (REPEAT: 0 for the anchor that its name and
+// owner make, N for that anchor with "-N" after it: APIANCHOR of site/apirun.h); its kind (a
+// PASCALKIND), the file that holds it (a place in READFILES) and the 1-based line there, whether
+// coverage counts it (COUNTED: it is one of the scanner's DECLARATIONS) and then whether a tag
+// block documents it on the page PAGE (a place from 1 in PAGES, 0 when none).
 struct APIDECLARATION {
-  TEXTPLACE NAME, OWNER, ANCHOR, COMMENT, TAG;
+  TEXTPLACE NAME, OWNER, COMMENT, TAG;
+  std::uint32_t REPEAT;
   std::uint32_t LINE;
   std::uint16_t FILE;
   std::uint16_t PAGE;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "site/apirun.h"
 #include "site/indexjson.h"
 #include "site/pageaddress.h"
 #include "site/projectpages.h"
@@ -333,7 +334,7 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     APIDECLARATION A{};
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(NAME);
-    A.ANCHOR = R.KEEPAPITEXT(std::string(OWNER) + (OWNER[0] ? "." : "") + NAME);
+    A.REPEAT = FILE != 0 ? 2 : 0;  // the second of its anchor
     A.COMMENT = R.KEEPAPITEXT("the first line");
     A.TAG = R.KEEPAPITEXT(PAGE != 0 ? "<b>tagged</b>" : "");
     A.LINE = 7;
@@ -359,9 +360,9 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
   for (std::size_t I = 0; I < 2; ++I) {
     const APIDECLARATION &A = R.API[I], &B = BACK.API[I];
     for (const auto PLACE : {&APIDECLARATION::NAME, &APIDECLARATION::OWNER,
-                             &APIDECLARATION::ANCHOR, &APIDECLARATION::COMMENT,
-                             &APIDECLARATION::TAG})
+                             &APIDECLARATION::COMMENT, &APIDECLARATION::TAG})
       EXPECT_EQ(R.APITEXT(A.*PLACE), BACK.APITEXT(B.*PLACE)) << I;
+    EXPECT_EQ(A.REPEAT, B.REPEAT);
     EXPECT_EQ(A.LINE, B.LINE);
     EXPECT_EQ(A.FILE, B.FILE);
     EXPECT_EQ(A.KIND, B.KIND);
@@ -369,7 +370,7 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     EXPECT_EQ(A.DOCUMENTED, B.DOCUMENTED);
     EXPECT_EQ(R.PAGEOF(A), BACK.PAGEOF(B));
   }
-  EXPECT_EQ("TShape.Size", BACK.APITEXT(BACK.API[1].ANCHOR));
+  EXPECT_EQ("TShape.Size-2", APIANCHOR(BACK, BACK.API[1]));
   const auto SPOILT = [&](auto&& SPOIL) {
     UNITRESULT S = R;
     SPOIL(S.API[1]);
