@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "model/records.h"
 #include "pascal/lexer.h"
@@ -271,10 +272,27 @@ APISITE::FOUNDDECL APISITE::RESOLVE(const std::vector<long>& SCOPE, std::string_
   return FOUNDDECL{-1, 0};
 }
 
-UNITAPI APISITE::MAKE(std::size_t I) {
+// A unit read again for its pages: what the unit's pages show beside the entries, and what
+// each entry is made from when it is written.
+struct APISITE::READUNIT {
+  std::size_t I = 0;
+  UNITAPI A;  // the unit's share, its entries and source pages left out
+  PASCALUNIT P;
+  bool SAME = false;  // what the worker read is what is read now
+  std::vector<std::string> ANCHORLIST;
+  std::vector<std::string> SOURCES;  // each file's source name, "" for none
+  std::vector<long> SCOPE;           // the units its names are looked up in, in turn
+  std::vector<std::size_t> PAGEFILES;  // the files whose source pages it makes
+  std::function<std::string(std::size_t FILE, int LINE)> SOURCELINK;
+};
+
+std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
+  auto READ = std::make_unique<READUNIT>();
+  READUNIT& W = *READ;
+  W.I = I;
   const UNIT& U = UNITS[I];
   const UNITRESULT& R = RESULTS[I];
-  UNITAPI OUT;
+  UNITAPI& OUT = W.A;
   APIUNITPAGE& PAGE = OUT.PAGE;
   const std::string APIPAGE = APIPAGEOF(U.REL);
   OUT.PAGEPATH = APIPAGE;
@@ -285,7 +303,7 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
     PAGE.FATAL = PAGE.PATH + ":" + std::to_string(R.DIAGNOSTICS.back().LINE) + ": " +
                  std::string(SHOWNKIND(ERRFATAL).WORD) + SHOWNNAME(R.DIAGNOSTICS.back().TEXT);
-  PASCALUNIT P;
+  PASCALUNIT& P = W.P;
   {
     std::string BYTES;
     // The site's steps fail on a source that its worker could read and it cannot.
@@ -294,23 +312,22 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   }
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
-  const bool SAME = P.DECLARATIONS.size() == R.API.size();
-  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
-  std::vector<std::string> SOURCES;
+  W.SAME = P.DECLARATIONS.size() == R.API.size();
+  W.ANCHORLIST = ANCHORSOF(P);
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
-    SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
-                             : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
-  const auto SOURCELINK = [&](std::size_t FILE, int LINE) {
-    if (HOW.NOSOURCE || FILE >= SOURCES.size() || SOURCES[FILE].empty() ||
-        !std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(SOURCES[FILE])))
+    W.SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
+                               : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
+  W.SOURCELINK = [this, &W](std::size_t FILE, int LINE) {
+    if (HOW.NOSOURCE || FILE >= W.SOURCES.size() || W.SOURCES[FILE].empty() ||
+        !std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(W.SOURCES[FILE])))
       return std::string();
-    return ADDRESS(PAGE.ROOT, SOURCEPAGEOF(SOURCES[FILE]),
+    return ADDRESS(W.A.PAGE.ROOT, SOURCEPAGEOF(W.SOURCES[FILE]),
                    LINE > 0 ? "L" + std::to_string(LINE) : "");
   };
-  PAGE.SOURCEPAGE = SOURCELINK(0, 0);
+  PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
   PAGE.COMMENT = COMMENTTEXT(P, P.COMMENT);
   // The scope of the unit's names: itself, its used units from the last, then System.
-  std::vector<long> SCOPE{static_cast<long>(I)};
+  W.SCOPE.push_back(static_cast<long>(I));
   for (const std::string& USED : P.USES) {
     const long J = USEDUNIT(I, USED);
     PAGE.USES.push_back(
@@ -318,101 +335,158 @@ UNITAPI APISITE::MAKE(std::size_t I) {
                          ? ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[static_cast<std::size_t>(J)].REL), "")
                          : std::string()});
   }
-  for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) SCOPE.push_back(USEDUNIT(I, *AT));
-  if (NAMES[I] != "system") SCOPE.push_back(USEDUNIT(I, "system"));
+  for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) W.SCOPE.push_back(USEDUNIT(I, *AT));
+  if (NAMES[I] != "system") W.SCOPE.push_back(USEDUNIT(I, "system"));
   for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
   OUT.REL = U.REL;
   OUT.PAGES = R.PAGES;
   for (std::size_t K = 0; K < P.FILES.size(); ++K) {
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
-    OUT.FILESOURCES.push_back(SOURCELINK(K, 0).empty() ? std::string() : SOURCEPAGEOF(SOURCES[K]));
+    OUT.FILESOURCES.push_back(W.SOURCELINK(K, 0).empty() ? std::string()
+                                                         : SOURCEPAGEOF(W.SOURCES[K]));
   }
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
     const PASCALDECLARATION& D = P.DECLARATIONS[K];
-    APIENTRY E;
-    E.KIND = PASCALKINDNAME(D.KIND);
-    E.NAME = D.NAME;
-    E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
-    E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
-    E.ANCHOR = ANCHORLIST[K];
-    E.TEXT = DECLARATIONTEXT(P, D);
-    E.COMMENT = COMMENTTEXT(P, D.COMMENT);
-    const APIDECLARATION* A = SAME ? &R.API[K] : nullptr;
-    if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
+    const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
     const bool DOCUMENTED = A != nullptr && A->DOCUMENTED;
-    if (DOCUMENTED && A->PAGE != 0)
-      E.TAGPAGE = ADDRESS(PAGE.ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
-    E.SOURCE = SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
-    E.FILE =
-        D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
-    E.LINE = D.LINE;
-    // The names in its text that resolve, but its own.
-    bool OWN = false;
-    for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
-      if (S.CLASS != LEXCLASS::NAME) continue;
-      const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
-      if (!OWN && SAMEBLIND(WORD, D.NAME)) {
-        OWN = true;
-        continue;
-      }
-      if (S.FROM > 0 && E.TEXT[S.FROM - 1] == '.') continue;  // a member or a unit's name
-      const FOUNDDECL F = RESOLVE(SCOPE, WORD);
-      if (F.UNIT < 0) continue;
-      const std::size_t J = static_cast<std::size_t>(F.UNIT);
-      const std::string ANCHOR = APIANCHOR(RESULTS[J], RESULTS[J].API[F.DECL]);
-      E.LINKS.push_back(APILINK{S.FROM, S.TO,
-                                J == I ? "#" + std::string(ANCHOR)
-                                       : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
-    }
     OUT.ROWS.push_back(UNITAPI::ROW{DOCUMENTED ? A->PAGE : std::uint16_t{0},
                                     static_cast<std::uint16_t>(D.FILE), DOCUMENTED,
                                     A != nullptr && A->COUNTED});
-    PAGE.ENTRIES.push_back(std::move(E));
   }
-  // The source pages of the files that no earlier unit read.
+  // The source pages of the files that this unit is the first to read.
   for (std::size_t K = 0; K < P.FILES.size() && !HOW.NOSOURCE; ++K) {
-    if (SOURCES[K].empty()) continue;
-    const std::string NAME = SOURCEPAGEOF(SOURCES[K]);
+    if (W.SOURCES[K].empty()) continue;
+    const std::string NAME = SOURCEPAGEOF(W.SOURCES[K]);
     const auto AT = std::lower_bound(PLANNED.begin(), PLANNED.end(), NAME);
     if (AT == PLANNED.end() || *AT != NAME) continue;
     if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
-    SOURCEPAGE S;
-    S.ROOT = ROOTOF(NAME);
-    S.PATH = SHOWNNAME(P.FILES[K].PATH);
-    S.TEXT = std::move(P.FILES[K].TEXT);
-    const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
-    for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
-      const PASCALDECLARATION& D = P.DECLARATIONS[J];
-      if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
-          static_cast<std::size_t>(D.LINE) > STARTS.size())
-        continue;
-      std::size_t FROM = STARTS[static_cast<std::size_t>(D.LINE) - 1];
-      if (D.TEXT.FILE == D.FILE && D.TEXT.FROM > FROM && D.TEXT.FROM < S.TEXT.size() &&
-          S.TEXT.find('\n', FROM) >= D.TEXT.FROM)
-        FROM = D.TEXT.FROM;
-      const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
-      if (AT == std::string::npos) continue;
-      S.NAMES.push_back(
-          SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, APIPAGE, ANCHORLIST[J])});
-    }
-    std::sort(S.NAMES.begin(), S.NAMES.end(),
-              [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
-    std::size_t KEPT = 0;
-    for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
-      if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
-      if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
-      ++KEPT;
-    }
-    S.NAMES.resize(KEPT);
-    OUT.SOURCES.emplace_back(NAME, std::move(S));
+    W.PAGEFILES.push_back(K);
   }
+  return READ;
+}
+
+std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
+  std::vector<APIHEAD> HEADS;
+  HEADS.reserve(W.P.DECLARATIONS.size());
+  for (const PASCALDECLARATION& D : W.P.DECLARATIONS)
+    HEADS.push_back(
+        APIHEAD{PASCALKINDNAME(D.KIND), D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)],
+                D.KIND == PASCALKIND::TYPE && RECORDTEXT(DECLARATIONTEXT(W.P, D))});
+  return HEADS;
+}
+
+APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const {
+  const PASCALUNIT& P = W.P;
+  const UNIT& U = UNITS[W.I];
+  const UNITRESULT& R = RESULTS[W.I];
+  const std::string& ROOT = W.A.PAGE.ROOT;
+  const PASCALDECLARATION& D = P.DECLARATIONS[K];
+  APIENTRY E;
+  E.KIND = PASCALKINDNAME(D.KIND);
+  E.NAME = D.NAME;
+  E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
+  E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
+  E.ANCHOR = W.ANCHORLIST[K];
+  E.TEXT = DECLARATIONTEXT(P, D);
+  E.COMMENT = COMMENTTEXT(P, D.COMMENT);
+  const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
+  if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
+  if (A != nullptr && A->DOCUMENTED && A->PAGE != 0)
+    E.TAGPAGE = ADDRESS(ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
+  E.SOURCE = W.SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
+  E.FILE = D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
+  E.LINE = D.LINE;
+  if (!LINKS) return E;
+  // The names in its text that resolve, but its own.
+  bool OWN = false;
+  for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
+    if (S.CLASS != LEXCLASS::NAME) continue;
+    const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
+    if (!OWN && SAMEBLIND(WORD, D.NAME)) {
+      OWN = true;
+      continue;
+    }
+    if (S.FROM > 0 && E.TEXT[S.FROM - 1] == '.') continue;  // a member or a unit's name
+    const FOUNDDECL F = RESOLVE(W.SCOPE, WORD);
+    if (F.UNIT < 0) continue;
+    const std::size_t J = static_cast<std::size_t>(F.UNIT);
+    const std::string ANCHOR = APIANCHOR(RESULTS[J], RESULTS[J].API[F.DECL]);
+    E.LINKS.push_back(APILINK{S.FROM, S.TO,
+                              J == W.I ? "#" + ANCHOR
+                                       : ADDRESS(ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
+  }
+  return E;
+}
+
+SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
+  const PASCALUNIT& P = W.P;
+  const std::string NAME = SOURCEPAGEOF(W.SOURCES[K]);
+  SOURCEPAGE S;
+  S.ROOT = ROOTOF(NAME);
+  S.PATH = SHOWNNAME(P.FILES[K].PATH);
+  S.TEXT = P.FILES[K].TEXT;
+  const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
+  for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
+    const PASCALDECLARATION& D = P.DECLARATIONS[J];
+    if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
+        static_cast<std::size_t>(D.LINE) > STARTS.size())
+      continue;
+    std::size_t FROM = STARTS[static_cast<std::size_t>(D.LINE) - 1];
+    if (D.TEXT.FILE == D.FILE && D.TEXT.FROM > FROM && D.TEXT.FROM < S.TEXT.size() &&
+        S.TEXT.find('\n', FROM) >= D.TEXT.FROM)
+      FROM = D.TEXT.FROM;
+    const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
+    if (AT == std::string::npos) continue;
+    S.NAMES.push_back(
+        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, W.ANCHORLIST[J])});
+  }
+  std::sort(S.NAMES.begin(), S.NAMES.end(),
+            [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
+  std::size_t KEPT = 0;
+  for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
+    if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
+    if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
+    ++KEPT;
+  }
+  S.NAMES.resize(KEPT);
+  return S;
+}
+
+UNITAPI APISITE::MAKE(std::size_t I) {
+  const std::unique_ptr<READUNIT> W = READAGAIN(I);
+  UNITAPI OUT = W->A;
+  for (std::size_t K = 0; K < W->P.DECLARATIONS.size(); ++K)
+    OUT.PAGE.ENTRIES.push_back(ENTRYOF(*W, K, true));
+  for (const std::size_t K : W->PAGEFILES)
+    OUT.SOURCES.emplace_back(SOURCEPAGEOF(W->SOURCES[K]), SOURCEOF(*W, K));
   return OUT;
 }
 
+void APISITE::WRITE(std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE) {
+  const std::unique_ptr<READUNIT> W = READAGAIN(I);
+  const UNITAPI& A = W->A;
+  const std::vector<APIHEAD> HEADS = HEADSOF(*W);
+  STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) {
+    WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
+  });
+  for (const std::size_t K : W->PAGEFILES) {
+    const SOURCEPAGE S = SOURCEOF(*W, K);
+    STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
+  }
+  STAGE(A.JSONPATH, [&](PAGEOUT& OUT) {
+    WRITEUNITJSON(A, HEADS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); }, OUT);
+  });
+}
+
 void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
+  WRITEUNITJSON(A, A.PAGE.ENTRIES.size(), [&](std::size_t K) { return A.PAGE.ENTRIES[K]; }, OUT);
+}
+
+void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
+                   const std::function<APIENTRY(std::size_t K)>& ENTRYAT, PAGEOUT& OUT) {
   OUT += "{\"declarations\": [";
-  for (std::size_t K = 0; K < A.PAGE.ENTRIES.size(); ++K) {
-    const APIENTRY& E = A.PAGE.ENTRIES[K];
+  for (std::size_t K = 0; K < N; ++K) {
+    const APIENTRY E = ENTRYAT(K);
     const UNITAPI::ROW& W = A.ROWS[K];
     const std::string_view COMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
     OUT += K == 0 ? "\n" : ",\n";
@@ -434,10 +508,5 @@ void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
 }
 
 void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE) {
-  if (!SITE.HASPAGE(I)) return;
-  const UNITAPI A = SITE.MAKE(I);
-  STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
-  for (const auto& [NAME, S] : A.SOURCES)
-    STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
-  STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
+  if (SITE.HASPAGE(I)) SITE.WRITE(I, C, STAGE);
 }

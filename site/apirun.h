@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,14 @@ struct UNITAPI {
 // line, with "kind", "name", "owner", "line", "documented", "page", "counted", "text", "comment"
 // (the tag description where there is one), "file", "api" and "source", ending in a line end.
 void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT);
+// The same for a file whose N entries are not held: ENTRYAT makes entry K as it is written.
+void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
+                   const std::function<APIENTRY(std::size_t K)>& ENTRYAT, PAGEOUT& OUT);
+
+// Writes the files of a unit's share: given each one's path below the site's folder and what
+// writes its bytes.
+using APISTAGE =
+    std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
 
 // The data of every unit's API and source pages, made after the workers from their results, the
 // units read again one at a time. The names in a declaration's text link to the type, constant or
@@ -98,6 +107,9 @@ class APISITE {
   // Unit I read again and its pages made, in any order: a source page goes with the first unit
   // of the site's order that read its file in its worker.
   UNITAPI MAKE(std::size_t I);
+  // Unit I read again and its files written through STAGE, its entries and source pages each
+  // made as it is written: its API page, its source pages and its index file.
+  void WRITE(std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
  private:
   struct FOUNDDECL {
@@ -105,6 +117,11 @@ class APISITE {
     std::uint32_t DECL;
   };
   FOUNDDECL RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const;
+  struct READUNIT;
+  std::unique_ptr<READUNIT> READAGAIN(std::size_t I);
+  std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
+  APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const;
+  SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K) const;
   std::string_view NAMEOF(std::size_t UNIT, std::uint32_t D) const;
 
   SITESYSTEM& SYS;
@@ -121,10 +138,7 @@ class APISITE {
 };
 
 // Writes unit I's API page, source pages and index file (a unit without an API page has none)
-// through STAGE, which is given each file's path below the site's folder and what writes its
-// bytes.
-using APISTAGE =
-    std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
+// through STAGE.
 void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
 #endif  // KAVRIN2A_SITE_APIRUN_H_
