@@ -178,13 +178,16 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
         A.COUNTED = true;
         A.DOCUMENTED = S.DOCUMENTED;
         A.PAGE = S.PAGE;
-        if (K < TAGS.size()) A.TAG = R.KEEPAPITEXT(TAGS[K]);
+        if (K < TAGS.size() && !TAGS[K].empty())
+          R.APITAGS.push_back(
+              UNITRESULT::APITAG{static_cast<std::uint32_t>(I), R.KEEPAPITEXT(TAGS[K])});
         break;
       }
     }
     // The comment shown: the tag block's description, else the authors' comment.
-    A.COMMENT = R.KEEPAPITEXT(
-        FIRSTLINE(A.TAG.LENGTH != 0 ? std::string(R.APITEXT(A.TAG)) : COMMENTTEXT(P, D.COMMENT)));
+    const std::string_view TAG = R.APITAGOF(I);
+    A.COMMENT =
+        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : COMMENTTEXT(P, D.COMMENT)));
     R.API.push_back(A);
   }
   return 0;
@@ -390,7 +393,7 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const {
   E.TEXT = DECLARATIONTEXT(P, D);
   E.COMMENT = COMMENTTEXT(P, D.COMMENT);
   const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
-  if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
+  if (A != nullptr) E.TAGDESCRIPTION = R.APITAGOF(K);
   if (A != nullptr && A->DOCUMENTED && A->PAGE != 0)
     E.TAGPAGE = ADDRESS(ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
   E.SOURCE = W.SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
