@@ -465,19 +465,23 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   return OUT;
 }
 
-void APISITE::WRITE(std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE) {
+void APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE) {
   const std::unique_ptr<READUNIT> W = READAGAIN(I);
   const UNITAPI& A = W->A;
-  const std::vector<APIHEAD> HEADS = HEADSOF(*W);
-  STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) {
-    WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
-  });
+  if (PART != APIPART::OTHERS) {
+    const std::vector<APIHEAD> HEADS = HEADSOF(*W);
+    STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) {
+      WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
+    });
+  }
+  if (PART == APIPART::PAGE) return;
   for (const std::size_t K : W->PAGEFILES) {
     const SOURCEPAGE S = SOURCEOF(*W, K);
     STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
   }
   STAGE(A.JSONPATH, [&](PAGEOUT& OUT) {
-    WRITEUNITJSON(A, HEADS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); }, OUT);
+    WRITEUNITJSON(A, W->P.DECLARATIONS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); },
+                  OUT);
   });
 }
 
@@ -510,6 +514,7 @@ void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
   OUT += "]}\n";
 }
 
-void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE) {
-  if (SITE.HASPAGE(I)) SITE.WRITE(I, C, STAGE);
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+              APIPART PART) {
+  if (SITE.HASPAGE(I)) SITE.WRITE(I, PART, C, STAGE);
 }

@@ -86,6 +86,10 @@ void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
 using APISTAGE =
     std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
 
+// Which files of a unit's share are written: its API page, the others (its source pages and its
+// index file), or all.
+enum class APIPART : unsigned char { PAGE = 1, OTHERS = 2, ALL = 3 };
+
 // The data of every unit's API and source pages, made after the workers from their results, the
 // units read again one at a time. The names in a declaration's text link to the type, constant or
 // routine they resolve to, as Pascal scopes them: in the unit itself, then in its used units from
@@ -107,9 +111,9 @@ class APISITE {
   // Unit I read again and its pages made, in any order: a source page goes with the first unit
   // of the site's order that read its file in its worker.
   UNITAPI MAKE(std::size_t I);
-  // Unit I read again and its files written through STAGE, its entries and source pages each
-  // made as it is written: its API page, its source pages and its index file.
-  void WRITE(std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE);
+  // Unit I read again and its files of PART written through STAGE, its entries and source pages
+  // each made as it is written: its API page, its source pages and its index file, in that order.
+  void WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
  private:
   struct FOUNDDECL {
@@ -137,8 +141,9 @@ class APISITE {
   std::vector<std::size_t> PLANNEDBY;                // the unit that makes each of them
 };
 
-// Writes unit I's API page, source pages and index file (a unit without an API page has none)
-// through STAGE.
-void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE);
+// Writes unit I's API page, source pages and index file, or those of PART (a unit without an API
+// page has none) through STAGE.
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+              APIPART PART = APIPART::ALL);
 
 #endif  // KAVRIN2A_SITE_APIRUN_H_

@@ -181,19 +181,31 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
   // The API pages, source pages and the units' index files, listed already, are written by
   // workers, unit by unit, each worker with the site's tables as this process holds them, and
   // put in place a few at a time as well.
+  // A unit of many declarations is two jobs, its API page and its other files, and the largest
+  // go first, so that no worker is left with one long job at the end.
+  constexpr std::size_t MANY = 5000;
+  std::vector<std::pair<std::size_t, APIPART>> PARTS;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (API.HASPAGE(I) && RESULTS[I].API.size() >= MANY)
+      for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) PARTS.emplace_back(I, P);
+  std::stable_sort(PARTS.begin(), PARTS.end(), [&](const auto& A, const auto& B) {
+    return RESULTS[A.first].API.size() > RESULTS[B.first].API.size();
+  });
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) PARTS.emplace_back(I, APIPART::ALL);
   std::string FAILURE;
   const int STATUS = RUNJOBS(
-      *S.SYS, UNITS.size(), JOBS,
+      *S.SYS, PARTS.size(), JOBS,
       [&] {
         // Temporary names and interruptions of the worker's own.
         INSTALLPLATFORM(MACHINE);
         MACHINE.TAKEPROCESS();
       },
-      [&](std::size_t I) {
+      [&](std::size_t K) {
         STAGER PAGES;
         std::string FOLDER;  // the folder last made for a file
         std::size_t STAGED = 0;
-        WRITEAPI(API, I, COLOURS,
+        WRITEAPI(API, PARTS[K].first, COLOURS,
                  [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
                    MAKEFOLDEROF(S, DIR, NAME, FOLDER);
                    std::string_view OPERATION;
@@ -206,10 +218,13 @@ void WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS, const PAG
                        OPERATION);
                    if (ERR != 0) IOFAILURE(OPERATION, DIR + "/" + NAME, ERR);
                    if (++STAGED % 64 == 0) PUTSITEINPLACE(PAGES, DIR);
-                 });
+                 },
+                 PARTS[K].second);
         PUTSITEINPLACE(PAGES, DIR);
       },
-      [&](std::size_t I) { return "write the pages of \"" + SHOWNNAME(UNITS[I].PATH) + "\""; },
+      [&](std::size_t K) {
+        return "write the pages of \"" + SHOWNNAME(UNITS[PARTS[K].first].PATH) + "\"";
+      },
       FAILURE);
   if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
   if (STATUS != 0) HALT(STATUS);
