@@ -286,7 +286,11 @@ struct APISITE::READUNIT {
   std::vector<std::string> SOURCES;  // each file's source name, "" for none
   std::vector<long> SCOPE;           // the units its names are looked up in, in turn
   std::vector<std::size_t> PAGEFILES;  // the files whose source pages it makes
-  std::function<std::string(std::size_t FILE, int LINE)> SOURCELINK;
+  // The address of a line of file FILE's source page from the API page, "" when it has none.
+  std::string SOURCELINK(std::size_t FILE, int LINE) const {
+    if (FILE >= A.FILESOURCES.size() || A.FILESOURCES[FILE].empty()) return {};
+    return ADDRESS(A.PAGE.ROOT, A.FILESOURCES[FILE], LINE > 0 ? "L" + std::to_string(LINE) : "");
+  }
 };
 
 std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
@@ -320,13 +324,13 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     W.SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
                                : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
-  W.SOURCELINK = [this, &W](std::size_t FILE, int LINE) {
-    if (HOW.NOSOURCE || FILE >= W.SOURCES.size() || W.SOURCES[FILE].empty() ||
-        !std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(W.SOURCES[FILE])))
-      return std::string();
-    return ADDRESS(W.A.PAGE.ROOT, SOURCEPAGEOF(W.SOURCES[FILE]),
-                   LINE > 0 ? "L" + std::to_string(LINE) : "");
-  };
+  // Each file's source page, where the site has one.
+  for (const std::string& SOURCE : W.SOURCES)
+    OUT.FILESOURCES.push_back(
+        !HOW.NOSOURCE && !SOURCE.empty() &&
+                std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(SOURCE))
+            ? SOURCEPAGEOF(SOURCE)
+            : std::string());
   PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
   PAGE.COMMENT = COMMENTTEXT(P, P.COMMENT);
   // The scope of the unit's names: itself, its used units from the last, then System.
@@ -343,11 +347,8 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
   OUT.REL = U.REL;
   OUT.PAGES = R.PAGES;
-  for (std::size_t K = 0; K < P.FILES.size(); ++K) {
+  for (std::size_t K = 0; K < P.FILES.size(); ++K)
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
-    OUT.FILESOURCES.push_back(W.SOURCELINK(K, 0).empty() ? std::string()
-                                                         : SOURCEPAGEOF(W.SOURCES[K]));
-  }
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
     const PASCALDECLARATION& D = P.DECLARATIONS[K];
     const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
@@ -378,7 +379,7 @@ std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
   return HEADS;
 }
 
-APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const {
+APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const {
   const PASCALUNIT& P = W.P;
   const UNIT& U = UNITS[W.I];
   const UNITRESULT& R = RESULTS[W.I];
@@ -388,18 +389,18 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const {
   E.KIND = PASCALKINDNAME(D.KIND);
   E.NAME = D.NAME;
   E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
-  E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
   E.ANCHOR = W.ANCHORLIST[K];
   E.TEXT = DECLARATIONTEXT(P, D);
   E.COMMENT = COMMENTTEXT(P, D.COMMENT);
+  E.LINE = D.LINE;
   const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
   if (A != nullptr) E.TAGDESCRIPTION = R.APITAGOF(K);
+  if (!FORPAGE) return E;  // what the unit's index file shows
+  E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
   if (A != nullptr && A->DOCUMENTED && A->PAGE != 0)
     E.TAGPAGE = ADDRESS(ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
   E.SOURCE = W.SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
   E.FILE = D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
-  E.LINE = D.LINE;
-  if (!LINKS) return E;
   // The names in its text that resolve, but its own.
   bool OWN = false;
   for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {

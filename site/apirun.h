@@ -124,7 +124,8 @@ class APISITE {
   struct READUNIT;
   std::unique_ptr<READUNIT> READAGAIN(std::size_t I);
   std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
-  APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool LINKS) const;
+  // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
+  APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
   SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K) const;
   std::string_view NAMEOF(std::size_t UNIT, std::uint32_t D) const;
 
