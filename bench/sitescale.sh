@@ -60,7 +60,8 @@ run() {
   BYTES=$(du -sb "$WORK/site" | cut -f1)
   printf '%s: wall %.2f s, user+sys %.2f s, peak RSS %d MiB (site) %d MiB (largest worker), ' \
     "$2" "$(echo "$E - $S" | bc)" "$(echo "$U + $SY" | bc)" $((PARENT / 1024)) $((WORKER / 1024))
-  printf 'site %d MB, %.2f times the files\n' $((BYTES / 1000000)) "$(echo "$BYTES / $SOURCE" | bc -l)"
+  printf 'site %d MB, %.2f times the files\n' $((BYTES / 1000000)) \
+    "$(echo "$BYTES / $SOURCE" | bc -l)"
 }
 
 echo "$(wc -l < <(tr '\0' '\n' <"$WORK/files")) files, $((SOURCE / 1000000)) MB"
