@@ -50,9 +50,9 @@ bool RECORDHEAD(std::string_view TEXT) {
 }
 
 // The section of an entry of the unit's own.
-SECTION SECTIONOF(const APIENTRY& E, bool HASMEMBERS) {
+SECTION SECTIONOF(const APIHEAD& E, bool HASMEMBERS) {
   if (E.KIND == "constant") return CONSTANTS;
-  if (E.KIND == "type") return HASMEMBERS || RECORDHEAD(E.TEXT) ? RECORDS : TYPES;
+  if (E.KIND == "type") return HASMEMBERS || E.RECORD ? RECORDS : TYPES;
   if (E.KIND == "variable" || E.KIND == "field" || E.KIND == "property") return VARIABLES;
   if (E.KIND == "object type") return OBJECTTYPES;
   return ROUTINES;
@@ -168,7 +168,8 @@ void WHEREOF(PAGEOUT& OUT, const APIENTRY& E) {
 // An entry as a heading of LEVEL with its kind and LABEL, its text, comment and where it is;
 // its members, when it has any, follow inside it.
 void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
-           const std::vector<const APIENTRY*>& MEMBERS) {
+           const std::vector<std::size_t>& MEMBERS, const std::vector<APIHEAD>& HEADS,
+           const std::function<APIENTRY(std::size_t)>& ENTRYAT) {
   OUT += "<section id=\"" + PAGETEXT(E.ANCHOR) + "\">\n<h";
   OUT += LEVEL;
   OUT += "><i>";
@@ -184,14 +185,15 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
   WHEREOF(OUT, E);
   if (!MEMBERS.empty()) {
     OUT += "<div class=\"kavrin-members\">\n";
-    for (const APIENTRY* M : MEMBERS) {
+    for (const std::size_t K : MEMBERS) {
       // A member of a nested type is named from below its outermost owner.
-      const std::string_view OWNER = M->OWNER;
+      const std::string_view OWNER = HEADS[K].OWNER;
       const std::size_t DOT = OWNER.find('.');
       const std::string NAMED = DOT == std::string_view::npos
-                                    ? M->NAME
-                                    : std::string(OWNER.substr(DOT + 1)) + "." + M->NAME;
-      ENTRY(OUT, *M, NAMED, '4', {});
+                                    ? std::string(HEADS[K].NAME)
+                                    : std::string(OWNER.substr(DOT + 1)) + "." +
+                                          std::string(HEADS[K].NAME);
+      ENTRY(OUT, ENTRYAT(K), NAMED, '4', {}, HEADS, ENTRYAT);
     }
     OUT += "</div>\n";
   }
@@ -231,15 +233,27 @@ void UNITHEAD(PAGEOUT& OUT, const APIUNITPAGE& U) {
 
 }  // namespace
 
+bool RECORDTEXT(std::string_view TEXT) { return RECORDHEAD(TEXT); }
+
 void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
+  std::vector<APIHEAD> HEADS;
+  HEADS.reserve(U.ENTRIES.size());
+  for (const APIENTRY& E : U.ENTRIES)
+    HEADS.push_back(APIHEAD{E.KIND, E.NAME, E.OWNER, E.KIND == "type" && RECORDHEAD(E.TEXT)});
+  WRITEAPIPAGE(U, HEADS, [&](std::size_t K) { return U.ENTRIES[K]; }, C, OUT);
+}
+
+void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
+                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS& C,
+                  PAGEOUT& OUT) {
   // Each entry of the unit's own with its members; the members that have no owner here stand
   // in the last section.
-  const std::size_t N = U.ENTRIES.size();
-  std::vector<std::vector<const APIENTRY*>> MEMBERS(N);
+  const std::size_t N = HEADS.size();
+  std::vector<std::vector<std::size_t>> MEMBERS(N);
   std::vector<std::size_t> IN[SECTIONS];
   std::map<std::string_view, std::size_t> LASTOWNER;
   for (std::size_t I = 0; I < N; ++I) {
-    const APIENTRY& E = U.ENTRIES[I];
+    const APIHEAD& E = HEADS[I];
     if (E.OWNER.empty()) {
       LASTOWNER[E.NAME] = I;
       continue;
@@ -248,11 +262,10 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
     if (AT == LASTOWNER.end())
       IN[OTHERS].push_back(I);
     else
-      MEMBERS[AT->second].push_back(&E);
+      MEMBERS[AT->second].push_back(I);
   }
   for (std::size_t I = 0; I < N; ++I)
-    if (U.ENTRIES[I].OWNER.empty())
-      IN[SECTIONOF(U.ENTRIES[I], !MEMBERS[I].empty())].push_back(I);
+    if (HEADS[I].OWNER.empty()) IN[SECTIONOF(HEADS[I], !MEMBERS[I].empty())].push_back(I);
 
   CODEPAGEHEAD(OUT, U.ROOT, U.UNITNAME + " (API)", C);
   UNITHEAD(OUT, U);
@@ -267,8 +280,9 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
     if (IN[S].empty()) continue;
     OUT += std::string("<h2 id=\"") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] + "</h2>\n";
     for (const std::size_t I : IN[S]) {
-      const APIENTRY& E = U.ENTRIES[I];
-      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', MEMBERS[I]);
+      const APIENTRY E = ENTRYAT(I);
+      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', MEMBERS[I], HEADS,
+            ENTRYAT);
     }
   }
   OUT += CODEPAGEFOOT;

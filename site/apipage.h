@@ -11,7 +11,9 @@
 #define KAVRIN2A_SITE_APIPAGE_H_
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "site/contrast.h"
@@ -76,6 +78,21 @@ struct APIUNITPAGE {
 // punctuation ".", ",", ";", ":", "!", "?" and "'" at its end is left out of it, and so is a
 // ")" at its end that closes no "(" of it.
 void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT);
+
+// What places an entry on the API page, ahead of the entry itself: its KIND, NAME and OWNER as
+// APIENTRY has them, and for a type whether its text reads as a record's or an interface's
+// (RECORDTEXT).
+struct APIHEAD {
+  std::string_view KIND, NAME, OWNER;
+  bool RECORD;
+};
+bool RECORDTEXT(std::string_view TEXT);
+
+// WRITEAPIPAGE for a page whose entries are not held: U's ENTRIES are left out, HEADS place
+// them, and ENTRYAT makes entry K when it is written, so that one is held at a time.
+void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
+                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS& C,
+                  PAGEOUT& OUT);
 
 // A declared name on a source line, linked to its API entry: bytes FROM..TO of the file's TEXT.
 struct SOURCENAME {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "model/records.h"
 #include "pascal/lexer.h"
@@ -111,6 +112,13 @@ std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
   return R;
 }
 
+std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D) {
+  std::string A = ANCHORBASE(R.APITEXT(D.NAME), R.APITEXT(D.OWNER),
+                             D.KIND == static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
+  if (D.REPEAT != 0) A += "-" + std::to_string(D.REPEAT);
+  return A;
+}
+
 std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST) {
   TEXT = TEXT.substr(0, TEXT.find('\n'));
   if (TEXT.size() > MOST) {
@@ -151,7 +159,11 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     APIDECLARATION A{};
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(D.NAME);
-    A.ANCHOR = R.KEEPAPITEXT(ANCHORLIST[I]);
+    // The anchor is its base, or its base numbered: only the number is kept.
+    const std::size_t BASE = ANCHORBASE(D.NAME, OWNER, ISOPERATOR(D)).size();
+    A.REPEAT = ANCHORLIST[I].size() > BASE
+                   ? static_cast<std::uint32_t>(std::stoul(ANCHORLIST[I].substr(BASE + 1)))
+                   : 0;
     A.LINE = static_cast<std::uint32_t>(D.LINE);
     A.FILE = static_cast<std::uint16_t>(D.FILE);
     A.KIND = static_cast<std::uint8_t>(D.KIND);
@@ -166,13 +178,16 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
         A.COUNTED = true;
         A.DOCUMENTED = S.DOCUMENTED;
         A.PAGE = S.PAGE;
-        if (K < TAGS.size()) A.TAG = R.KEEPAPITEXT(TAGS[K]);
+        if (K < TAGS.size() && !TAGS[K].empty())
+          R.APITAGS.push_back(
+              UNITRESULT::APITAG{static_cast<std::uint32_t>(I), R.KEEPAPITEXT(TAGS[K])});
         break;
       }
     }
     // The comment shown: the tag block's description, else the authors' comment.
-    A.COMMENT = R.KEEPAPITEXT(
-        FIRSTLINE(A.TAG.LENGTH != 0 ? std::string(R.APITEXT(A.TAG)) : COMMENTTEXT(P, D.COMMENT)));
+    const std::string_view TAG = R.APITAGOF(I);
+    A.COMMENT =
+        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : COMMENTTEXT(P, D.COMMENT)));
     R.API.push_back(A);
   }
   return 0;
@@ -183,6 +198,7 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     : SYS(SYS), UNITS(UNITS), RESULTS(RESULTS), HOW(HOW), INCLUDES(SYS, HOW.ROOTS) {
   NAMES.reserve(UNITS.size());
   LINKABLE.resize(UNITS.size());
+  std::vector<std::pair<std::string, std::size_t>> BY;  // each source page and a unit that reads it
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     NAMES.push_back(UNITNAMEOF(UNITS[I], R));
@@ -196,10 +212,19 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     });
     if (!HOW.NOSOURCE)
       for (const std::string& SRC : R.SOURCENAMES)
-        if (!SRC.empty() && FITSONECALL(SOURCEPAGEOF(SRC))) PLANNED.push_back(SOURCEPAGEOF(SRC));
+        if (!SRC.empty() && FITSONECALL(SOURCEPAGEOF(SRC))) BY.emplace_back(SOURCEPAGEOF(SRC), I);
   }
-  std::sort(PLANNED.begin(), PLANNED.end());
-  PLANNED.erase(std::unique(PLANNED.begin(), PLANNED.end()), PLANNED.end());
+  // Each source page once, with the first unit that reads its file.
+  std::sort(BY.begin(), BY.end());
+  BY.erase(std::unique(BY.begin(), BY.end(),
+                       [](const auto& A, const auto& B) { return A.first == B.first; }),
+           BY.end());
+  PLANNED.reserve(BY.size());
+  PLANNEDBY.reserve(BY.size());
+  for (auto& [NAME, UNIT] : BY) {
+    PLANNED.push_back(std::move(NAME));
+    PLANNEDBY.push_back(UNIT);
+  }
 }
 
 bool APISITE::HASPAGE(std::size_t I) const {
@@ -250,10 +275,31 @@ APISITE::FOUNDDECL APISITE::RESOLVE(const std::vector<long>& SCOPE, std::string_
   return FOUNDDECL{-1, 0};
 }
 
-UNITAPI APISITE::MAKE(std::size_t I) {
+// A unit read again for its pages: what the unit's pages show beside the entries, and what
+// each entry is made from when it is written.
+struct APISITE::READUNIT {
+  std::size_t I = 0;
+  UNITAPI A;  // the unit's share, its entries and source pages left out
+  PASCALUNIT P;
+  bool SAME = false;  // what the worker read is what is read now
+  std::vector<std::string> ANCHORLIST;
+  std::vector<std::string> SOURCES;  // each file's source name, "" for none
+  std::vector<long> SCOPE;           // the units its names are looked up in, in turn
+  std::vector<std::size_t> PAGEFILES;  // the files whose source pages it makes
+  // The address of a line of file FILE's source page from the API page, "" when it has none.
+  std::string SOURCELINK(std::size_t FILE, int LINE) const {
+    if (FILE >= A.FILESOURCES.size() || A.FILESOURCES[FILE].empty()) return {};
+    return ADDRESS(A.PAGE.ROOT, A.FILESOURCES[FILE], LINE > 0 ? "L" + std::to_string(LINE) : "");
+  }
+};
+
+std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
+  auto READ = std::make_unique<READUNIT>();
+  READUNIT& W = *READ;
+  W.I = I;
   const UNIT& U = UNITS[I];
   const UNITRESULT& R = RESULTS[I];
-  UNITAPI OUT;
+  UNITAPI& OUT = W.A;
   APIUNITPAGE& PAGE = OUT.PAGE;
   const std::string APIPAGE = APIPAGEOF(U.REL);
   OUT.PAGEPATH = APIPAGE;
@@ -264,7 +310,7 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   if (R.AT == OUTCOME::FATAL && !R.DIAGNOSTICS.empty())
     PAGE.FATAL = PAGE.PATH + ":" + std::to_string(R.DIAGNOSTICS.back().LINE) + ": " +
                  std::string(SHOWNKIND(ERRFATAL).WORD) + SHOWNNAME(R.DIAGNOSTICS.back().TEXT);
-  PASCALUNIT P;
+  PASCALUNIT& P = W.P;
   {
     std::string BYTES;
     // The site's steps fail on a source that its worker could read and it cannot.
@@ -273,23 +319,22 @@ UNITAPI APISITE::MAKE(std::size_t I) {
   }
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
-  const bool SAME = P.DECLARATIONS.size() == R.API.size();
-  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
-  std::vector<std::string> SOURCES;
+  W.SAME = P.DECLARATIONS.size() == R.API.size();
+  W.ANCHORLIST = ANCHORSOF(P);
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
-    SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
-                             : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
-  const auto SOURCELINK = [&](std::size_t FILE, int LINE) {
-    if (HOW.NOSOURCE || FILE >= SOURCES.size() || SOURCES[FILE].empty() ||
-        !std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(SOURCES[FILE])))
-      return std::string();
-    return ADDRESS(PAGE.ROOT, SOURCEPAGEOF(SOURCES[FILE]),
-                   LINE > 0 ? "L" + std::to_string(LINE) : "");
-  };
-  PAGE.SOURCEPAGE = SOURCELINK(0, 0);
+    W.SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
+                               : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
+  // Each file's source page, where the site has one.
+  for (const std::string& SOURCE : W.SOURCES)
+    OUT.FILESOURCES.push_back(
+        !HOW.NOSOURCE && !SOURCE.empty() &&
+                std::binary_search(PLANNED.begin(), PLANNED.end(), SOURCEPAGEOF(SOURCE))
+            ? SOURCEPAGEOF(SOURCE)
+            : std::string());
+  PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
   PAGE.COMMENT = COMMENTTEXT(P, P.COMMENT);
   // The scope of the unit's names: itself, its used units from the last, then System.
-  std::vector<long> SCOPE{static_cast<long>(I)};
+  W.SCOPE.push_back(static_cast<long>(I));
   for (const std::string& USED : P.USES) {
     const long J = USEDUNIT(I, USED);
     PAGE.USES.push_back(
@@ -297,100 +342,159 @@ UNITAPI APISITE::MAKE(std::size_t I) {
                          ? ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[static_cast<std::size_t>(J)].REL), "")
                          : std::string()});
   }
-  for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) SCOPE.push_back(USEDUNIT(I, *AT));
-  if (NAMES[I] != "system") SCOPE.push_back(USEDUNIT(I, "system"));
+  for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) W.SCOPE.push_back(USEDUNIT(I, *AT));
+  if (NAMES[I] != "system") W.SCOPE.push_back(USEDUNIT(I, "system"));
   for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
   OUT.REL = U.REL;
   OUT.PAGES = R.PAGES;
-  for (std::size_t K = 0; K < P.FILES.size(); ++K) {
+  for (std::size_t K = 0; K < P.FILES.size(); ++K)
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
-    OUT.FILESOURCES.push_back(SOURCELINK(K, 0).empty() ? std::string() : SOURCEPAGEOF(SOURCES[K]));
-  }
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
     const PASCALDECLARATION& D = P.DECLARATIONS[K];
-    APIENTRY E;
-    E.KIND = PASCALKINDNAME(D.KIND);
-    E.NAME = D.NAME;
-    E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
-    E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
-    E.ANCHOR = ANCHORLIST[K];
-    E.TEXT = DECLARATIONTEXT(P, D);
-    E.COMMENT = COMMENTTEXT(P, D.COMMENT);
-    const APIDECLARATION* A = SAME ? &R.API[K] : nullptr;
-    if (A != nullptr) E.TAGDESCRIPTION = R.APITEXT(A->TAG);
+    const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
     const bool DOCUMENTED = A != nullptr && A->DOCUMENTED;
-    if (DOCUMENTED && A->PAGE != 0)
-      E.TAGPAGE = ADDRESS(PAGE.ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
-    E.SOURCE = SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
-    E.FILE =
-        D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
-    E.LINE = D.LINE;
-    // The names in its text that resolve, but its own.
-    bool OWN = false;
-    for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
-      if (S.CLASS != LEXCLASS::NAME) continue;
-      const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
-      if (!OWN && SAMEBLIND(WORD, D.NAME)) {
-        OWN = true;
-        continue;
-      }
-      if (S.FROM > 0 && E.TEXT[S.FROM - 1] == '.') continue;  // a member or a unit's name
-      const FOUNDDECL F = RESOLVE(SCOPE, WORD);
-      if (F.UNIT < 0) continue;
-      const std::size_t J = static_cast<std::size_t>(F.UNIT);
-      const std::string_view ANCHOR = RESULTS[J].APITEXT(RESULTS[J].API[F.DECL].ANCHOR);
-      E.LINKS.push_back(APILINK{S.FROM, S.TO,
-                                J == I ? "#" + std::string(ANCHOR)
-                                       : ADDRESS(PAGE.ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
-    }
     OUT.ROWS.push_back(UNITAPI::ROW{DOCUMENTED ? A->PAGE : std::uint16_t{0},
                                     static_cast<std::uint16_t>(D.FILE), DOCUMENTED,
                                     A != nullptr && A->COUNTED});
-    PAGE.ENTRIES.push_back(std::move(E));
   }
-  // The source pages of the files that no earlier unit read.
+  // The source pages of the files that this unit is the first to read.
   for (std::size_t K = 0; K < P.FILES.size() && !HOW.NOSOURCE; ++K) {
-    if (SOURCES[K].empty()) continue;
-    const std::string NAME = SOURCEPAGEOF(SOURCES[K]);
-    if (!std::binary_search(PLANNED.begin(), PLANNED.end(), NAME)) continue;
-    if (!WRITTEN.insert(NAME).second) continue;
-    SOURCEPAGE S;
-    S.ROOT = ROOTOF(NAME);
-    S.PATH = SHOWNNAME(P.FILES[K].PATH);
-    S.TEXT = std::move(P.FILES[K].TEXT);
-    const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
-    for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
-      const PASCALDECLARATION& D = P.DECLARATIONS[J];
-      if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
-          static_cast<std::size_t>(D.LINE) > STARTS.size())
-        continue;
-      std::size_t FROM = STARTS[static_cast<std::size_t>(D.LINE) - 1];
-      if (D.TEXT.FILE == D.FILE && D.TEXT.FROM > FROM && D.TEXT.FROM < S.TEXT.size() &&
-          S.TEXT.find('\n', FROM) >= D.TEXT.FROM)
-        FROM = D.TEXT.FROM;
-      const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
-      if (AT == std::string::npos) continue;
-      S.NAMES.push_back(
-          SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, APIPAGE, ANCHORLIST[J])});
-    }
-    std::sort(S.NAMES.begin(), S.NAMES.end(),
-              [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
-    std::size_t KEPT = 0;
-    for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
-      if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
-      if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
-      ++KEPT;
-    }
-    S.NAMES.resize(KEPT);
-    OUT.SOURCES.emplace_back(NAME, std::move(S));
+    if (W.SOURCES[K].empty()) continue;
+    const std::string NAME = SOURCEPAGEOF(W.SOURCES[K]);
+    const auto AT = std::lower_bound(PLANNED.begin(), PLANNED.end(), NAME);
+    if (AT == PLANNED.end() || *AT != NAME) continue;
+    if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
+    W.PAGEFILES.push_back(K);
   }
+  return READ;
+}
+
+std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
+  std::vector<APIHEAD> HEADS;
+  HEADS.reserve(W.P.DECLARATIONS.size());
+  for (const PASCALDECLARATION& D : W.P.DECLARATIONS)
+    HEADS.push_back(
+        APIHEAD{PASCALKINDNAME(D.KIND), D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)],
+                D.KIND == PASCALKIND::TYPE && RECORDTEXT(DECLARATIONTEXT(W.P, D))});
+  return HEADS;
+}
+
+APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const {
+  const PASCALUNIT& P = W.P;
+  const UNIT& U = UNITS[W.I];
+  const UNITRESULT& R = RESULTS[W.I];
+  const std::string& ROOT = W.A.PAGE.ROOT;
+  const PASCALDECLARATION& D = P.DECLARATIONS[K];
+  APIENTRY E;
+  E.KIND = PASCALKINDNAME(D.KIND);
+  E.NAME = D.NAME;
+  E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
+  E.ANCHOR = W.ANCHORLIST[K];
+  E.TEXT = DECLARATIONTEXT(P, D);
+  E.COMMENT = COMMENTTEXT(P, D.COMMENT);
+  E.LINE = D.LINE;
+  const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
+  if (A != nullptr) E.TAGDESCRIPTION = R.APITAGOF(K);
+  if (!FORPAGE) return E;  // what the unit's index file shows
+  E.VISIBILITY = PASCALVISIBILITYNAME(D.VISIBILITY);
+  if (A != nullptr && A->DOCUMENTED && A->PAGE != 0)
+    E.TAGPAGE = ADDRESS(ROOT, FRAMEDLINK(U.REL, std::string(R.PAGEOF(*A))), "");
+  E.SOURCE = W.SOURCELINK(static_cast<std::size_t>(D.FILE), D.LINE);
+  E.FILE = D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
+  // The names in its text that resolve, but its own.
+  bool OWN = false;
+  for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
+    if (S.CLASS != LEXCLASS::NAME) continue;
+    const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
+    if (!OWN && SAMEBLIND(WORD, D.NAME)) {
+      OWN = true;
+      continue;
+    }
+    if (S.FROM > 0 && E.TEXT[S.FROM - 1] == '.') continue;  // a member or a unit's name
+    const FOUNDDECL F = RESOLVE(W.SCOPE, WORD);
+    if (F.UNIT < 0) continue;
+    const std::size_t J = static_cast<std::size_t>(F.UNIT);
+    const std::string ANCHOR = APIANCHOR(RESULTS[J], RESULTS[J].API[F.DECL]);
+    E.LINKS.push_back(APILINK{S.FROM, S.TO,
+                              J == W.I ? "#" + ANCHOR
+                                       : ADDRESS(ROOT, APIPAGEOF(UNITS[J].REL), ANCHOR)});
+  }
+  return E;
+}
+
+SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
+  const PASCALUNIT& P = W.P;
+  const std::string NAME = SOURCEPAGEOF(W.SOURCES[K]);
+  SOURCEPAGE S;
+  S.ROOT = ROOTOF(NAME);
+  S.PATH = SHOWNNAME(P.FILES[K].PATH);
+  S.TEXT = P.FILES[K].TEXT;
+  const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
+  for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
+    const PASCALDECLARATION& D = P.DECLARATIONS[J];
+    if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
+        static_cast<std::size_t>(D.LINE) > STARTS.size())
+      continue;
+    std::size_t FROM = STARTS[static_cast<std::size_t>(D.LINE) - 1];
+    if (D.TEXT.FILE == D.FILE && D.TEXT.FROM > FROM && D.TEXT.FROM < S.TEXT.size() &&
+        S.TEXT.find('\n', FROM) >= D.TEXT.FROM)
+      FROM = D.TEXT.FROM;
+    const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
+    if (AT == std::string::npos) continue;
+    S.NAMES.push_back(
+        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, W.ANCHORLIST[J])});
+  }
+  std::sort(S.NAMES.begin(), S.NAMES.end(),
+            [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
+  std::size_t KEPT = 0;
+  for (std::size_t J = 0; J < S.NAMES.size(); ++J) {
+    if (KEPT > 0 && S.NAMES[J].FROM < S.NAMES[KEPT - 1].TO) continue;  // overlapping
+    if (KEPT != J) S.NAMES[KEPT] = std::move(S.NAMES[J]);
+    ++KEPT;
+  }
+  S.NAMES.resize(KEPT);
+  return S;
+}
+
+UNITAPI APISITE::MAKE(std::size_t I) {
+  const std::unique_ptr<READUNIT> W = READAGAIN(I);
+  UNITAPI OUT = W->A;
+  for (std::size_t K = 0; K < W->P.DECLARATIONS.size(); ++K)
+    OUT.PAGE.ENTRIES.push_back(ENTRYOF(*W, K, true));
+  for (const std::size_t K : W->PAGEFILES)
+    OUT.SOURCES.emplace_back(SOURCEPAGEOF(W->SOURCES[K]), SOURCEOF(*W, K));
   return OUT;
 }
 
+void APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE) {
+  const std::unique_ptr<READUNIT> W = READAGAIN(I);
+  const UNITAPI& A = W->A;
+  if (PART != APIPART::OTHERS) {
+    const std::vector<APIHEAD> HEADS = HEADSOF(*W);
+    STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) {
+      WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
+    });
+  }
+  if (PART == APIPART::PAGE) return;
+  for (const std::size_t K : W->PAGEFILES) {
+    const SOURCEPAGE S = SOURCEOF(*W, K);
+    STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
+  }
+  STAGE(A.JSONPATH, [&](PAGEOUT& OUT) {
+    WRITEUNITJSON(A, W->P.DECLARATIONS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); },
+                  OUT);
+  });
+}
+
 void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
+  WRITEUNITJSON(A, A.PAGE.ENTRIES.size(), [&](std::size_t K) { return A.PAGE.ENTRIES[K]; }, OUT);
+}
+
+void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
+                   const std::function<APIENTRY(std::size_t K)>& ENTRYAT, PAGEOUT& OUT) {
   OUT += "{\"declarations\": [";
-  for (std::size_t K = 0; K < A.PAGE.ENTRIES.size(); ++K) {
-    const APIENTRY& E = A.PAGE.ENTRIES[K];
+  for (std::size_t K = 0; K < N; ++K) {
+    const APIENTRY E = ENTRYAT(K);
     const UNITAPI::ROW& W = A.ROWS[K];
     const std::string_view COMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
     OUT += K == 0 ? "\n" : ",\n";
@@ -411,13 +515,7 @@ void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
   OUT += "]}\n";
 }
 
-void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE) {
-  for (std::size_t I = 0; I < UNITS; ++I) {
-    if (!SITE.HASPAGE(I)) continue;
-    const UNITAPI A = SITE.MAKE(I);
-    STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) { WRITEAPIPAGE(A.PAGE, C, OUT); });
-    for (const auto& [NAME, S] : A.SOURCES)
-      STAGE(NAME, [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
-    STAGE(A.JSONPATH, [&](PAGEOUT& OUT) { WRITEUNITJSON(A, OUT); });
-  }
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+              APIPART PART) {
+  if (SITE.HASPAGE(I)) SITE.WRITE(I, PART, C, STAGE);
 }

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,6 +31,9 @@ struct READING {
 
 // The anchors of the declarations of P on its API page, in the order of P's declarations.
 std::vector<std::string> ANCHORSOF(const PASCALUNIT& P);
+
+// The anchor of the declaration D of R on its unit's API page, as ANCHORSOF gives it.
+std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D);
 
 // The first line of TEXT, at most MOST bytes of it, cut where no UTF-8 character is cut.
 std::string FIRSTLINE(std::string_view TEXT, std::size_t MOST = 120);
@@ -74,6 +77,18 @@ struct UNITAPI {
 // line, with "kind", "name", "owner", "line", "documented", "page", "counted", "text", "comment"
 // (the tag description where there is one), "file", "api" and "source", ending in a line end.
 void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT);
+// The same for a file whose N entries are not held: ENTRYAT makes entry K as it is written.
+void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
+                   const std::function<APIENTRY(std::size_t K)>& ENTRYAT, PAGEOUT& OUT);
+
+// Writes the files of a unit's share: given each one's path below the site's folder and what
+// writes its bytes.
+using APISTAGE =
+    std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
+
+// Which files of a unit's share are written: its API page, the others (its source pages and its
+// index file), or all.
+enum class APIPART : unsigned char { PAGE = 1, OTHERS = 2, ALL = 3 };
 
 // The data of every unit's API and source pages, made after the workers from their results, the
 // units read again one at a time. The names in a declaration's text link to the type, constant or
@@ -93,9 +108,12 @@ class APISITE {
   std::vector<std::string> FILES() const;
   // The unit that the unit I means by its used unit NAME, or -1 for none in the site.
   long USEDUNIT(std::size_t I, std::string_view NAME) const;
-  // Unit I read again and its pages made; units are to be given in order, for a source page
-  // goes with the first unit that reads its file.
+  // Unit I read again and its pages made, in any order: a source page goes with the first unit
+  // of the site's order that read its file in its worker.
   UNITAPI MAKE(std::size_t I);
+  // Unit I read again and its files of PART written through STAGE, its entries and source pages
+  // each made as it is written: its API page, its source pages and its index file, in that order.
+  void WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
  private:
   struct FOUNDDECL {
@@ -103,6 +121,12 @@ class APISITE {
     std::uint32_t DECL;
   };
   FOUNDDECL RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const;
+  struct READUNIT;
+  std::unique_ptr<READUNIT> READAGAIN(std::size_t I);
+  std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
+  // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
+  APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
+  SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K) const;
   std::string_view NAMEOF(std::size_t UNIT, std::uint32_t D) const;
 
   SITESYSTEM& SYS;
@@ -115,13 +139,12 @@ class APISITE {
   std::vector<std::vector<std::uint32_t>> LINKABLE;  // each unit's top-level types, constants
                                                      // and routines, sorted by name case-blind
   std::vector<std::string> PLANNED;                  // the source pages' paths, sorted
-  std::unordered_set<std::string> WRITTEN;           // those made already
+  std::vector<std::size_t> PLANNEDBY;                // the unit that makes each of them
 };
 
-// Writes every unit's API page, source pages and index file, in unit order, through STAGE,
-// which is given each file's path below the site's folder and what writes its bytes.
-using APISTAGE =
-    std::function<void(const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE)>;
-void WRITEAPI(APISITE& SITE, std::size_t UNITS, const PAGECOLOURS& C, const APISTAGE& STAGE);
+// Writes unit I's API page, source pages and index file, or those of PART (a unit without an API
+// page has none) through STAGE.
+void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+              APIPART PART = APIPART::ALL);
 
 #endif  // KAVRIN2A_SITE_APIRUN_H_

@@ -124,6 +124,67 @@ FAILURE PUTLIST(STAGER& FILES, const std::string& DIR, std::string_view BYTES) {
   return PUTSITEINPLACE(FILES, DIR);
 }
 
+// Makes the folder of the site's file NAME unless it is MADE, the folder last made, which it
+// then is; gives back the failed operation.
+FAILURE MAKEFOLDEROF(const SITEFOLDER& S, const std::string& DIR, const std::string& NAME,
+                     std::string& MADE) {
+  const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
+  if (FOLDER == MADE) return {};
+  const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
+  if (MADEFD < 0) return FILEFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
+  if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
+  MADE = FOLDER;
+  return {};
+}
+
+// The API pages, source pages and the units' index files, listed already, written by JOBS workers
+// of MACHINE, unit by unit, each worker with the site's tables as this process holds them, and
+// put in place a few at a time. A unit of many declarations is two jobs, its API page and its
+// other files, and the largest go first, so that no worker is left with one long job at the end.
+// A worker that fails to write a file ends with the failed operation on standard error. Gives
+// back 0, or the status of a site that cannot go on, or is interrupted, its message written.
+int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
+                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
+                  const SITEFOLDER& S, const std::string& DIR, POSIXPLATFORM& MACHINE, int JOBS) {
+  constexpr std::size_t MANY = 5000;
+  std::vector<std::pair<std::size_t, APIPART>> JOBPARTS;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (API.HASPAGE(I) && RESULTS[I].API.size() >= MANY)
+      for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) JOBPARTS.emplace_back(I, P);
+  std::stable_sort(JOBPARTS.begin(), JOBPARTS.end(), [&](const auto& A, const auto& B) {
+    return RESULTS[A.first].API.size() > RESULTS[B.first].API.size();
+  });
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBPARTS.emplace_back(I, APIPART::ALL);
+  std::string FAILURE;
+  const int STATUS = RUNJOBS(
+      *S.SYS, JOBPARTS.size(), JOBS,
+      [&] {
+        // Temporary names and interruptions of the worker's own.
+        INSTALLPLATFORM(MACHINE);
+        MACHINE.TAKEPROCESS();
+      },
+      [&](std::size_t K) {
+        STAGER PAGES;
+        std::string FOLDER;  // the folder last made for a file
+        std::size_t STAGED = 0;
+        WRITEAPI(API, JOBPARTS[K].first, COLOURS,
+                 [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
+                   if (auto WHY = MAKEFOLDEROF(S, DIR, NAME, FOLDER); WHY) ENDFAILED(WHY);
+                   if (auto WHY = STAGEOWNFILE(PAGES, DIR, NAME, WRITE); WHY) ENDFAILED(WHY);
+                   if (auto WHY = PUTAFEW(PAGES, DIR, ++STAGED); WHY) ENDFAILED(WHY);
+                 },
+                 JOBPARTS[K].second);
+        if (auto WHY = PUTSITEINPLACE(PAGES, DIR); WHY) ENDFAILED(WHY);
+      },
+      [&](std::size_t K) {
+        return "write the pages of \"" + SHOWNNAME(UNITS[JOBPARTS[K].first].PATH) + "\"";
+      },
+      FAILURE);
+  if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
+  return STATUS;
+}
+
 // Documents the units with JOBS workers, showing each unit's lines in unit order as the results
 // come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
 // may create are added to the site's list before they are created. Gives back 0, or the exit
@@ -159,12 +220,12 @@ FAILURE PUTLIST(STAGER& FILES, const std::string& DIR, std::string_view BYTES) {
 }
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
-// earlier list that this run did not write. Gives back the failed operation that stopped it; one
-// of the API pages, source pages and index files ends the run at once, as WRITEAPI cannot be
-// stopped short.
+// earlier list that this run did not write. Gives back the failed operation that stopped it. The
+// units' pages of the site's own are written by JOBS workers of MACHINE; a site that cannot go on
+// while they write, or is interrupted, ends there, its message written.
 FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                   const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
-                  const READING& HOW) {
+                  const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -183,37 +244,23 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   // place a few at a time, so that their new files never hold more descriptors than a few; the
   // shell and the project pages that link to them come last.
   if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES, L.GONE)); WHY) return WHY;
-  auto MAKEFOLDEROF = [&, MADE = std::string()](const std::string& NAME) mutable -> FAILURE {
-    const std::string FOLDER = NAME.substr(0, NAME.rfind('/') + 1);
-    if (FOLDER == MADE) return {};  // the folder made last, for the file before
-    const int MADEFD = S.SYS->OPENMADEPATH(S.FD, FOLDER);
-    if (MADEFD < 0) return FILEFAILURE("create", DIR + "/" + FOLDER, -MADEFD);
-    if (MADEFD != S.FD) S.SYS->CLOSE(MADEFD);
-    MADE = FOLDER;
-    return {};
-  };
+  std::string MADE;  // the folder last made for a file of a folder of the site's own
   std::size_t STAGED = std::size(PROJECTPAGENAMES) + 1;
   for (const SITEFILE& F : FRAMESETS) {
-    if (auto WHY = MAKEFOLDEROF(F.NAME); WHY) return WHY;
+    if (auto WHY = MAKEFOLDEROF(S, DIR, F.NAME, MADE); WHY) return WHY;
     if (auto WHY = STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES); WHY) return WHY;
     if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
   // The names and coverage pages and the search's parts, which the project pages and the shell
   // lead to.
   for (const PROJECTFILE& F : MORE) {
-    if (auto WHY = MAKEFOLDEROF(F.NAME); WHY) return WHY;
+    if (auto WHY = MAKEFOLDEROF(S, DIR, F.NAME, MADE); WHY) return WHY;
     if (auto WHY = STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE); WHY) return WHY;
     if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
-  // The API pages, source pages and the units' index files, a few at a time as well.
-  STAGED = 0;
-  WRITEAPI(API, UNITS.size(), COLOURS,
-           [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-             if (auto WHY = MAKEFOLDEROF(NAME); WHY) ENDFAILED(WHY);
-             if (auto WHY = STAGEOWNFILE(S.FILES, DIR, NAME, WRITE); WHY) ENDFAILED(WHY);
-             if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) ENDFAILED(WHY);
-           });
+  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS))
+    HALT(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
             S.FILES, DIR, NAME,
@@ -315,13 +362,14 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   // The folder is the site's from now on.
   if (auto WHY = READYLIST(S, O.DIR); WHY) ENDFAILED(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
+  const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
   std::vector<UNITRESULT> RESULTS;
-  if (const int STATUS =
-          DOCUMENTUNITS(UNITS, O.JOBS > 0 ? O.JOBS : SYSTEM.CORES(),
-                        MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR, SETTINGS, HOW, RESULTS))
+  if (const int STATUS = DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR,
+                                       SETTINGS, HOW, RESULTS))
     HALT(STATUS);
   CLOSELIST(S);
-  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW); WHY) ENDFAILED(WHY);
+  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); WHY)
+    ENDFAILED(WHY);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }

@@ -7,6 +7,7 @@
 
 #include "pascal/reader.h"
 #include "runtime/ascii.h"
+#include "site/apirun.h"
 #include "site/projectpages.h"
 
 namespace {
@@ -21,24 +22,9 @@ void HEXBYTE(std::string& S, char C) {
   S += DIGITS[B & 15];
 }
 
-bool LETTERORDIGIT(char C) {
-  return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
-}
-
-// The anchor of a qualified name before its number.
+// The anchor of a qualified name before its number, as the API page gives it.
 std::string ANCHORTEXT(std::string_view OWNER, std::string_view NAME) {
-  std::string S;
-  const auto ADD = [&](std::string_view T) {
-    for (const char C : T)
-      if (LETTERORDIGIT(C) || C == '.' || C == '-' || C == '_')
-        S += C;
-      else
-        HEXBYTE(S, C);
-  };
-  ADD(OWNER);
-  if (!OWNER.empty()) S += '.';
-  ADD(NAME);
-  return S;
+  return ANCHORBASE(NAME, OWNER, false);
 }
 
 // How the qualified names of A and B compare byte by byte in small letters: below 0, 0 or above.
@@ -125,7 +111,7 @@ NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RES
                    R.APITEXT(A.OWNER),
                    PASCALKINDNAME(static_cast<PASCALKIND>(A.KIND)),
                    R.APITEXT(A.COMMENT),
-                   TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, R.APITEXT(A.ANCHOR)),
+                   TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, APIANCHOR(R, A)),
                    E.UNIT,
                    A.KIND,
                    A.DOCUMENTED,

@@ -99,6 +99,13 @@ TEXTPLACE UNITRESULT::KEEPAPITEXT(std::string_view TEXT) {
   return P;
 }
 
+std::string_view UNITRESULT::APITAGOF(std::size_t K) const {
+  const auto AT = std::lower_bound(
+      APITAGS.begin(), APITAGS.end(), K,
+      [](const APITAG& T, std::size_t WANTED) { return T.DECLARATION < WANTED; });
+  return AT != APITAGS.end() && AT->DECLARATION == K ? APITEXT(AT->TEXT) : std::string_view();
+}
+
 namespace {
 
 void PUTNAMES(std::string& S, const std::vector<std::string>& NAMES) {
@@ -120,13 +127,20 @@ void PUTAPI(std::string& S, const UNITRESULT& R) {
   PUTTEXT(S, R.APITEXTS);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.API.size()));
   for (const APIDECLARATION& D : R.API) {
-    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.ANCHOR, D.COMMENT, D.TAG}) {
+    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.COMMENT}) {
       PUTNUMBER(S, P.AT);
       PUTNUMBER(S, P.LENGTH);
     }
+    PUTNUMBER(S, D.REPEAT);
     PUTNUMBER(S, D.LINE);
     PUTNUMBER(S, D.FILE | std::uint32_t{D.PAGE} << 16);
     PUTNUMBER(S, D.KIND | (D.COUNTED ? 0x100u : 0u) | (D.DOCUMENTED ? 0x200u : 0u));
+  }
+  PUTNUMBER(S, static_cast<std::uint32_t>(R.APITAGS.size()));
+  for (const UNITRESULT::APITAG& T : R.APITAGS) {
+    PUTNUMBER(S, T.DECLARATION);
+    PUTNUMBER(S, T.TEXT.AT);
+    PUTNUMBER(S, T.TEXT.LENGTH);
   }
 }
 
@@ -138,11 +152,12 @@ bool TAKEAPI(READER& IN, UNITRESULT& R) {
   R.APITEXTS = IN.TEXT();
   R.API.resize(IN.COUNT());
   for (APIDECLARATION& D : R.API) {
-    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.ANCHOR, &D.COMMENT, &D.TAG}) {
+    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.COMMENT}) {
       P->AT = IN.NUMBER();
       P->LENGTH = IN.NUMBER();
       if (std::uint64_t{P->AT} + P->LENGTH > R.APITEXTS.size()) return false;
     }
+    D.REPEAT = IN.NUMBER();
     D.LINE = IN.NUMBER();
     const std::uint32_t PLACES = IN.NUMBER();
     D.FILE = static_cast<std::uint16_t>(PLACES & 0xFFFF);
@@ -153,6 +168,17 @@ bool TAKEAPI(READER& IN, UNITRESULT& R) {
     D.DOCUMENTED = (KIND & 0x200) != 0;
     if ((KIND & 0xFC00) != 0 || D.KIND > LASTPASCALKIND || D.PAGE > R.PAGES.size() ||
         (IN.GOOD && D.FILE >= R.READFILES.size()))
+      return false;
+  }
+  R.APITAGS.resize(IN.COUNT());
+  for (std::size_t K = 0; K < R.APITAGS.size(); ++K) {
+    UNITRESULT::APITAG& T = R.APITAGS[K];
+    T.DECLARATION = IN.NUMBER();
+    T.TEXT.AT = IN.NUMBER();
+    T.TEXT.LENGTH = IN.NUMBER();
+    if (T.DECLARATION >= R.API.size() ||
+        (K > 0 && T.DECLARATION <= R.APITAGS[K - 1].DECLARATION) ||
+        std::uint64_t{T.TEXT.AT} + T.TEXT.LENGTH > R.APITEXTS.size())
       return false;
   }
   return R.SOURCENAMES.size() == R.READFILES.size();

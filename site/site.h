@@ -111,14 +111,15 @@ struct TEXTPLACE {
 
 // A declaration as the site's own reading of a unit finds it (everything its API page lists),
 // kept small as SITEDECLARATION is, its texts in the result's APITEXTS: its own name, owner
-// ("TOuter.TInner", empty for none), anchor on the API page, the first line of its comment (at
-// most 120 bytes) and the description of the tag block that documents it (markup, as the unit's
-// pages show it; empty for none); its kind (a PASCALKIND), the file that holds it (a place in
-// READFILES) and the 1-based line there, whether coverage counts it (COUNTED: it is one of the
-// scanner's DECLARATIONS) and then whether a tag block documents it on the page PAGE (a place
-// from 1 in PAGES, 0 when none).
+// ("TOuter.TInner", empty for none) and the first line of its comment (at most 120 bytes); the
+// number of its anchor on the API page (REPEAT: 0 for the anchor that its name and
+// owner make, N for that anchor with "-N" after it: APIANCHOR of site/apirun.h); its kind (a
+// PASCALKIND), the file that holds it (a place in READFILES) and the 1-based line there, whether
+// coverage counts it (COUNTED: it is one of the scanner's DECLARATIONS) and then whether a tag
+// block documents it on the page PAGE (a place from 1 in PAGES, 0 when none).
 struct APIDECLARATION {
-  TEXTPLACE NAME, OWNER, ANCHOR, COMMENT, TAG;
+  TEXTPLACE NAME, OWNER, COMMENT;
+  std::uint32_t REPEAT;
   std::uint32_t LINE;
   std::uint16_t FILE;
   std::uint16_t PAGE;
@@ -155,6 +156,13 @@ struct UNITRESULT {
   std::uint32_t NOTFOUND = 0;
   std::vector<APIDECLARATION> API;
   std::string APITEXTS;
+  // The description of the tag block that documents a declaration of API (markup, as the unit's
+  // pages show it), for the few that have one: the declaration's place in API, ascending.
+  struct APITAG {
+    std::uint32_t DECLARATION;
+    TEXTPLACE TEXT;
+  };
+  std::vector<APITAG> APITAGS;
 
   // Adds a declaration after the others: its kind, own name, owner (empty for none), line,
   // whether it is documented, and its page (empty for none). A text longer than a declaration's
@@ -177,6 +185,8 @@ struct UNITRESULT {
   std::string_view APITEXT(TEXTPLACE P) const {
     return std::string_view(APITEXTS).substr(P.AT, P.LENGTH);
   }
+  // The description of the tag block of API[K], empty for none.
+  std::string_view APITAGOF(std::size_t K) const;
   // The page of D, empty when none.
   std::string_view PAGEOF(const APIDECLARATION& D) const {
     return D.PAGE == 0 ? std::string_view() : std::string_view(PAGES[D.PAGE - 1u]);

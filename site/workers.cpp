@@ -109,12 +109,15 @@ bool GIVE(SITESYSTEM& SYS, WORKER& W, const std::vector<UNIT>& UNITS, std::size_
 // memory) rather than from the unit: the site's failure, not the unit's.
 bool SHORTAGE(int ERR) { return ERR == EMFILE || ERR == ENFILE || ERR == EAGAIN || ERR == ENOMEM; }
 
-// How the run of the site goes on after a worker ended before its unit was done: the status of the
-// site's end, 128 + n for a worker ended by an interruption, else a failure of the site.
-int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
+// How the run of the site goes on after a worker ended before its job (JOB says which) was done:
+// the status of the site's end, 128 + n for a worker ended by an interruption, else a failure of
+// the site; a worker that ended with the status of the site's failures said why itself when
+// SAIDITSELF, and FAILURE stays empty.
+int LOST(SITESYSTEM& SYS, WORKER& W, const std::string& JOB, std::string& FAILURE,
+         bool SAIDITSELF = false) {
   const WORKEREND END = SYS.WAITWORKER(W.P.PID);
   W.P.PID = -1;
-  const std::string WHAT = "document \"" + SHOWNNAME(U.PATH) + "\": its worker ";
+  const std::string WHAT = JOB + ": its worker ";
   // A worker's own handler of an interruption ends it with 128 + the signal's number.
   if (END.HOW == WORKEREND::SIGNALLED) {
     if (SYS.ISINTERRUPTION(END.CODE)) return 128 + END.CODE;
@@ -122,6 +125,8 @@ int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
   } else if (END.HOW == WORKEREND::EXITED && END.CODE > 128 &&
              SYS.ISINTERRUPTION(END.CODE - 128)) {
     return END.CODE;
+  } else if (END.HOW == WORKEREND::EXITED && SAIDITSELF && END.CODE == SITEFAILED) {
+    FAILURE.clear();
   } else if (END.HOW == WORKEREND::EXITED && END.CODE == ENOMEM) {
     // A unit's run that found no memory ends its worker with that error number.
     FAILURE = "allocate memory";
@@ -131,6 +136,28 @@ int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
     FAILURE = WHAT + "is gone";
   }
   return SITEFAILED;
+}
+
+// LOST for the worker of the unit U.
+int LOST(SITESYSTEM& SYS, WORKER& W, const UNIT& U, std::string& FAILURE) {
+  return LOST(SYS, W, "document \"" + SHOWNNAME(U.PATH) + "\"", FAILURE);
+}
+
+// Ends the workers still at work when STATUS says the site cannot go on, and waits for all.
+void ENDWORKERS(SITESYSTEM& SYS, std::vector<WORKER>& WORKERS, int STATUS, bool GUARDED) {
+  SYS.HOLDSIGNALS(true);
+  // A site that cannot go on ends the workers still at work; each removes its temporary files.
+  if (STATUS != 0)
+    for (const WORKER& W : WORKERS)
+      if (W.P.PID > 0) SYS.ENDWORKER(W.P.PID);
+  for (WORKER& W : WORKERS) {
+    if (W.P.ORDERS >= 0) SYS.CLOSE(W.P.ORDERS);
+    SYS.CLOSE(W.P.RESULTS);
+  }
+  for (const WORKER& W : WORKERS)
+    if (W.P.PID > 0) SYS.WAITWORKER(W.P.PID);
+  if (GUARDED) SYS.GUARDWORKERS({});
+  SYS.HOLDSIGNALS(false);
 }
 
 UNITRESULT FAILEDWITH(const std::string& FAILURE) {
@@ -276,18 +303,94 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
     }
     if (STATUS == 0) LISTANDGIVE(PENDING, TOANSWER, TOGIVE);
   }
+  ENDWORKERS(SYS, WORKERS, STATUS, !PIDS.empty());
+  return STATUS;
+}
+
+int RUNJOBS(SITESYSTEM& SYS, std::size_t COUNT, int JOBS, const std::function<void()>& BEGIN,
+            const std::function<void(std::size_t)>& JOB,
+            const std::function<std::string(std::size_t)>& WHAT, std::string& FAILURE) {
+  const std::size_t N =
+      std::min<std::size_t>({COUNT, static_cast<std::size_t>(std::max(JOBS, 1)), MAXWORKERS});
+  FLUSHCONSOLE();  // a worker must not inherit console text still to be written
   SYS.HOLDSIGNALS(true);
-  // A site that cannot go on ends the workers still at work; each removes its temporary files.
-  if (STATUS != 0)
-    for (const WORKER& W : WORKERS)
-      if (W.P.PID > 0) SYS.ENDWORKER(W.P.PID);
-  for (WORKER& W : WORKERS) {
-    if (W.P.ORDERS >= 0) SYS.CLOSE(W.P.ORDERS);
-    SYS.CLOSE(W.P.RESULTS);
+  const auto LIFE = [&](int ORDERS, int RESULTS) {
+    BEGIN();
+    SYS.HOLDSIGNALS(false);
+    std::uint32_t I;
+    while (READWORD(SYS, ORDERS, I) && I < COUNT) {
+      JOB(I);
+      if (SEND(SYS, RESULTS, RESULTMESSAGE, {}) != 0) return 1;
+    }
+    return 0;
+  };
+  std::vector<WORKER> WORKERS;
+  std::vector<WORKERPROCESS> STARTED;
+  std::vector<int> PIDS;
+  int STARTERR = 0;
+  for (std::size_t K = 0; K < N; ++K) {
+    WORKER W{{}, -1};
+    STARTERR = SYS.STARTWORKER(LIFE, STARTED, W.P);
+    if (STARTERR != 0) break;
+    WORKERS.push_back(W);
+    STARTED.push_back(W.P);
+    PIDS.push_back(W.P.PID);
   }
-  for (const WORKER& W : WORKERS)
-    if (W.P.PID > 0) SYS.WAITWORKER(W.P.PID);
-  if (!PIDS.empty()) SYS.GUARDWORKERS({});
+  if (!PIDS.empty()) SYS.GUARDWORKERS(PIDS);
   SYS.HOLDSIGNALS(false);
+  int STATUS = 0;
+  if (COUNT > 0 && WORKERS.empty()) {
+    FAILURE = "start a worker: " + THEPLATFORM().ERRORTEXT(STARTERR);
+    STATUS = SITEFAILED;
+  }
+  std::size_t NEXT = 0, DONE = 0;
+  // Gives W the next job, or closes its orders when there is none.
+  const auto GIVEJOB = [&](WORKER& W) {
+    if (NEXT < COUNT && SENDWORD(SYS, W.P.ORDERS, static_cast<std::uint32_t>(NEXT))) {
+      W.BUSY = static_cast<std::int64_t>(NEXT++);
+      return true;
+    }
+    SYS.CLOSE(W.P.ORDERS);
+    W.P.ORDERS = -1;
+    W.BUSY = -1;
+    return NEXT >= COUNT;
+  };
+  // A worker that ended on its own failure said why; any other end is said here.
+  const auto LOSTJOB = [&](WORKER& W, std::size_t I) {
+    return LOST(SYS, W, WHAT(I), FAILURE, true);
+  };
+  for (WORKER& W : WORKERS)
+    if (STATUS == 0 && !GIVEJOB(W)) STATUS = LOSTJOB(W, NEXT);
+  while (STATUS == 0 && DONE < COUNT) {
+    std::vector<int> WAITING;
+    std::vector<WORKER*> OF;
+    for (WORKER& W : WORKERS)
+      if (W.BUSY >= 0) {
+        WAITING.push_back(W.P.RESULTS);
+        OF.push_back(&W);
+      }
+    if (WAITING.empty()) break;
+    std::vector<bool> READY;
+    if (const int ERR = SYS.WAITREADABLE(WAITING, READY)) {
+      if (ERR == EINTR) continue;
+      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(ERR);
+      STATUS = SITEFAILED;
+      break;
+    }
+    for (std::size_t K = 0; K < WAITING.size() && STATUS == 0; ++K) {
+      if (!READY[K]) continue;
+      WORKER& W = *OF[K];
+      const auto I = static_cast<std::size_t>(W.BUSY);
+      MESSAGEHEAD HEAD{};
+      std::string BYTES;
+      if (!RECEIVE(SYS, W.P.RESULTS, HEAD, BYTES) || HEAD.KIND != RESULTMESSAGE) {
+        STATUS = LOSTJOB(W, I);
+        break;
+      }
+      ++DONE;
+      if (!GIVEJOB(W)) STATUS = LOSTJOB(W, NEXT);
+    }
+  }
+  ENDWORKERS(SYS, WORKERS, STATUS, !PIDS.empty());
   return STATUS;
 }

@@ -35,4 +35,18 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
                std::string& FAILURE, const INCLUDEROOTS* ROOTS = nullptr);
 
+// Does JOB(I) for every I below COUNT in up to JOBS worker processes of SYS, each a fork of this
+// process, so that it holds all that this one holds; each begins with BEGIN, with interruptions
+// held, and takes job after job in order as the others finish theirs. A job's failure ends its
+// worker with the status of the process's failures, having said why itself, or else with 128 + n
+// for an interruption. Answers 0 when every job is done, else the status the site ends with:
+// that of the worker's failure (FAILURE stays empty, for it was said), 128 + n for an
+// interruption, or SITEFAILED with FAILURE saying why ("OPERATION: REASON", WHAT(I) naming job I
+// in it) when no worker can be started or a worker is lost otherwise. Either way the workers
+// still at work are ended first; meanwhile an interruption of this process ends every one of them
+// before the process ends.
+int RUNJOBS(SITESYSTEM& SYS, std::size_t COUNT, int JOBS, const std::function<void()>& BEGIN,
+            const std::function<void(std::size_t)>& JOB,
+            const std::function<std::string(std::size_t)>& WHAT, std::string& FAILURE);
+
 #endif  // KAVRIN2A_SITE_WORKERS_H_

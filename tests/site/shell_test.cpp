@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "site/apirun.h"
 #include "site/indexjson.h"
 #include "site/namerows.h"
 #include "site/pageaddress.h"
@@ -54,7 +55,7 @@ void DECLARE(UNITRESULT& R, const std::vector<DECLARED>& DECLARATIONS) {
     APIDECLARATION A{};
     A.NAME = R.KEEPAPITEXT(D.NAME);
     A.OWNER = R.KEEPAPITEXT(D.OWNER);
-    A.ANCHOR = R.KEEPAPITEXT(ANCHOROF(D.OWNER, D.NAME, REPEAT));
+    A.REPEAT = REPEAT > 1 ? REPEAT : 0;
     A.LINE = D.LINE;
     A.PAGE = R.DECLARATIONS.back().PAGE;
     A.KIND = D.KIND;
@@ -508,9 +509,11 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     APIDECLARATION A{};
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(NAME);
-    A.ANCHOR = R.KEEPAPITEXT(std::string(OWNER) + (OWNER[0] ? "." : "") + NAME);
+    A.REPEAT = FILE != 0 ? 2 : 0;  // the second of its anchor
     A.COMMENT = R.KEEPAPITEXT("the first line");
-    A.TAG = R.KEEPAPITEXT(PAGE != 0 ? "<b>tagged</b>" : "");
+    if (PAGE != 0)
+      R.APITAGS.push_back(UNITRESULT::APITAG{static_cast<std::uint32_t>(R.API.size()),
+                                             R.KEEPAPITEXT("<b>tagged</b>")});
     A.LINE = 7;
     A.FILE = FILE;
     A.KIND = KIND;
@@ -534,9 +537,10 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
   for (std::size_t I = 0; I < 2; ++I) {
     const APIDECLARATION &A = R.API[I], &B = BACK.API[I];
     for (const auto PLACE : {&APIDECLARATION::NAME, &APIDECLARATION::OWNER,
-                             &APIDECLARATION::ANCHOR, &APIDECLARATION::COMMENT,
-                             &APIDECLARATION::TAG})
+                             &APIDECLARATION::COMMENT})
       EXPECT_EQ(R.APITEXT(A.*PLACE), BACK.APITEXT(B.*PLACE)) << I;
+    EXPECT_EQ(R.APITAGOF(I), BACK.APITAGOF(I)) << I;
+    EXPECT_EQ(A.REPEAT, B.REPEAT);
     EXPECT_EQ(A.LINE, B.LINE);
     EXPECT_EQ(A.FILE, B.FILE);
     EXPECT_EQ(A.KIND, B.KIND);
@@ -544,7 +548,9 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     EXPECT_EQ(A.DOCUMENTED, B.DOCUMENTED);
     EXPECT_EQ(R.PAGEOF(A), BACK.PAGEOF(B));
   }
-  EXPECT_EQ("TShape.Size", BACK.APITEXT(BACK.API[1].ANCHOR));
+  EXPECT_EQ("TShape.Size-2", APIANCHOR(BACK, BACK.API[1]));
+  EXPECT_EQ("<b>tagged</b>", BACK.APITAGOF(0));
+  EXPECT_EQ("", BACK.APITAGOF(1));
   const auto SPOILT = [&](auto&& SPOIL) {
     UNITRESULT S = R;
     SPOIL(S.API[1]);
@@ -552,7 +558,13 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
   };
   const auto TEXTS = static_cast<std::uint32_t>(R.APITEXTS.size());
   EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.NAME.AT = TEXTS; }));
-  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.TAG.LENGTH = TEXTS + 1; }));
+  const auto SPOILTTAG = [&](auto&& SPOIL) {
+    UNITRESULT S = R;
+    SPOIL(S.APITAGS[0]);
+    return DECODE(ENCODE(S), BACK);
+  };
+  EXPECT_FALSE(SPOILTTAG([&](UNITRESULT::APITAG& T) { T.TEXT.LENGTH = TEXTS + 1; }));
+  EXPECT_FALSE(SPOILTTAG([&](UNITRESULT::APITAG& T) { T.DECLARATION = 2; }));
   EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.FILE = 2; }));
   EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.KIND = 12; }));
   EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.PAGE = 3; }));

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -80,6 +81,23 @@ TEST(SHORTAGE, TheSiteFailsWithStatusThreeAndKeepsTheEarlierSite) {
   }
 }
 
+// A page of a unit that its worker cannot write ends the run with that one failure, status 3, as
+// a project page that cannot be written does.
+TEST(SHORTAGE, APageThatAWorkerCannotWriteEndsTheSiteWithItsOneFailure) {
+  FIXTURE F;
+  const ASUSER AS;  // a folder's mode binds the user, not root
+  HANDOVER(F.AT);
+  ASSERT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
+  fs::remove(F.AT / "site" / "kavrin2a-api" / "base.htm");
+  fs::permissions(F.AT / "site" / "kavrin2a-api", fs::perms::owner_write, fs::perm_options::remove);
+  const RAN R = RUN(F.AT, {"-o", "site", "-j", "2", "tree"});
+  fs::permissions(F.AT / "site" / "kavrin2a-api", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(3, R.STATUS) << R.OUT;
+  EXPECT_TRUE(SITEFAILURE(R.ERR, "site/kavrin2a-api/base.htm\": Permission denied\n"));
+  EXPECT_EQ(1, RUN(F.AT, {"-o", "site", "tree"}).STATUS);
+  EXPECT_TRUE(fs::exists(F.AT / "site" / "kavrin2a-api" / "base.htm"));
+}
+
 // The workers of the process PID, as its children.
 std::vector<pid_t> CHILDREN(pid_t PID) {
   std::ifstream IN("/proc/" + std::to_string(PID) + "/task/" + std::to_string(PID) + "/children");
@@ -101,36 +119,60 @@ TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
     std::ofstream(S.AT / "tree" / ("u" + std::to_string(I) + ".pas")) << BASE;
   ASSERT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
   const auto BEFORE = FILESOF(S.AT / "site");
-  for (const auto& C : CASES) {
-    bool KILLED = false;
-    RAN R;
-    for (int TRY = 0; TRY < 20 && !KILLED; ++TRY) {
-      const fs::path OUT = S.AT / "out", ERR = S.AT / "err";
-      const pid_t SITE =
-          START(S.AT, KAVRIN2A_SITEPROGRAM, {"-o", "site", "-j", "2", "tree"}, OUT, ERR);
-      for (int K = 0; K < 5000 && !KILLED; ++K) {
-        const std::vector<pid_t> WORKERS = CHILDREN(SITE);
-        if (!WORKERS.empty())
-          KILLED = ::kill(WORKERS.front(), C.SIG) == 0;
-        else
-          std::this_thread::sleep_for(std::chrono::microseconds(100));
+  // A worker of the units' runs, or one of those that write the units' API and source pages
+  // after them: one started after a worker of the units' runs has ended.
+  for (const bool PAGES : {false, true})
+    for (const auto& C : CASES) {
+      const std::string ROW =
+          "signal " + std::to_string(C.SIG) + (PAGES ? ", a worker of the pages" : "");
+      bool KILLED = false;
+      RAN R;
+      for (int TRY = 0; TRY < 20 && !KILLED; ++TRY) {
+        const fs::path OUT = S.AT / "out", ERR = S.AT / "err";
+        const pid_t SITE =
+            START(S.AT, KAVRIN2A_SITEPROGRAM, {"-o", "site", "-j", "2", "tree"}, OUT, ERR);
+        std::vector<pid_t> FIRST;  // the workers seen until one of them ended
+        bool ENDED = false;
+        for (int K = 0; K < 20000 && !KILLED; ++K) {
+          const std::vector<pid_t> WORKERS = CHILDREN(SITE);
+          const auto SEEN = [&](pid_t P) {
+            return std::find(FIRST.begin(), FIRST.end(), P) != FIRST.end();
+          };
+          ENDED = ENDED || std::any_of(FIRST.begin(), FIRST.end(), [&](pid_t P) {
+                    return std::find(WORKERS.begin(), WORKERS.end(), P) == WORKERS.end();
+                  });
+          if (!ENDED)
+            for (const pid_t P : WORKERS)
+              if (!SEEN(P)) FIRST.push_back(P);
+          const auto LATER = ENDED ? std::find_if_not(WORKERS.begin(), WORKERS.end(), SEEN)
+                                   : WORKERS.end();
+          if (!PAGES && !WORKERS.empty())
+            KILLED = ::kill(WORKERS.front(), C.SIG) == 0;
+          else if (PAGES && LATER != WORKERS.end())
+            KILLED = ::kill(*LATER, C.SIG) == 0;
+          else
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        R = RAN{WAIT(SITE), READWHOLE(OUT), READWHOLE(ERR)};
+        if (R.STATUS == 0) KILLED = false;  // the site was done before the kill
       }
-      R = RAN{WAIT(SITE), READWHOLE(OUT), READWHOLE(ERR)};
-      if (R.STATUS == 0) KILLED = false;  // the site was done before the kill
+      ASSERT_TRUE(KILLED) << ROW;
+      EXPECT_EQ(C.STATUS, R.STATUS) << ROW;
+      if (C.STATUS == 3)
+        EXPECT_TRUE(SITEFAILURE(R.ERR, (PAGES ? "\": its worker was ended by signal "
+                                              : ": its worker was ended by signal ") +
+                                           std::to_string(C.SIG) + "\n"))
+            << ROW;
+      else
+        EXPECT_EQ("", R.ERR) << ROW;
+      if (PAGES && C.STATUS == 3) {
+        EXPECT_NE(std::string::npos, R.ERR.find("cannot write the pages of \"tree/u")) << ROW;
+      }
+      EXPECT_TRUE(KEPT(BEFORE, FILESOF(S.AT / "site"))) << ROW;
+      // What the killed worker left is gone after the next complete run.
+      EXPECT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
+      EXPECT_EQ(BEFORE, FILESOF(S.AT / "site")) << ROW;
     }
-    ASSERT_TRUE(KILLED) << "signal " << C.SIG;
-    EXPECT_EQ(C.STATUS, R.STATUS) << "signal " << C.SIG;
-    if (C.STATUS == 3)
-      EXPECT_TRUE(
-          SITEFAILURE(R.ERR, ": its worker was ended by signal " + std::to_string(C.SIG) + "\n"))
-          << "signal " << C.SIG;
-    else
-      EXPECT_EQ("", R.ERR) << "signal " << C.SIG;
-    EXPECT_TRUE(KEPT(BEFORE, FILESOF(S.AT / "site"))) << "signal " << C.SIG;
-    // What the killed worker left is gone after the next complete run.
-    EXPECT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
-    EXPECT_EQ(BEFORE, FILESOF(S.AT / "site")) << "signal " << C.SIG;
-  }
 }
 
 }  // namespace
