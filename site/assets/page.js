@@ -47,6 +47,10 @@
     report();
   });
   window.addEventListener('hashchange', report);
+  // A shell that came to listen only after this page had told it asks again.
+  window.addEventListener('message', function (E) {
+    if (E.source === parent && E.data === 'kavrin2a-tell') report();
+  });
   window.addEventListener('pagehide', function () {
     tell('kavrin2a-page:');
   });

@@ -179,4 +179,7 @@
   if (FIRST !== null && KEPT && KEPT.kavrin2a === FIRST.ADDRESS) keep(KEPT);
   if (FIRST !== null && FIRST.ADDRESS !== HOME)
     open(FIRST, false, KEPT && KEPT.kavrin2a === FIRST.ADDRESS ? KEPT.title : '');
+  else if (VIEW.contentWindow)
+    // The view's first page may have told where it stands before the shell listened.
+    VIEW.contentWindow.postMessage('kavrin2a-tell', '*');
 })();

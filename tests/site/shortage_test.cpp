@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "tests/siterun.h"
@@ -106,6 +107,15 @@ std::vector<pid_t> CHILDREN(pid_t PID) {
   return C;
 }
 
+// Whether the process PID, a child not yet waited for, has ended.
+bool HASENDED(pid_t PID) {
+  std::ifstream IN("/proc/" + std::to_string(PID) + "/stat");
+  std::string LINE;
+  std::getline(IN, LINE);
+  const std::size_t AFTER = LINE.rfind(')');  // the state follows the command's name
+  return AFTER == std::string::npos || LINE.compare(AFTER, 3, ") Z") == 0;
+}
+
 TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
   static const struct {
     int SIG;
@@ -133,7 +143,8 @@ TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
             START(S.AT, KAVRIN2A_SITEPROGRAM, {"-o", "site", "-j", "2", "tree"}, OUT, ERR);
         std::vector<pid_t> FIRST;  // the workers seen until one of them ended
         bool ENDED = false;
-        for (int K = 0; K < 20000 && !KILLED; ++K) {
+        // Looked at until the kill or the site's end, however slow the build (a sanitizer's).
+        for (int K = 0; !KILLED && (K % 256 != 0 || !HASENDED(SITE)); ++K) {
           const std::vector<pid_t> WORKERS = CHILDREN(SITE);
           const auto SEEN = [&](pid_t P) {
             return std::find(FIRST.begin(), FIRST.end(), P) != FIRST.end();
