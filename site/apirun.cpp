@@ -21,6 +21,23 @@ constexpr std::uint8_t COUNTEDKINDS = 8;  // the first eight PASCALKINDs are DEC
 
 bool ISOPERATOR(const PASCALDECLARATION& D) { return D.KIND == PASCALKIND::OPERATOR; }
 
+// The comment C of U as the site shows it: a tag block of the core's ("{U", "{S" ... followed by
+// a blank, a line end or its "}") without its tag letter, which marks the block and is no part of
+// what it says.
+std::string SHOWNCOMMENT(const PASCALUNIT& U, const PASCALRANGE& C) {
+  std::string T = COMMENTTEXT(U, C);
+  if (C.FILE < 0 || T.empty()) return T;
+  const std::string_view RAW =
+      std::string_view(U.FILES[static_cast<std::size_t>(C.FILE)].TEXT).substr(C.FROM, C.TO - C.FROM);
+  constexpr std::string_view TAGS = "USTVOIFCDM", AFTER = " \t\r\n}";
+  if (RAW.size() < 3 || RAW[0] != '{' || TAGS.find(RAW[1]) == std::string_view::npos ||
+      AFTER.find(RAW[2]) == std::string_view::npos || T[0] != RAW[1])
+    return T;
+  std::size_t N = 1;
+  while (N < T.size() && (T[N] == ' ' || T[N] == '\t' || T[N] == '\n')) ++N;
+  return T.erase(0, N);
+}
+
 // Whether a name in a declaration's text may link to a declaration of KIND at the unit's level.
 bool LINKABLEKIND(std::uint8_t KIND) {
   switch (static_cast<PASCALKIND>(KIND)) {
@@ -187,7 +204,7 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     // The comment shown: the tag block's description, else the authors' comment.
     const std::string_view TAG = R.APITAGOF(I);
     A.COMMENT =
-        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : COMMENTTEXT(P, D.COMMENT)));
+        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : SHOWNCOMMENT(P, D.COMMENT)));
     R.API.push_back(A);
   }
   return 0;
@@ -332,7 +349,7 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
             ? SOURCEPAGEOF(SOURCE)
             : std::string());
   PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
-  PAGE.COMMENT = COMMENTTEXT(P, P.COMMENT);
+  PAGE.COMMENT = SHOWNCOMMENT(P, P.COMMENT);
   // The scope of the unit's names: itself, its used units from the last, then System.
   W.SCOPE.push_back(static_cast<long>(I));
   for (const std::string& USED : P.USES) {
@@ -391,7 +408,7 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
   E.ANCHOR = W.ANCHORLIST[K];
   E.TEXT = DECLARATIONTEXT(P, D);
-  E.COMMENT = COMMENTTEXT(P, D.COMMENT);
+  E.COMMENT = SHOWNCOMMENT(P, D.COMMENT);
   E.LINE = D.LINE;
   const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
   if (A != nullptr) E.TAGDESCRIPTION = R.APITAGOF(K);

@@ -271,7 +271,8 @@ TEST(APISITE, TheExampleProjectsLabelsPage) {
   EXPECT_EQ("Labels", P.UNITNAME);
   EXPECT_EQ(std::string(KAVRIN2A_EXAMPLES) + "/text/labels.pas", P.PATH);
   EXPECT_EQ("../../kavrin2a-source/text/labels.pas.htm", P.SOURCEPAGE);
-  EXPECT_EQ("U\n- 1.0 framed texts and arrows that point at shapes", P.COMMENT);
+  // the unit's history block, without the letter of its tag
+  EXPECT_EQ("- 1.0 framed texts and arrows that point at shapes", P.COMMENT);
   ASSERT_EQ(3u, P.USES.size());
   EXPECT_EQ("Objects", P.USES[0].NAME);
   EXPECT_EQ("", P.USES[0].TARGET);
@@ -310,8 +311,9 @@ TEST(APISITE, TheExampleProjectsLabelsPage) {
     EXPECT_EQ("", E.FILE) << W.ANCHOR;
     EXPECT_EQ("", E.TAGPAGE) << W.ANCHOR;  // without the core's run nothing is documented
   }
-  // Comments as they stand above each declaration: here the tag blocks themselves.
-  EXPECT_EQ("F\nthe shape that the arrow points at, or nil", P.ENTRIES[4].COMMENT);
+  // Comments as they stand above each declaration: here the tag blocks themselves, without the
+  // letters of their tags.
+  EXPECT_EQ("the shape that the arrow points at, or nil", P.ENTRIES[4].COMMENT);
   ASSERT_EQ(1u, A.SOURCES.size());
   EXPECT_EQ("kavrin2a-source/text/labels.pas.htm", A.SOURCES[0].first);
   const SOURCEPAGE& S = A.SOURCES[0].second;
