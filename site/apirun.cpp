@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "model/lines.h"
 #include "model/records.h"
 #include "pascal/lexer.h"
 #include "runtime/ascii.h"
@@ -29,8 +30,11 @@ std::string SHOWNCOMMENT(const PASCALUNIT& U, const PASCALRANGE& C) {
   if (C.FILE < 0 || T.empty()) return T;
   const std::string_view RAW =
       std::string_view(U.FILES[static_cast<std::size_t>(C.FILE)].TEXT).substr(C.FROM, C.TO - C.FROM);
-  constexpr std::string_view TAGS = "USTVOIFCDM", AFTER = " \t\r\n}";
-  if (RAW.size() < 3 || RAW[0] != '{' || TAGS.find(RAW[1]) == std::string_view::npos ||
+  // The letters of the tags, in either case, as the core takes them (TAGLETTERAT).
+  constexpr std::string_view TAGS = "ustvoifcdm", AFTER = " \t\r\n}";
+  const unsigned LETTER = TAGLETTERAT(RAW.data(), RAW.data() + RAW.size());
+  if (RAW.size() < 3 || RAW[0] != '{' || LETTER >= 26 ||
+      TAGS.find(static_cast<char>('a' + LETTER)) == std::string_view::npos ||
       AFTER.find(RAW[2]) == std::string_view::npos || T[0] != RAW[1])
     return T;
   std::size_t N = 1;
