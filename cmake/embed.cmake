@@ -1,8 +1,8 @@
 # Writes OUTPUT, a C++ source that holds each file of ASSETS (a list of NAME=PATH) as the bytes of
 # a std::string_view named NAME, so that the programs carry their scripts and style sheets with
 # no file to find at run time. Run as `cmake -DOUTPUT=... -DASSETS=... -P embed.cmake`.
-set(TEXT "// Made by cmake/embed.cmake from the files of site/assets/; edit those, not this.\n")
-string(APPEND TEXT "#include \"site/assets.h\"\n")
+set(TEXT "// Made by cmake/embed.cmake from the files of site/pages/assets/; edit those, not this.\n")
+string(APPEND TEXT "#include \"site/pages/assets.h\"\n")
 string(REPLACE "," ";" ASSETS "${ASSETS}")
 foreach(ASSET IN LISTS ASSETS)
   string(REGEX MATCH "^([A-Z_0-9]+)=(.*)$" MATCHED "${ASSET}")

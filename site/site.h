@@ -113,7 +113,7 @@ struct TEXTPLACE {
 // kept small as SITEDECLARATION is, its texts in the result's APITEXTS: its own name, owner
 // ("TOuter.TInner", empty for none) and the first line of its comment (at most 120 bytes); the
 // number of its anchor on the API page (REPEAT: 0 for the anchor that its name and
-// owner make, N for that anchor with "-N" after it: APIANCHOR of site/apirun.h); its kind (a
+// owner make, N for that anchor with "-N" after it: APIANCHOR of site/pages/apirun.h); its kind (a
 // PASCALKIND), the file that holds it (a place in READFILES) and the 1-based line there, whether
 // coverage counts it (COUNTED: it is one of the scanner's DECLARATIONS) and then whether a tag
 // block documents it on the page PAGE (a place from 1 in PAGES, 0 when none).

@@ -3,14 +3,14 @@
 // members under their owners, comments as paragraphs with their addresses linked, tag
 // descriptions, the notice of a fatal end, and the lines and spans of source pages.
 
-#include "site/apipage.h"
+#include "site/pages/apipage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "site/assets.h"
+#include "site/pages/assets.h"
 
 namespace {
 

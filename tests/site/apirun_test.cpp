@@ -2,7 +2,7 @@
 // and source pages worked out by hand for the example project and for a small tree of units with
 // a System of its own, and the units' index files and summary of whole runs.
 
-#include "site/apirun.h"
+#include "site/pages/apirun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "site/addresses.h"
+#include "site/pages/addresses.h"
 #include "site/includes.h"
-#include "site/tree.h"
+#include "site/run/tree.h"
 #include "tests/siterun.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Reading the settings' colours, their contrast, and the colours the project pages take.
 
-#include "site/contrast.h"
+#include "site/pages/contrast.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "site/projectpages.h"
+#include "site/pages/projectpages.h"
 #include "tests/site/pagehead.h"
 #include "tests/siterun.h"
 

@@ -23,7 +23,7 @@
 #include "runtime/platform.h"
 #include "runtime/posix.h"
 #include "runtime/sitesystem.h"
-#include "site/manifest.h"
+#include "site/run/manifest.h"
 #include "tests/siterun.h"
 
 namespace {

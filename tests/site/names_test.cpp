@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "site/projectpages.h"
+#include "site/pages/projectpages.h"
 #include "tests/siterun.h"
 
 namespace {

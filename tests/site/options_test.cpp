@@ -2,7 +2,7 @@
 // share is counted, shown and held against the bound, in process on results made by hand, and
 // the console lines and exit statuses of whole runs.
 
-#include "site/options.h"
+#include "site/run/options.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "site/apipage.h"
+#include "site/pages/apipage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // reach past the page's nesting, up to a million types, and end to end on a chain of object
 // types across the units of a whole tree.
 
-#include "site/projectpages.h"
+#include "site/pages/projectpages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its unit's frames, the coverage page, index.json and the search's data, in process on results
 // made by hand and end to end on the example project.
 
-#include "site/shell.h"
+#include "site/pages/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "site/apirun.h"
-#include "site/indexjson.h"
-#include "site/namerows.h"
-#include "site/pageaddress.h"
-#include "site/projectpages.h"
-#include "site/search.h"
+#include "site/pages/apirun.h"
+#include "site/pages/indexjson.h"
+#include "site/pages/namerows.h"
+#include "site/pages/pageaddress.h"
+#include "site/pages/projectpages.h"
+#include "site/pages/search.h"
 #include "tests/site/pagehead.h"
 #include "tests/siterun.h"
 

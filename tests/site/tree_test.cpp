@@ -28,8 +28,8 @@
 #include "runtime/posix.h"
 #include "runtime/process.h"
 #include "runtime/sitesystem.h"
-#include "site/exclude.h"
-#include "site/tree.h"
+#include "site/run/exclude.h"
+#include "site/run/tree.h"
 #include "tests/siterun.h"
 
 namespace {

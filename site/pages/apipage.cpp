@@ -1,0 +1,289 @@
+// The API page of a unit: its head, then its declarations by section, members under their
+// owners.
+
+#include "site/pages/apipage.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "pascal/lexer.h"
+#include "runtime/ascii.h"
+#include "site/pages/codepage.h"
+#include "site/pages/projectpages.h"
+
+namespace {
+
+// The sections of the page in their order, with the anchors of their headings. None can be an
+// entry's: a name holds no "-", and in an entry's anchor only "operator" and the name of a
+// repeat are followed by one ("operator-add", "Max-2").
+enum SECTION { CONSTANTS, TYPES, VARIABLES, OBJECTTYPES, RECORDS, ROUTINES, OTHERS, SECTIONS };
+constexpr const char* SECTIONTITLES[SECTIONS] = {
+    "Constants", "Types", "Variables", "Object types", "Records and interfaces", "Routines",
+    "Other members"};
+constexpr const char* SECTIONANCHORS[SECTIONS] = {
+    "kavrin-constants", "kavrin-types",   "kavrin-variables", "kavrin-objecttypes",
+    "kavrin-records",   "kavrin-routines", "kavrin-others"};
+
+bool BLANK(char C) { return C == ' ' || C == '\t' || C == '\n' || C == '\r'; }
+
+// Whether the text of a type, after the "=" that follows its name, begins with the words of a
+// record, an interface or a helper.
+bool RECORDHEAD(std::string_view TEXT) {
+  const std::size_t EQUALS = TEXT.find('=');
+  if (EQUALS == std::string_view::npos) return false;
+  std::string_view REST = TEXT.substr(EQUALS + 1);
+  const auto WORD = [&]() {
+    while (!REST.empty() && BLANK(REST.front())) REST.remove_prefix(1);
+    std::size_t N = 0;
+    while (N < REST.size() && NAMEBYTE(REST[N])) ++N;
+    const std::string W = SMALLLETTERS(REST.substr(0, N));
+    REST.remove_prefix(N);
+    return W;
+  };
+  const std::string FIRST = WORD();
+  if (FIRST == "packed" || FIRST == "bitpacked") return WORD() == "record";
+  if (FIRST == "interface" || FIRST == "dispinterface") return true;
+  if (FIRST == "record" || FIRST == "type" || FIRST == "class")
+    return WORD() == "helper" || FIRST == "record";
+  return false;
+}
+
+// The section of an entry of the unit's own.
+SECTION SECTIONOF(const APIHEAD& E, bool HASMEMBERS) {
+  if (E.KIND == "constant") return CONSTANTS;
+  if (E.KIND == "type") return HASMEMBERS || E.RECORD ? RECORDS : TYPES;
+  if (E.KIND == "variable" || E.KIND == "field" || E.KIND == "property") return VARIABLES;
+  if (E.KIND == "object type") return OBJECTTYPES;
+  return ROUTINES;
+}
+
+std::string_view FIRSTNAMEOF(std::string_view OWNER) { return OWNER.substr(0, OWNER.find('.')); }
+
+// Whether an address starts at the front of S: "http://" or "https://".
+std::size_t SCHEMEAT(std::string_view S) {
+  if (S.starts_with("http://")) return 7;
+  if (S.starts_with("https://")) return 8;
+  return 0;
+}
+
+// The length of the address at the front of S, which begins with a scheme of SCHEME bytes; 0
+// where nothing follows the scheme.
+std::size_t ADDRESSLENGTH(std::string_view S, std::size_t SCHEME) {
+  std::size_t N = SCHEME;
+  while (N < S.size()) {
+    const auto C = static_cast<unsigned char>(S[N]);
+    if (C <= 0x20 || C == 0x7F || C == '<' || C == '>' || C == '"') break;
+    ++N;
+  }
+  const std::string_view WHOLE = S.substr(0, N);
+  std::ptrdiff_t OPENS = std::count(WHOLE.begin(), WHOLE.end(), '(');
+  std::ptrdiff_t CLOSES = std::count(WHOLE.begin(), WHOLE.end(), ')');
+  for (; N > SCHEME; --N) {
+    const char LAST = S[N - 1];
+    if (LAST == ')' && OPENS < CLOSES)
+      --CLOSES;
+    else if (std::string_view(".,;:!?'").find(LAST) == std::string_view::npos)
+      return N;
+  }
+  return 0;
+}
+
+// One line of a comment as page text, tabs as blanks, its addresses linked.
+void COMMENTLINE(PAGEOUT& OUT, std::string_view LINE) {
+  std::string S(LINE);
+  for (char& C : S)
+    if (C == '\t') C = ' ';
+  std::string_view REST = S;
+  std::size_t FROM = 0, AT = 0;
+  while ((AT = REST.find("http", AT)) != std::string_view::npos) {
+    const std::size_t SCHEME = SCHEMEAT(REST.substr(AT));
+    const bool STARTS = AT == 0 || !NAMEBYTE(REST[AT - 1]);
+    const std::size_t N = SCHEME > 0 && STARTS ? ADDRESSLENGTH(REST.substr(AT), SCHEME) : 0;
+    if (N == 0) {
+      ++AT;
+      continue;
+    }
+    const std::string_view ADDRESS = REST.substr(AT, N);
+    OUT += PAGETEXT(REST.substr(FROM, AT - FROM));
+    OUT += "<a href=\"" + PAGETEXT(ADDRESS) + "\">" + PAGETEXT(ADDRESS) + "</a>";
+    FROM = AT += N;
+  }
+  OUT += PAGETEXT(REST.substr(FROM));
+}
+
+// A plain-text comment as paragraphs: a paragraph for each run of lines that are not blank.
+void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
+  bool OPEN = false;
+  for (std::size_t AT = 0; AT <= TEXT.size();) {
+    const std::size_t END = std::min(TEXT.find('\n', AT), TEXT.size());
+    std::string_view LINE = TEXT.substr(AT, END - AT);
+    AT = END + 1;
+    if (!LINE.empty() && LINE.back() == '\r') LINE.remove_suffix(1);
+    if (LINE.find_first_not_of(" \t") == std::string_view::npos) {
+      if (OPEN) OUT += "</p>\n";
+      OPEN = false;
+      continue;
+    }
+    OUT += OPEN ? "\n" : "<p>";
+    OPEN = true;
+    COMMENTLINE(OUT, LINE);
+  }
+  if (OPEN) OUT += "</p>\n";
+}
+
+// The declaration text of E in its box, its resolved names linked.
+void DECLARATIONBOX(PAGEOUT& OUT, const APIENTRY& E) {
+  OUT += "<pre>";
+  std::size_t AT = 0;
+  for (const APILINK& L : E.LINKS) {
+    if (L.FROM < AT || L.FROM >= L.TO || L.TO > E.TEXT.size()) continue;
+    CODEINTO(OUT, std::string_view(E.TEXT).substr(AT, L.FROM - AT));
+    OUT += "<a href=\"" + ENTRYTARGET(L.TARGET) + "\">";
+    CODEINTO(OUT, std::string_view(E.TEXT).substr(L.FROM, L.TO - L.FROM));
+    OUT += "</a>";
+    AT = L.TO;
+  }
+  CODEINTO(OUT, std::string_view(E.TEXT).substr(AT));
+  OUT += "</pre>\n";
+}
+
+// The line under an entry: its tag page, its line in the source and its include file.
+void WHEREOF(PAGEOUT& OUT, const APIENTRY& E) {
+  std::string S;
+  const auto ADD = [&](const std::string& PIECE) {
+    S += S.empty() ? "" : " \xC2\xB7 ";
+    S += PIECE;
+  };
+  if (!E.TAGPAGE.empty()) ADD("<a href=\"" + LINKTARGET(E.TAGPAGE) + "\">documented</a>");
+  const std::string LINE = E.LINE > 0 ? "line " + std::to_string(E.LINE) : "source";
+  if (!E.SOURCE.empty())
+    ADD("<a href=\"" + ENTRYTARGET(E.SOURCE) + "\">" + LINE + "</a>");
+  else if (E.LINE > 0)
+    ADD(LINE);
+  if (!E.FILE.empty()) ADD("from " + PAGETEXT(E.FILE));
+  if (!S.empty()) OUT += "<p>" + S + "</p>\n";
+}
+
+// An entry as a heading of LEVEL with its kind and LABEL, its text, comment and where it is;
+// its members, when it has any, follow inside it.
+void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
+           const std::vector<std::size_t>& MEMBERS, const std::vector<APIHEAD>& HEADS,
+           const std::function<APIENTRY(std::size_t)>& ENTRYAT) {
+  OUT += "<section id=\"" + PAGETEXT(E.ANCHOR) + "\">\n<h";
+  OUT += LEVEL;
+  OUT += "><i>";
+  OUT += PAGETEXT(E.VISIBILITY.empty() ? E.KIND : E.VISIBILITY + " " + E.KIND);
+  OUT += "</i> " + PAGETEXT(LABEL) + "</h";
+  OUT += LEVEL;
+  OUT += ">\n";
+  DECLARATIONBOX(OUT, E);
+  if (!E.TAGDESCRIPTION.empty())
+    OUT += "<div>" + E.TAGDESCRIPTION + "</div>\n";
+  else if (!E.COMMENT.empty())
+    COMMENTBLOCK(OUT, E.COMMENT);
+  WHEREOF(OUT, E);
+  if (!MEMBERS.empty()) {
+    OUT += "<div class=\"kavrin-members\">\n";
+    for (const std::size_t K : MEMBERS) {
+      // A member of a nested type is named from below its outermost owner.
+      const std::string_view OWNER = HEADS[K].OWNER;
+      const std::size_t DOT = OWNER.find('.');
+      const std::string NAMED = DOT == std::string_view::npos
+                                    ? std::string(HEADS[K].NAME)
+                                    : std::string(OWNER.substr(DOT + 1)) + "." +
+                                          std::string(HEADS[K].NAME);
+      ENTRY(OUT, ENTRYAT(K), NAMED, '4', {}, HEADS, ENTRYAT);
+    }
+    OUT += "</div>\n";
+  }
+  OUT += "</section>\n";
+}
+
+// The unit's name, the notice of a fatal end, its comment, source, used units and notes.
+void UNITHEAD(PAGEOUT& OUT, const APIUNITPAGE& U) {
+  OUT += "<h1>" + PAGETEXT(U.UNITNAME) + "</h1>\n";
+  if (!U.FATAL.empty())
+    OUT += "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation of this unit "
+           "ended on a fatal diagnostic: " + PAGETEXT(U.FATAL) + ". This page comes from the "
+           "site's own reading of the source.</p>\n";
+  if (!U.COMMENT.empty()) COMMENTBLOCK(OUT, U.COMMENT);
+  OUT += "<p>Source: ";
+  OUT += U.SOURCEPAGE.empty()
+             ? PAGETEXT(U.PATH)
+             : "<a href=\"" + LINKTARGET(U.SOURCEPAGE) + "\">" + PAGETEXT(U.PATH) + "</a>";
+  OUT += "</p>\n";
+  if (!U.USES.empty()) {
+    OUT += "<p>Uses: ";
+    for (std::size_t I = 0; I < U.USES.size(); ++I) {
+      const APIUSE& USE = U.USES[I];
+      if (I > 0) OUT += ", ";
+      OUT += USE.TARGET.empty() ? PAGETEXT(USE.NAME)
+                                : "<a href=\"" + LINKTARGET(USE.TARGET) + "\">" +
+                                      PAGETEXT(USE.NAME) + "</a>";
+    }
+    OUT += "</p>\n";
+  }
+  if (!U.NOTES.empty()) {
+    OUT += "<ul class=\"kavrin-notes\">\n";
+    for (const std::string& NOTE : U.NOTES) OUT += "<li>" + PAGETEXT(NOTE) + "</li>\n";
+    OUT += "</ul>\n";
+  }
+}
+
+}  // namespace
+
+bool RECORDTEXT(std::string_view TEXT) { return RECORDHEAD(TEXT); }
+
+void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
+  std::vector<APIHEAD> HEADS;
+  HEADS.reserve(U.ENTRIES.size());
+  for (const APIENTRY& E : U.ENTRIES)
+    HEADS.push_back(APIHEAD{E.KIND, E.NAME, E.OWNER, E.KIND == "type" && RECORDHEAD(E.TEXT)});
+  WRITEAPIPAGE(U, HEADS, [&](std::size_t K) { return U.ENTRIES[K]; }, C, OUT);
+}
+
+void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
+                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS& C,
+                  PAGEOUT& OUT) {
+  // Each entry of the unit's own with its members; the members that have no owner here stand
+  // in the last section.
+  const std::size_t N = HEADS.size();
+  std::vector<std::vector<std::size_t>> MEMBERS(N);
+  std::vector<std::size_t> IN[SECTIONS];
+  std::map<std::string_view, std::size_t> LASTOWNER;
+  for (std::size_t I = 0; I < N; ++I) {
+    const APIHEAD& E = HEADS[I];
+    if (E.OWNER.empty()) {
+      LASTOWNER[E.NAME] = I;
+      continue;
+    }
+    const auto AT = LASTOWNER.find(FIRSTNAMEOF(E.OWNER));
+    if (AT == LASTOWNER.end())
+      IN[OTHERS].push_back(I);
+    else
+      MEMBERS[AT->second].push_back(I);
+  }
+  for (std::size_t I = 0; I < N; ++I)
+    if (HEADS[I].OWNER.empty()) IN[SECTIONOF(HEADS[I], !MEMBERS[I].empty())].push_back(I);
+
+  CODEPAGEHEAD(OUT, U.ROOT, U.UNITNAME + " (API)", C);
+  UNITHEAD(OUT, U);
+  std::string CONTENTS;
+  for (int S = 0; S < SECTIONS; ++S)
+    if (!IN[S].empty())
+      CONTENTS += std::string("<li><a href=\"#") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] +
+                  "</a></li>\n";
+  if (!CONTENTS.empty())
+    OUT += "<nav aria-label=\"contents\">\n<ul>\n" + CONTENTS + "</ul>\n</nav>\n";
+  for (int S = 0; S < SECTIONS; ++S) {
+    if (IN[S].empty()) continue;
+    OUT += std::string("<h2 id=\"") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] + "</h2>\n";
+    for (const std::size_t I : IN[S]) {
+      const APIENTRY E = ENTRYAT(I);
+      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', MEMBERS[I], HEADS,
+            ENTRYAT);
+    }
+  }
+  OUT += CODEPAGEFOOT;
+}

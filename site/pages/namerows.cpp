@@ -1,0 +1,258 @@
+// The rows of the names, where each leads, and their pages.
+
+#include "site/pages/namerows.h"
+
+#include <algorithm>
+#include <map>
+
+#include "pascal/reader.h"
+#include "runtime/ascii.h"
+#include "site/pages/apirun.h"
+#include "site/pages/projectpages.h"
+
+namespace {
+
+// The byte C of a name as a file name or an anchor writes it in place of itself: "_" and two
+// lower-case hexadecimal digits.
+void HEXBYTE(std::string& S, char C) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  const auto B = static_cast<unsigned char>(C);
+  S += '_';
+  S += DIGITS[B >> 4];
+  S += DIGITS[B & 15];
+}
+
+// The anchor of a qualified name before its number, as the API page gives it.
+std::string ANCHORTEXT(std::string_view OWNER, std::string_view NAME) {
+  return ANCHORBASE(NAME, OWNER, false);
+}
+
+// How the qualified names of A and B compare byte by byte in small letters: below 0, 0 or above.
+int COMPAREBLIND(const QUALIFIEDPARTS& A, const QUALIFIEDPARTS& B) {
+  const std::string_view PA[3] = {A.OWNER, A.OWNER.empty() ? "" : ".", A.NAME};
+  const std::string_view PB[3] = {B.OWNER, B.OWNER.empty() ? "" : ".", B.NAME};
+  int KA = 0, KB = 0;
+  std::size_t IA = 0, IB = 0;
+  for (;;) {
+    while (KA < 3 && IA == PA[KA].size()) ++KA, IA = 0;
+    while (KB < 3 && IB == PB[KB].size()) ++KB, IB = 0;
+    if (KA == 3 || KB == 3) return (KA == 3 ? 0 : 1) - (KB == 3 ? 0 : 1);
+    const auto CA = static_cast<unsigned char>(SMALLLETTER(PA[KA][IA++]));
+    const auto CB = static_cast<unsigned char>(SMALLLETTER(PB[KB][IB++]));
+    if (CA != CB) return CA < CB ? -1 : 1;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of the anchors of R's declarations, at the same places: 1 for the first of each.
+std::vector<std::uint32_t> REPEATSOF(const UNITRESULT& R) {
+  std::vector<std::uint32_t> N;
+  N.reserve(R.DECLARATIONS.size());
+  std::map<std::string, std::uint32_t> SEEN;
+  for (const SITEDECLARATION& D : R.DECLARATIONS)
+    N.push_back(++SEEN[ANCHORTEXT(R.OWNEROF(D), R.NAMEOF(D))]);
+  return N;
+}
+
+}  // namespace
+
+std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_t REPEAT) {
+  return ANCHORTEXT(OWNER, NAME) + (REPEAT > 1 ? "-" + std::to_string(REPEAT) : "");
+}
+
+std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PAGE,
+                     std::string_view ANCHOR) {
+  if (COMPLETED && !PAGE.empty()) return LINKTARGET(FRAMEDLINK(REL, std::string(PAGE)));
+  return LINKTARGET(APIPAGEOF(REL)) + "#" + std::string(ANCHOR);
+}
+
+QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E) {
+  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER), R.APITEXT(R.API[E.DECL].NAME)};
+  return {R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
+}
+
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<NAMEREF> ORDER;
+  for (std::size_t I = 0; I < UNITS.size(); ++I) {
+    const UNITRESULT& R = RESULTS[I];
+    if (!UNITS[I].REFUSED.empty()) continue;
+    const auto UNIT = static_cast<std::uint32_t>(I);
+    if (R.READ) {
+      for (std::size_t J = 0; J < R.API.size(); ++J)
+        ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 1, R.API[J].KIND, true});
+      continue;
+    }
+    const std::vector<std::uint32_t> REPEATS = REPEATSOF(R);
+    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
+      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), REPEATS[J],
+                              R.DECLARATIONS[J].KIND, false});
+  }
+  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
+  std::sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
+    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
+    if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
+  });
+  return ORDER;
+}
+
+NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+              const NAMEREF& E) {
+  const UNITRESULT& R = RESULTS[E.UNIT];
+  const bool COMPLETED = R.AT == OUTCOME::COMPLETED;
+  if (E.API) {
+    const APIDECLARATION& A = R.API[E.DECL];
+    const std::string_view PAGE = A.DOCUMENTED ? R.PAGEOF(A) : std::string_view();
+    return NAMEROW{R.APITEXT(A.NAME),
+                   R.APITEXT(A.OWNER),
+                   PASCALKINDNAME(static_cast<PASCALKIND>(A.KIND)),
+                   R.APITEXT(A.COMMENT),
+                   TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, APIANCHOR(R, A)),
+                   E.UNIT,
+                   A.KIND,
+                   A.DOCUMENTED,
+                   COMPLETED && !PAGE.empty()};
+  }
+  const SITEDECLARATION& D = R.DECLARATIONS[E.DECL];
+  const std::string_view PAGE = D.DOCUMENTED ? R.PAGEOF(D) : std::string_view();
+  const std::string ANCHOR = ANCHOROF(R.OWNEROF(D), R.NAMEOF(D), E.REPEAT);
+  return NAMEROW{R.NAMEOF(D),
+                 R.OWNEROF(D),
+                 KINDNAME(static_cast<DECLARATIONKIND>(D.KIND)),
+                 {},
+                 TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, ANCHOR),
+                 E.UNIT,
+                 D.KIND,
+                 D.DOCUMENTED,
+                 COMPLETED && !PAGE.empty()};
+}
+
+std::vector<NAMEROW> NAMEROWS(const std::vector<UNIT>& UNITS,
+                              const std::vector<UNITRESULT>& RESULTS) {
+  std::vector<NAMEROW> ROWS;
+  for (const NAMEREF& E : NAMEORDER(UNITS, RESULTS)) ROWS.push_back(ROWOF(UNITS, RESULTS, E));
+  return ROWS;
+}
+
+std::string QUALIFIEDNAME(const NAMEROW& R) {
+  std::string S(R.OWNER);
+  if (!S.empty()) S += '.';
+  return S += R.NAME;
+}
+
+namespace {
+
+// The first N characters of the qualified name Q (fewer when it holds fewer), case-blind. No
+// character runs from one part into the next: "." is none's continuation.
+std::string PREFIXOF(const QUALIFIEDPARTS& Q, std::size_t N) {
+  std::string S;
+  const std::string_view PARTS[3] = {Q.OWNER, Q.OWNER.empty() ? "" : ".", Q.NAME};
+  for (std::string_view P : PARTS) {
+    for (; N > 0 && !P.empty(); --N) {
+      const std::size_t L = UTF8LENGTH(P);
+      S += SMALLLETTERS(P.substr(0, L == 0 ? 1 : L));
+      P.remove_prefix(L == 0 ? 1 : L);
+    }
+  }
+  return S;
+}
+
+// A folded prefix as a part of a file's name.
+std::string FILEPART(std::string_view PREFIX) {
+  std::string S;
+  for (const char C : PREFIX)
+    if ((C >= 'a' && C <= 'z') || (C >= '0' && C <= '9'))
+      S += C;
+    else
+      HEXBYTE(S, C);
+  return S;
+}
+
+// The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
+// DEPTH - 1 characters, onto pages of at most MOST rows each.
+struct SPLITTER {
+  const std::function<QUALIFIEDPARTS(std::size_t)>& NAMES;
+  std::size_t MOST;
+  std::vector<NAMESPAGE> PAGES;
+  std::string INITIAL;
+
+  void ADDPAGE(std::size_t FROM, std::size_t TO, const std::string& FIRST,
+               const std::string& LAST) {
+    const bool RANGE = FIRST != LAST;
+    PAGES.push_back({FROM, TO - FROM, FILEPART(FIRST) + (RANGE ? "-" + FILEPART(LAST) : ""),
+                     INITIAL, RANGE ? FIRST + "-" + LAST : FIRST});
+  }
+
+  // Rows FROM..TO of one spelling, on pages of MOST, the second and later numbered.
+  void SAMENAME(std::size_t FROM, std::size_t TO, const std::string& PREFIX) {
+    for (std::size_t AT = FROM, N = 1; AT < TO; AT += MOST, ++N) {
+      ADDPAGE(AT, std::min(TO, AT + MOST), PREFIX, PREFIX);
+      if (N > 1) PAGES.back().FILE += "." + std::to_string(N);
+    }
+  }
+
+  // Rows FROM..TO, more than MOST, that share their first DEPTH - 1 characters.
+  void SPLIT(std::size_t FROM, std::size_t TO, std::size_t DEPTH) {
+    // Characters that every row shares are no split: the first and last row share what all do.
+    while (PREFIXOF(NAMES(FROM), DEPTH) == PREFIXOF(NAMES(TO - 1), DEPTH) &&
+           PREFIXOF(NAMES(FROM), DEPTH).size() > PREFIXOF(NAMES(FROM), DEPTH - 1).size())
+      ++DEPTH;
+    if (PREFIXOF(NAMES(FROM), DEPTH) == PREFIXOF(NAMES(TO - 1), DEPTH))
+      return SAMENAME(FROM, TO, PREFIXOF(NAMES(FROM), DEPTH));
+    std::size_t PAGEFROM = FROM;  // the rows gathered for the next page
+    std::string FIRST, LAST;
+    for (std::size_t AT = FROM; AT < TO;) {
+      const std::string P = PREFIXOF(NAMES(AT), DEPTH);
+      std::size_t END = AT + 1;
+      while (END < TO && PREFIXOF(NAMES(END), DEPTH) == P) ++END;
+      if (END - PAGEFROM > MOST && PAGEFROM < AT) {
+        ADDPAGE(PAGEFROM, AT, FIRST, LAST);
+        PAGEFROM = AT;
+      }
+      if (END - AT > MOST) {
+        SPLIT(AT, END, DEPTH + 1);
+        PAGEFROM = END;
+      } else {
+        if (PAGEFROM == AT) FIRST = P;
+        LAST = P;
+      }
+      AT = END;
+    }
+    if (PAGEFROM < TO) ADDPAGE(PAGEFROM, TO, FIRST, LAST);
+  }
+};
+
+}  // namespace
+
+std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}, NAME}, 1); }
+std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }
+
+std::vector<NAMESPAGE> SPLITNAMES(const std::vector<std::string>& QUALIFIED, std::size_t MOST) {
+  return SPLITNAMES(
+      QUALIFIED.size(), [&](std::size_t I) { return QUALIFIEDPARTS{{}, QUALIFIED[I]}; }, MOST);
+}
+
+std::vector<NAMESPAGE> SPLITNAMES(std::size_t COUNT,
+                                  const std::function<QUALIFIEDPARTS(std::size_t)>& AT,
+                                  std::size_t MOST) {
+  SPLITTER S{AT, MOST, {}, {}};
+  for (std::size_t FROM = 0; FROM < COUNT;) {
+    S.INITIAL = PREFIXOF(AT(FROM), 1);
+    std::size_t END = FROM + 1;
+    while (END < COUNT && PREFIXOF(AT(END), 1) == S.INITIAL) ++END;
+    const std::size_t FIRSTPAGE = S.PAGES.size();
+    if (END - FROM <= MOST)
+      S.ADDPAGE(FROM, END, S.INITIAL, S.INITIAL);
+    else
+      S.SPLIT(FROM, END, 2);
+    for (std::size_t K = FIRSTPAGE; K < S.PAGES.size(); ++K)
+      if (S.PAGES[K].FILE.size() > 100)
+        S.PAGES[K].FILE = FILEPART(S.INITIAL) + ".p" + std::to_string(K - FIRSTPAGE + 1);
+    FROM = END;
+  }
+  return S.PAGES;
+}

@@ -1,0 +1,134 @@
+// The search code and its data, in parts.
+
+#include "site/pages/search.h"
+
+#include <map>
+
+#include "site/pages/assets.h"
+#include "site/pages/indexjson.h"
+#include "site/pages/projectpages.h"
+
+namespace {
+
+// The kinds the parts name, in the order of their numbers, and each one's place within a group
+// of results: types 0, constants and variables 1, members and routines 2.
+constexpr const char* KINDS[] = {"constant",    "type",       "variable", "object type",
+                                 "field",       "constructor", "destructor", "method",
+                                 "procedure",   "function",   "operator", "property",
+                                 "record",      "interface"};
+constexpr int PLACES[] = {1, 0, 1, 0, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0};
+
+// The number of the kind named KIND, or that of "method" for one the table does not know.
+int KINDNUMBER(std::string_view KIND) {
+  for (int I = 0; I < static_cast<int>(std::size(KINDS)); ++I)
+    if (KIND == KINDS[I]) return I;
+  return 7;
+}
+
+// Whether S is all UTF-8.
+bool WHOLEUTF8(std::string_view S) {
+  while (!S.empty()) {
+    const std::size_t N = UTF8LENGTH(S);
+    if (N == 0) return false;
+    S.remove_prefix(N);
+  }
+  return true;
+}
+
+// The place of TEXT in the table of distinct texts, from 1, or 0 for an empty TEXT.
+std::uint32_t PLACEIN(std::map<std::string, std::uint32_t>& PLACES,
+                      std::vector<std::string>& TABLE, const std::string& TEXT) {
+  if (TEXT.empty()) return 0;
+  const auto [AT, NEW] = PLACES.emplace(TEXT, static_cast<std::uint32_t>(TABLE.size() + 1));
+  if (NEW) TABLE.push_back(TEXT);
+  return AT->second;
+}
+
+// The JSON strings of V joined by commas.
+void TEXTS(PAGEOUT& S, const std::vector<std::string>& V) {
+  for (std::size_t I = 0; I < V.size(); ++I) {
+    if (I > 0) S += ',';
+    S += JSONTEXT(V[I]);
+  }
+}
+
+// Writes the part of the rows FROM..TO, the part numbered K.
+void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_t TO, PAGEOUT& S) {
+  std::vector<std::string> OWNERNAMES, FRAMESETS;
+  std::map<std::string, std::uint32_t> OWNERPLACE, FRAMESETPLACE;
+  std::string OWNERS, UNITS, PAGES, ANCHORS, COMMENTS, KINDCHARS, DOCUMENTED;
+  S += "KAVRIN2APART(" + std::to_string(K) + ", {\"names\": [";
+  for (std::size_t I = FROM; I < TO; ++I) {
+    const NAMEROW R = P.ROW(I);
+    const std::string AT = std::to_string(I - FROM);
+    const char* const COMMA = I > FROM ? "," : "";
+    S += COMMA;
+    S += JSONTEXT(R.NAME);
+    OWNERS += COMMA + std::to_string(PLACEIN(OWNERPLACE, OWNERNAMES, std::string(R.OWNER)));
+    UNITS += COMMA + std::to_string(R.UNIT);
+    KINDCHARS += static_cast<char>('0' + KINDNUMBER(R.KIND));
+    DOCUMENTED += R.DOCUMENTED ? '1' : '0';
+    PAGES += COMMA + std::to_string(R.TAGPAGE ? PLACEIN(FRAMESETPLACE, FRAMESETS, R.TARGET) : 0);
+    // An anchor that the name alone does not give: a number, or a name that is not all UTF-8.
+    const std::size_t HASH = R.TARGET.find('#');
+    if (!R.TAGPAGE && HASH != std::string::npos &&
+        (R.TARGET.find('-', HASH) != std::string::npos || !WHOLEUTF8(R.OWNER) ||
+         !WHOLEUTF8(R.NAME)))
+      ANCHORS += (ANCHORS.empty() ? "" : ",") + AT + "," + JSONTEXT(R.TARGET.substr(HASH + 1));
+    if (!R.COMMENT.empty())
+      COMMENTS += (COMMENTS.empty() ? "" : ",") + AT + "," + JSONTEXT(R.COMMENT);
+  }
+  S += "],\n\"ownernames\": [";
+  TEXTS(S, OWNERNAMES);
+  S += "],\n\"owners\": [" + OWNERS + "],\n\"kinds\": \"" + KINDCHARS + "\",\n\"units\": [" +
+       UNITS + "],\n\"documented\": \"" + DOCUMENTED + "\",\n\"framesets\": [";
+  TEXTS(S, FRAMESETS);
+  S += "],\n\"pages\": [" + PAGES + "],\n\"anchors\": [" + ANCHORS + "],\n\"comments\": [" +
+       COMMENTS + "]});\n";
+}
+
+}  // namespace
+
+std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
+  std::vector<SEARCHPART> PARTS;
+  for (const NAMESPAGE& G :
+       SPLITNAMES(P.ROWS.size(), [&](std::size_t I) { return P.PARTS(I); }, SEARCHPARTROWS))
+    PARTS.push_back({G.FROM, G.FROM + G.COUNT, G.INITIAL, G.PREFIXES,
+                     "kavrin2a-search/" + G.FILE + ".js"});
+  return PARTS;
+}
+
+void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, PAGEOUT& S) {
+  S += "var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [";
+  for (std::size_t I = 0; I < P.UNITS.size(); ++I) {
+    S += I > 0 ? ",\n" : "\n";
+    const UNIT& U = P.UNITS[I];
+    const std::string& NAME = P.RESULTS[I].UNITNAME;
+    S += "{\"name\": " + JSONTEXT(NAME.empty() ? U.REL : NAME) + ", \"api\": " +
+         (U.REFUSED.empty() ? JSONTEXT(LINKTARGET(APIPAGEOF(U.REL))) : std::string("null")) +
+         "}";
+  }
+  S += "],\n\"kinds\": [";
+  for (std::size_t I = 0; I < std::size(KINDS); ++I)
+    S += std::string(I > 0 ? "," : "") + "\"" + KINDS[I] + "\"";
+  S += "],\n\"places\": [";
+  for (std::size_t I = 0; I < std::size(PLACES); ++I)
+    S += (I > 0 ? "," : "") + std::to_string(PLACES[I]);
+  S += "],\n\"parts\": [";
+  for (std::size_t I = 0; I < PARTS.size(); ++I)
+    S += std::string(I > 0 ? ",\n" : "\n") + "{\"initial\": " + JSONTEXT(PARTS[I].INITIAL) +
+         ", \"prefixes\": " + JSONTEXT(PARTS[I].PREFIXES) +
+         ", \"script\": " + JSONTEXT(PARTS[I].SCRIPT) +
+         ", \"count\": " + std::to_string(PARTS[I].TO - PARTS[I].FROM) + "}";
+  S += "],\n\"count\": " + std::to_string(P.ROWS.size()) + "};\n";
+}
+
+void WRITESEARCHPART(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, std::size_t K,
+                     PAGEOUT& OUT) {
+  WRITEPART(P, K, PARTS[K].FROM, PARTS[K].TO, OUT);
+}
+
+std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
+  const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
+  return GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(P, SEARCHPARTS(P), OUT); });
+}
