@@ -4,21 +4,35 @@
 #include "pascal/declarations.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 
 #include "model/lines.h"
 #include "model/records.h"
 #include "model/text.h"
+#include "pascal/lexer.h"
+#include "pascal/reader.h"
+#include "pascal/words.h"
 #include "runtime/ascii.h"
 #include "runtime/bytes.h"
 
+namespace {
+// The kinds coverage counts are the reader's first eight, in the same order.
+constexpr bool SAMEKIND(DECLARATIONKIND A, PASCALKIND B) {
+  return static_cast<int>(A) == static_cast<int>(B);
+}
+}  // namespace
+static_assert(SAMEKIND(DECLARATIONKIND::CONSTANT, PASCALKIND::CONSTANT) &&
+              SAMEKIND(DECLARATIONKIND::TYPE, PASCALKIND::TYPE) &&
+              SAMEKIND(DECLARATIONKIND::VARIABLE, PASCALKIND::VARIABLE) &&
+              SAMEKIND(DECLARATIONKIND::OBJECTTYPE, PASCALKIND::OBJECTTYPE) &&
+              SAMEKIND(DECLARATIONKIND::FIELD, PASCALKIND::FIELD) &&
+              SAMEKIND(DECLARATIONKIND::CONSTRUCTOR, PASCALKIND::CONSTRUCTOR) &&
+              SAMEKIND(DECLARATIONKIND::DESTRUCTOR, PASCALKIND::DESTRUCTOR) &&
+              SAMEKIND(DECLARATIONKIND::METHOD, PASCALKIND::METHOD));
+
 std::string_view KINDNAME(DECLARATIONKIND KIND) {
-  static constexpr std::string_view NAMES[] = {"constant",    "type",       "variable",
-                                               "object type", "field",      "constructor",
-                                               "destructor",  "method"};
-  return NAMES[static_cast<int>(KIND)];
+  return PASCALKINDNAME(static_cast<PASCALKIND>(KIND));
 }
 
 SHOWING SHOWNDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
@@ -57,128 +71,7 @@ SHOWING SHOWNDECLARATIONS(std::span<const DECLARATION> DECLARATIONS,
 
 namespace {
 
-// The words the parser turns on. Any other name, and a name written with "&" in front, is
-// WORDNONE.
-enum WORD : std::uint8_t {
-  WORDNONE,
-  WORDABSTRACT,
-  WORDAUTOMATED,
-  WORDBEGIN,
-  WORDBITPACKED,
-  WORDCLASS,
-  WORDCONST,
-  WORDCONSTRUCTOR,
-  WORDCPPCLASS,
-  WORDDESTRUCTOR,
-  WORDDISPINTERFACE,
-  WORDEND,
-  WORDEXPORTS,
-  WORDEXTERNAL,
-  WORDFINALIZATION,
-  WORDFOR,
-  WORDFUNCTION,
-  WORDGENERIC,
-  WORDHELPER,
-  WORDIMPLEMENTATION,
-  WORDINITIALIZATION,
-  WORDINTERFACE,
-  WORDLABEL,
-  WORDLIBRARY,
-  WORDNAME,
-  WORDOBJCCATEGORY,
-  WORDOBJCCLASS,
-  WORDOBJCPROTOCOL,
-  WORDOBJECT,
-  WORDOF,
-  WORDOPERATOR,
-  WORDPACKAGE,
-  WORDPACKED,
-  WORDPRIVATE,
-  WORDPROCEDURE,
-  WORDPROGRAM,
-  WORDPROPERTY,
-  WORDPROTECTED,
-  WORDPUBLIC,
-  WORDPUBLISHED,
-  WORDRECORD,
-  WORDRESOURCESTRING,
-  WORDSEALED,
-  WORDSPECIALIZE,
-  WORDSTRICT,
-  WORDTHREADVAR,
-  WORDTYPE,
-  WORDUNIT,
-  WORDUSES,
-  WORDVAR,
-  WORDCOUNT
-};
-
-// The spelling of each word in small letters, in the order of WORD.
-constexpr std::array<std::string_view, WORDCOUNT> SPELLINGS = {
-    "", "abstract", "automated", "begin", "bitpacked", "class", "const", "constructor", "cppclass",
-    "destructor", "dispinterface", "end", "exports", "external", "finalization", "for",
-    "function", "generic", "helper", "implementation", "initialization", "interface", "label",
-    "library", "name", "objccategory", "objcclass", "objcprotocol", "object", "of", "operator",
-    "package", "packed", "private", "procedure", "program", "property", "protected", "public",
-    "published", "record", "resourcestring", "sealed", "specialize", "strict", "threadvar",
-    "type", "unit", "uses", "var"};
-
-constexpr int LONGESTWORD = 14;
-
 constexpr std::string_view STARCLOSE = "*)";
-
-// The words by length: those of length N are BYLENGTH[FIRSTOFLENGTH[N] .. FIRSTOFLENGTH[N + 1]).
-struct WORDTABLE {
-  std::array<std::uint8_t, LONGESTWORD + 2> FIRSTOFLENGTH{};
-  std::array<std::uint8_t, WORDCOUNT> BYLENGTH{};
-};
-
-constexpr WORDTABLE MAKEWORDTABLE() {
-  WORDTABLE T;
-  int K = 0;
-  for (int N = 0; N <= LONGESTWORD; ++N) {
-    T.FIRSTOFLENGTH[N] = static_cast<std::uint8_t>(K);
-    for (int W = 1; W < WORDCOUNT; ++W)
-      if (static_cast<int>(SPELLINGS[W].size()) == N)
-        T.BYLENGTH[K++] = static_cast<std::uint8_t>(W);
-  }
-  T.FIRSTOFLENGTH[LONGESTWORD + 1] = static_cast<std::uint8_t>(K);
-  return T;
-}
-
-constexpr WORDTABLE WORDS = MAKEWORDTABLE();
-
-// The bytes that may stand in a name after its first: letters, digits and "_", and the bytes
-// above 127, so that a name with a letter of a code page or of UTF-8 in it is one name, as the
-// core's pages show it.
-constexpr std::array<bool, 256> MAKENAMEBYTES() {
-  std::array<bool, 256> T{};
-  for (int C = 'a'; C <= 'z'; ++C) T[C] = T[C - 'a' + 'A'] = true;
-  for (int C = '0'; C <= '9'; ++C) T[C] = true;
-  for (int C = 128; C < 256; ++C) T[C] = true;
-  T['_'] = true;
-  return T;
-}
-
-constexpr std::array<bool, 256> NAMEBYTES = MAKENAMEBYTES();
-
-bool NAMEBYTE(char C) { return NAMEBYTES[static_cast<unsigned char>(C)]; }
-bool NAMESTART(char C) { return NAMEBYTE(C) && (C < '0' || C > '9'); }
-
-// The word that the name S is, in any letter case, or WORDNONE. A name's bytes are letters,
-// digits, "_" and bytes above 127, so a byte with bit 5 set equals a small letter exactly when it
-// is that letter in either case.
-WORD WORDCALLED(std::string_view S) {
-  if (S.size() < 2 || S.size() > LONGESTWORD) return WORDNONE;
-  const int N = static_cast<int>(S.size());
-  for (int K = WORDS.FIRSTOFLENGTH[N]; K < WORDS.FIRSTOFLENGTH[N + 1]; ++K) {
-    const std::string_view W = SPELLINGS[WORDS.BYLENGTH[K]];
-    int I = 0;
-    while (I < N && (S[I] | 0x20) == W[I]) ++I;
-    if (I == N) return static_cast<WORD>(WORDS.BYLENGTH[K]);
-  }
-  return WORDNONE;
-}
 
 enum TOKENKIND : std::uint8_t {
   TOKENEND,     // past the last line read, or the word "implementation"
@@ -189,8 +82,9 @@ enum TOKENKIND : std::uint8_t {
 
 struct TOKEN {
   TOKENKIND KIND;
-  WORD IS;      // the word of a TOKENNAME
-  char SYMBOL;  // the character of a TOKENSYMBOL
+  PASCALWORD IS;  // the word of a TOKENNAME
+  bool SOFT;      // whether IS is a word only where the syntax makes it one (SOFTWORD)
+  char SYMBOL;    // the character of a TOKENSYMBOL
   int LINE;     // 1-based
   std::string_view TEXT;
 };
@@ -264,22 +158,22 @@ bool TOKENREADER::SKIPSPACE() {
 }
 
 TOKEN TOKENREADER::READ() {
-  if (!SKIPSPACE()) return {TOKENEND, WORDNONE, 0, LAST, {}};
+  if (!SKIPSPACE()) return {TOKENEND, WORDNONE, false, 0, LAST, {}};
   const char* const FROM = P;
   const char* const STOP = END;
   const char* AT = FROM + 1;
   const char C = *FROM;
-  const auto MADE = [&](TOKENKIND KIND, WORD IS = WORDNONE, char SYMBOL = 0) {
+  const auto MADE = [&](TOKENKIND KIND, WORDINFO W = {WORDNONE, false, false}, char SYMBOL = 0) {
     P = AT;
-    return TOKEN{KIND, IS, SYMBOL, ROW + 1,
+    return TOKEN{KIND, W.WORD, SOFTWORD(W), SYMBOL, ROW + 1,
                  std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
   };
   if (NAMESTART(C) || (C == '&' && AT < STOP && NAMESTART(*AT))) {
     while (AT < STOP && NAMEBYTE(*AT)) ++AT;
     if (C == '&') return MADE(TOKENNAME);  // a word written as a name
-    const WORD W = WORDCALLED(std::string_view(FROM, static_cast<std::size_t>(AT - FROM)));
-    if (W == WORDIMPLEMENTATION)  // the end, which holds the word
-      return {TOKENEND, WORDNONE, 0, ROW + 1,
+    const WORDINFO W = LOOKUPWORD(std::string_view(FROM, static_cast<std::size_t>(AT - FROM)));
+    if (W.WORD == WORDIMPLEMENTATION)  // the end, which holds the word
+      return {TOKENEND, WORDNONE, false, 0, ROW + 1,
               std::string_view(FROM, static_cast<std::size_t>(AT - FROM))};
     return MADE(TOKENNAME, W);
   }
@@ -301,7 +195,7 @@ TOKEN TOKENREADER::READ() {
       ++AT;
     return MADE(TOKENVALUE);
   }
-  return MADE(TOKENSYMBOL, WORDNONE, C);
+  return MADE(TOKENSYMBOL, {WORDNONE, false, false}, C);
 }
 
 // Where a statement of a type or object body stands: among fields, or in a type or const
@@ -331,6 +225,13 @@ class SCANNER {
  private:
   enum SECTION : std::uint8_t { NOSECTION, CONSTSECTION, TYPESECTION, VARSECTION };
 
+  // Takes the word W at T when it opens a section (AT tells which) or begins what declares
+  // nothing counted (a routine, the heading, a uses clause ...), which is passed over: true then.
+  bool UNITSECTION(PASCALWORD W, SECTION& AT);
+  // Reads the declaration at T that no word begins, in section AT: a constant, variables or a
+  // type, each counted; an attribute or anything else passed over.
+  void UNITMEMBER(SECTION AT);
+
   void NEXT() {
     T = AHEAD;
     if (AHEAD.KIND != TOKENEND) AHEAD = READER.READ();
@@ -340,8 +241,8 @@ class SCANNER {
   // The word of the token, or WORDNONE for a word that is no reserved word and stands as a
   // declared name: one followed by ":", "," or "=" ("Name: string", "Public = 3"), unless it is
   // an operator's heading ("operator := (V: word): T", "operator = (A, B: T): boolean").
-  WORD WORDHERE() const {
-    if (T.KIND != TOKENNAME || !DIRECTIVE(T.IS)) return T.IS;
+  PASCALWORD WORDHERE() const {
+    if (T.KIND != TOKENNAME || !T.SOFT) return T.IS;
     if (T.IS == WORDOPERATOR && OPERATORHEADING()) return T.IS;
     if (AHEADSYMBOL(':') || AHEADSYMBOL(',') || AHEADSYMBOL('=')) return WORDNONE;
     return T.IS;
@@ -351,34 +252,6 @@ class SCANNER {
   // its ")" (an enumeration "(A, B)" holds none). Only the next tokens are looked at, so that
   // the scan stays linear.
   bool OPERATORHEADING() const;
-  // Whether W is a word only where the syntax makes it one, and may be a name elsewhere.
-  static bool DIRECTIVE(WORD W) {
-    switch (W) {
-      case WORDABSTRACT: case WORDAUTOMATED: case WORDCPPCLASS: case WORDEXTERNAL:
-      case WORDGENERIC: case WORDHELPER: case WORDNAME: case WORDOBJCCATEGORY:
-      case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOPERATOR: case WORDPACKAGE:
-      case WORDPRIVATE: case WORDPROTECTED: case WORDPUBLIC: case WORDPUBLISHED:
-      case WORDSEALED: case WORDSPECIALIZE: case WORDSTRICT:
-        return true;
-      default:
-        return false;
-    }
-  }
-  // Whether W begins a structured type, which may have a body through "end".
-  static bool STRUCTUREWORD(WORD W) {
-    switch (W) {
-      case WORDCLASS: case WORDOBJECT: case WORDRECORD: case WORDINTERFACE:
-      case WORDDISPINTERFACE: case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOBJCCATEGORY:
-      case WORDCPPCLASS:
-        return true;
-      default:
-        return false;
-    }
-  }
-  static bool ROUTINEWORD(WORD W) {
-    return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
-           W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
-  }
   // Whether the "class" or "generic" at T begins a member of a body ("class var", "generic
   // class function") rather than a type.
   bool CLASSMEMBER() const {
@@ -412,6 +285,15 @@ class SCANNER {
   bool HERITAGE(bool& ANCESTORS);
   // The members of a body, through its "end"; those of object type OWNER are counted.
   void BODY(const TOKEN* OWNER);
+  // Takes the word W at T when it opens a section of a body ("private", "var", "type", "const"
+  // ...; AT tells which) or is the "class" or "generic" of a member: true then.
+  bool BODYSECTION(PASCALWORD W, MEMBERSECTION& AT);
+  // Reads the routine or property that W begins, counting the constructors, destructors and
+  // methods of OWNER: true then, with AT back among the fields.
+  bool BODYROUTINE(PASCALWORD W, const TOKEN* OWNER, MEMBERSECTION& AT);
+  // Reads the member at T that no word begins, in section AT: fields of OWNER, counted; a type
+  // declaration, not counted; the head of the body given again; anything else passed over.
+  void BODYMEMBER(const TOKEN* OWNER, MEMBERSECTION AT);
   // Passes over "TFoo = object(TBase)" among the members of a body, which is the head of the body
   // once more, as the other branch of a conditional directive gives it: the members that follow
   // belong to the body.
@@ -609,7 +491,7 @@ SHAPE SCANNER::STRUCTURED(const TOKEN* NAME, bool COUNT) {
 
 bool SCANNER::HERITAGE(bool& ANCESTORS) {
   for (;;) {
-    const WORD W = WORDHERE();
+    const PASCALWORD W = WORDHERE();
     if (SYMBOL('(')) {
       ANCESTORS = true;
       SKIPGROUP();
@@ -656,140 +538,133 @@ void SCANNER::ROUTINE(DECLARATIONKIND KIND, const TOKEN* OWNER) {
 void SCANNER::BODY(const TOKEN* OWNER) {
   MEMBERSECTION AT = AMONGFIELDS;
   while (T.KIND != TOKENEND) {
-    switch (WORDHERE()) {
-      case WORDEND:
-        NEXT();
-        return;
-      case WORDSTRICT:
-      case WORDPRIVATE:
-      case WORDPROTECTED:
-      case WORDPUBLIC:
-      case WORDPUBLISHED:
-      case WORDAUTOMATED:
-      case WORDVAR:
-      case WORDTHREADVAR:
-        AT = AMONGFIELDS;
-        NEXT();
-        continue;
-      case WORDTYPE:
-        AT = AMONGTYPES;
-        NEXT();
-        continue;
-      case WORDCONST:
-      case WORDRESOURCESTRING:
-        AT = AMONGCONSTS;
-        NEXT();
-        continue;
-      case WORDCLASS:  // "class var", "class function", "class property" ...
-      case WORDGENERIC:  // "generic function", "generic class function"
-        if (CLASSMEMBER()) {
-          NEXT();
-          continue;
-        }
-        break;
-      case WORDPROCEDURE:
-      case WORDFUNCTION:
-        AT = AMONGFIELDS;
-        ROUTINE(DECLARATIONKIND::METHOD, OWNER);
-        continue;
-      case WORDCONSTRUCTOR:
-        AT = AMONGFIELDS;
-        ROUTINE(DECLARATIONKIND::CONSTRUCTOR, OWNER);
-        continue;
-      case WORDDESTRUCTOR:
-        AT = AMONGFIELDS;
-        ROUTINE(DECLARATIONKIND::DESTRUCTOR, OWNER);
-        continue;
-      case WORDOPERATOR:
-      case WORDPROPERTY:
-        AT = AMONGFIELDS;
-        NEXT();
-        SKIPDECLARATION();
-        continue;
-      default:
-        break;
+    const PASCALWORD W = WORDHERE();
+    if (W == WORDEND) {
+      NEXT();
+      return;
     }
-    if (SYMBOL('[')) {  // an attribute, or an interface's identity
-      SKIPGROUP();
-    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
-      NAMELIST(DECLARATIONKIND::FIELD, OWNER, OWNER != nullptr);
-    } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && AHEADSYMBOL('=')) {
-      REPEATEDHEAD();
-    } else if (AT == AMONGTYPES && T.KIND == TOKENNAME) {
-      TYPEDECLARATION(false);
-    } else {
+    if (!BODYSECTION(W, AT) && !BODYROUTINE(W, OWNER, AT)) BODYMEMBER(OWNER, AT);
+  }
+}
+
+bool SCANNER::BODYSECTION(PASCALWORD W, MEMBERSECTION& AT) {
+  switch (W) {
+    case WORDSTRICT: case WORDPRIVATE: case WORDPROTECTED: case WORDPUBLIC: case WORDPUBLISHED:
+    case WORDAUTOMATED: case WORDVAR: case WORDTHREADVAR:
+      AT = AMONGFIELDS;
+      break;
+    case WORDTYPE:
+      AT = AMONGTYPES;
+      break;
+    case WORDCONST: case WORDRESOURCESTRING:
+      AT = AMONGCONSTS;
+      break;
+    case WORDCLASS:    // "class var", "class function", "class property" ...
+    case WORDGENERIC:  // "generic function", "generic class function"
+      if (!CLASSMEMBER()) return false;
+      break;
+    default:
+      return false;
+  }
+  NEXT();
+  return true;
+}
+
+bool SCANNER::BODYROUTINE(PASCALWORD W, const TOKEN* OWNER, MEMBERSECTION& AT) {
+  switch (W) {
+    case WORDPROCEDURE: case WORDFUNCTION:
+      ROUTINE(DECLARATIONKIND::METHOD, OWNER);
+      break;
+    case WORDCONSTRUCTOR:
+      ROUTINE(DECLARATIONKIND::CONSTRUCTOR, OWNER);
+      break;
+    case WORDDESTRUCTOR:
+      ROUTINE(DECLARATIONKIND::DESTRUCTOR, OWNER);
+      break;
+    case WORDOPERATOR: case WORDPROPERTY:
+      NEXT();
       SKIPDECLARATION();
-    }
+      break;
+    default:
+      return false;
+  }
+  AT = AMONGFIELDS;
+  return true;
+}
+
+void SCANNER::BODYMEMBER(const TOKEN* OWNER, MEMBERSECTION AT) {
+  if (SYMBOL('[')) {  // an attribute, or an interface's identity
+    SKIPGROUP();
+  } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+    NAMELIST(DECLARATIONKIND::FIELD, OWNER, OWNER != nullptr);
+  } else if (AT == AMONGFIELDS && T.KIND == TOKENNAME && AHEADSYMBOL('=')) {
+    REPEATEDHEAD();
+  } else if (AT == AMONGTYPES && T.KIND == TOKENNAME) {
+    TYPEDECLARATION(false);
+  } else {
+    SKIPDECLARATION();
   }
 }
 
 void SCANNER::UNITLEVEL() {
   SECTION AT = NOSECTION;
   while (T.KIND != TOKENEND) {
-    switch (WORDHERE()) {
-      case WORDCONST:
-      case WORDRESOURCESTRING:
-        AT = CONSTSECTION;
-        NEXT();
-        continue;
-      case WORDTYPE:
-        AT = TYPESECTION;
-        NEXT();
-        continue;
-      case WORDVAR:
-      case WORDTHREADVAR:
-        AT = VARSECTION;
-        NEXT();
-        continue;
-      case WORDINTERFACE:
-        AT = NOSECTION;
-        NEXT();
-        continue;
-      case WORDGENERIC:  // "generic function Max<T>(...)"
-        if (!ROUTINEWORD(AHEAD.IS)) break;
-        [[fallthrough]];
-      case WORDPROCEDURE:
-      case WORDFUNCTION:
-      case WORDOPERATOR:
-      case WORDCONSTRUCTOR:
-      case WORDDESTRUCTOR:
-      case WORDPROPERTY:
-      case WORDUNIT:
-      case WORDPROGRAM:
-      case WORDLIBRARY:
-      case WORDPACKAGE:
-      case WORDUSES:
-      case WORDLABEL:
-      case WORDEXPORTS:
-        AT = NOSECTION;
-        NEXT();
-        SKIPDECLARATION();
-        continue;
-      case WORDBEGIN:
-      case WORDINITIALIZATION:
-      case WORDFINALIZATION:
-        return;
-      case WORDEND:  // "end." ends the unit; any other "end" here stands alone
-        if (AHEADSYMBOL('.')) return;
-        NEXT();
-        continue;
-      default:
-        break;
+    const PASCALWORD W = WORDHERE();
+    if (W == WORDBEGIN || W == WORDINITIALIZATION || W == WORDFINALIZATION) return;
+    if (W == WORDEND) {  // "end." ends the unit; any other "end" here stands alone
+      if (AHEADSYMBOL('.')) return;
+      NEXT();
+      continue;
     }
-    if (AT == CONSTSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL('=') || AHEADSYMBOL(':'))) {
-      ADD(DECLARATIONKIND::CONSTANT, T, {});
+    if (!UNITSECTION(W, AT)) UNITMEMBER(AT);
+  }
+}
+
+bool SCANNER::UNITSECTION(PASCALWORD W, SECTION& AT) {
+  switch (W) {
+    case WORDCONST: case WORDRESOURCESTRING:
+      AT = CONSTSECTION;
+      break;
+    case WORDTYPE:
+      AT = TYPESECTION;
+      break;
+    case WORDVAR: case WORDTHREADVAR:
+      AT = VARSECTION;
+      break;
+    case WORDINTERFACE:
+      AT = NOSECTION;
+      break;
+    case WORDGENERIC:  // "generic function Max<T>(...)"
+      if (!ROUTINEWORD(AHEAD.IS)) return false;
+      [[fallthrough]];
+    case WORDPROCEDURE: case WORDFUNCTION: case WORDOPERATOR: case WORDCONSTRUCTOR:
+    case WORDDESTRUCTOR: case WORDPROPERTY: case WORDUNIT: case WORDPROGRAM: case WORDLIBRARY:
+    case WORDPACKAGE: case WORDUSES: case WORDLABEL: case WORDEXPORTS:
+      AT = NOSECTION;
       NEXT();
       SKIPDECLARATION();
-    } else if (AT == VARSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
-      NAMELIST(DECLARATIONKIND::VARIABLE, nullptr, true);
-    } else if ((AT == TYPESECTION || (AT == VARSECTION && AHEADSYMBOL('='))) &&
-               T.KIND == TOKENNAME) {
-      TYPEDECLARATION(true);  // a type among variables is taken as one all the same
-    } else if (SYMBOL('[')) {  // an attribute of the declaration that follows
-      SKIPGROUP();
-    } else {
-      SKIPDECLARATION();
-    }
+      return true;
+    default:
+      return false;
+  }
+  NEXT();
+  return true;
+}
+
+void SCANNER::UNITMEMBER(SECTION AT) {
+  if (AT == CONSTSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL('=') || AHEADSYMBOL(':'))) {
+    ADD(DECLARATIONKIND::CONSTANT, T, {});
+    NEXT();
+    SKIPDECLARATION();
+  } else if (AT == VARSECTION && T.KIND == TOKENNAME && (AHEADSYMBOL(':') || AHEADSYMBOL(','))) {
+    NAMELIST(DECLARATIONKIND::VARIABLE, nullptr, true);
+  } else if ((AT == TYPESECTION || (AT == VARSECTION && AHEADSYMBOL('='))) &&
+             T.KIND == TOKENNAME) {
+    TYPEDECLARATION(true);  // a type among variables is taken as one all the same
+  } else if (SYMBOL('[')) {  // an attribute of the declaration that follows
+    SKIPGROUP();
+  } else {
+    SKIPDECLARATION();
   }
 }
 

@@ -3,24 +3,11 @@
 #include "pascal/lexer.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
 
-constexpr std::array<bool, 256> MAKENAMEBYTES() {
-  std::array<bool, 256> T{};
-  for (int C = 'a'; C <= 'z'; ++C) T[C] = T[C - 'a' + 'A'] = true;
-  for (int C = '0'; C <= '9'; ++C) T[C] = true;
-  for (int C = 128; C < 256; ++C) T[C] = true;
-  T['_'] = true;
-  return T;
-}
-
-constexpr std::array<bool, 256> NAMEBYTES = MAKENAMEBYTES();
-
 bool DIGIT(char C) { return C >= '0' && C <= '9'; }
-bool NAMESTART(char C) { return NAMEBYTE(C) && !DIGIT(C); }
 bool HEXDIGIT(char C) {
   return DIGIT(C) || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
 }
@@ -31,8 +18,6 @@ int LINEENDS(std::string_view S, std::size_t FROM, std::size_t TO) {
 }
 
 }  // namespace
-
-bool NAMEBYTE(char C) { return NAMEBYTES[static_cast<unsigned char>(C)]; }
 
 PASCALLEXER::PASCALLEXER(std::string_view TEXT) : TEXT(TEXT) {
   if (TEXT.substr(0, 3) == "\xEF\xBB\xBF") AT = 3;

@@ -74,7 +74,16 @@ struct LEXSPAN {
 // each line break as a LINEBREAK.
 std::vector<LEXSPAN> LEXSPANS(std::string_view TEXT);
 
-// Whether C may stand in a name: letters, digits, "_" and the bytes above 127.
-bool NAMEBYTE(char C);
+// Whether C may stand in a name: letters, digits, "_" and the bytes above 127 (so that a name
+// with a letter of a code page or of UTF-8 in it is one name). Both the reader and the scanner of
+// what coverage counts test each byte of a name by it.
+inline bool NAMEBYTE(char C) {
+  const auto B = static_cast<unsigned char>(C);
+  return B >= 128 || static_cast<unsigned char>((B | 0x20) - 'a') < 26 ||
+         static_cast<unsigned char>(B - '0') < 10 || B == '_';
+}
+
+// Whether C may begin a name: a byte of a name that is not a digit.
+inline bool NAMESTART(char C) { return NAMEBYTE(C) && (C < '0' || C > '9'); }
 
 #endif  // KAVRIN2A_PASCAL_LEXER_H_

@@ -45,8 +45,6 @@ class PARSER {
   PASCALWORD WORDHERE();
   bool OPERATORHEADING();
   bool CLASSMEMBER() const;
-  static bool STRUCTUREWORD(PASCALWORD W);
-  static bool ROUTINEWORD(PASCALWORD W);
 
   // Adds a declaration named by token NAME (or by TEXT when it is not empty); its index.
   int ADD(PASCALKIND KIND, const TOKEN& NAME, const SCOPE& S, std::string_view TEXT = {});

@@ -134,3 +134,19 @@ WORDINFO LOOKUPWORD(std::string_view NAME) {
   }
   return {WORDNONE, false, false};
 }
+
+bool STRUCTUREWORD(PASCALWORD W) {
+  switch (W) {
+    case WORDCLASS: case WORDOBJECT: case WORDRECORD: case WORDINTERFACE:
+    case WORDDISPINTERFACE: case WORDOBJCCLASS: case WORDOBJCPROTOCOL: case WORDOBJCCATEGORY:
+    case WORDCPPCLASS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ROUTINEWORD(PASCALWORD W) {
+  return W == WORDPROCEDURE || W == WORDFUNCTION || W == WORDCONSTRUCTOR ||
+         W == WORDDESTRUCTOR || W == WORDOPERATOR || W == WORDPROPERTY;
+}

@@ -82,4 +82,19 @@ struct WORDINFO {
 // The word NAME is, in any letter case of A to Z; {WORDNONE, false, false} for any other name.
 WORDINFO LOOKUPWORD(std::string_view NAME);
 
+// Whether W is a word only where the syntax makes it one, and may elsewhere be a declared name
+// ("Public: Boolean", "Name = 3"): a word that Free Pascal does not reserve, and "operator", a
+// word only where an operator's heading follows.
+constexpr bool SOFTWORD(const WORDINFO& W) {
+  return W.WORD != WORDNONE && (!W.RESERVED || W.WORD == WORDOPERATOR);
+}
+
+// Whether W begins a structured type, which may have a body through "end": "class", "object",
+// "record", "interface", "dispinterface", "cppclass" and the three Objective-C kinds.
+bool STRUCTUREWORD(PASCALWORD W);
+
+// Whether W begins a routine or a property: "procedure", "function", "constructor",
+// "destructor", "operator" or "property".
+bool ROUTINEWORD(PASCALWORD W);
+
 #endif  // KAVRIN2A_PASCAL_WORDS_H_
