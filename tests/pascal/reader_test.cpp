@@ -111,6 +111,7 @@ TEST(PASCALREADER, FindsEachShapeOfDeclaration) {
        "function Twice(N: Integer): Integer; inline;\n"
        "operator + (const A, B: TColor): TColor;\n"
        "operator := (N: Integer): TColor;\n"
+       "property Current: Integer read GetCurrent;\n"
        "implementation\n"
        "procedure Hidden;\n",
        {"constant Max @5", "constant SHello @7", "type TColor @9", "type TProc @10",
@@ -118,7 +119,7 @@ TEST(PASCALREADER, FindsEachShapeOfDeclaration) {
         "constructor TFwd.Create public @17", "destructor TFwd.Destroy public @18",
         "method TFwd.GetX public @19", "property TFwd.X public @20", "variable A @23",
         "variable B @23", "variable T @25", "procedure Run @26", "procedure Run @27",
-        "function Twice @28", "operator + @29", "operator := @30"}},
+        "function Twice @28", "operator + @29", "operator := @30", "property Current @31"}},
       {"records, variant parts, interfaces, nested types, every visibility, helpers, generics",
        "unit R;\n"
        "interface\n"
@@ -153,6 +154,7 @@ TEST(PASCALREADER, FindsEachShapeOfDeclaration) {
        "    procedure Auto;\n"
        "  protected\n"
        "    procedure IShape.Area = MyArea;\n"
+       "    procedure Guarded;\n"
        "  end;\n"
        "  generic TList<T> = class\n"
        "    procedure Add(const Item: T);\n"
@@ -173,9 +175,10 @@ TEST(PASCALREADER, FindsEachShapeOfDeclaration) {
         "field TOuter.TInner.FDeep public @21", "constant TOuter.Limit strict private @24",
         "field TOuter.Count strict protected @26", "method TOuter.Make strict protected @27",
         "method TOuter.Show published @29", "method TOuter.Auto automated @31",
-        "object type TList @35", "method TList.Add public @36", "object type THelper @38",
-        "method THelper.Help public @39", "type TRecHelper @41",
-        "method TRecHelper.Str public @42"}},
+        "method TOuter.Guarded protected @34", "object type TList @36",
+        "method TList.Add public @37", "object type THelper @39",
+        "method THelper.Help public @40", "type TRecHelper @42",
+        "method TRecHelper.Str public @43"}},
       {"both branches of a conditional, words as names, externals, generic routines",
        "unit B;\n"
        "interface\n"
@@ -377,7 +380,8 @@ TEST(PASCALREADER, FollowsIncludeFilesAndNotesThoseNotRead) {
       "{$I missing.inc}\n"
       "(*$I secret.inc*)\n"
       "{$I f1.inc}\n"
-      "{$I nowhere}\n",
+      "{$I nowhere}\n"
+      "{$I foo}\n",
       INCLUDES);
   std::vector<std::string> R;
   for (const PASCALDECLARATION& D : U.DECLARATIONS) R.push_back(SHOWN(U, D));
@@ -386,7 +390,9 @@ TEST(PASCALREADER, FollowsIncludeFilesAndNotesThoseNotRead) {
   for (int I = 1; I <= MAXINCLUDEDEPTH; ++I)
     EXPECTED.push_back("constant C" + std::to_string(I) + " @1 in src/f" + std::to_string(I) +
                        ".inc");
+  EXPECTED.push_back("constant FromFoo @2 in src/foo.inc");  // read again where it stands again
   EXPECT_EQ(R, EXPECTED);
+  EXPECT_EQ(U.FILES.size(), 3u + MAXINCLUDEDEPTH);  // the unit, "a b.inc" and foo.inc once each
   std::vector<std::string> NOTES;
   for (const PASCALNOTE& N : U.NOTES)
     NOTES.push_back(U.FILES[static_cast<std::size_t>(N.FILE)].PATH + ":" +
