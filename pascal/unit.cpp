@@ -97,9 +97,8 @@ void PARSER::UNITLEVEL() {
   while (!T.END) {
     if (!PENDING) START = T;
     const PASCALWORD W = WORDHERE();
-    if (W == WORDBEGIN || W == WORDINITIALIZATION || W == WORDFINALIZATION) return;
-    if (W == WORDEND) {  // "end." ends the unit; any other "end" here stands alone
-      if (AHEADSYMBOL('.')) return;
+    if (BLOCKWORD(W) || (W == WORDEND && AHEADSYMBOL('.'))) return;  // the block, or "end."
+    if (W == WORDEND) {  // an "end" that stands alone here
       NEXT();
       continue;
     }

@@ -93,6 +93,12 @@ constexpr bool SOFTWORD(const WORDINFO& W) {
 // "record", "interface", "dispinterface", "cppclass" and the three Objective-C kinds.
 bool STRUCTUREWORD(PASCALWORD W);
 
+// Whether W, at a unit's level, opens the block after its declarations, where the reading of
+// its interface ends: "begin", "initialization" or "finalization".
+constexpr bool BLOCKWORD(PASCALWORD W) {
+  return W == WORDBEGIN || W == WORDINITIALIZATION || W == WORDFINALIZATION;
+}
+
 // Whether W begins a routine or a property: "procedure", "function", "constructor",
 // "destructor", "operator" or "property".
 bool ROUTINEWORD(PASCALWORD W);
