@@ -3,6 +3,7 @@
 #ifndef KAVRIN2A_PASCAL_LEXER_H_
 #define KAVRIN2A_PASCAL_LEXER_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -77,11 +78,15 @@ std::vector<LEXSPAN> LEXSPANS(std::string_view TEXT);
 // Whether C may stand in a name: letters, digits, "_" and the bytes above 127 (so that a name
 // with a letter of a code page or of UTF-8 in it is one name). Both the reader and the scanner of
 // what coverage counts test each byte of a name by it.
-inline bool NAMEBYTE(char C) {
-  const auto B = static_cast<unsigned char>(C);
-  return B >= 128 || static_cast<unsigned char>((B | 0x20) - 'a') < 26 ||
-         static_cast<unsigned char>(B - '0') < 10 || B == '_';
-}
+inline constexpr std::array<bool, 256> NAMEBYTES = [] {
+  std::array<bool, 256> T{};
+  for (int C = 'a'; C <= 'z'; ++C) T[C] = T[C - 'a' + 'A'] = true;
+  for (int C = '0'; C <= '9'; ++C) T[C] = true;
+  for (int C = 128; C < 256; ++C) T[C] = true;
+  T['_'] = true;
+  return T;
+}();
+inline bool NAMEBYTE(char C) { return NAMEBYTES[static_cast<unsigned char>(C)]; }
 
 // Whether C may begin a name: a byte of a name that is not a digit.
 inline bool NAMESTART(char C) { return NAMEBYTE(C) && (C < '0' || C > '9'); }
