@@ -74,6 +74,8 @@ class PARSER {
   void VARIANTPART(const SCOPE& S);
   void VARIANTFIELDS(const SCOPE& S);
   void REPEATEDHEAD();
+  // A routine or a property at T, of the unit or of a body alike (routines.cpp), its text from
+  // START (a "class" or "generic" before it) through its directives.
   void ROUTINE(PASCALKIND KIND, const SCOPE& S, const TOKEN& START);
   std::string OPERATORNAME();
   void PROPERTY(const SCOPE& S, const TOKEN& START);
