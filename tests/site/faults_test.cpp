@@ -289,7 +289,7 @@ COUNTEDRUN RUNCOUNTED(const fs::path& AT, const std::vector<std::string>& ARGS, 
     INSTALLPLATFORM(MACHINE);
     SETPROGRAMNAME("kavrin2a-site");
     COUNTEDSYSTEM SYSTEM;
-    SITE(MACHINE, SYSTEM);
+    HALT(SITE(MACHINE, SYSTEM));
   }
   const int STATUS = WAITORKILL(PID, HANGSECONDS);
   // A worker left behind by a kill is this process's now: it is gone before the files are read.
