@@ -45,7 +45,7 @@ struct [[nodiscard]] SITESTOP {
   FAILURE WHY;
   int STATUS = 0;
   SITESTOP() = default;
-  SITESTOP(FAILURE F) : WHY(std::move(F)) {}  // NOLINT: a failure stops the site as it is
+  SITESTOP(FAILURE F) : WHY(std::move(F)) {}  // not explicit: a failure stops the site as it is
   explicit operator bool() const { return WHY || STATUS != 0; }
 };
 
@@ -246,8 +246,8 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 // units' pages of the site's own are written by JOBS workers of MACHINE; a site that cannot go on
 // while they write, or is interrupted, stops there with its status, its message written.
 SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
-                  const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
+                   const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
+                   const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);

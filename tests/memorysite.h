@@ -329,7 +329,8 @@ struct MEMORYSITESYSTEM : SITESYSTEM {
     if (int E = T.LOOKAT(T.HERE, PATH, true, TO, KIND)) return E;
     // A path that ends in a folder's part ("/", "." or "..") leads to a folder or nowhere.
     const std::string LAST = PATH.substr(PATH.rfind('/') + 1);
-    if ((LAST.empty() || LAST == "." || LAST == "..") && KIND != NAMEKIND::DIRECTORY) return ENOTDIR;
+    if ((LAST.empty() || LAST == "." || LAST == "..") && KIND != NAMEKIND::DIRECTORY)
+      return ENOTDIR;
     RESOLVED = "/" + TO;
     return 0;
   }

@@ -44,10 +44,11 @@ int RUNWORKERS(SITESYSTEM& SYS, PLATFORM& MACHINE, const std::vector<UNIT>& UNIT
 // failed operation ends its worker with the status of the process's failures, the failure said
 // on standard error there (REPORTFAILURE); an interruption ends it with 128 + n. Answers 0 when
 // every job is done, else the status the site ends with: that of the worker's failure (FAILURE
-// stays empty, for it was said), 128 + n for an interruption, or SITEFAILED with FAILURE saying why ("OPERATION: REASON", WHAT(I) naming job I
-// in it) when no worker can be started or a worker is lost otherwise. Either way the workers
-// still at work are ended first; meanwhile an interruption of this process ends every one of them
-// before the process ends. MACHINE tells the reasons of the system's errors in FAILURE.
+// stays empty, for it was said), 128 + n for an interruption, or SITEFAILED with FAILURE saying
+// why ("OPERATION: REASON", WHAT(I) naming job I in it) when no worker can be started or a worker
+// is lost otherwise. Either way the workers still at work are ended first; meanwhile an
+// interruption of this process ends every one of them before the process ends. MACHINE tells the
+// reasons of the system's errors in FAILURE.
 int RUNJOBS(SITESYSTEM& SYS, PLATFORM& MACHINE, std::size_t COUNT, int JOBS,
             const std::function<void()>& BEGIN, const std::function<FAILURE(std::size_t)>& JOB,
             const std::function<std::string(std::size_t)>& WHAT, std::string& FAILURE);

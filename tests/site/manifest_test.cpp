@@ -559,9 +559,11 @@ TEST(MANIFEST, EachOperationOfTheFirstStepsThatFailsIsGivenBackAndTheListStaysWh
     MEMORYSITESYSTEM SYSTEM;
     MAKETORNSITE(SYSTEM);
     SYSTEM.T.FAILOP = COMPLETE.T.DONE[K].substr(0, COMPLETE.T.DONE[K].find(' '));
+    // The operation fails at its count among those of its kind.
+    const std::string KIND = SYSTEM.T.FAILOP + " ";
     SYSTEM.T.FAILCOUNT = static_cast<int>(
         std::count_if(COMPLETE.T.DONE.begin(), COMPLETE.T.DONE.begin() + static_cast<long>(K) + 1,
-                      [&](const std::string& OP) { return OP.starts_with(SYSTEM.T.FAILOP + " "); }));
+                      [&](const std::string& OP) { return OP.starts_with(KIND); }));
     EXPECT_EQ(R.STEP, TAKEFIRSTSTEPS(SYSTEM, {"c/index.htm"}, WHY)) << ROW;
     EXPECT_EQ(R.FAILED, WHY.OPERATION) << ROW;
     if (*R.STEP != '\0') {

@@ -633,7 +633,8 @@ TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
       {"WALKDOWN", 1, ESTALE, "open", "src/a"},
       {"WALKLIST", 2, EIO, "read", "src/a"},
       {"WALKUP", 1, ESTALE, "open", "src"},
-      {"WALKDOWN", 1, EACCES, "", ""},  // a folder below the top that may not be read is passed over
+      // A folder below the top that may not be read is passed over.
+      {"WALKDOWN", 1, EACCES, "", ""},
       {"WALKLIST", 2, EACCES, "", ""},
   };
   // The platform tells why a folder is passed over; it outlives the test, installed or not.
@@ -675,7 +676,8 @@ TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
   EXPECT_EQ(std::vector<std::string>({"PATHKIND src", "WALKOPEN src", "WALKLIST src",
                                       "WALKDOWN src/a", "WALKLIST src/a", "WALKUP src"}),
             std::vector<std::string>(SYSTEM.T.DONE.begin(), SYSTEM.T.DONE.begin() + 6));
-  for (std::size_t I = 6; I < SYSTEM.T.DONE.size(); ++I)
-    EXPECT_TRUE(SYSTEM.T.DONE[I].starts_with("OPENSOURCE ") || SYSTEM.T.DONE[I].starts_with("READ "))
-        << SYSTEM.T.DONE[I];
+  for (std::size_t I = 6; I < SYSTEM.T.DONE.size(); ++I) {
+    const std::string& OP = SYSTEM.T.DONE[I];
+    EXPECT_TRUE(OP.starts_with("OPENSOURCE ") || OP.starts_with("READ ")) << OP;
+  }
 }
