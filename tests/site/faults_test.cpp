@@ -33,6 +33,7 @@
 #include "runtime/process.h"
 #include "runtime/sitesystem.h"
 #include "site/main.h"
+#include "site/run/options.h"
 #include "tests/memorysite.h"
 #include "tests/siterun.h"
 
@@ -709,5 +710,36 @@ TEST(SITEFAULTS, AFaultOfTheSearchThatEndsTheRunComesBackToTheEntryWithTheSiteUn
     // Nothing but the search was done: no folder of the site opened, no worker asked for.
     for (const std::string& OP : SYSTEM.T.DONE)
       EXPECT_TRUE(OP.starts_with("PATHKIND ") || OP.starts_with("WALK")) << ROW << ": " << OP;
+  }
+}
+
+// The ends of a run that come before its search come back to the entry as well, with their
+// status and their lines, and nothing of the tree is touched: a wrong command line, an include
+// folder that is none, "--version".
+TEST(SITEFAULTS, AnEndBeforeTheSearchComesBackToTheEntry) {
+  const std::string USAGELINES(SYNOPSIS());
+  const struct {
+    std::vector<std::string> ARGS;
+    int STATUS;
+    std::string OUT, ERR;
+  } CASES[] = {
+      {{"-qq", "src"}, 2, "", "kavrin2a-site: unknown option \"-qq\"\n" + USAGELINES},
+      {{"--include-path", "one.pas", "src"},
+       2,
+       "",
+       "kavrin2a-site: \"--include-path\" wants a folder, not \"one.pas\"\n" + USAGELINES},
+      {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
+  };
+  for (const auto& C : CASES) {
+    MEMORYSITESYSTEM SYSTEM;
+    SYSTEM.PUT("src/kept.pas", KEPTAFTER);
+    SYSTEM.PUT("one.pas", GONE);
+    const MEMORYTREE BEFORE = SYSTEM.T;
+    CAPTUREDMACHINE M;
+    EXPECT_EQ(C.STATUS, RUNINPROCESS(M, SYSTEM, C.ARGS)) << C.ARGS[0];
+    EXPECT_EQ(C.OUT, M.OUT) << C.ARGS[0];
+    EXPECT_EQ(C.ERR, M.ERR) << C.ARGS[0];
+    EXPECT_EQ(BEFORE.FILES, SYSTEM.T.FILES) << C.ARGS[0];
+    EXPECT_EQ(BEFORE.FOLDERS, SYSTEM.T.FOLDERS) << C.ARGS[0];
   }
 }
