@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
   INSTALLPLATFORM(MACHINE);
   SETPROGRAMNAME("kavrin2a-site");
   POSIXSITESYSTEM SYSTEM;
-  SITE(MACHINE, SYSTEM);
+  HALT(SITE(MACHINE, SYSTEM));
 }

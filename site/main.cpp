@@ -39,8 +39,26 @@ namespace {
   return 2;
 }
 
-// Ends the run with the failed file operation F: its line on standard error and its exit status.
-[[noreturn]] void ENDFAILED(const FAILURE& F) { HALT(REPORTFAILURE(F)); }
+// What ends the site's run short: the failed file operation WHY, which the run's end reports, or
+// the exit STATUS of an end whose message is written already.
+struct [[nodiscard]] SITESTOP {
+  FAILURE WHY;
+  int STATUS = 0;
+  SITESTOP() = default;
+  SITESTOP(FAILURE F) : WHY(std::move(F)) {}  // not explicit: a failure stops the site as it is
+  explicit operator bool() const { return WHY || STATUS != 0; }
+};
+
+// A stop of the site with STATUS, its message written, or none for 0.
+SITESTOP STOPWITH(int STATUS) {
+  SITESTOP S;
+  S.STATUS = STATUS;
+  return S;
+}
+
+// The exit status of the stop S: its failed operation's, reported on standard error now, or its
+// own.
+int ENDOF(const SITESTOP& S) { return S.WHY ? REPORTFAILURE(S.WHY) : S.STATUS; }
 
 // The bytes of the settings file, read once into BYTES: FILE, or "kavrin.ini" when there is one
 // (none: no bytes); or the failed operation.
@@ -158,7 +176,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
     if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBPARTS.emplace_back(I, APIPART::ALL);
   std::string FAILURE;
   const int STATUS = RUNJOBS(
-      *S.SYS, JOBPARTS.size(), JOBS,
+      *S.SYS, MACHINE, JOBPARTS.size(), JOBS,
       [&] {
         // Temporary names and interruptions of the worker's own.
         INSTALLPLATFORM(MACHINE);
@@ -168,14 +186,18 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
         STAGER PAGES;
         std::string FOLDER;  // the folder last made for a file
         std::size_t STAGED = 0;
-        WRITEAPI(API, JOBPARTS[K].first, COLOURS,
-                 [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-                   if (auto WHY = MAKEFOLDEROF(S, DIR, NAME, FOLDER); WHY) ENDFAILED(WHY);
-                   if (auto WHY = STAGEOWNFILE(PAGES, DIR, NAME, WRITE); WHY) ENDFAILED(WHY);
-                   if (auto WHY = PUTAFEW(PAGES, DIR, ++STAGED); WHY) ENDFAILED(WHY);
-                 },
-                 JOBPARTS[K].second);
-        if (auto WHY = PUTSITEINPLACE(PAGES, DIR); WHY) ENDFAILED(WHY);
+        ::FAILURE WHY;  // the first failure: no file after it is written
+        const ::FAILURE READ = WRITEAPI(
+            API, JOBPARTS[K].first, COLOURS,
+            [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
+              if (!WHY) WHY = MAKEFOLDEROF(S, DIR, NAME, FOLDER);
+              if (!WHY) WHY = STAGEOWNFILE(PAGES, DIR, NAME, WRITE);
+              if (!WHY) WHY = PUTAFEW(PAGES, DIR, ++STAGED);
+            },
+            JOBPARTS[K].second);
+        if (READ) return READ;
+        if (WHY) return WHY;
+        return PUTSITEINPLACE(PAGES, DIR);
       },
       [&](std::size_t K) {
         return "write the pages of \"" + SHOWNNAME(UNITS[JOBPARTS[K].first].PATH) + "\"";
@@ -192,7 +214,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 [[nodiscard]] int DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                 const SITEFOLDER& S, const std::string& DIR,
                                 const std::string& SETTINGS, const READING& HOW,
-                                std::vector<UNITRESULT>& RESULTS) {
+                                PLATFORM& MACHINE, std::vector<UNITRESULT>& RESULTS) {
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
   std::string FAILURE;
@@ -209,7 +231,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
     }
   };
   const int STATUS = RUNWORKERS(
-      *S.SYS, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
+      *S.SYS, MACHINE, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
       [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
       &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
@@ -222,10 +244,10 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write. Gives back the failed operation that stopped it. The
 // units' pages of the site's own are written by JOBS workers of MACHINE; a site that cannot go on
-// while they write, or is interrupted, ends there, its message written.
-FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
-                  const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
-                  const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
+// while they write, or is interrupted, stops there with its status, its message written.
+SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
+                   const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
+                   const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -260,7 +282,7 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   }
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS))
-    HALT(STATUS);
+    return STOPWITH(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
             S.FILES, DIR, NAME,
@@ -314,62 +336,68 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, std:
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
-  SETFAILURESTATUS(SITEFAILED);  // a failure of the site's own steps, lack of memory included
-  std::set_new_handler(OUTOFMEMORY);
-  OPTIONS O;
-  const std::string WRONG = READOPTIONS(O);
-  if (!WRONG.empty()) HALT(REFUSE(WRONG, true));
-  if (O.HELP) {
-    WRITE(USAGE);
-    HALT(0);
-  }
-  if (O.VERSION) {
-    WRITELN("kavrin2a-site " KAVRIN2A_VERSION);
-    HALT(0);
-  }
-  for (const std::string& FOLDER : O.INCLUDEPATH) {
-    NAMEKIND KIND;
-    if (SYSTEM.PATHKIND(FOLDER, KIND, nullptr) != 0 || KIND != NAMEKIND::DIRECTORY)
-      HALT(REFUSE("\"--include-path\" wants a folder, not \"" + SHOWNNAME(FOLDER) + "\"", true));
-  }
+// The run of a site with the options O, from the search of its tree to the summary line: the exit
+// status the process ends with, the message of a run that stops short written.
+int MAKESITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM, const OPTIONS& O) {
   READING HOW;
   HOW.ROOTS = INCLUDEROOTSOF(SYSTEM, O.PATHS, O.INCLUDEPATH);
   const FOUND FOUNDUNITS = FINDUNITS(SYSTEM, O.PATHS, O.EXCLUDE);
-  if (FOUNDUNITS.WHY) ENDFAILED(FOUNDUNITS.WHY);
+  if (FOUNDUNITS.WHY) return REPORTFAILURE(FOUNDUNITS.WHY);
   HOW.UNITPATH = O.UNITPATH;
   HOW.NOSOURCE = O.NOSOURCE;
   const std::vector<UNIT>& UNITS = FOUNDUNITS.UNITS;
   const std::string CLASH = FOLDERCLASH(UNITS);
-  if (!CLASH.empty()) HALT(REFUSE(CLASH, false));
+  if (!CLASH.empty()) return REFUSE(CLASH, false);
   // The units and the project pages take the same bytes.
   std::string SETTINGS;
-  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) ENDFAILED(WHY);
+  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) return REPORTFAILURE(WHY);
   const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
   // The site's folder is locked from here until the process ends; a second run waits in
   // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   std::string REFUSED;
-  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) ENDFAILED(WHY);
-  if (!REFUSED.empty()) HALT(REFUSE(REFUSED, false));
+  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) return REPORTFAILURE(WHY);
+  if (!REFUSED.empty()) return REFUSE(REFUSED, false);
   // From here on the site's files are named in its folder, temporary files included.
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS();
   // The folder is the site's from now on.
-  if (auto WHY = READYLIST(S, O.DIR); WHY) ENDFAILED(WHY);
+  if (auto WHY = READYLIST(S, O.DIR); WHY) return REPORTFAILURE(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
   const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
   std::vector<UNITRESULT> RESULTS;
   if (const int STATUS = DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR,
-                                       SETTINGS, HOW, RESULTS))
-    HALT(STATUS);
+                                       SETTINGS, HOW, MACHINE, RESULTS))
+    return STATUS;
   CLOSELIST(S);
-  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); WHY)
-    ENDFAILED(WHY);
+  if (auto STOP = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); STOP)
+    return ENDOF(STOP);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
-  HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
+  return SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O);
+}
+
+}  // namespace
+
+int SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
+  SETFAILURESTATUS(SITEFAILED);  // a failure of the site's own steps, lack of memory included
+  std::set_new_handler(OUTOFMEMORY);
+  OPTIONS O;
+  const std::string WRONG = READOPTIONS(O);
+  if (!WRONG.empty()) return REFUSE(WRONG, true);
+  if (O.HELP) {
+    WRITE(USAGE);
+    return 0;
+  }
+  if (O.VERSION) {
+    WRITELN("kavrin2a-site " KAVRIN2A_VERSION);
+    return 0;
+  }
+  for (const std::string& FOLDER : O.INCLUDEPATH) {
+    NAMEKIND KIND;
+    if (SYSTEM.PATHKIND(FOLDER, KIND, nullptr) != 0 || KIND != NAMEKIND::DIRECTORY)
+      return REFUSE("\"--include-path\" wants a folder, not \"" + SHOWNNAME(FOLDER) + "\"", true);
+  }
+  return MAKESITE(MACHINE, SYSTEM, O);
 }

@@ -314,8 +314,8 @@ struct APISITE::READUNIT {
   }
 };
 
-std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
-  auto READ = std::make_unique<READUNIT>();
+FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
+  READ = std::make_unique<READUNIT>();
   READUNIT& W = *READ;
   W.I = I;
   const UNIT& U = UNITS[I];
@@ -335,7 +335,8 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   {
     std::string BYTES;
     // The site's steps fail on a source that its worker could read and it cannot.
-    if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES)) IOFAILURE("read", U.PATH, ERR);
+    if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES))
+      return FILEFAILURE("read", U.PATH, ERR);
     P = READPASCAL(BYTES, U.PATH, INCLUDES);
   }
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
@@ -387,7 +388,7 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
     if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
     W.PAGEFILES.push_back(K);
   }
-  return READ;
+  return {};
 }
 
 std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
@@ -477,18 +478,21 @@ SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
   return S;
 }
 
-UNITAPI APISITE::MAKE(std::size_t I) {
-  const std::unique_ptr<READUNIT> W = READAGAIN(I);
-  UNITAPI OUT = W->A;
+FAILURE APISITE::MAKE(std::size_t I, UNITAPI& OUT) {
+  std::unique_ptr<READUNIT> W;
+  if (auto WHY = READAGAIN(I, W); WHY) return WHY;
+  OUT = W->A;
   for (std::size_t K = 0; K < W->P.DECLARATIONS.size(); ++K)
     OUT.PAGE.ENTRIES.push_back(ENTRYOF(*W, K, true));
   for (const std::size_t K : W->PAGEFILES)
     OUT.SOURCES.emplace_back(SOURCEPAGEOF(W->SOURCES[K]), SOURCEOF(*W, K));
-  return OUT;
+  return {};
 }
 
-void APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE) {
-  const std::unique_ptr<READUNIT> W = READAGAIN(I);
+FAILURE APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C,
+                       const APISTAGE& STAGE) {
+  std::unique_ptr<READUNIT> W;
+  if (auto WHY = READAGAIN(I, W); WHY) return WHY;
   const UNITAPI& A = W->A;
   if (PART != APIPART::OTHERS) {
     const std::vector<APIHEAD> HEADS = HEADSOF(*W);
@@ -496,7 +500,7 @@ void APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const API
       WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
     });
   }
-  if (PART == APIPART::PAGE) return;
+  if (PART == APIPART::PAGE) return {};
   for (const std::size_t K : W->PAGEFILES) {
     const SOURCEPAGE S = SOURCEOF(*W, K);
     STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
@@ -505,6 +509,7 @@ void APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const API
     WRITEUNITJSON(A, W->P.DECLARATIONS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); },
                   OUT);
   });
+  return {};
 }
 
 void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
@@ -536,7 +541,7 @@ void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
   OUT += "]}\n";
 }
 
-void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
-              APIPART PART) {
-  if (SITE.HASPAGE(I)) SITE.WRITE(I, PART, C, STAGE);
+FAILURE WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+                 APIPART PART) {
+  return SITE.HASPAGE(I) ? SITE.WRITE(I, PART, C, STAGE) : FAILURE{};
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pascal/reader.h"
+#include "runtime/failure.h"
 #include "runtime/sitesystem.h"
 #include "site/pages/apipage.h"
 #include "site/includes.h"
@@ -110,10 +111,12 @@ class APISITE {
   long USEDUNIT(std::size_t I, std::string_view NAME) const;
   // Unit I read again and its pages made, in any order: a source page goes with the first unit
   // of the site's order that read its file in its worker.
-  UNITAPI MAKE(std::size_t I);
+  // Gives back the failed read of a source that its worker could read and this process cannot.
+  FAILURE MAKE(std::size_t I, UNITAPI& OUT);
   // Unit I read again and its files of PART written through STAGE, its entries and source pages
-  // each made as it is written: its API page, its source pages and its index file, in that order.
-  void WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE);
+  // each made as it is written: its API page, its source pages and its index file, in that order;
+  // or the failed read, as MAKE.
+  FAILURE WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
  private:
   struct FOUNDDECL {
@@ -122,7 +125,7 @@ class APISITE {
   };
   FOUNDDECL RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const;
   struct READUNIT;
-  std::unique_ptr<READUNIT> READAGAIN(std::size_t I);
+  FAILURE READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ);
   std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
   // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
   APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
@@ -143,8 +146,8 @@ class APISITE {
 };
 
 // Writes unit I's API page, source pages and index file, or those of PART (a unit without an API
-// page has none) through STAGE.
-void WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
+// page has none) through STAGE; or the failed read, as APISITE::WRITE.
+FAILURE WRITEAPI(APISITE& SITE, std::size_t I, const PAGECOLOURS& C, const APISTAGE& STAGE,
               APIPART PART = APIPART::ALL);
 
 #endif  // KAVRIN2A_SITE_PAGES_APIRUN_H_

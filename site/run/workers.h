@@ -1,4 +1,5 @@
-// The units documented by worker processes, each taking unit after unit.
+// The units documented, and their pages written, by worker processes, each taking unit after
+// unit, or job after job.
 #ifndef KAVRIN2A_SITE_RUN_WORKERS_H_
 #define KAVRIN2A_SITE_RUN_WORKERS_H_
 
@@ -7,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/failure.h"
+#include "runtime/platform.h"
 #include "runtime/sitesystem.h"
 #include "site/includes.h"
 #include "site/site.h"
@@ -27,26 +30,27 @@
 // answered by 128 + its number. Either way the workers still at work are ended first. While
 // workers run, an interruption of this process ends every one of them before the process ends.
 // Each unit is also read by the site's own reading, its include files under ROOTS (none: only
-// the unit's own bytes).
-int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SITEFD,
-               const std::string& DIR,
-               std::string_view SETTINGS, std::vector<UNITRESULT>& RESULTS,
+// the unit's own bytes). MACHINE tells the reasons of the system's errors in FAILURE.
+int RUNWORKERS(SITESYSTEM& SYS, PLATFORM& MACHINE, const std::vector<UNIT>& UNITS, int JOBS,
+               int SITEFD, const std::string& DIR, std::string_view SETTINGS,
+               std::vector<UNITRESULT>& RESULTS,
                const std::function<void(std::size_t)>& ARRIVED,
                const std::function<int(const std::vector<std::string>& PATHS)>& LIST,
                std::string& FAILURE, const INCLUDEROOTS* ROOTS = nullptr);
 
 // Does JOB(I) for every I below COUNT in up to JOBS worker processes of SYS, each a fork of this
 // process, so that it holds all that this one holds; each begins with BEGIN, with interruptions
-// held, and takes job after job in order as the others finish theirs. A job's failure ends its
-// worker with the status of the process's failures, having said why itself, or else with 128 + n
-// for an interruption. Answers 0 when every job is done, else the status the site ends with:
-// that of the worker's failure (FAILURE stays empty, for it was said), 128 + n for an
-// interruption, or SITEFAILED with FAILURE saying why ("OPERATION: REASON", WHAT(I) naming job I
-// in it) when no worker can be started or a worker is lost otherwise. Either way the workers
-// still at work are ended first; meanwhile an interruption of this process ends every one of them
-// before the process ends.
-int RUNJOBS(SITESYSTEM& SYS, std::size_t COUNT, int JOBS, const std::function<void()>& BEGIN,
-            const std::function<void(std::size_t)>& JOB,
+// held, and takes job after job in order as the others finish theirs. A job that gives back a
+// failed operation ends its worker with the status of the process's failures, the failure said
+// on standard error there (REPORTFAILURE); an interruption ends it with 128 + n. Answers 0 when
+// every job is done, else the status the site ends with: that of the worker's failure (FAILURE
+// stays empty, for it was said), 128 + n for an interruption, or SITEFAILED with FAILURE saying
+// why ("OPERATION: REASON", WHAT(I) naming job I in it) when no worker can be started or a worker
+// is lost otherwise. Either way the workers still at work are ended first; meanwhile an
+// interruption of this process ends every one of them before the process ends. MACHINE tells the
+// reasons of the system's errors in FAILURE.
+int RUNJOBS(SITESYSTEM& SYS, PLATFORM& MACHINE, std::size_t COUNT, int JOBS,
+            const std::function<void()>& BEGIN, const std::function<FAILURE(std::size_t)>& JOB,
             const std::function<std::string(std::size_t)>& WHAT, std::string& FAILURE);
 
 #endif  // KAVRIN2A_SITE_RUN_WORKERS_H_

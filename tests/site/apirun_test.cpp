@@ -50,6 +50,14 @@ struct READSITE {
   }
 };
 
+// Unit I of SITE read again and its pages made, its source read as its worker read it.
+UNITAPI MADE(APISITE& SITE, std::size_t I) {
+  UNITAPI A;
+  const FAILURE WHY = SITE.MAKE(I, A);
+  EXPECT_FALSE(WHY) << WHY.OPERATION << " " << WHY.NAME;
+  return A;
+}
+
 std::size_t COUNTOF(const std::string& TEXT, const std::string& PART) {
   std::size_t N = 0;
   for (auto AT = TEXT.find(PART); AT != std::string::npos; AT = TEXT.find(PART, AT + 1)) ++N;
@@ -182,7 +190,7 @@ TEST(APISITE, NamesResolveThroughTheUnitItsUsedUnitsAndSystem) {
     EXPECT_EQ(static_cast<long>(R.AT("rtl/system")), SITE.USEDUNIT(USER, "system"));
     EXPECT_EQ(-1, SITE.USEDUNIT(USER, "Fourth"));
     for (std::size_t I = 0; I < R.UNITS.size(); ++I) {
-      const UNITAPI A = SITE.MAKE(I);
+      const UNITAPI A = MADE(SITE, I);
       if (I == USER) {
         ASSERT_EQ(1u, A.PAGE.ENTRIES.size());
         EXPECT_EQ(std::string("TShared>../../kavrin2a-api/") +
@@ -233,7 +241,7 @@ TEST(APISITE, NamesResolveThroughTheUnitItsUsedUnitsAndSystem) {
 TEST(APISITE, AnchorsAreNamesOwnersOperatorWordsAndNumbers) {
   READSITE R({std::string(KAVRIN2A_SITESCOPES) + "/rtl"});
   APISITE SITE(R.SYS, R.UNITS, R.RESULTS, R.HOW);
-  const UNITAPI A = SITE.MAKE(0);
+  const UNITAPI A = MADE(SITE, 0);
   std::vector<std::string> ANCHORS, KINDS;
   for (const APIENTRY& E : A.PAGE.ENTRIES) {
     ANCHORS.push_back(E.ANCHOR);
@@ -264,7 +272,7 @@ TEST(APISITE, TheExampleProjectsLabelsPage) {
   APISITE SITE(R.SYS, R.UNITS, R.RESULTS, R.HOW);
   UNITAPI A;
   for (std::size_t I = 0; I < R.UNITS.size(); ++I) {
-    UNITAPI M = SITE.MAKE(I);  // in order: a source page goes with the first unit that reads it
+    UNITAPI M = MADE(SITE, I);  // in order: a source page goes with the first unit that reads it
     if (R.UNITS[I].REL == "text/labels") A = std::move(M);
   }
   const APIUNITPAGE& P = A.PAGE;
@@ -412,7 +420,7 @@ TEST(APISITE, AUnitThatEndedOnAFatalDiagnosticKeepsItsData) {
   IN.RESULTS[0].AT = OUTCOME::FATAL;
   IN.RESULTS[0].DIAGNOSTICS = {DIAGNOSTIC{ERRFATAL, 12, "\"=object\"-statement has to follow"}};
   APISITE SITE2(IN.SYS, IN.UNITS, IN.RESULTS, IN.HOW);
-  const UNITAPI A = SITE2.MAKE(0);
+  const UNITAPI A = MADE(SITE2, 0);
   EXPECT_EQ((S.AT / "src" / "bad.pas").string() + ":12: fatal: \"=object\"-statement has to follow",
             A.PAGE.FATAL);
   EXPECT_EQ(4u, A.PAGE.ENTRIES.size());
@@ -446,7 +454,7 @@ TEST(APISITE, AnIncludeFileOfTheIncludePathHasOneSourcePage) {
   // The first unit that reads it takes its page, and the page links to that unit's entries.
   READSITE IN({(S.AT / "src").string()}, {(S.AT / "inc").string()});
   APISITE API(IN.SYS, IN.UNITS, IN.RESULTS, IN.HOW);
-  const UNITAPI ONE = API.MAKE(0), TWO = API.MAKE(1);
+  const UNITAPI ONE = MADE(API, 0), TWO = MADE(API, 1);
   ASSERT_EQ(2u, ONE.SOURCES.size());
   EXPECT_EQ("kavrin2a-source/include-1/shared.inc.htm", ONE.SOURCES[1].first);
   EXPECT_EQ("../../", ONE.SOURCES[1].second.ROOT);
@@ -471,4 +479,26 @@ TEST(APISITE, ADeclarationDocumentedOnNoPageOfItsOwnIsDocumented) {
             "\"Count: integer;\", \"comment\": \"the count\", \"file\": null, \"api\": "
             "\"kavrin2a-api/v.htm#Count\", \"source\": \"kavrin2a-source/v.pas.htm#L7\"}]}\n",
             READWHOLE(S.AT / "site" / "kavrin2a-json" / "v.json"));
+}
+
+// A source that its worker read and that is gone when its pages are made is a failed read, given
+// back by MAKE and by WRITE (nothing written), which ends nothing.
+TEST(APISITE, ASourceGoneAfterItsWorkerReadItIsAFailedReadGivenBack) {
+  SCRATCH S;
+  WRITE(S.AT / "src" / "v.pas", "unit V;\ninterface\nimplementation\nend.\n");
+  READSITE IN({(S.AT / "src").string()});
+  APISITE API(IN.SYS, IN.UNITS, IN.RESULTS, IN.HOW);
+  fs::remove(S.AT / "src" / "v.pas");
+  UNITAPI A;
+  const FAILURE MADEWHY = API.MAKE(0, A);
+  EXPECT_EQ("read", MADEWHY.OPERATION);
+  EXPECT_EQ((S.AT / "src" / "v.pas").string(), MADEWHY.NAME);
+  EXPECT_EQ(ENOENT, MADEWHY.ERR);
+  int STAGED = 0;
+  const FAILURE WROTEWHY = WRITEAPI(
+      API, 0, PAGECOLOURS{},
+      [&](const std::string&, const std::function<void(PAGEOUT&)>&) { ++STAGED; });
+  EXPECT_EQ("read", WROTEWHY.OPERATION);
+  EXPECT_EQ(ENOENT, WROTEWHY.ERR);
+  EXPECT_EQ(0, STAGED);
 }

@@ -5,7 +5,8 @@
 // tally the processes share. Afterwards every page is old or new, no file that no list names is
 // gone, and one complete run leaves the site as a run into a fresh folder does. A fault at a step
 // of the search of the tree, which comes first, ends as that error of the system would there;
-// one that ends the run leaves every file of the site as it was.
+// one that ends the run leaves every file of the site as it was. Those that end the run before any
+// worker is started are run in the test's own process, on a site system in memory.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,6 +33,8 @@
 #include "runtime/process.h"
 #include "runtime/sitesystem.h"
 #include "site/main.h"
+#include "site/run/options.h"
+#include "tests/memorysite.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -289,7 +293,7 @@ COUNTEDRUN RUNCOUNTED(const fs::path& AT, const std::vector<std::string>& ARGS, 
     INSTALLPLATFORM(MACHINE);
     SETPROGRAMNAME("kavrin2a-site");
     COUNTEDSYSTEM SYSTEM;
-    SITE(MACHINE, SYSTEM);
+    HALT(SITE(MACHINE, SYSTEM));
   }
   const int STATUS = WAITORKILL(PID, HANGSECONDS);
   // A worker left behind by a kill is this process's now: it is gone before the files are read.
@@ -586,6 +590,9 @@ TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTou
       const ENDING WANTED = FAULTWITH == EIO      ? STEPS[I].WITHEIO
                             : FAULTWITH == EACCES ? STEPS[I].WITHEACCES
                                                   : ENDING{UNTOUCHED, 128 + SIGKILL, ""};
+      // A failure that ends the run in its search is no matter of processes: the test below
+      // runs it in this process.
+      if (FAULTWITH != 0 && WANTED.STATUS == 3) continue;
       SCRATCH S;
       fs::copy(EARLIER.AT, S.AT, fs::copy_options::recursive);
       const COUNTEDRUN R =
@@ -617,4 +624,122 @@ TEST(SITEFAULTS, AFaultAtEachStepOfTheSearchEndsAsItsErrorSaysBeforeTheSiteIsTou
       EXPECT_EQ(0, AGAIN.STATUS) << ROW << ", then a complete run: " << AGAIN.ERR;
       EXPECT_EQ(WANT, FILESOF(S.AT / "site")) << ROW << ", then a complete run";
     }
+}
+
+namespace {
+
+// The machine, its console text taken into strings, for a site run in the test's own process.
+struct CAPTUREDMACHINE : POSIXPLATFORM {
+  std::string OUT, ERR;
+  int WRITEOUT(std::string_view B) override {
+    OUT += B;
+    return 0;
+  }
+  int FLUSHOUT() override { return 0; }
+  void WRITEERR(std::string_view B) override { ERR += B; }
+  bool OUTISTERMINAL() override { return false; }
+  bool ERRISTERMINAL() override { return false; }
+};
+
+// Runs the site with ARGS in this process, on SYSTEM, up to the end of the process that its entry
+// would make (LEAVE): its exit status, its console text in M. The process's state that the site
+// sets is set back afterwards.
+int RUNINPROCESS(CAPTUREDMACHINE& M, MEMORYSITESYSTEM& SYSTEM,
+                 const std::vector<std::string>& ARGS) {
+  std::vector<char*> ARGV{const_cast<char*>("kavrin2a-site")};
+  for (const std::string& A : ARGS) ARGV.push_back(const_cast<char*>(A.c_str()));
+  ARGV.push_back(nullptr);
+  M.ARGC = static_cast<int>(ARGV.size()) - 1;
+  M.ARGV = ARGV.data();
+  int STATUS;
+  {
+    const ONPLATFORM ON(&M);
+    SETPROGRAMNAME("kavrin2a-site");
+    STATUS = LEAVE(SITE(M, SYSTEM));
+  }
+  SETFAILURESTATUS(0);
+  std::set_new_handler(nullptr);
+  SETPROGRAMNAME("kavrin2a");
+  return STATUS;
+}
+
+}  // namespace
+
+TEST(SITEFAULTS, AFaultOfTheSearchThatEndsTheRunComesBackToTheEntryWithTheSiteUntouched) {
+  // The tree and the command line of the search table above; each step that fails with ERR ends
+  // the run with status 3 and LINE on standard error, before anything of the site is touched.
+  static const struct {
+    const char* STEP;
+    int COUNT;
+    int ERR;
+    const char* LINE;
+  } CASES[] = {
+      {"PATHKIND", 1, EIO, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+      {"PATHKIND", 1, EACCES, "kavrin2a-site: cannot open \"src\": Permission denied\n"},
+      {"WALKOPEN", 1, EIO, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+      {"WALKOPEN", 1, EACCES, "kavrin2a-site: cannot open \"src\": Permission denied\n"},
+      {"WALKLIST", 1, EIO, "kavrin2a-site: cannot read \"src\": Input/output error\n"},
+      {"WALKLIST", 1, EACCES, "kavrin2a-site: cannot read \"src\": Permission denied\n"},
+      {"WALKDOWN", 1, EIO, "kavrin2a-site: cannot open \"src/sub\": Input/output error\n"},
+      {"WALKLIST", 2, EIO, "kavrin2a-site: cannot read \"src/sub\": Input/output error\n"},
+      {"WALKUP", 1, EIO, "kavrin2a-site: cannot open \"src\": Input/output error\n"},
+      {"WALKUP", 1, EACCES, "kavrin2a-site: cannot open \"src\": Permission denied\n"},
+      {"PATHKIND", 2, EIO, "kavrin2a-site: cannot open \"one.pas\": Input/output error\n"},
+      {"PATHKIND", 2, EACCES, "kavrin2a-site: cannot open \"one.pas\": Permission denied\n"},
+  };
+  for (const auto& C : CASES) {
+    const std::string ROW = std::string(C.STEP) + " " + std::to_string(C.COUNT) + " with " +
+                            std::string(strerror(C.ERR));
+    MEMORYSITESYSTEM SYSTEM;
+    SYSTEM.PUT("kavrin.ini", SETTINGS);
+    SYSTEM.PUT("src/kept.pas", KEPTAFTER);
+    SYSTEM.PUT("src/sub/added.pas", ADDED);
+    SYSTEM.PUT("one.pas", GONE);
+    SYSTEM.PUT("site/.kavrin2a-site", "kavrin2a-site: files of the site\nindex.htm\n");
+    SYSTEM.PUT("site/index.htm", "<html></html>\n");
+    const MEMORYTREE BEFORE = SYSTEM.T;
+    SYSTEM.T.FAILOP = C.STEP;
+    SYSTEM.T.FAILCOUNT = C.COUNT;
+    SYSTEM.T.FAILERR = C.ERR;
+    CAPTUREDMACHINE M;
+    EXPECT_EQ(3, RUNINPROCESS(M, SYSTEM, TREEARGS)) << ROW;
+    EXPECT_EQ(C.LINE, M.ERR) << ROW;
+    EXPECT_EQ("", M.OUT) << ROW;
+    EXPECT_EQ(BEFORE.FILES, SYSTEM.T.FILES) << ROW;
+    EXPECT_EQ(BEFORE.FOLDERS, SYSTEM.T.FOLDERS) << ROW;
+    // Nothing but the search was done: no folder of the site opened, no worker asked for.
+    for (const std::string& OP : SYSTEM.T.DONE)
+      EXPECT_TRUE(OP.starts_with("PATHKIND ") || OP.starts_with("WALK")) << ROW << ": " << OP;
+  }
+}
+
+// The ends of a run that come before its search come back to the entry as well, with their
+// status and their lines, and nothing of the tree is touched: a wrong command line, an include
+// folder that is none, "--version".
+TEST(SITEFAULTS, AnEndBeforeTheSearchComesBackToTheEntry) {
+  const std::string USAGELINES(SYNOPSIS());
+  const struct {
+    std::vector<std::string> ARGS;
+    int STATUS;
+    std::string OUT, ERR;
+  } CASES[] = {
+      {{"-qq", "src"}, 2, "", "kavrin2a-site: unknown option \"-qq\"\n" + USAGELINES},
+      {{"--include-path", "one.pas", "src"},
+       2,
+       "",
+       "kavrin2a-site: \"--include-path\" wants a folder, not \"one.pas\"\n" + USAGELINES},
+      {{"--version"}, 0, "kavrin2a-site " KAVRIN2A_VERSION "\n", ""},
+  };
+  for (const auto& C : CASES) {
+    MEMORYSITESYSTEM SYSTEM;
+    SYSTEM.PUT("src/kept.pas", KEPTAFTER);
+    SYSTEM.PUT("one.pas", GONE);
+    const MEMORYTREE BEFORE = SYSTEM.T;
+    CAPTUREDMACHINE M;
+    EXPECT_EQ(C.STATUS, RUNINPROCESS(M, SYSTEM, C.ARGS)) << C.ARGS[0];
+    EXPECT_EQ(C.OUT, M.OUT) << C.ARGS[0];
+    EXPECT_EQ(C.ERR, M.ERR) << C.ARGS[0];
+    EXPECT_EQ(BEFORE.FILES, SYSTEM.T.FILES) << C.ARGS[0];
+    EXPECT_EQ(BEFORE.FOLDERS, SYSTEM.T.FOLDERS) << C.ARGS[0];
+  }
 }

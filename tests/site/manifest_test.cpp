@@ -1,8 +1,9 @@
 // The site's list of its files, run as a child process on copies of the fixture: entries that name
 // no file of the site, a last line cut short, a listed path deeper than any path the system takes
 // whole, a listed file that cannot be removed, and runs killed at any moment, each followed by a
-// complete run that must leave the site as a run into a fresh folder does; and a site folder that
-// cannot be made or opened, given back to the caller.
+// complete run that must leave the site as a run into a fresh folder does; a site folder that
+// cannot be made or opened, given back to the caller; and, in memory, the site's folder and list
+// with each of their operations failing in turn or a write cut short.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "runtime/posix.h"
 #include "runtime/sitesystem.h"
 #include "site/run/manifest.h"
+#include "tests/memorysite.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -465,4 +468,135 @@ TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
     EXPECT_EQ(C.ERR, F.ERR) << C.DIR;
     EXPECT_EQ("", REFUSED) << C.DIR;
   }
+}
+
+namespace {
+
+const std::string LISTHEAD = "kavrin2a-site: files of the site\n";
+
+// The site's first steps on its folder "site" of SYSTEM, its own files those of that folder:
+// OPENSITE, READYLIST and ADDTOLIST of PATHS. Gives back the step that failed ("" for none) with
+// its failed operation in WHY; what the steps staged and did not put in place is thrown away.
+std::string TAKEFIRSTSTEPS(MEMORYSITESYSTEM& SYSTEM, const std::vector<std::string>& PATHS,
+                           FAILURE& WHY) {
+  MEMORYFILES FILES(SYSTEM.T, "site");
+  const ONPLATFORM ON(&FILES);
+  SITEFOLDER S;
+  std::string REFUSED;
+  if ((WHY = OPENSITE(SYSTEM, "site", S, REFUSED))) return "OPENSITE";
+  EXPECT_EQ("", REFUSED);
+  if ((WHY = READYLIST(S, "site"))) return "READYLIST";
+  if (const int ERR = ADDTOLIST(S, PATHS)) {
+    WHY = FILEFAILURE("write", "site/.kavrin2a-site", ERR);
+    return "ADDTOLIST";
+  }
+  CLOSELIST(S);
+  return "";
+}
+
+// A site whose list names "a/index.htm" and ends in a line cut short, so that it is put in place
+// anew before names are added to it.
+void MAKETORNSITE(MEMORYSITESYSTEM& SYSTEM) {
+  SYSTEM.PUT("site/a/index.htm", "<html></html>\n");
+  SYSTEM.PUT("site/.kavrin2a-site", LISTHEAD + "a/index.htm\nb/ind");
+}
+
+// The names of the files below the site that are neither the list nor "a/index.htm" nor a
+// temporary file.
+std::vector<std::string> STRAYFILES(const MEMORYSITESYSTEM& SYSTEM) {
+  std::vector<std::string> STRAY;
+  for (const auto& [PATH, BYTES] : SYSTEM.T.FILES)
+    if (PATH != "site/.kavrin2a-site" && PATH != "site/a/index.htm" &&
+        !ISTEMPORARYNAME(PATH.substr(PATH.rfind('/') + 1)))
+      STRAY.push_back(PATH);
+  return STRAY;
+}
+
+}  // namespace
+
+TEST(MANIFEST, EachOperationOfTheFirstStepsThatFailsIsGivenBackAndTheListStaysWhole) {
+  // The operations of the first steps in turn, and how each ends when it fails with EIO: the
+  // step that gives it back, the operation and file it names, and the list afterwards: as it was
+  // (OLD), put in place anew with the names it held (ANEW), or with the added name too (ADDED).
+  // The torn list is put in place anew: a mark, a temporary file written, the old list set aside
+  // under a temporary name, the new one renamed into its place, the old one and the mark removed.
+  // An old list that cannot be removed fails the step with the new list in place; a mark that
+  // cannot be removed stays, and the steps go on.
+  const std::string OLD = LISTHEAD + "a/index.htm\nb/ind", ANEW = LISTHEAD + "a/index.htm\n",
+                    ADDED = ANEW + "c/index.htm\n";
+  const struct {
+    const char* OPERATION;  // as the tally has it, the start of its file's path with it
+    const char* STEP;       // "" for none
+    const char* FAILED;
+    std::string LIST;
+  } ROWS[] = {
+      {"OPENFOLDER site", "OPENSITE", "open", OLD},
+      {"READREGULAR site/.kavrin2a-site", "OPENSITE", "read", OLD},
+      {"EXAMINE site/.kavrin2a-site", "", "", ADDED},  // the list is written anew all the same
+      {"CREATE site/.kavrin2a-", "READYLIST", "create", OLD},  // the mark
+      {"CLOSE site/.kavrin2a-", "READYLIST", "create", OLD},
+      {"CREATE site/.kavrin2a-", "READYLIST", "create", OLD},  // the new list's temporary file
+      {"WRITE site/.kavrin2a-", "READYLIST", "write", OLD},
+      {"CLOSE site/.kavrin2a-", "READYLIST", "write", OLD},
+      {"RENAME site/.kavrin2a-", "READYLIST", "create", OLD},  // the old list set aside
+      {"RENAME site/.kavrin2a-site", "READYLIST", "create", OLD},
+      {"REMOVE site/.kavrin2a-", "READYLIST", "create", ANEW},  // the old list, set aside
+      {"REMOVE site/.kavrin2a-", "", "", ADDED},  // the mark
+      {"OPENAPPEND site/.kavrin2a-site", "READYLIST", "open", ANEW},
+      {"WRITE site/.kavrin2a-site", "ADDTOLIST", "write", ANEW},
+  };
+  MEMORYSITESYSTEM COMPLETE;
+  MAKETORNSITE(COMPLETE);
+  FAILURE WHY;
+  ASSERT_EQ("", TAKEFIRSTSTEPS(COMPLETE, {"c/index.htm"}, WHY)) << WHY.OPERATION << WHY.NAME;
+  EXPECT_EQ(ADDED, COMPLETE.T.FILES.at("site/.kavrin2a-site"));
+  EXPECT_EQ(std::vector<std::string>{}, STRAYFILES(COMPLETE));
+  ASSERT_EQ(std::size(ROWS), COMPLETE.T.DONE.size());
+  for (std::size_t K = 0; K < std::size(ROWS); ++K) {
+    const auto& R = ROWS[K];
+    const std::string ROW = "operation " + std::to_string(K + 1) + " (" + R.OPERATION + ")";
+    EXPECT_TRUE(COMPLETE.T.DONE[K].starts_with(R.OPERATION)) << ROW << ": " << COMPLETE.T.DONE[K];
+    MEMORYSITESYSTEM SYSTEM;
+    MAKETORNSITE(SYSTEM);
+    SYSTEM.T.FAILOP = COMPLETE.T.DONE[K].substr(0, COMPLETE.T.DONE[K].find(' '));
+    // The operation fails at its count among those of its kind.
+    const std::string KIND = SYSTEM.T.FAILOP + " ";
+    SYSTEM.T.FAILCOUNT = static_cast<int>(
+        std::count_if(COMPLETE.T.DONE.begin(), COMPLETE.T.DONE.begin() + static_cast<long>(K) + 1,
+                      [&](const std::string& OP) { return OP.starts_with(KIND); }));
+    EXPECT_EQ(R.STEP, TAKEFIRSTSTEPS(SYSTEM, {"c/index.htm"}, WHY)) << ROW;
+    EXPECT_EQ(R.FAILED, WHY.OPERATION) << ROW;
+    if (*R.STEP != '\0') {
+      EXPECT_EQ(std::string(R.FAILED) == "open" && K == 0 ? "site" : "site/.kavrin2a-site",
+                WHY.NAME)
+          << ROW;
+      EXPECT_EQ(EIO, WHY.ERR) << ROW;
+    }
+    EXPECT_EQ(R.LIST, SYSTEM.T.FILES.at("site/.kavrin2a-site")) << ROW;
+    EXPECT_EQ("<html></html>\n", SYSTEM.T.FILES.at("site/a/index.htm")) << ROW;
+    EXPECT_EQ(std::vector<std::string>{}, STRAYFILES(SYSTEM)) << ROW;
+    // The next steps without a fault leave the list whole with the name added.
+    SYSTEM.T.FAILOP.clear();
+    EXPECT_EQ("", TAKEFIRSTSTEPS(SYSTEM, {"c/index.htm"}, WHY)) << ROW << ", then again";
+    EXPECT_EQ(R.LIST == ADDED ? ADDED + "c/index.htm\n" : ADDED,
+              SYSTEM.T.FILES.at("site/.kavrin2a-site"))
+        << ROW << ", then again";
+  }
+}
+
+// A name added to the list by a write cut short leaves a last line without its line end: the
+// step fails with the write's error, and the next run leaves that line out and puts the list in
+// place anew with the names it held.
+TEST(MANIFEST, AWriteOfTheListCutShortLeavesALineThatTheNextRunLeavesOut) {
+  MEMORYSITESYSTEM SYSTEM;
+  SYSTEM.PUT("site/a/index.htm", "<html></html>\n");
+  SYSTEM.PUT("site/.kavrin2a-site", LISTHEAD + "a/index.htm\n");
+  SYSTEM.T.ROOM = 4;
+  FAILURE WHY;
+  EXPECT_EQ("ADDTOLIST", TAKEFIRSTSTEPS(SYSTEM, {"b/index.htm", "c/index.htm"}, WHY));
+  EXPECT_EQ(ENOSPC, WHY.ERR);
+  EXPECT_EQ(LISTHEAD + "a/index.htm\nb/in", SYSTEM.T.FILES.at("site/.kavrin2a-site"));
+  SYSTEM.T.ROOM = -1;
+  EXPECT_EQ("", TAKEFIRSTSTEPS(SYSTEM, {"c/index.htm"}, WHY));
+  EXPECT_EQ(LISTHEAD + "a/index.htm\nc/index.htm\n", SYSTEM.T.FILES.at("site/.kavrin2a-site"));
 }

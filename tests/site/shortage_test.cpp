@@ -1,6 +1,7 @@
 // kavrin2a-site short of descriptors, processes or memory, or with a worker killed: the run ends as
 // a failure of the site, status 3, and the earlier site stays as it was; a worker ended by an
-// interruption ends the site with the interruption's status.
+// interruption ends the site with the interruption's status. In memory, a machine that gives no
+// process: the worker pool of the units and of the page jobs fails before any is given out.
 
 #include <dirent.h>
 #include <signal.h>
@@ -13,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "runtime/posix.h"
+#include "site/run/workers.h"
+#include "tests/memorysite.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -184,6 +188,76 @@ TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
       EXPECT_EQ(0, RUN(S.AT, {"-o", "site", "tree"}).STATUS);
       EXPECT_EQ(BEFORE, FILESOF(S.AT / "site")) << ROW;
     }
+}
+
+// A site system in memory that gives no process, and counts the attempts.
+struct NOPROCESSES : MEMORYSITESYSTEM {
+  int TRIES = 0;
+  int STARTWORKER(const std::function<int(int, int)>& W, const std::vector<WORKERPROCESS>& O,
+                  WORKERPROCESS& P) override {
+    ++TRIES;
+    return MEMORYSITESYSTEM::STARTWORKER(W, O, P);
+  }
+};
+
+TEST(SHORTAGE, WithNoProcessToBeHadNoUnitIsGivenOutAndARefusedOneStillArrives) {
+  // The machine tells the reasons and takes the console; it outlives the test, installed or not.
+  static POSIXPLATFORM MACHINE;
+  const ONPLATFORM ON(&MACHINE);
+  static const struct {
+    std::vector<bool> REFUSED;  // of each unit in turn
+    int STATUS;
+    const char* FAILURE;
+    std::vector<std::size_t> ARRIVED;
+  } CASES[] = {
+      {{true, false}, 3, "start a worker: Resource temporarily unavailable", {0}},
+      {{false, false, false}, 3, "start a worker: Resource temporarily unavailable", {}},
+      // With every unit refused no worker is wanted.
+      {{true, true}, 0, "", {0, 1}},
+      {{}, 0, "", {}},
+  };
+  for (const auto& C : CASES) {
+    const std::string ROW = std::to_string(C.REFUSED.size()) + " units, " +
+                            std::to_string(C.ARRIVED.size()) + " refused";
+    std::vector<UNIT> UNITS;
+    for (std::size_t I = 0; I < C.REFUSED.size(); ++I) {
+      UNIT U{"u" + std::to_string(I) + ".pas", "u" + std::to_string(I), {}};
+      if (C.REFUSED[I]) U.REFUSED = "cannot open \"" + U.PATH + "\": Invalid argument";
+      UNITS.push_back(U);
+    }
+    NOPROCESSES SYSTEM;
+    std::vector<UNITRESULT> RESULTS;
+    std::vector<std::size_t> ARRIVED;
+    std::string FAILURE;
+    int LISTED = 0;
+    const int STATUS = RUNWORKERS(
+        SYSTEM, MACHINE, UNITS, 2, SITESYSTEM::CURRENT, "site", "", RESULTS,
+        [&](std::size_t I) { ARRIVED.push_back(I); },
+        [&](const std::vector<std::string>&) { return ++LISTED, 0; }, FAILURE);
+    EXPECT_EQ(C.STATUS, STATUS) << ROW;
+    EXPECT_EQ(C.FAILURE, FAILURE) << ROW;
+    EXPECT_EQ(C.ARRIVED, ARRIVED) << ROW;
+    EXPECT_EQ(0, LISTED) << ROW;
+    EXPECT_EQ(C.STATUS == 0 ? 0 : 1, SYSTEM.TRIES) << ROW;  // one failed start stops the starts
+    ASSERT_EQ(UNITS.size(), RESULTS.size()) << ROW;
+    for (const std::size_t I : C.ARRIVED) EXPECT_EQ(UNITS[I].REFUSED, RESULTS[I].FAILURE) << ROW;
+  }
+  // The page jobs likewise: none to do wants no worker; some, with none, fail the site.
+  for (const std::size_t COUNT : {0u, 3u}) {
+    NOPROCESSES SYSTEM;
+    std::string FAILURE;
+    int DONE = 0;
+    const int STATUS = RUNJOBS(
+        SYSTEM, MACHINE, COUNT, 4, [] {},
+        [&](std::size_t) {
+          ++DONE;
+          return ::FAILURE{};
+        },
+        [](std::size_t I) { return "job " + std::to_string(I); }, FAILURE);
+    EXPECT_EQ(COUNT == 0 ? 0 : 3, STATUS) << COUNT;
+    EXPECT_EQ(COUNT == 0 ? "" : "start a worker: Resource temporarily unavailable", FAILURE);
+    EXPECT_EQ(0, DONE) << COUNT;
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "runtime/sitesystem.h"
 #include "site/run/exclude.h"
 #include "site/run/tree.h"
+#include "tests/memorysite.h"
 #include "tests/siterun.h"
 
 namespace {
@@ -85,48 +86,6 @@ std::map<std::string, std::string> FILESBELOW(const fs::path& TOP,
   ::close(AT);
   return FILES;
 }
-
-// The machine's tree, where the COUNT-th step STEP of the search ("PATHKIND", "OPEN", "LIST",
-// "DOWN" or "UP") fails with ERR and does nothing.
-struct FAILINGSYSTEM : POSIXSITESYSTEM {
-  std::string STEP;
-  int COUNT = 1;
-  int ERR = 0;
-  int SEEN = 0;
-  int FAULT(const std::string& S) { return S == STEP && ++SEEN == COUNT ? ERR : 0; }
-
-  struct WALK : SITEWALK {
-    FAILINGSYSTEM& SYS;
-    std::unique_ptr<SITEWALK> REAL;
-    WALK(FAILINGSYSTEM& S, std::unique_ptr<SITEWALK> W) : SYS(S), REAL(std::move(W)) {}
-    int OPEN(const std::string& PATH) override {
-      if (int E = SYS.FAULT("OPEN")) return E;
-      return REAL->OPEN(PATH);
-    }
-    int LIST(std::vector<LISTED>& NAMES) override {
-      if (int E = SYS.FAULT("LIST")) return E;
-      return REAL->LIST(NAMES);
-    }
-    int LOOK(const std::string& NAME, bool FOLLOW, NAMEKIND& KIND, FILEID* ID) override {
-      return REAL->LOOK(NAME, FOLLOW, KIND, ID);
-    }
-    int DOWN(const std::string& NAME) override {
-      if (int E = SYS.FAULT("DOWN")) return E;
-      return REAL->DOWN(NAME);
-    }
-    int UP() override {
-      if (int E = SYS.FAULT("UP")) return E;
-      return REAL->UP();
-    }
-  };
-  std::unique_ptr<SITEWALK> STARTWALK() override {
-    return std::make_unique<WALK>(*this, POSIXSITESYSTEM::STARTWALK());
-  }
-  int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override {
-    if (int E = FAULT("PATHKIND")) return E;
-    return POSIXSITESYSTEM::PATHKIND(PATH, KIND, ID);
-  }
-};
 
 std::string REPEATED(const std::string& S, int TIMES) {
   std::string R;
@@ -658,50 +617,67 @@ TEST(TREE, AFolderLeftOutIsNotOpened) {
 }
 
 TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
-  // The tree "src" holds "v.pas" and the folder "a" with "u.pas".
+  // The tree "src" holds "v.pas" and the folder "a" with "u.pas"; the COUNT-th step STEP of the
+  // search fails with ERR.
   static const struct {
     const char* STEP;
     int COUNT;
     int ERR;
     const char* OPERATION;  // "" for none: the search goes on
-    const char* NAME;       // below the scratch folder
+    const char* NAME;
   } CASES[] = {
       {"PATHKIND", 1, EIO, "open", "src"},
-      {"OPEN", 1, ESTALE, "open", "src"},
-      {"LIST", 1, EIO, "read", "src"},
-      {"LIST", 1, EACCES, "read", "src"},  // the top folder is never passed over
-      {"DOWN", 1, ESTALE, "open", "src/a"},
-      {"LIST", 2, EIO, "read", "src/a"},
-      {"UP", 1, ESTALE, "open", "src"},
-      {"DOWN", 1, EACCES, "", ""},  // a folder below the top that may not be read is passed over
-      {"LIST", 2, EACCES, "", ""},
+      {"WALKOPEN", 1, ESTALE, "open", "src"},
+      {"WALKLIST", 1, EIO, "read", "src"},
+      {"WALKLIST", 1, EACCES, "read", "src"},  // the top folder is never passed over
+      {"WALKDOWN", 1, ESTALE, "open", "src/a"},
+      {"WALKLIST", 2, EIO, "read", "src/a"},
+      {"WALKUP", 1, ESTALE, "open", "src"},
+      // A folder below the top that may not be read is passed over.
+      {"WALKDOWN", 1, EACCES, "", ""},
+      {"WALKLIST", 2, EACCES, "", ""},
   };
-  // The machine tells why a folder is passed over; it outlives the test, installed or not.
-  static POSIXPLATFORM MACHINE;
+  // The platform tells why a folder is passed over; it outlives the test, installed or not.
+  static FAKEPLATFORM MACHINE;
   const ONPLATFORM ON(&MACHINE);
-  SCRATCH S;
-  fs::create_directories(S.AT / "src" / "a");
-  std::ofstream(S.AT / "src" / "v.pas") << "unit v;\ninterface\nimplementation\nend.\n";
-  std::ofstream(S.AT / "src" / "a" / "u.pas") << "unit u;\ninterface\nimplementation\nend.\n";
-  const std::string TOP = (S.AT / "src").string();
   for (const auto& C : CASES) {
     const std::string ROW =
         std::string(C.STEP) + " " + std::to_string(C.COUNT) + " " + std::to_string(C.ERR);
-    FAILINGSYSTEM SYSTEM;
-    SYSTEM.STEP = C.STEP;
-    SYSTEM.COUNT = C.COUNT;
-    SYSTEM.ERR = C.ERR;
-    const FOUND F = FINDUNITS(SYSTEM, {TOP});
+    MEMORYSITESYSTEM SYSTEM;
+    SYSTEM.PUT("src/v.pas", "unit v;\ninterface\nimplementation\nend.\n");
+    SYSTEM.PUT("src/a/u.pas", "unit u;\ninterface\nimplementation\nend.\n");
+    SYSTEM.T.FAILOP = C.STEP;
+    SYSTEM.T.FAILCOUNT = C.COUNT;
+    SYSTEM.T.FAILERR = C.ERR;
+    const FOUND F = FINDUNITS(SYSTEM, {"src"});
     EXPECT_EQ(C.OPERATION, F.WHY.OPERATION) << ROW;
     if (*C.OPERATION == '\0') {
       EXPECT_FALSE(F.WHY) << ROW;
       ASSERT_EQ(1u, F.UNITS.size()) << ROW;
-      EXPECT_EQ(TOP + "/v.pas", F.UNITS[0].PATH) << ROW;
+      EXPECT_EQ("src/v.pas", F.UNITS[0].PATH) << ROW;
       ASSERT_EQ(1u, F.UNREADABLE.size()) << ROW;
-      EXPECT_EQ(TOP + "/a", F.UNREADABLE[0].PATH) << ROW;
+      EXPECT_EQ("src/a", F.UNREADABLE[0].PATH) << ROW;
+      EXPECT_EQ("Permission denied", F.UNREADABLE[0].REASON) << ROW;
+      EXPECT_EQ(std::vector<std::string>{"a"}, F.KEPT) << ROW;
     } else {
-      EXPECT_EQ((S.AT / C.NAME).string(), F.WHY.NAME) << ROW;
+      EXPECT_EQ(C.NAME, F.WHY.NAME) << ROW;
       EXPECT_EQ(C.ERR, F.WHY.ERR) << ROW;
     }
+  }
+  // Without a fault the search finds both units: the walk comes first, down and back up to the
+  // top, and only then is each source opened, to tell a program from a unit.
+  MEMORYSITESYSTEM SYSTEM;
+  SYSTEM.PUT("src/v.pas", "unit v;\ninterface\nimplementation\nend.\n");
+  SYSTEM.PUT("src/a/u.pas", "unit u;\ninterface\nimplementation\nend.\n");
+  const FOUND F = FINDUNITS(SYSTEM, {"src"});
+  EXPECT_FALSE(F.WHY);
+  ASSERT_EQ(2u, F.UNITS.size());
+  ASSERT_LE(6u, SYSTEM.T.DONE.size());
+  EXPECT_EQ(std::vector<std::string>({"PATHKIND src", "WALKOPEN src", "WALKLIST src",
+                                      "WALKDOWN src/a", "WALKLIST src/a", "WALKUP src"}),
+            std::vector<std::string>(SYSTEM.T.DONE.begin(), SYSTEM.T.DONE.begin() + 6));
+  for (std::size_t I = 6; I < SYSTEM.T.DONE.size(); ++I) {
+    const std::string& OP = SYSTEM.T.DONE[I];
+    EXPECT_TRUE(OP.starts_with("OPENSOURCE ") || OP.starts_with("READ ")) << OP;
   }
 }
