@@ -105,11 +105,12 @@ const std::string UNITSPAGE =
     UNITSNOTE + PAGEFOOT;
 
 // A row of a names page: the name as page text and where it leads, its kind, and the unit's
-// name and where it leads, from the names pages' folder.
+// name and where it leads, from the site's folder (the page's base); the next row ends its cells
+// and the row, and the links need no quotes.
 std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
                     const std::string& UNIT, const std::string& SITE) {
-  return "<tr><td><a href=\"../" + PAGE + "\">" + NAME + "</a></td><td>" + KIND +
-         "</td><td><a href=\"../" + SITE + "\">" + UNIT + "</a></td></tr>\n";
+  return "<tr><td><a href=" + PAGE + ">" + NAME + "</a><td>" + KIND + "<td><a href=" + SITE +
+         ">" + UNIT + "</a>\n";
 }
 
 // The index of the names pages: one a letter.
@@ -132,9 +133,9 @@ const std::string NAMESPAGE =
 // The names of "t": the members stand under their owners' names; the fatal unit's object type
 // leads to its API entry, and its unit to its API page.
 const std::string TPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t") +
-    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
-    " <a href=\"p.htm\">previous: p</a></nav>\n"
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t", true) +
+    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"names.htm\">all names</a>"
+    " <a href=\"kavrin2a-names/p.htm\">previous: p</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
     NAMEROW("TBase", "kavrin2a-frames/base/TBase.htm", "object type", "Base", "base/index.htm") +
     NAMEROW("TBase.Draw", "kavrin2a-frames/base/TBase.htm", "method", "Base", "base/index.htm") +
@@ -164,9 +165,9 @@ const std::string TPAGE =
 
 // A variable documented where its page is switched off leads to its API entry.
 const std::string BPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b") +
-    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
-    " <a href=\"m.htm\">next: m</a></nav>\n"
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b", true) +
+    "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"names.htm\">all names</a>"
+    " <a href=\"kavrin2a-names/m.htm\">next: m</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
     NAMEROW("BaseCount", "kavrin2a-api/base.htm#BaseCount", "variable", "Base", "base/index.htm") +
     "</table>\n" + PAGEFOOT;
