@@ -109,7 +109,9 @@ struct SOURCEPAGE {
 };
 
 // The bytes of the source page of S: each line of its text (the last one only when it holds
-// anything) after its number, which is the line's anchor ("L12") and links to it; comments,
+// anything) after its anchor ("L12"), which the style numbers; when every name leads into one
+// page below the site's folder, that page is the base of the page's links, so that a name links
+// to "#ANCHOR" alone; comments,
 // directives and strings each in a class of its own ("c", "d", "s"), reserved words in bold;
 // each name of NAMES linked (a name that runs past TEXT or into one before it is left
 // unlinked). A tab is kept, a "\r" that ends no line is shown as a blank, other control

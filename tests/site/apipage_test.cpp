@@ -350,47 +350,60 @@ TEST(ApiPage, LinksOutsideTheTextOrOverlappingAreLeftOut) {
 
 TEST(SourcePage, LinesSpansAndNames) {
   const std::string API = "../kavrin2a-api/a b.htm#";
+  const std::string BASED = "<base href=\"../kavrin2a-api/a%20b.htm\">\n";
   struct ROW {
     std::string TEXT;
     std::vector<SOURCENAME> NAMES;
     std::string SHOWN;  // the page's main part after its heading, "" for an empty file
+    std::string BASE;   // the base element of its head, if any
   } ROWS[] = {
-      {"", {}, ""},
+      {"", {}, "", ""},
       // No final line break; a final line break; a line break alone.
-      {"unit A;", {}, "<a id=L1 href=#L1>1</a><b>unit</b> A;\n"},
-      {"unit A;\n", {}, "<a id=L1 href=#L1>1</a><b>unit</b> A;\n"},
-      {"\n", {}, "<a id=L1 href=#L1>1</a>\n"},
+      {"unit A;", {}, "<a id=L1></a><b>unit</b> A;\n", ""},
+      {"unit A;\n", {}, "<a id=L1></a><b>unit</b> A;\n", ""},
+      {"\n", {}, "<a id=L1></a>\n", ""},
       {"unit A;\r\n{ c }\r\n\r\nend.",
        {},
-       "<a id=L1 href=#L1>1</a><b>unit</b> A;\n<a id=L2 href=#L2>2</a><span class=c>{ c }</span>\n"
-       "<a id=L3 href=#L3>3</a>\n<a id=L4 href=#L4>4</a><b>end</b>.\n"},
+       "<a id=L1></a><b>unit</b> A;\n<a id=L2></a><span class=c>{ c }</span>\n"
+       "<a id=L3></a>\n<a id=L4></a><b>end</b>.\n",
+       ""},
       // A comment over lines is a span on each; strings, character codes and directives.
       {"{$H+}\n(* a\n b *) x := 'it''s' + #13 + 12;\n",
        {},
-       "<a id=L1 href=#L1>1</a><span class=d>{$H+}</span>\n"
-       "<a id=L2 href=#L2>2</a><span class=c>(* a</span>\n"
-       "<a id=L3 href=#L3>3</a><span class=c> b *)</span> x := <span class=s>'it''s'</span> + "
-       "<span class=s>#13</span> + 12;\n"},
+       "<a id=L1></a><span class=d>{$H+}</span>\n"
+       "<a id=L2></a><span class=c>(* a</span>\n"
+       "<a id=L3></a><span class=c> b *)</span> x := <span class=s>'it''s'</span> + "
+       "<span class=s>#13</span> + 12;\n",
+       ""},
       // Hostile bytes: a tab kept, a control character, a byte that is no UTF-8, a lone "\r".
       {"a\tb\x01" "c\xFF" "d\re <&>\"", {},
-       "<a id=L1 href=#L1>1</a>a\tb\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d e &lt;&amp;&gt;\"\n"},
+       "<a id=L1></a>a\tb\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d e &lt;&amp;&gt;\"\n", ""},
       {"s := '<\xC3\xA9>';", {},
-       "<a id=L1 href=#L1>1</a>s := <span class=s>'&lt;\xC3\xA9&gt;'</span>;\n"},
-      // Names linked, their targets' paths escaped; those that overlap one before or run past
-      // the text are left out.
+       "<a id=L1></a>s := <span class=s>'&lt;\xC3\xA9&gt;'</span>;\n", ""},
+      // Names linked; those that overlap one before or run past the text are left out. All
+      // lead into one page below the site's folder, which is the base of the page's links, so
+      // that each link is its anchor alone.
       {"const Max = 1;\nvar X: Integer;\n",
        {{6, 9, API + "Max"}, {7, 8, API + "M"}, {19, 20, API + "X"}, {20, 99, API + "Y"}},
-       "<a id=L1 href=#L1>1</a><b>const</b> <a href=\"../kavrin2a-api/a%20b.htm#Max\">Max</a> = "
-       "1;\n<a id=L2 href=#L2>2</a><b>var</b> <a href=\"../kavrin2a-api/a%20b.htm#X\">X</a>: "
-       "Integer;\n"},
-      // A name across styles is linked in each; a string and a character code are one span.
-      {"const Max", {{0, 9, "x#1%.htm#M"}},
-       "<a id=L1 href=#L1>1</a><b><a href=\"x%231%25.htm#M\">const</a></b>"
-       "<a href=\"x%231%25.htm#M\"> Max</a>\n"},
-      {"s:='a'#13'b'", {}, "<a id=L1 href=#L1>1</a>s:=<span class=s>'a'#13'b'</span>\n"},
+       "<a id=L1></a><b>const</b> <a href=#Max>Max</a> = 1;\n"
+       "<a id=L2></a><b>var</b> <a href=#X>X</a>: Integer;\n",
+       BASED},
+      // Names into two pages, or into one above the site's folder: no base, the targets'
+      // paths escaped. A name across styles is linked in each.
+      {"const A = B;",
+       {{6, 7, API + "A"}, {10, 11, "../kavrin2a-api/b.htm#B"}},
+       "<a id=L1></a><b>const</b> <a href=../kavrin2a-api/a%20b.htm#A>A</a> = "
+       "<a href=../kavrin2a-api/b.htm#B>B</a>;\n",
+       ""},
+      {"const Max", {{0, 9, "../../x#1%.htm#M"}},
+       "<a id=L1></a><b><a href=../../x%231%25.htm#M>const</a></b>"
+       "<a href=../../x%231%25.htm#M> Max</a>\n",
+       ""},
+      {"s:='a'#13'b'", {}, "<a id=L1></a>s:=<span class=s>'a'#13'b'</span>\n", ""},
   };
   for (const ROW& R : ROWS) {
     SOURCEPAGE S;
+    S.ROOT = "../";
     S.PATH = "p.pas";
     S.TEXT = R.TEXT;
     S.NAMES = R.NAMES;
@@ -398,7 +411,11 @@ TEST(SourcePage, LinesSpansAndNames) {
         R.SHOWN.empty() ? "<p>The file is empty.</p>\n"
                         : "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:1\">"
                           "<code>" + R.SHOWN + "</code></pre>\n";
-    EXPECT_EQ(MAINOF(SOURCEPAGEBYTES(S)), "<h1>p.pas</h1>\n" + EXPECTED) << R.TEXT;
+    const std::string PAGE = SOURCEPAGEBYTES(S);
+    EXPECT_EQ(MAINOF(PAGE), "<h1>p.pas</h1>\n" + EXPECTED) << R.TEXT;
+    const std::size_t AT = PAGE.find("<base ");
+    EXPECT_EQ(R.BASE, AT == std::string::npos ? "" : PAGE.substr(AT, PAGE.find('\n', AT) + 1 - AT))
+        << R.TEXT;
   }
 }
 
@@ -408,12 +425,22 @@ TEST(SourcePage, WholePageWithItsTitleScriptAndNumberWidth) {
   S.PATH = "src/<x>&.pas";
   S.TEXT = std::string(10, '\n');
   std::string LINES;
-  for (int I = 1; I <= 10; ++I)
-    LINES += "<a id=L" + std::to_string(I) + " href=#L" + std::to_string(I) + ">" +
-             std::to_string(I) + "</a>\n";
+  for (int I = 1; I <= 10; ++I) LINES += "<a id=L" + std::to_string(I) + "></a>\n";
+  const std::string WANT = "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
+                           "<pre class=\"kavrin-source\" tabindex=\"0\" "
+                           "style=\"--kavrin-digits:2\"><code>" + LINES + "</code></pre>\n";
   EXPECT_EQ(SOURCEPAGEBYTES(S),
-            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../kavrin2a-page.js") +
-                "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
-                "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:2\"><code>" +
-                LINES + "</code></pre>\n" + FOOT);
+            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../kavrin2a-page.js") + WANT + FOOT);
+  // With a name that leads into an API page one folder below the site's, that page is the
+  // base, and the script is found from its folder.
+  S.TEXT = "A\n" + std::string(9, '\n');
+  S.NAMES = {{0, 1, "../../kavrin2a-api/a.htm#A"}};
+  const std::string HEAD = PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../kavrin2a-page.js");
+  const std::string BASEDHEAD =
+      HEAD.substr(0, HEAD.find("<meta name")) + "<base href=\"../../kavrin2a-api/a.htm\">\n" +
+      HEAD.substr(HEAD.find("<meta name"));
+  EXPECT_EQ(SOURCEPAGEBYTES(S), BASEDHEAD + "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
+                                "<pre class=\"kavrin-source\" tabindex=\"0\" "
+                                "style=\"--kavrin-digits:2\"><code><a id=L1></a><a href=#A>A</a>" +
+                                LINES.substr(LINES.find('\n')) + "</code></pre>\n" + FOOT);
 }
