@@ -72,17 +72,17 @@ APIENTRY ENTRY(const std::string& KIND, const std::string& NAME, const std::stri
 }
 
 // An entry as the page shows one without comment, tag page, source or file: a heading of LEVEL
-// with its kind and label, its text, and what stands inside it after them.
+// with its anchor ID (as the attribute's value is written) and its kind and label, its text, and
+// what follows them.
 std::string SHOWN(char LEVEL, const std::string& ID, const std::string& KIND,
                   const std::string& LABEL, const std::string& TEXT,
                   const std::string& INSIDE = "") {
-  return "<section id=\"" + ID + "\">\n<h" + LEVEL +
-         "><i>" + KIND + "</i> " + LABEL + "</h" + LEVEL + ">\n" +
-         "<pre>" + TEXT + "</pre>\n" + INSIDE + "</section>\n";
+  return "<h" + std::string(1, LEVEL) + " id=" + ID + "><i>" + KIND + "</i> " + LABEL + "</h" +
+         LEVEL + ">\n" + "<pre>" + TEXT + "</pre>\n" + INSIDE;
 }
 
 std::string MEMBERS(const std::string& INSIDE) {
-  return "<div class=\"kavrin-members\">\n" + INSIDE + "</div>\n";
+  return "<div class=kavrin-members>\n" + INSIDE + "</div>\n";
 }
 
 }  // namespace
@@ -143,17 +143,16 @@ TEST(ApiPage, EscapesHostileNamesTextsAndAddresses) {
       "<li><a href=\"#kavrin-constants\">Constants</a></li>\n"
       "<li><a href=\"#kavrin-variables\">Variables</a></li>\n</ul>\n</nav>\n"
       "<h2 id=\"kavrin-constants\">Constants</h2>\n"
-      "<section id=\"_3cscript_3e\">\n"
-      "<h3><i>constant</i> &lt;script&gt;</h3>\n"
-      "<pre>X = <a href=\"../o%20b%25c/u%232.htm#Y-2\">Y</a> + "
+      "<h3 id=_3cscript_3e><i>constant</i> &lt;script&gt;</h3>\n"
+      "<pre>X = <a href=../o%20b%25c/u%232.htm#Y-2>Y</a> + "
       "'&lt;b&gt;&amp;\"';</pre>\n"
-      "<p>a &amp; b &lt;c&gt; &quot;d&quot;</p>\n"
-      "<p><a href=\"../kavrin2a-frames/a%20b/X%3F.htm\">documented</a>"
-      " \xC2\xB7 <a href=\"../kavrin2a-source/a%20b/x%25y%231.pas.htm#L3\">line 3</a>"
-      " \xC2\xB7 from inc/&lt;i&gt;.inc</p>\n"
-      "</section>\n"
+      "<p>a &amp; b &lt;c&gt; &quot;d&quot;\n"
+      "<p><a href=../kavrin2a-frames/a%20b/X%3F.htm>documented</a>"
+      " \xC2\xB7 <a href=../kavrin2a-source/a%20b/x%25y%231.pas.htm#L3>line 3</a>"
+      " \xC2\xB7 from inc/&lt;i&gt;.inc\n"
       "<h2 id=\"kavrin-variables\">Variables</h2>\n" +
-          SHOWN('3', "V&quot;&gt;&lt;b&gt;", "variable", "V", "V: Byte;"));
+          // an anchor that needs them keeps its quotes
+          SHOWN('3', "\"V&quot;&gt;&lt;b&gt;\"", "variable", "V", "V: Byte;"));
 }
 
 TEST(ApiPage, SectionsInTheirOrderWithMembersUnderTheirOwners) {
@@ -247,25 +246,26 @@ TEST(ApiPage, CommentsAreParagraphsWithTheirAddressesLinked) {
     const char* COMMENT;
     const char* SHOWN;
   } ROWS[] = {
-      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo</p>\n<p>three</p>\n"},
-      {"one\r\n\r\ntwo\r\n", "<p>one</p>\n<p>two</p>\n"},
-      {"a\tb\x01", "<p>a b\xEF\xBF\xBD</p>\n"},
-      // An address ends before the punctuation at its end, and before a ")" it does not open.
-      {"see https://a.org/x.", "<p>see <a href=\"https://a.org/x\">https://a.org/x</a>.</p>\n"},
-      {"(http://a.org/b)", "<p>(<a href=\"http://a.org/b\">http://a.org/b</a>)</p>\n"},
-      {"http://w.org/A_(b), then", "<p><a href=\"http://w.org/A_(b)\">http://w.org/A_(b)</a>, "
-                                   "then</p>\n"},
-      {"at http://a.org/x?!';", "<p>at <a href=\"http://a.org/x\">http://a.org/x</a>?!';</p>\n"},
+      // Each paragraph is ended by what follows it.
+      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo\n<p>three\n"},
+      {"one\r\n\r\ntwo\r\n", "<p>one\n<p>two\n"},
+      {"a\tb\x01", "<p>a b\xEF\xBF\xBD\n"},
+      // An address ends before the punctuation at its end, and before a ")" it does not open;
+      // it needs no quotes but where it holds "&" or "=" or ends in "/".
+      {"see https://a.org/x.", "<p>see <a href=https://a.org/x>https://a.org/x</a>.\n"},
+      {"(http://a.org/b)", "<p>(<a href=http://a.org/b>http://a.org/b</a>)\n"},
+      {"http://w.org/A_(b), then", "<p><a href=http://w.org/A_(b)>http://w.org/A_(b)</a>, "
+                                   "then\n"},
+      {"at http://a.org/x?!';", "<p>at <a href=http://a.org/x>http://a.org/x</a>?!';\n"},
       {"https://a.org/?q=1&r=2#top",
-       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a></p>\n"},
-      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;</p>\n"},
+       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a>\n"},
+      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;\n"},
       {"\"https://a.org/\"q",
-       "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q</p>\n"},
+       "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q\n"},
       // No address: inside a word, or nothing after the scheme; one on each line of two.
-      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.</p>\n"},
+      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.\n"},
       {"http://a.org\nhttps://b.org",
-       "<p><a href=\"http://a.org\">http://a.org</a>\n<a href=\"https://b.org\">https://b.org</a>"
-       "</p>\n"},
+       "<p><a href=http://a.org>http://a.org</a>\n<a href=https://b.org>https://b.org</a>\n"},
   };
   for (const ROW& R : ROWS) {
     APIUNITPAGE U;
@@ -286,7 +286,7 @@ TEST(ApiPage, AnAddressBeforeAHugeRunOfClosingParenthesesTakesLinearTime) {
   const std::string CLOSES(400000, ')');
   U.COMMENT = "http://a.org/" + CLOSES;
   EXPECT_EQ(MAINOF(APIPAGE(U)), "<h1>U</h1>\n<p><a href=\"http://a.org/\">http://a.org/</a>" +
-                                    CLOSES + "</p>\n<p>Source: u.pas</p>\n");
+                                    CLOSES + "\n<p>Source: u.pas</p>\n");
 }
 
 TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
@@ -303,17 +303,15 @@ TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
   PLAIN.SOURCE = "../src.htm#L9";
   U.ENTRIES = {TAGGED, PLAIN};
   const std::string MAIN = MAINOF(APIPAGE(U));
-  EXPECT_EQ(MAIN.substr(MAIN.find("<section")),
-            "<section id=\"A\">\n"
-            "<h3><i>constant</i> A</h3>\n"
+  EXPECT_EQ(MAIN.substr(MAIN.find("<h3")),
+            "<h3 id=A><i>constant</i> A</h3>\n"
             "<pre>A = 1;</pre>\n"
             "<div>Tag <b>words</b> &amp; <a href=\"B.htm\">more</a></div>\n"
-            "<p><a href=\"tag.htm\">documented</a> \xC2\xB7 line 7 \xC2\xB7 "
-            "from inc/a.inc</p>\n</section>\n"
-            "<section id=\"B\">\n"
-            "<h3><i>constant</i> B</h3>\n"
+            "<p><a href=tag.htm>documented</a> \xC2\xB7 line 7 \xC2\xB7 "
+            "from inc/a.inc\n"
+            "<h3 id=B><i>constant</i> B</h3>\n"
             "<pre>B = 2;</pre>\n"
-            "<p><a href=\"../src.htm#L9\">source</a></p>\n</section>\n");
+            "<p><a href=../src.htm#L9>source</a>\n");
 }
 
 TEST(ApiPage, FatalEndNotesAndUsedUnits) {
@@ -330,7 +328,7 @@ TEST(ApiPage, FatalEndNotesAndUsedUnits) {
             "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation of this unit "
             "ended on a fatal diagnostic: src/broken.pas:9: fatal: &quot;end.&quot; expected. "
             "This page comes from the site's own reading of the source.</p>\n"
-            "<p>The unit.</p>\n"
+            "<p>The unit.\n"
             "<p>Source: src/broken.pas</p>\n"
             "<p>Uses: <a href=\"system.htm\">System</a>, Missing</p>\n"
             "<ul class=\"kavrin-notes\">\n<li>include not found: a.inc</li>\n"
@@ -344,7 +342,7 @@ TEST(ApiPage, LinksOutsideTheTextOrOverlappingAreLeftOut) {
   APIENTRY E = ENTRY("variable", "V", "V: TA;");
   E.LINKS = {{3, 5, "#TA"}, {4, 5, "#A"}, {5, 9, "#far"}, {6, 6, "#none"}};
   U.ENTRIES = {E};
-  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre>V: <a href=\"#TA\">TA</a>;</pre>"),
+  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre>V: <a href=#TA>TA</a>;</pre>"),
             std::string::npos);
 }
 
