@@ -14,14 +14,15 @@
 namespace {
 
 // The tags that open and close a span of the class C, "" for plain text: a reserved word in
-// bold, the others in a class of their own. Numbers and names are plain text (a page of tables
-// holds more numbers than anything else).
+// bold, a comment in italics (the most frequent span after them, so the shortest tags), the
+// others in a class of their own. Numbers and names are plain text (a page of tables holds more
+// numbers than anything else).
 struct STYLETAGS {
   std::string_view OPEN, CLOSE;
 };
 STYLETAGS STYLEOF(LEXCLASS C) {
   switch (C) {
-    case LEXCLASS::COMMENT: return {"<span class=c>", "</span>"};
+    case LEXCLASS::COMMENT: return {"<i>", "</i>"};
     case LEXCLASS::STRING: return {"<span class=s>", "</span>"};
     case LEXCLASS::DIRECTIVE: return {"<span class=d>", "</span>"};
     case LEXCLASS::RESERVED: return {"<b>", "</b>"};

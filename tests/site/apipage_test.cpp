@@ -362,15 +362,15 @@ TEST(SourcePage, LinesSpansAndNames) {
       {"\n", {}, "<a id=L1></a>\n", ""},
       {"unit A;\r\n{ c }\r\n\r\nend.",
        {},
-       "<a id=L1></a><b>unit</b> A;\n<a id=L2></a><span class=c>{ c }</span>\n"
+       "<a id=L1></a><b>unit</b> A;\n<a id=L2></a><i>{ c }</i>\n"
        "<a id=L3></a>\n<a id=L4></a><b>end</b>.\n",
        ""},
       // A comment over lines is a span on each; strings, character codes and directives.
       {"{$H+}\n(* a\n b *) x := 'it''s' + #13 + 12;\n",
        {},
        "<a id=L1></a><span class=d>{$H+}</span>\n"
-       "<a id=L2></a><span class=c>(* a</span>\n"
-       "<a id=L3></a><span class=c> b *)</span> x := <span class=s>'it''s'</span> + "
+       "<a id=L2></a><i>(* a</i>\n"
+       "<a id=L3></a><i> b *)</i> x := <span class=s>'it''s'</span> + "
        "<span class=s>#13</span> + 12;\n",
        ""},
       // Hostile bytes: a tab kept, a control character, a byte that is no UTF-8, a lone "\r".
