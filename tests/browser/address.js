@@ -146,7 +146,7 @@ async function checkHistory(DIR, BROWSER) {
     ['a names page', () => viewOf(PAGE).click('a[href="kavrin2a-names/t.htm"]'),
       'kavrin2a-names/t.htm', 'Names: t'],
     // a unit's own frameset tells nothing: it is named by the link that led to it
-    ['a link to a unit', () => viewOf(PAGE).click('a[href="shapes/index.htm"] >> nth=0'),
+    ['a link to a unit', () => viewOf(PAGE).click('a[href="../shapes/index.htm"] >> nth=0'),
       'shapes/index.htm', 'Shapes'],
     ['a result of the search', async () => {
       await PAGE.fill('#kavrin-search', 'tcircle');

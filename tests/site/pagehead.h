@@ -34,7 +34,8 @@ inline std::string COLOURRULESOF(const std::string& PAGE, const EXPECTEDCOLOURS&
 // The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
 // inside the page's main part, after its heading. A page below them (a names page, a unit's
 // coverage page) stands ROOT below the site's folder, with its own TITLE, and its bar links to
-// all four. A names page takes ROOT as its base, and its links are written from the site's folder.
+// all four. A names page takes the folder of the API pages as its base, its links written from
+// there.
 inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::string& ROOT = "",
                             const std::string& TITLE = "", bool BASED = false) {
   static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
@@ -43,7 +44,7 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::strin
                                         "#E8E8E8", "#262626", "#E8E8E8", true};
   std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
                   "<meta charset=\"utf-8\">\n" +
-                  (BASED ? "<base href=\"" + ROOT + "\">\n" : std::string()) +
+                  (BASED ? "<base href=\"" + ROOT + "kavrin2a-api/\">\n" : std::string()) +
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
                   "<title>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</title>\n<style>\n" +
                   COLOURRULESOF("#FFFFFF", C) +
@@ -61,7 +62,7 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::strin
   if (C.DARK)
     S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
          COLOURRULESOF("#181818", DARK) + "}\n";
-  const std::string UP = BASED ? "" : ROOT;
+  const std::string UP = BASED ? "../" : ROOT;
   S += "</style>\n<script src=\"" + UP + "kavrin2a-page.js\"></script>\n" +
        "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
