@@ -74,6 +74,14 @@ void ESCAPEPIECES(std::string_view S, ESCAPING E, ADDER&& ADD) {
   }
 }
 
+// V, a text already fit for a quoted attribute value, as an attribute's value: bare where nothing
+// in it needs the quotes (nor ends in a "/", which would read as the tag's), else quoted.
+inline std::string ATTRIBUTEVALUE(std::string_view V) {
+  if (!V.empty() && V.back() != '/' && PLAINRUN(V, ESCAPING::BARE) == V.size())
+    return std::string(V);
+  return "\"" + std::string(V) + "\"";
+}
+
 // Adds S as the place E writes it to OUT.
 void ESCAPEINTO(std::string& OUT, std::string_view S, ESCAPING E);
 // S as the place E writes it.

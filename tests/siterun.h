@@ -274,9 +274,18 @@ inline std::string DECODED(const std::string &TARGET) {
   return S;
 }
 
+// The value of the attribute whose "NAME=" ends at FROM in TEXT, quoted or bare.
+inline std::string ATTRIBUTEAT(const std::string &TEXT, std::size_t FROM) {
+  if (FROM < TEXT.size() && (TEXT[FROM] == '"' || TEXT[FROM] == '\'')) {
+    const auto TO = TEXT.find(TEXT[FROM], FROM + 1);
+    return TEXT.substr(FROM + 1, TO == std::string::npos ? TO : TO - FROM - 1);
+  }
+  return TEXT.substr(FROM, TEXT.find_first_of(" \t\n>", FROM) - FROM);
+}
+
 // Every href and src of the pages below DIR that names no file, as "page:
-// target"; links out of the site and to places on the same page are not looked
-// at.
+// target", each read from the page's base (its <base href>, else the page);
+// links out of the site are not looked at, nor places on the page itself.
 inline std::vector<std::string> BROKENLINKS(const fs::path &DIR) {
   std::vector<std::string> BROKEN;
   for (const auto &F : fs::recursive_directory_iterator(DIR)) {
@@ -284,15 +293,20 @@ inline std::vector<std::string> BROKENLINKS(const fs::path &DIR) {
     const std::string TEXT = READWHOLE(F.path());
     std::string LOWER = TEXT;
     for (char &C : LOWER) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-    for (const std::string ATTR : {"href=\"", "src=\""}) {
+    fs::path BASE = F.path();
+    if (const auto AT = LOWER.find("<base href="); AT != std::string::npos)
+      BASE = (F.path().parent_path() / DECODED(ATTRIBUTEAT(TEXT, AT + 11))).lexically_normal();
+    for (const std::string ATTR : {" href=", " src="}) {
       for (auto AT = LOWER.find(ATTR); AT != std::string::npos; AT = LOWER.find(ATTR, AT + 1)) {
-        const auto FROM = AT + ATTR.size();
-        std::string TARGET = TEXT.substr(FROM, TEXT.find('"', FROM) - FROM);
+        if (LOWER.compare(AT > 5 ? AT - 5 : 0, 5, "<base") == 0) continue;
+        std::string TARGET = ATTRIBUTEAT(TEXT, AT + ATTR.size());
         if (TARGET.find("://") != std::string::npos || TARGET.rfind("mailto:", 0) == 0) continue;
         TARGET = TARGET.substr(0, TARGET.find('#'));
-        if (TARGET.empty()) continue;
+        if (TARGET.empty() && BASE == F.path()) continue;
         // A site with no API pages written leaves its links to them unchecked.
-        const fs::path TO = (F.path().parent_path() / DECODED(TARGET)).lexically_normal();
+        const fs::path TO = TARGET.empty()
+                                ? BASE
+                                : (BASE.parent_path() / DECODED(TARGET)).lexically_normal();
         if (!fs::exists(DIR / "kavrin2a-api") &&
             TO.lexically_relative(DIR.lexically_normal()).string().rfind("kavrin2a-api/", 0) == 0)
           continue;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "html/escape.h"
 #include "pascal/lexer.h"
 #include "runtime/ascii.h"
 #include "site/pages/codepage.h"
@@ -106,13 +107,14 @@ void COMMENTLINE(PAGEOUT& OUT, std::string_view LINE) {
     }
     const std::string_view ADDRESS = REST.substr(AT, N);
     OUT += PAGETEXT(REST.substr(FROM, AT - FROM));
-    OUT += "<a href=\"" + PAGETEXT(ADDRESS) + "\">" + PAGETEXT(ADDRESS) + "</a>";
+    OUT += "<a href=" + ATTRIBUTEVALUE(PAGETEXT(ADDRESS)) + ">" + PAGETEXT(ADDRESS) + "</a>";
     FROM = AT += N;
   }
   OUT += PAGETEXT(REST.substr(FROM));
 }
 
-// A plain-text comment as paragraphs: a paragraph for each run of lines that are not blank.
+// A plain-text comment as paragraphs: a paragraph for each run of lines that are not blank, each
+// ended by what follows it.
 void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
   bool OPEN = false;
   for (std::size_t AT = 0; AT <= TEXT.size();) {
@@ -121,7 +123,7 @@ void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
     AT = END + 1;
     if (!LINE.empty() && LINE.back() == '\r') LINE.remove_suffix(1);
     if (LINE.find_first_not_of(" \t") == std::string_view::npos) {
-      if (OPEN) OUT += "</p>\n";
+      if (OPEN) OUT += "\n";
       OPEN = false;
       continue;
     }
@@ -129,7 +131,7 @@ void COMMENTBLOCK(PAGEOUT& OUT, std::string_view TEXT) {
     OPEN = true;
     COMMENTLINE(OUT, LINE);
   }
-  if (OPEN) OUT += "</p>\n";
+  if (OPEN) OUT += "\n";
 }
 
 // The declaration text of E in its box, its resolved names linked.
@@ -139,7 +141,7 @@ void DECLARATIONBOX(PAGEOUT& OUT, const APIENTRY& E) {
   for (const APILINK& L : E.LINKS) {
     if (L.FROM < AT || L.FROM >= L.TO || L.TO > E.TEXT.size()) continue;
     CODEINTO(OUT, std::string_view(E.TEXT).substr(AT, L.FROM - AT));
-    OUT += "<a href=\"" + ENTRYTARGET(L.TARGET) + "\">";
+    OUT += "<a href=" + ATTRIBUTEVALUE(ENTRYTARGET(L.TARGET)) + ">";
     CODEINTO(OUT, std::string_view(E.TEXT).substr(L.FROM, L.TO - L.FROM));
     OUT += "</a>";
     AT = L.TO;
@@ -148,31 +150,33 @@ void DECLARATIONBOX(PAGEOUT& OUT, const APIENTRY& E) {
   OUT += "</pre>\n";
 }
 
-// The line under an entry: its tag page, its line in the source and its include file.
+// The line under an entry: its tag page, its line in the source and its include file, a
+// paragraph ended by what follows it.
 void WHEREOF(PAGEOUT& OUT, const APIENTRY& E) {
   std::string S;
   const auto ADD = [&](const std::string& PIECE) {
     S += S.empty() ? "" : " \xC2\xB7 ";
     S += PIECE;
   };
-  if (!E.TAGPAGE.empty()) ADD("<a href=\"" + LINKTARGET(E.TAGPAGE) + "\">documented</a>");
+  if (!E.TAGPAGE.empty())
+    ADD("<a href=" + ATTRIBUTEVALUE(LINKTARGET(E.TAGPAGE)) + ">documented</a>");
   const std::string LINE = E.LINE > 0 ? "line " + std::to_string(E.LINE) : "source";
   if (!E.SOURCE.empty())
-    ADD("<a href=\"" + ENTRYTARGET(E.SOURCE) + "\">" + LINE + "</a>");
+    ADD("<a href=" + ATTRIBUTEVALUE(ENTRYTARGET(E.SOURCE)) + ">" + LINE + "</a>");
   else if (E.LINE > 0)
     ADD(LINE);
   if (!E.FILE.empty()) ADD("from " + PAGETEXT(E.FILE));
-  if (!S.empty()) OUT += "<p>" + S + "</p>\n";
+  if (!S.empty()) OUT += "<p>" + S + "\n";
 }
 
-// An entry as a heading of LEVEL with its kind and LABEL, its text, comment and where it is;
-// its members, when it has any, follow inside it.
+// An entry as a heading of LEVEL, which holds its anchor, with its kind and LABEL, then its text,
+// comment and where it is; its members, when it has any, follow in a box of their own.
 void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
            const std::vector<std::size_t>& MEMBERS, const std::vector<APIHEAD>& HEADS,
            const std::function<APIENTRY(std::size_t)>& ENTRYAT) {
-  OUT += "<section id=\"" + PAGETEXT(E.ANCHOR) + "\">\n<h";
+  OUT += "<h";
   OUT += LEVEL;
-  OUT += "><i>";
+  OUT += " id=" + ATTRIBUTEVALUE(PAGETEXT(E.ANCHOR)) + "><i>";
   OUT += PAGETEXT(E.VISIBILITY.empty() ? E.KIND : E.VISIBILITY + " " + E.KIND);
   OUT += "</i> " + PAGETEXT(LABEL) + "</h";
   OUT += LEVEL;
@@ -184,7 +188,7 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
     COMMENTBLOCK(OUT, E.COMMENT);
   WHEREOF(OUT, E);
   if (!MEMBERS.empty()) {
-    OUT += "<div class=\"kavrin-members\">\n";
+    OUT += "<div class=kavrin-members>\n";
     for (const std::size_t K : MEMBERS) {
       // A member of a nested type is named from below its outermost owner.
       const std::string_view OWNER = HEADS[K].OWNER;
@@ -197,7 +201,6 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
     }
     OUT += "</div>\n";
   }
-  OUT += "</section>\n";
 }
 
 // The unit's name, the notice of a fatal end, its comment, source, used units and notes.

@@ -109,11 +109,13 @@ struct SOURCEPAGE {
 };
 
 // The bytes of the source page of S: each line of its text (the last one only when it holds
-// anything) after its number, which is the line's anchor ("L12") and links to it; comments,
-// directives and strings each in a class of its own ("c", "d", "s"), reserved words in bold;
-// each name of NAMES linked (a name that runs past TEXT or into one before it is left
-// unlinked). A tab is kept, a "\r" that ends no line is shown as a blank, other control
-// characters and bytes that are not UTF-8 as U+FFFD. An empty file is said to be one.
+// anything) after its anchor ("L12"), which the style numbers; when every name leads into one
+// page below the site's folder, that page is the base of the page's links, so that a name links
+// to "#ANCHOR" alone; comments in italics, directives and strings each in a class of its own
+// ("d", "s"), reserved words in bold; each name of NAMES linked (a name that runs past TEXT or
+// into one before it is left unlinked). A tab is kept, a "\r" that ends no line is shown as a
+// blank, other control characters and bytes that are not UTF-8 as U+FFFD. An empty file is said
+// to be one.
 void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_PAGES_APIPAGE_H_

@@ -518,22 +518,22 @@ void WRITEUNITJSON(const UNITAPI& A, PAGEOUT& OUT) {
 
 void WRITEUNITJSON(const UNITAPI& A, std::size_t N,
                    const std::function<APIENTRY(std::size_t K)>& ENTRYAT, PAGEOUT& OUT) {
-  OUT += "{\"declarations\": [";
+  OUT += "{\"declarations\":[";
   for (std::size_t K = 0; K < N; ++K) {
     const APIENTRY E = ENTRYAT(K);
     const UNITAPI::ROW& W = A.ROWS[K];
     const std::string_view COMMENT = E.TAGDESCRIPTION.empty() ? E.COMMENT : E.TAGDESCRIPTION;
     OUT += K == 0 ? "\n" : ",\n";
-    OUT += "{\"kind\": " + JSONTEXT(E.KIND) + ", \"name\": " + JSONTEXT(E.NAME) +
-           ", \"owner\": " + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
-           ", \"line\": " + std::to_string(E.LINE) +
-           ", \"documented\": " + (W.DOCUMENTED ? "true" : "false") + ", \"page\": " +
+    OUT += "{\"kind\":" + JSONTEXT(E.KIND) + ",\"name\":" + JSONTEXT(E.NAME) +
+           ",\"owner\":" + TEXTORNULL(!E.OWNER.empty(), E.OWNER) +
+           ",\"line\":" + std::to_string(E.LINE) +
+           ",\"documented\":" + (W.DOCUMENTED ? "true" : "false") + ",\"page\":" +
            TEXTORNULL(W.PAGE != 0, W.PAGE != 0 ? A.REL + "/" + A.PAGES[W.PAGE - 1u] : "") +
-           ", \"counted\": " + (W.COUNTED ? "true" : "false");
-    OUT += ", \"text\": " + JSONTEXT(E.TEXT);
-    OUT += ", \"comment\": " + TEXTORNULL(!COMMENT.empty(), COMMENT);
-    OUT += ", \"file\": " + TEXTORNULL(W.FILE != 0, A.FILEPATHS[W.FILE]) +
-           ", \"api\": " + JSONTEXT(A.PAGEPATH + "#" + E.ANCHOR) + ", \"source\": " +
+           ",\"counted\":" + (W.COUNTED ? "true" : "false");
+    OUT += ",\"text\":" + JSONTEXT(E.TEXT);
+    OUT += ",\"comment\":" + TEXTORNULL(!COMMENT.empty(), COMMENT);
+    OUT += ",\"file\":" + TEXTORNULL(W.FILE != 0, A.FILEPATHS[W.FILE]) +
+           ",\"api\":" + JSONTEXT(A.PAGEPATH + "#" + E.ANCHOR) + ",\"source\":" +
            TEXTORNULL(!A.FILESOURCES[W.FILE].empty(),
                       A.FILESOURCES[W.FILE] + "#L" + std::to_string(E.LINE)) +
            "}";

@@ -41,9 +41,14 @@ constexpr std::array<bool, 256> PLAINCODE = [] {
 }  // namespace
 
 void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
-                  const PAGECOLOURS& C) {
-  OUT += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+                  const PAGECOLOURS& C, std::string_view BASE) {
+  OUT += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  if (!BASE.empty()) {
+    OUT += "<base href=\"";
+    OUT += BASE;
+    OUT += "\">\n";
+  }
+  OUT += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   OUT += PAGETEXT(TITLE);
   OUT += "</title>\n<style>\n";
   OUT += COLOURRULES(PALETTEOF(C), LIGHTCODE);

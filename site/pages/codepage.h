@@ -12,9 +12,10 @@
 // The page's beginning up to and with "<main>": the doctype, its head with TITLE (as page text),
 // its colours as custom properties of :root (and the dark ones for a reader who prefers dark
 // pages, where the settings C give no colour), the style of site/pages/assets/api.css and the site's
-// page script under ROOT, then the body.
+// page script under ROOT, then the body. A BASE (a link target) is the base of every link of the
+// page, ROOT then the way up from its folder.
 void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
-                  const PAGECOLOURS& C);
+                  const PAGECOLOURS& C, std::string_view BASE = {});
 
 // The page's end after its main part.
 inline constexpr std::string_view CODEPAGEFOOT = "</main>\n</body>\n</html>\n";

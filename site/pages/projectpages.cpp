@@ -129,21 +129,24 @@ std::string STYLE(const PAGECOLOURS& C) {
 // The head of a project page of the section THIS (0 to 3) standing ROOT below the site's folder,
 // with the title TITLE (none: the section's), its navigation bar and the start of its content
 // with its heading. The section's own entry of the bar is marked on its first page, a link on the
-// pages below it.
+// pages below it. A page with a BASE, a folder below the site's, takes it as the base of its
+// links, which are then written from there.
 std::string HEAD(int THIS, const PAGECOLOURS& C, const std::string& ROOT = "",
-                 const std::string& TITLE = "") {
+                 const std::string& TITLE = "", std::string_view BASE = {}) {
   const std::string SHOWN = TITLE.empty() ? std::string(PAGETITLES[THIS]) : TITLE;
-  std::string S = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                  "<title>";
+  std::string UP = BASE.empty() ? ROOT : "";
+  for (const char C : BASE) UP += C == '/' ? "../" : "";
+  std::string S = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  if (!BASE.empty()) S += "<base href=\"" + ROOT + std::string(BASE) + "\">\n";
+  S += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   S += SHOWN;
-  S += "</title>\n" + STYLE(C) + PAGESCRIPT(ROOT) + "</head>\n<body>\n";
+  S += "</title>\n" + STYLE(C) + PAGESCRIPT(UP) + "</head>\n<body>\n";
   S += "<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I) {
     if (I == THIS && ROOT.empty())
       S += std::string("<b>") + PAGETITLES[I] + "</b>";
     else
-      S += "<a href=\"" + ROOT + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
+      S += "<a href=\"" + UP + PAGEFILES[I] + "\">" + PAGETITLES[I] + "</a>";
   }
   S += "</nav>\n<main>\n<h1>";
   S += SHOWN;
@@ -298,35 +301,48 @@ void NAMESINDEXPAGE(const PROJECTDATA& P, const PAGECOLOURS& C, PAGEOUT& S) {
   S += FOOT;
 }
 
-// Where the unit of a row leads from a page ROOT below the site's folder: its own frameset when
-// its pages are written, else its API page.
-std::string UNITLINK(const PROJECTDATA& P, std::uint32_t I, const std::string& ROOT) {
+// Where the unit of a row leads from the site's folder: its own frameset when its pages are
+// written, else its API page; and the unit's name linked there from a page ROOT below it.
+std::string UNITTARGET(const PROJECTDATA& P, std::uint32_t I) {
   const UNIT& U = P.UNITS[I];
-  const UNITRESULT& R = P.RESULTS[I];
-  const std::string TO = R.AT == OUTCOME::COMPLETED ? LINKTARGET(U.REL + "/index.htm")
-                                                     : LINKTARGET(APIPAGEOF(U.REL));
-  return "<a href=\"" + ROOT + TO + "\">" + PAGETEXT(UNITNAMEOF(U, R)) + "</a>";
+  return P.RESULTS[I].AT == OUTCOME::COMPLETED ? LINKTARGET(U.REL + "/index.htm")
+                                               : LINKTARGET(APIPAGEOF(U.REL));
+}
+std::string UNITLINK(const PROJECTDATA& P, std::uint32_t I, const std::string& ROOT) {
+  return "<a href=\"" + ROOT + UNITTARGET(P, I) + "\">" +
+         PAGETEXT(UNITNAMEOF(P.UNITS[I], P.RESULTS[I])) + "</a>";
+}
+
+// The folder of the API pages, which most names lead into: the base of the names pages' links.
+constexpr std::string_view APIFOLDER = "kavrin2a-api/";
+
+// TARGET, a link target from the site's folder, as the names pages write it from APIFOLDER.
+std::string FROMAPIFOLDER(const std::string& TARGET) {
+  if (TARGET.starts_with(APIFOLDER)) return ATTRIBUTEVALUE(TARGET.substr(APIFOLDER.size()));
+  return ATTRIBUTEVALUE("../" + TARGET);
 }
 
 // The names page K: its rows, each name linked to where it leads, with its kind and unit, and
-// links to the pages before and after it.
+// links to the pages before and after it. Its links are written from the folder of the API
+// pages, its base, and its rows leave out the end tags that their next row implies.
 void NAMESPARTPAGE(const PROJECTDATA& P, std::size_t K, const PAGECOLOURS& C, PAGEOUT& S) {
   const NAMESPAGE& G = P.NAMESPAGES[K];
-  const std::string ROOT = "../";
-  S += HEAD(1, C, ROOT, "Names: " + PAGETEXT(G.PREFIXES));
+  const std::string HERE = "../" + std::string(NAMESFOLDER);
+  S += HEAD(1, C, "../", "Names: " + PAGETEXT(G.PREFIXES), APIFOLDER);
   S += "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">"
        "all names</a>";
   if (K > 0)
-    S += " <a href=\"" + P.NAMESPAGES[K - 1].FILE + ".htm\">previous: " +
+    S += " <a href=\"" + HERE + P.NAMESPAGES[K - 1].FILE + ".htm\">previous: " +
          PAGETEXT(P.NAMESPAGES[K - 1].PREFIXES) + "</a>";
   if (K + 1 < P.NAMESPAGES.size())
-    S += " <a href=\"" + P.NAMESPAGES[K + 1].FILE + ".htm\">next: " +
+    S += " <a href=\"" + HERE + P.NAMESPAGES[K + 1].FILE + ".htm\">next: " +
          PAGETEXT(P.NAMESPAGES[K + 1].PREFIXES) + "</a>";
   S += "</nav>\n<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n";
   for (std::size_t I = G.FROM; I < G.FROM + G.COUNT; ++I) {
     const NAMEROW R = P.ROW(P.LISTED[I]);
-    S += "<tr><td><a href=\"" + ROOT + R.TARGET + "\">" + PAGETEXT(QUALIFIEDNAME(R)) +
-         "</a></td>" + CELL(std::string(R.KIND)) + CELL(UNITLINK(P, R.UNIT, ROOT)) + "</tr>\n";
+    S += "<tr><td><a href=" + FROMAPIFOLDER(R.TARGET) + ">" + PAGETEXT(QUALIFIEDNAME(R)) +
+         "</a><td>" + std::string(R.KIND) + "<td><a href=" + FROMAPIFOLDER(UNITTARGET(P, R.UNIT)) +
+         ">" + PAGETEXT(UNITNAMEOF(P.UNITS[R.UNIT], P.RESULTS[R.UNIT])) + "</a>\n";
   }
   S += "</table>\n";
   S += FOOT;

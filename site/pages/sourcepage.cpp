@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "html/escape.h"
 #include "pascal/lexer.h"
 #include "site/pages/apipage.h"
 #include "site/pages/codepage.h"
@@ -13,14 +14,15 @@
 namespace {
 
 // The tags that open and close a span of the class C, "" for plain text: a reserved word in
-// bold, the others in a class of their own. Numbers and names are plain text (a page of tables
-// holds more numbers than anything else).
+// bold, a comment in italics (the most frequent span after them, so the shortest tags), the
+// others in a class of their own. Numbers and names are plain text (a page of tables holds more
+// numbers than anything else).
 struct STYLETAGS {
   std::string_view OPEN, CLOSE;
 };
 STYLETAGS STYLEOF(LEXCLASS C) {
   switch (C) {
-    case LEXCLASS::COMMENT: return {"<span class=c>", "</span>"};
+    case LEXCLASS::COMMENT: return {"<i>", "</i>"};
     case LEXCLASS::STRING: return {"<span class=s>", "</span>"};
     case LEXCLASS::DIRECTIVE: return {"<span class=d>", "</span>"};
     case LEXCLASS::RESERVED: return {"<b>", "</b>"};
@@ -28,17 +30,12 @@ STYLETAGS STYLEOF(LEXCLASS C) {
   }
 }
 
-// The number of line LINE, its anchor and its link to itself.
-void LINENUMBER(PAGEOUT& OUT, int LINE) {
+// The anchor of line LINE, which the style numbers.
+void LINEANCHOR(PAGEOUT& OUT, int LINE) {
   char DIGITS[16];
-  const std::string_view N(DIGITS, std::to_chars(DIGITS, DIGITS + sizeof DIGITS, LINE).ptr);
   OUT += "<a id=L";
-  OUT += N;
-  OUT += " href=#L";
-  OUT += N;
-  OUT += '>';
-  OUT += N;
-  OUT += "</a>";
+  OUT += std::string_view(DIGITS, std::to_chars(DIGITS, DIGITS + sizeof DIGITS, LINE).ptr);
+  OUT += "></a>";
 }
 
 // The names that can be linked: those inside the text, in order, none running into one before.
@@ -53,10 +50,48 @@ std::vector<const SOURCENAME*> LINKABLE(const SOURCEPAGE& S) {
   return OUT;
 }
 
+// The base of the page's links: the page that every name leads into, when they all lead into
+// one page below the site's folder, as a link target; with the way up from its folder.
+struct LINKBASE {
+  std::string TARGET, ROOT;
+};
+LINKBASE BASEOF(const std::vector<const SOURCENAME*>& NAMES, const std::string& ROOT) {
+  if (NAMES.empty()) return {};
+  const std::string_view FIRST = NAMES[0]->TARGET;
+  const std::string_view PAGE = FIRST.substr(0, FIRST.rfind('#'));
+  if (PAGE.size() == FIRST.size() || !PAGE.starts_with(ROOT)) return {};
+  for (const SOURCENAME* N : NAMES)
+    if (!std::string_view(N->TARGET).starts_with(PAGE) || N->TARGET.size() == PAGE.size() ||
+        N->TARGET[PAGE.size()] != '#')
+      return {};
+  // Below the site's folder: no part of the path after ROOT is empty, "." or "..".
+  std::string UP;
+  const std::string_view BELOW = PAGE.substr(ROOT.size());
+  for (std::size_t AT = 0;;) {
+    const std::size_t SLASH = std::min(BELOW.find('/', AT), BELOW.size());
+    const std::string_view PART = BELOW.substr(AT, SLASH - AT);
+    if (PART.empty() || PART == "." || PART == "..") return {};
+    if (SLASH == BELOW.size()) break;
+    UP += "../";
+    AT = SLASH + 1;
+  }
+  return {LINKTARGET(PAGE), UP};
+}
+
+// Where a name leads, as its link writes it: its anchor alone when the page's base is the page
+// it leads into.
+std::string NAMETARGET(const SOURCENAME& N, const LINKBASE& BASE) {
+  if (BASE.TARGET.empty()) return ATTRIBUTEVALUE(ENTRYTARGET(N.TARGET));
+  const std::string_view ANCHOR = std::string_view(N.TARGET).substr(N.TARGET.rfind('#') + 1);
+  return ATTRIBUTEVALUE("#" + LINKTARGET(ANCHOR));
+}
+
 }  // namespace
 
 void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT) {
-  CODEPAGEHEAD(OUT, S.ROOT, S.PATH, C);
+  const std::vector<const SOURCENAME*> NAMES = LINKABLE(S);
+  const LINKBASE BASE = BASEOF(NAMES, S.ROOT);
+  CODEPAGEHEAD(OUT, BASE.TARGET.empty() ? S.ROOT : BASE.ROOT, S.PATH, C, BASE.TARGET);
   OUT += "<h1>" + PAGETEXT(S.PATH) + "</h1>\n";
   const std::vector<LEXSPAN> SPANS = LEXSPANS(S.TEXT);
   if (SPANS.empty()) {
@@ -69,13 +104,12 @@ void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT) {
   }) + (SPANS.back().CLASS == LEXCLASS::LINEBREAK ? 0 : 1);
   OUT += "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:" +
          std::to_string(std::to_string(LINES).size()) + "\"><code>";
-  const std::vector<const SOURCENAME*> NAMES = LINKABLE(S);
   const std::string_view TEXT = S.TEXT;
   std::size_t K = 0;
   int LINE = 0;
   bool STARTED = false;
   for (std::size_t I = 0; I < SPANS.size(); ++I) {
-    if (!STARTED) LINENUMBER(OUT, ++LINE);
+    if (!STARTED) LINEANCHOR(OUT, ++LINE);
     STARTED = SPANS[I].CLASS != LEXCLASS::LINEBREAK;
     if (!STARTED) {
       OUT += '\n';
@@ -94,7 +128,7 @@ void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT) {
     for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < LAST; ++J) {
       const std::size_t FROM = std::max(NAMES[J]->FROM, FIRST), TO = std::min(NAMES[J]->TO, LAST);
       CODEINTO(OUT, TEXT.substr(AT, FROM - AT));
-      OUT += "<a href=\"" + ENTRYTARGET(NAMES[J]->TARGET) + "\">";
+      OUT += "<a href=" + NAMETARGET(*NAMES[J], BASE) + ">";
       CODEINTO(OUT, TEXT.substr(FROM, TO - FROM));
       OUT += "</a>";
       AT = TO;

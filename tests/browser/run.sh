@@ -4,8 +4,9 @@
 #   run.sh unit KAVRIN2A EXAMPLES       the frameset of one unit documented by kavrin2a
 #   run.sh broken KAVRIN2A EXAMPLES     the same without its variables page: the walk must fail
 #                                       on the two links to it and on nothing else
-#   run.sh site KAVRIN2A-SITE EXAMPLES  the site's shell with its view, the project pages and one
-#                                       unit's frameset
+#   run.sh site KAVRIN2A-SITE EXAMPLES  the site's shell with its view, the project pages, one
+#                                       unit's frameset, and an API page and source pages, whose
+#                                       links lead to anchors of other pages
 #   run.sh shell KAVRIN2A-SITE EXAMPLES the shell driven as a reader would (shell.js), on sites of
 #                                       the example project with its settings and with none, of a
 #                                       generated project and of the search's fixture ranking/;
@@ -82,7 +83,8 @@ index.htm: unit.htm: "vars.htm": no such file (ENOENT)
     }
     node "$HERE/walk.js" "$WORK/docs" index.htm units.htm names.htm hierarchy.htm coverage.htm \
       shapes/index.htm kavrin2a-frames/shapes/TShape.htm kavrin2a-names/t.htm \
-      kavrin2a-coverage/text/labels.htm
+      kavrin2a-coverage/text/labels.htm kavrin2a-api/text/labels.htm kavrin2a-source/shapes.pas.htm \
+      kavrin2a-source/text/labels.pas.htm
     ;;
   shell)
     # makesite STATUS FOLDER SOURCES [OPTION...]: the site in WORK/FOLDER, made from inside its

@@ -376,14 +376,15 @@ async function checkMore(DIR, PAGE, ALONE) {
   const EARLY = await results(PAGE);
   check('a text typed at once finds its names', EARLY.NAMES.join() === 'TKept',
       JSON.stringify(EARLY));
-  // The names of the unit that ended on a fatal diagnostic lead to its API page only.
+  // The names of the unit that ended on a fatal diagnostic lead to its API page only (written
+  // from the folder of the API pages, the names page's base).
   await ALONE.goto(pathToFileURL(path.join(DIR, 'names.htm')).href);
   await ALONE.click('a[href^="kavrin2a-names/t"]');
   const FATAL = await ALONE.$$eval('a', (AS) => AS
       .filter((A) => /^TKept|^TLost/.test(A.textContent))
       .map((A) => `${A.textContent} ${A.getAttribute('href')}`).join());
   check('the names of a fatal unit lead to its API entries',
-      FATAL === 'TKept ../kavrin2a-api/broken.htm#TKept,TLost ../kavrin2a-api/broken.htm#TLost',
+      FATAL === 'TKept broken.htm#TKept,TLost broken.htm#TLost',
       FATAL);
 }
 

@@ -72,17 +72,17 @@ APIENTRY ENTRY(const std::string& KIND, const std::string& NAME, const std::stri
 }
 
 // An entry as the page shows one without comment, tag page, source or file: a heading of LEVEL
-// with its kind and label, its text, and what stands inside it after them.
+// with its anchor ID (as the attribute's value is written) and its kind and label, its text, and
+// what follows them.
 std::string SHOWN(char LEVEL, const std::string& ID, const std::string& KIND,
                   const std::string& LABEL, const std::string& TEXT,
                   const std::string& INSIDE = "") {
-  return "<section id=\"" + ID + "\">\n<h" + LEVEL +
-         "><i>" + KIND + "</i> " + LABEL + "</h" + LEVEL + ">\n" +
-         "<pre>" + TEXT + "</pre>\n" + INSIDE + "</section>\n";
+  return "<h" + std::string(1, LEVEL) + " id=" + ID + "><i>" + KIND + "</i> " + LABEL + "</h" +
+         LEVEL + ">\n" + "<pre>" + TEXT + "</pre>\n" + INSIDE;
 }
 
 std::string MEMBERS(const std::string& INSIDE) {
-  return "<div class=\"kavrin-members\">\n" + INSIDE + "</div>\n";
+  return "<div class=kavrin-members>\n" + INSIDE + "</div>\n";
 }
 
 }  // namespace
@@ -143,17 +143,16 @@ TEST(ApiPage, EscapesHostileNamesTextsAndAddresses) {
       "<li><a href=\"#kavrin-constants\">Constants</a></li>\n"
       "<li><a href=\"#kavrin-variables\">Variables</a></li>\n</ul>\n</nav>\n"
       "<h2 id=\"kavrin-constants\">Constants</h2>\n"
-      "<section id=\"_3cscript_3e\">\n"
-      "<h3><i>constant</i> &lt;script&gt;</h3>\n"
-      "<pre>X = <a href=\"../o%20b%25c/u%232.htm#Y-2\">Y</a> + "
+      "<h3 id=_3cscript_3e><i>constant</i> &lt;script&gt;</h3>\n"
+      "<pre>X = <a href=../o%20b%25c/u%232.htm#Y-2>Y</a> + "
       "'&lt;b&gt;&amp;\"';</pre>\n"
-      "<p>a &amp; b &lt;c&gt; &quot;d&quot;</p>\n"
-      "<p><a href=\"../kavrin2a-frames/a%20b/X%3F.htm\">documented</a>"
-      " \xC2\xB7 <a href=\"../kavrin2a-source/a%20b/x%25y%231.pas.htm#L3\">line 3</a>"
-      " \xC2\xB7 from inc/&lt;i&gt;.inc</p>\n"
-      "</section>\n"
+      "<p>a &amp; b &lt;c&gt; &quot;d&quot;\n"
+      "<p><a href=../kavrin2a-frames/a%20b/X%3F.htm>documented</a>"
+      " \xC2\xB7 <a href=../kavrin2a-source/a%20b/x%25y%231.pas.htm#L3>line 3</a>"
+      " \xC2\xB7 from inc/&lt;i&gt;.inc\n"
       "<h2 id=\"kavrin-variables\">Variables</h2>\n" +
-          SHOWN('3', "V&quot;&gt;&lt;b&gt;", "variable", "V", "V: Byte;"));
+          // an anchor that needs them keeps its quotes
+          SHOWN('3', "\"V&quot;&gt;&lt;b&gt;\"", "variable", "V", "V: Byte;"));
 }
 
 TEST(ApiPage, SectionsInTheirOrderWithMembersUnderTheirOwners) {
@@ -247,25 +246,26 @@ TEST(ApiPage, CommentsAreParagraphsWithTheirAddressesLinked) {
     const char* COMMENT;
     const char* SHOWN;
   } ROWS[] = {
-      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo</p>\n<p>three</p>\n"},
-      {"one\r\n\r\ntwo\r\n", "<p>one</p>\n<p>two</p>\n"},
-      {"a\tb\x01", "<p>a b\xEF\xBF\xBD</p>\n"},
-      // An address ends before the punctuation at its end, and before a ")" it does not open.
-      {"see https://a.org/x.", "<p>see <a href=\"https://a.org/x\">https://a.org/x</a>.</p>\n"},
-      {"(http://a.org/b)", "<p>(<a href=\"http://a.org/b\">http://a.org/b</a>)</p>\n"},
-      {"http://w.org/A_(b), then", "<p><a href=\"http://w.org/A_(b)\">http://w.org/A_(b)</a>, "
-                                   "then</p>\n"},
-      {"at http://a.org/x?!';", "<p>at <a href=\"http://a.org/x\">http://a.org/x</a>?!';</p>\n"},
+      // Each paragraph is ended by what follows it.
+      {"one\ntwo\n\n  \n\nthree", "<p>one\ntwo\n<p>three\n"},
+      {"one\r\n\r\ntwo\r\n", "<p>one\n<p>two\n"},
+      {"a\tb\x01", "<p>a b\xEF\xBF\xBD\n"},
+      // An address ends before the punctuation at its end, and before a ")" it does not open;
+      // it needs no quotes but where it holds "&" or "=" or ends in "/".
+      {"see https://a.org/x.", "<p>see <a href=https://a.org/x>https://a.org/x</a>.\n"},
+      {"(http://a.org/b)", "<p>(<a href=http://a.org/b>http://a.org/b</a>)\n"},
+      {"http://w.org/A_(b), then", "<p><a href=http://w.org/A_(b)>http://w.org/A_(b)</a>, "
+                                   "then\n"},
+      {"at http://a.org/x?!';", "<p>at <a href=http://a.org/x>http://a.org/x</a>?!';\n"},
       {"https://a.org/?q=1&r=2#top",
-       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a></p>\n"},
-      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;</p>\n"},
+       "<p><a href=\"https://a.org/?q=1&amp;r=2#top\">https://a.org/?q=1&amp;r=2#top</a>\n"},
+      {"<http://a.org/>", "<p>&lt;<a href=\"http://a.org/\">http://a.org/</a>&gt;\n"},
       {"\"https://a.org/\"q",
-       "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q</p>\n"},
+       "<p>&quot;<a href=\"https://a.org/\">https://a.org/</a>&quot;q\n"},
       // No address: inside a word, or nothing after the scheme; one on each line of two.
-      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.</p>\n"},
+      {"xhttp://no.org, http:// and https://.", "<p>xhttp://no.org, http:// and https://.\n"},
       {"http://a.org\nhttps://b.org",
-       "<p><a href=\"http://a.org\">http://a.org</a>\n<a href=\"https://b.org\">https://b.org</a>"
-       "</p>\n"},
+       "<p><a href=http://a.org>http://a.org</a>\n<a href=https://b.org>https://b.org</a>\n"},
   };
   for (const ROW& R : ROWS) {
     APIUNITPAGE U;
@@ -286,7 +286,7 @@ TEST(ApiPage, AnAddressBeforeAHugeRunOfClosingParenthesesTakesLinearTime) {
   const std::string CLOSES(400000, ')');
   U.COMMENT = "http://a.org/" + CLOSES;
   EXPECT_EQ(MAINOF(APIPAGE(U)), "<h1>U</h1>\n<p><a href=\"http://a.org/\">http://a.org/</a>" +
-                                    CLOSES + "</p>\n<p>Source: u.pas</p>\n");
+                                    CLOSES + "\n<p>Source: u.pas</p>\n");
 }
 
 TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
@@ -303,17 +303,15 @@ TEST(ApiPage, TagDescriptionStandsAsMarkupInPlaceOfTheComment) {
   PLAIN.SOURCE = "../src.htm#L9";
   U.ENTRIES = {TAGGED, PLAIN};
   const std::string MAIN = MAINOF(APIPAGE(U));
-  EXPECT_EQ(MAIN.substr(MAIN.find("<section")),
-            "<section id=\"A\">\n"
-            "<h3><i>constant</i> A</h3>\n"
+  EXPECT_EQ(MAIN.substr(MAIN.find("<h3")),
+            "<h3 id=A><i>constant</i> A</h3>\n"
             "<pre>A = 1;</pre>\n"
             "<div>Tag <b>words</b> &amp; <a href=\"B.htm\">more</a></div>\n"
-            "<p><a href=\"tag.htm\">documented</a> \xC2\xB7 line 7 \xC2\xB7 "
-            "from inc/a.inc</p>\n</section>\n"
-            "<section id=\"B\">\n"
-            "<h3><i>constant</i> B</h3>\n"
+            "<p><a href=tag.htm>documented</a> \xC2\xB7 line 7 \xC2\xB7 "
+            "from inc/a.inc\n"
+            "<h3 id=B><i>constant</i> B</h3>\n"
             "<pre>B = 2;</pre>\n"
-            "<p><a href=\"../src.htm#L9\">source</a></p>\n</section>\n");
+            "<p><a href=../src.htm#L9>source</a>\n");
 }
 
 TEST(ApiPage, FatalEndNotesAndUsedUnits) {
@@ -330,7 +328,7 @@ TEST(ApiPage, FatalEndNotesAndUsedUnits) {
             "<p class=\"kavrin-fatal\"><strong>Note:</strong> the documentation of this unit "
             "ended on a fatal diagnostic: src/broken.pas:9: fatal: &quot;end.&quot; expected. "
             "This page comes from the site's own reading of the source.</p>\n"
-            "<p>The unit.</p>\n"
+            "<p>The unit.\n"
             "<p>Source: src/broken.pas</p>\n"
             "<p>Uses: <a href=\"system.htm\">System</a>, Missing</p>\n"
             "<ul class=\"kavrin-notes\">\n<li>include not found: a.inc</li>\n"
@@ -344,53 +342,66 @@ TEST(ApiPage, LinksOutsideTheTextOrOverlappingAreLeftOut) {
   APIENTRY E = ENTRY("variable", "V", "V: TA;");
   E.LINKS = {{3, 5, "#TA"}, {4, 5, "#A"}, {5, 9, "#far"}, {6, 6, "#none"}};
   U.ENTRIES = {E};
-  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre>V: <a href=\"#TA\">TA</a>;</pre>"),
+  EXPECT_NE(MAINOF(APIPAGE(U)).find("<pre>V: <a href=#TA>TA</a>;</pre>"),
             std::string::npos);
 }
 
 TEST(SourcePage, LinesSpansAndNames) {
   const std::string API = "../kavrin2a-api/a b.htm#";
+  const std::string BASED = "<base href=\"../kavrin2a-api/a%20b.htm\">\n";
   struct ROW {
     std::string TEXT;
     std::vector<SOURCENAME> NAMES;
     std::string SHOWN;  // the page's main part after its heading, "" for an empty file
+    std::string BASE;   // the base element of its head, if any
   } ROWS[] = {
-      {"", {}, ""},
+      {"", {}, "", ""},
       // No final line break; a final line break; a line break alone.
-      {"unit A;", {}, "<a id=L1 href=#L1>1</a><b>unit</b> A;\n"},
-      {"unit A;\n", {}, "<a id=L1 href=#L1>1</a><b>unit</b> A;\n"},
-      {"\n", {}, "<a id=L1 href=#L1>1</a>\n"},
+      {"unit A;", {}, "<a id=L1></a><b>unit</b> A;\n", ""},
+      {"unit A;\n", {}, "<a id=L1></a><b>unit</b> A;\n", ""},
+      {"\n", {}, "<a id=L1></a>\n", ""},
       {"unit A;\r\n{ c }\r\n\r\nend.",
        {},
-       "<a id=L1 href=#L1>1</a><b>unit</b> A;\n<a id=L2 href=#L2>2</a><span class=c>{ c }</span>\n"
-       "<a id=L3 href=#L3>3</a>\n<a id=L4 href=#L4>4</a><b>end</b>.\n"},
+       "<a id=L1></a><b>unit</b> A;\n<a id=L2></a><i>{ c }</i>\n"
+       "<a id=L3></a>\n<a id=L4></a><b>end</b>.\n",
+       ""},
       // A comment over lines is a span on each; strings, character codes and directives.
       {"{$H+}\n(* a\n b *) x := 'it''s' + #13 + 12;\n",
        {},
-       "<a id=L1 href=#L1>1</a><span class=d>{$H+}</span>\n"
-       "<a id=L2 href=#L2>2</a><span class=c>(* a</span>\n"
-       "<a id=L3 href=#L3>3</a><span class=c> b *)</span> x := <span class=s>'it''s'</span> + "
-       "<span class=s>#13</span> + 12;\n"},
+       "<a id=L1></a><span class=d>{$H+}</span>\n"
+       "<a id=L2></a><i>(* a</i>\n"
+       "<a id=L3></a><i> b *)</i> x := <span class=s>'it''s'</span> + "
+       "<span class=s>#13</span> + 12;\n",
+       ""},
       // Hostile bytes: a tab kept, a control character, a byte that is no UTF-8, a lone "\r".
       {"a\tb\x01" "c\xFF" "d\re <&>\"", {},
-       "<a id=L1 href=#L1>1</a>a\tb\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d e &lt;&amp;&gt;\"\n"},
+       "<a id=L1></a>a\tb\xEF\xBF\xBD" "c\xEF\xBF\xBD" "d e &lt;&amp;&gt;\"\n", ""},
       {"s := '<\xC3\xA9>';", {},
-       "<a id=L1 href=#L1>1</a>s := <span class=s>'&lt;\xC3\xA9&gt;'</span>;\n"},
-      // Names linked, their targets' paths escaped; those that overlap one before or run past
-      // the text are left out.
+       "<a id=L1></a>s := <span class=s>'&lt;\xC3\xA9&gt;'</span>;\n", ""},
+      // Names linked; those that overlap one before or run past the text are left out. All
+      // lead into one page below the site's folder, which is the base of the page's links, so
+      // that each link is its anchor alone.
       {"const Max = 1;\nvar X: Integer;\n",
        {{6, 9, API + "Max"}, {7, 8, API + "M"}, {19, 20, API + "X"}, {20, 99, API + "Y"}},
-       "<a id=L1 href=#L1>1</a><b>const</b> <a href=\"../kavrin2a-api/a%20b.htm#Max\">Max</a> = "
-       "1;\n<a id=L2 href=#L2>2</a><b>var</b> <a href=\"../kavrin2a-api/a%20b.htm#X\">X</a>: "
-       "Integer;\n"},
-      // A name across styles is linked in each; a string and a character code are one span.
-      {"const Max", {{0, 9, "x#1%.htm#M"}},
-       "<a id=L1 href=#L1>1</a><b><a href=\"x%231%25.htm#M\">const</a></b>"
-       "<a href=\"x%231%25.htm#M\"> Max</a>\n"},
-      {"s:='a'#13'b'", {}, "<a id=L1 href=#L1>1</a>s:=<span class=s>'a'#13'b'</span>\n"},
+       "<a id=L1></a><b>const</b> <a href=#Max>Max</a> = 1;\n"
+       "<a id=L2></a><b>var</b> <a href=#X>X</a>: Integer;\n",
+       BASED},
+      // Names into two pages, or into one above the site's folder: no base, the targets'
+      // paths escaped. A name across styles is linked in each.
+      {"const A = B;",
+       {{6, 7, API + "A"}, {10, 11, "../kavrin2a-api/b.htm#B"}},
+       "<a id=L1></a><b>const</b> <a href=../kavrin2a-api/a%20b.htm#A>A</a> = "
+       "<a href=../kavrin2a-api/b.htm#B>B</a>;\n",
+       ""},
+      {"const Max", {{0, 9, "../../x#1%.htm#M"}},
+       "<a id=L1></a><b><a href=../../x%231%25.htm#M>const</a></b>"
+       "<a href=../../x%231%25.htm#M> Max</a>\n",
+       ""},
+      {"s:='a'#13'b'", {}, "<a id=L1></a>s:=<span class=s>'a'#13'b'</span>\n", ""},
   };
   for (const ROW& R : ROWS) {
     SOURCEPAGE S;
+    S.ROOT = "../";
     S.PATH = "p.pas";
     S.TEXT = R.TEXT;
     S.NAMES = R.NAMES;
@@ -398,7 +409,11 @@ TEST(SourcePage, LinesSpansAndNames) {
         R.SHOWN.empty() ? "<p>The file is empty.</p>\n"
                         : "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:1\">"
                           "<code>" + R.SHOWN + "</code></pre>\n";
-    EXPECT_EQ(MAINOF(SOURCEPAGEBYTES(S)), "<h1>p.pas</h1>\n" + EXPECTED) << R.TEXT;
+    const std::string PAGE = SOURCEPAGEBYTES(S);
+    EXPECT_EQ(MAINOF(PAGE), "<h1>p.pas</h1>\n" + EXPECTED) << R.TEXT;
+    const std::size_t AT = PAGE.find("<base ");
+    EXPECT_EQ(R.BASE, AT == std::string::npos ? "" : PAGE.substr(AT, PAGE.find('\n', AT) + 1 - AT))
+        << R.TEXT;
   }
 }
 
@@ -408,12 +423,22 @@ TEST(SourcePage, WholePageWithItsTitleScriptAndNumberWidth) {
   S.PATH = "src/<x>&.pas";
   S.TEXT = std::string(10, '\n');
   std::string LINES;
-  for (int I = 1; I <= 10; ++I)
-    LINES += "<a id=L" + std::to_string(I) + " href=#L" + std::to_string(I) + ">" +
-             std::to_string(I) + "</a>\n";
+  for (int I = 1; I <= 10; ++I) LINES += "<a id=L" + std::to_string(I) + "></a>\n";
+  const std::string WANT = "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
+                           "<pre class=\"kavrin-source\" tabindex=\"0\" "
+                           "style=\"--kavrin-digits:2\"><code>" + LINES + "</code></pre>\n";
   EXPECT_EQ(SOURCEPAGEBYTES(S),
-            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../kavrin2a-page.js") +
-                "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
-                "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:2\"><code>" +
-                LINES + "</code></pre>\n" + FOOT);
+            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../kavrin2a-page.js") + WANT + FOOT);
+  // With a name that leads into an API page one folder below the site's, that page is the
+  // base, and the script is found from its folder.
+  S.TEXT = "A\n" + std::string(9, '\n');
+  S.NAMES = {{0, 1, "../../kavrin2a-api/a.htm#A"}};
+  const std::string HEAD = PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../kavrin2a-page.js");
+  const std::string BASEDHEAD =
+      HEAD.substr(0, HEAD.find("<meta name")) + "<base href=\"../../kavrin2a-api/a.htm\">\n" +
+      HEAD.substr(HEAD.find("<meta name"));
+  EXPECT_EQ(SOURCEPAGEBYTES(S), BASEDHEAD + "<h1>src/&lt;x&gt;&amp;.pas</h1>\n"
+                                "<pre class=\"kavrin-source\" tabindex=\"0\" "
+                                "style=\"--kavrin-digits:2\"><code><a id=L1></a><a href=#A>A</a>" +
+                                LINES.substr(LINES.find('\n')) + "</code></pre>\n" + FOOT);
 }

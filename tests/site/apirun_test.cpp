@@ -342,16 +342,16 @@ TEST(APISITE, TheExampleProjectsIndexFiles) {
   const auto ROW = [](const std::string& KIND, const std::string& NAME, const std::string& OWNER,
                       int LINE, const std::string& PAGE, const std::string& TEXT,
                       const std::string& COMMENT, const std::string& ANCHOR) {
-    return "{\"kind\": \"" + KIND + "\", \"name\": \"" + NAME + "\", \"owner\": " +
-           (OWNER.empty() ? "null" : "\"" + OWNER + "\"") + ", \"line\": " +
-           std::to_string(LINE) + ", \"documented\": true, \"page\": \"text/labels/" + PAGE +
-           "\", \"counted\": true, \"text\": \"" + TEXT + "\", \"comment\": \"" + COMMENT +
-           "\", \"file\": null, \"api\": \"kavrin2a-api/text/labels.htm#" + ANCHOR +
-           "\", \"source\": \"kavrin2a-source/text/labels.pas.htm#L" + std::to_string(LINE) +
+    return "{\"kind\":\"" + KIND + "\",\"name\":\"" + NAME + "\",\"owner\":" +
+           (OWNER.empty() ? "null" : "\"" + OWNER + "\"") + ",\"line\":" +
+           std::to_string(LINE) + ",\"documented\":true,\"page\":\"text/labels/" + PAGE +
+           "\",\"counted\":true,\"text\":\"" + TEXT + "\",\"comment\":\"" + COMMENT +
+           "\",\"file\":null,\"api\":\"kavrin2a-api/text/labels.htm#" + ANCHOR +
+           "\",\"source\":\"kavrin2a-source/text/labels.pas.htm#L" + std::to_string(LINE) +
            "\"}";
   };
   const std::string WANT =
-      "{\"declarations\": [\n" +
+      "{\"declarations\":[\n" +
       ROW("object type", "TLabel", "", 15, "TLabel.htm", "TLabel=object(TRectangle)",
           "a text written inside a rectangular frame", "TLabel") +
       ",\n" +
@@ -386,7 +386,7 @@ TEST(APISITE, TheExampleProjectsIndexFiles) {
                    .STATUS);
   EXPECT_FALSE(fs::exists(S.AT / "site" / "kavrin2a-source"));
   const std::string JSON = READWHOLE(S.AT / "site" / "kavrin2a-json" / "text" / "labels.json");
-  EXPECT_EQ(6u, COUNTOF(JSON, "\"source\": null}"));
+  EXPECT_EQ(6u, COUNTOF(JSON, "\"source\":null}"));
 }
 
 // A unit whose run ends on a fatal diagnostic still has its API page, its source page and its
@@ -403,16 +403,16 @@ TEST(APISITE, AUnitThatEndedOnAFatalDiagnosticKeepsItsData) {
   EXPECT_TRUE(fs::exists(SITE / "kavrin2a-api" / "bad.htm"));
   EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "bad.pas.htm"));
   const std::string JSON = READWHOLE(SITE / "kavrin2a-json" / "bad.json");
-  EXPECT_EQ(4u, COUNTOF(JSON, "{\"kind\": "));
-  EXPECT_EQ(0u, COUNTOF(JSON, "\"documented\": true"));
+  EXPECT_EQ(4u, COUNTOF(JSON, "{\"kind\":"));
+  EXPECT_EQ(0u, COUNTOF(JSON, "\"documented\":true"));
   // Coverage counts the constant, the object type and its method; the function is the
   // reading's own.
-  EXPECT_EQ(3u, COUNTOF(JSON, "\"counted\": true"));
-  EXPECT_NE(std::string::npos, JSON.find("{\"kind\": \"function\", \"name\": \"Free\", \"owner\": "
-                                         "null, \"line\": 16, \"documented\": false, \"page\": "
-                                         "null, \"counted\": false, \"text\": \"function Free(A: "
-                                         "TLost): Integer;\", \"comment\": null, \"file\": null, "
-                                         "\"api\": \"kavrin2a-api/bad.htm#Free\", \"source\": "
+  EXPECT_EQ(3u, COUNTOF(JSON, "\"counted\":true"));
+  EXPECT_NE(std::string::npos, JSON.find("{\"kind\":\"function\",\"name\":\"Free\",\"owner\":"
+                                         "null,\"line\":16,\"documented\":false,\"page\":"
+                                         "null,\"counted\":false,\"text\":\"function Free(A: "
+                                         "TLost): Integer;\",\"comment\":null,\"file\":null,"
+                                         "\"api\":\"kavrin2a-api/bad.htm#Free\",\"source\":"
                                          "\"kavrin2a-source/bad.pas.htm#L16\"}"));
 
   // In process: its page's fatal line is the console's.
@@ -441,11 +441,11 @@ TEST(APISITE, AnIncludeFileOfTheIncludePathHasOneSourcePage) {
   EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "one.pas.htm"));
   EXPECT_TRUE(fs::exists(SITE / "kavrin2a-source" / "two.pas.htm"));
   for (const char* NAME : {"one", "two"})
-    EXPECT_EQ("{\"declarations\": [\n{\"kind\": \"constant\", \"name\": \"Shared\", "
-              "\"owner\": null, \"line\": 2, \"documented\": false, \"page\": null, "
-              "\"counted\": false, \"text\": "
-              "\"Shared = 1;\", \"comment\": null, \"file\": \"inc/shared.inc\", \"api\": "
-              "\"kavrin2a-api/" + std::string(NAME) + ".htm#Shared\", \"source\": "
+    EXPECT_EQ("{\"declarations\":[\n{\"kind\":\"constant\",\"name\":\"Shared\","
+              "\"owner\":null,\"line\":2,\"documented\":false,\"page\":null,"
+              "\"counted\":false,\"text\":"
+              "\"Shared = 1;\",\"comment\":null,\"file\":\"inc/shared.inc\",\"api\":"
+              "\"kavrin2a-api/" + std::string(NAME) + ".htm#Shared\",\"source\":"
               "\"kavrin2a-source/include-1/shared.inc.htm#L2\"}]}\n",
               READWHOLE(SITE / "kavrin2a-json" / (std::string(NAME) + ".json")))
         << NAME;
@@ -474,10 +474,10 @@ TEST(APISITE, ADeclarationDocumentedOnNoPageOfItsOwnIsDocumented) {
   WRITE(S.AT / "src" / "v.pas",
         "unit V;\ninterface\nvar\n{V\nthe count\n}\n  Count: integer;\nimplementation\nend.\n");
   ASSERT_EQ(0, RUN(S.AT, {"-q", "-o", "site", "src"}).STATUS);
-  EXPECT_EQ("{\"declarations\": [\n{\"kind\": \"variable\", \"name\": \"Count\", \"owner\": null, "
-            "\"line\": 7, \"documented\": true, \"page\": null, \"counted\": true, \"text\": "
-            "\"Count: integer;\", \"comment\": \"the count\", \"file\": null, \"api\": "
-            "\"kavrin2a-api/v.htm#Count\", \"source\": \"kavrin2a-source/v.pas.htm#L7\"}]}\n",
+  EXPECT_EQ("{\"declarations\":[\n{\"kind\":\"variable\",\"name\":\"Count\",\"owner\":null,"
+            "\"line\":7,\"documented\":true,\"page\":null,\"counted\":true,\"text\":"
+            "\"Count: integer;\",\"comment\":\"the count\",\"file\":null,\"api\":"
+            "\"kavrin2a-api/v.htm#Count\",\"source\":\"kavrin2a-source/v.pas.htm#L7\"}]}\n",
             READWHOLE(S.AT / "site" / "kavrin2a-json" / "v.json"));
 }
 

@@ -134,17 +134,16 @@ TEST(COVERAGE, TheExampleProjectsDeclarationsAsItsSourcesGiveThem) {
     EXPECT_NE(std::string::npos, UNITS.find(CELLS)) << CELLS;
   const std::string NAMES = NAMESPAGES(SITE);
   EXPECT_NE(std::string::npos,
-            NAMES.find("<tr><td><a href=\"../kavrin2a-frames/shapes/TShape.htm\">TShape.Area</a>"
-                       "</td><td>method</td><td><a href=\"../shapes/index.htm\">Shapes</a></td>"
-                       "</tr>\n"));
-  EXPECT_NE(std::string::npos, NAMES.find(">ShapePi</a></td><td>constant</td>"));
+            NAMES.find("<tr><td><a href=../kavrin2a-frames/shapes/TShape.htm>TShape.Area</a>"
+                       "<td>method<td><a href=../shapes/index.htm>Shapes</a>\n"));
+  EXPECT_NE(std::string::npos, NAMES.find(">ShapePi</a><td>constant<td>"));
   EXPECT_EQ(std::string::npos, NAMES.find("ShapePi :"));
   // The 53 that coverage counts, and the two fields of each of the three records, which the API
   // pages list as well.
   EXPECT_EQ(59u, COUNTOF(NAMES, "<tr><td>"));
   EXPECT_NE(std::string::npos,
-            NAMES.find("<tr><td><a href=\"../kavrin2a-api/shapes.htm#TPoint.X\">TPoint.X</a>"
-                       "</td><td>field</td>"));
+            NAMES.find("<tr><td><a href=shapes.htm#TPoint.X>TPoint.X</a>"
+                       "<td>field<td>"));
   EXPECT_NE(std::string::npos, READWHOLE(SITE / "kavrin2a-coverage" / "shapes.htm")
                                    .find("<p>every declaration is documented</p>\n</main>"));
 }
@@ -183,13 +182,12 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
   // coverage does not count, is listed as the API page lists it, leading to its entry there.
   const std::string NAMES = NAMESPAGES(SITE);
   EXPECT_NE(std::string::npos,
-            NAMES.find("<tr><td><a href=\"../kavrin2a-api/half.htm#Limit\">Limit</a></td>"
-                       "<td>constant</td><td><a href=\"../kavrin2a-api/half.htm\">Half</a></td>"
-                       "</tr>\n"));
-  EXPECT_NE(std::string::npos, NAMES.find("<a href=\"../kavrin2a-api/half.htm#TLost\">TLost</a>"));
+            NAMES.find("<tr><td><a href=half.htm#Limit>Limit</a>"
+                       "<td>constant<td><a href=half.htm>Half</a>\n"));
+  EXPECT_NE(std::string::npos, NAMES.find("<a href=half.htm#TLost>TLost</a>"));
   EXPECT_NE(std::string::npos,
-            NAMES.find("<tr><td><a href=\"../kavrin2a-api/stray.htm#TKid.Size\">TKid.Size</a>"
-                       "</td><td>property</td>"));
+            NAMES.find("<tr><td><a href=stray.htm#TKid.Size>TKid.Size</a>"
+                       "<td>property<td>"));
   EXPECT_EQ(6u, COUNTOF(NAMES, "<tr><td>"));
   EXPECT_NE(std::string::npos,
             READWHOLE(SITE / "coverage.htm")
@@ -233,11 +231,11 @@ TEST(NAMESPAGE, EveryDeclarationHasItsRowAndThePagesSplitByPrefix) {
   EXPECT_EQ("kavrin2a-names/b.htm", PAGES.MORE[0].NAME);
   EXPECT_NE(std::string::npos,
             PAGES.MORE[0].BYTES.find(
-                "<tr><td><a href=\"../kavrin2a-api/a.htm#b0\">b0</a></td><td>constant</td>"
-                "<td><a href=\"../a/index.htm\">A</a></td></tr>\n"
-                "<tr><td><a href=\"../kavrin2a-api/a.htm#B0\">B0</a></td><td>constant</td>"
-                "<td><a href=\"../a/index.htm\">A</a></td></tr>\n"
-                "<tr><td><a href=\"../kavrin2a-api/a.htm#b0-2\">b0</a></td><td>variable</td>"));
+                "<tr><td><a href=a.htm#b0>b0</a><td>constant"
+                "<td><a href=../a/index.htm>A</a>\n"
+                "<tr><td><a href=a.htm#B0>B0</a><td>constant"
+                "<td><a href=../a/index.htm>A</a>\n"
+                "<tr><td><a href=a.htm#b0-2>b0</a><td>variable<td>"));
 }
 
 TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {

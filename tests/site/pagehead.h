@@ -34,15 +34,17 @@ inline std::string COLOURRULESOF(const std::string& PAGE, const EXPECTEDCOLOURS&
 // The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
 // inside the page's main part, after its heading. A page below them (a names page, a unit's
 // coverage page) stands ROOT below the site's folder, with its own TITLE, and its bar links to
-// all four.
+// all four. A names page takes the folder of the API pages as its base, its links written from
+// there.
 inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::string& ROOT = "",
-                            const std::string& TITLE = "") {
+                            const std::string& TITLE = "", bool BASED = false) {
   static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
   static const char* const FILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
   static constexpr EXPECTEDCOLOURS DARK{"#E8E8E8", "#333333", "#E8E8E8", "#181818",
                                         "#E8E8E8", "#262626", "#E8E8E8", true};
   std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
                   "<meta charset=\"utf-8\">\n" +
+                  (BASED ? "<base href=\"" + ROOT + "kavrin2a-api/\">\n" : std::string()) +
                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
                   "<title>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</title>\n<style>\n" +
                   COLOURRULESOF("#FFFFFF", C) +
@@ -60,11 +62,12 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::strin
   if (C.DARK)
     S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
          COLOURRULESOF("#181818", DARK) + "}\n";
-  S += "</style>\n<script src=\"" + ROOT + "kavrin2a-page.js\"></script>\n" +
+  const std::string UP = BASED ? "../" : ROOT;
+  S += "</style>\n<script src=\"" + UP + "kavrin2a-page.js\"></script>\n" +
        "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
     S += I == THIS && ROOT.empty() ? std::string("<b>") + TITLES[I] + "</b>"
-                                   : "<a href=\"" + ROOT + FILES[I] + "\">" + TITLES[I] + "</a>";
+                                   : "<a href=\"" + UP + FILES[I] + "\">" + TITLES[I] + "</a>";
   return S + "</nav>\n<main>\n<h1>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</h1>\n";
 }
 

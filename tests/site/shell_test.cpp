@@ -256,25 +256,27 @@ TEST(NAMESPAGES, AnIndexAndAPageForEachInitial) {
             PAGES.NAMES);
   std::map<std::string, std::string> MORE;
   for (const auto& F : PAGES.MORE) MORE[F.NAME] = F.BYTES;
-  const std::string SHAPES = "<a href=\"../geo/Shapes/index.htm\">Shapes</a>";
-  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS, "../", "Names: t") +
+  // The rows' links are written from the folder of the API pages, the page's base.
+  const std::string SHAPES = "<a href=../geo/Shapes/index.htm>Shapes</a>";
+  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS, "../", "Names: t", true) +
                 "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">"
-                "all names</a> <a href=\"s.htm\">previous: s</a></nav>\n"
+                "all names</a> <a href=\"../kavrin2a-names/s.htm\">previous: s</a></nav>\n"
                 "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n"
-                "<tr><td><a href=\"../kavrin2a-frames/geo/Shapes/TShape%20.htm\">TShape</a></td>"
-                "<td>object type</td><td>" + SHAPES + "</td></tr>\n"
-                "<tr><td><a href=\"../kavrin2a-frames/geo/Shapes/TShape%20.htm\">TShape.Area</a>"
-                "</td><td>method</td><td>" + SHAPES + "</td></tr>\n"
-                "<tr><td><a href=\"../kavrin2a-api/geo/Shapes.htm#TShape.Draw\">TShape.Draw</a>"
-                "</td><td>method</td><td>" + SHAPES + "</td></tr>\n"
+                "<tr><td><a href=../kavrin2a-frames/geo/Shapes/TShape%20.htm>TShape</a>"
+                "<td>object type<td>" + SHAPES + "\n"
+                "<tr><td><a href=../kavrin2a-frames/geo/Shapes/TShape%20.htm>TShape.Area</a>"
+                "<td>method<td>" + SHAPES + "\n"
+                "<tr><td><a href=geo/Shapes.htm#TShape.Draw>TShape.Draw</a>"
+                "<td>method<td>" + SHAPES + "\n"
                 // the fatal unit's name and the unit lead to its API page
-                "<tr><td><a href=\"../kavrin2a-api/bad.htm#T_e9\">T\uFFFD</a></td><td>type</td>"
-                "<td><a href=\"../kavrin2a-api/bad.htm\">Bad</a></td></tr>\n"
+                "<tr><td><a href=bad.htm#T_e9>T\uFFFD</a><td>type"
+                "<td><a href=bad.htm>Bad</a>\n"
                 "</table>\n" + PAGEFOOT,
             MORE["kavrin2a-names/t.htm"]);
   EXPECT_NE(std::string::npos,
             MORE["kavrin2a-names/s.htm"].find(
-                "<a href=\"a.htm\">previous: a</a> <a href=\"t.htm\">next: t</a></nav>\n"));
+                "<a href=\"../kavrin2a-names/a.htm\">previous: a</a> "
+                "<a href=\"../kavrin2a-names/t.htm\">next: t</a></nav>\n"));
 }
 
 TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {

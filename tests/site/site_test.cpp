@@ -105,11 +105,12 @@ const std::string UNITSPAGE =
     UNITSNOTE + PAGEFOOT;
 
 // A row of a names page: the name as page text and where it leads, its kind, and the unit's
-// name and where it leads, from the names pages' folder.
+// name and where it leads, from the folder of the API pages (the page's base); the next row ends
+// its cells and the row, and the links need no quotes.
 std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std::string& KIND,
                     const std::string& UNIT, const std::string& SITE) {
-  return "<tr><td><a href=\"../" + PAGE + "\">" + NAME + "</a></td><td>" + KIND +
-         "</td><td><a href=\"../" + SITE + "\">" + UNIT + "</a></td></tr>\n";
+  return "<tr><td><a href=" + PAGE + ">" + NAME + "</a><td>" + KIND + "<td><a href=" + SITE +
+         ">" + UNIT + "</a>\n";
 }
 
 // The index of the names pages: one a letter.
@@ -132,43 +133,46 @@ const std::string NAMESPAGE =
 // The names of "t": the members stand under their owners' names; the fatal unit's object type
 // leads to its API entry, and its unit to its API page.
 const std::string TPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t") +
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t", true) +
     "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
-    " <a href=\"p.htm\">previous: p</a></nav>\n"
+    " <a href=\"../kavrin2a-names/p.htm\">previous: p</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
-    NAMEROW("TBase", "kavrin2a-frames/base/TBase.htm", "object type", "Base", "base/index.htm") +
-    NAMEROW("TBase.Draw", "kavrin2a-frames/base/TBase.htm", "method", "Base", "base/index.htm") +
-    NAMEROW("TBase.Init", "kavrin2a-frames/base/TBase.htm", "constructor", "Base",
-            "base/index.htm") +
-    NAMEROW("TBase.Place", "kavrin2a-frames/base/TBase.htm", "field", "Base", "base/index.htm") +
-    NAMEROW("TColour", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TLost", "kavrin2a-api/sub/deeper/broken.htm#TLost", "object type", "Broken",
-            "kavrin2a-api/sub/deeper/broken.htm") +
-    NAMEROW("TOrphan", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "object type", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TOrphan.Done", "kavrin2a-frames/sub/Shapes/TOrphan.htm", "destructor", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TPoint", "kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
-            "sub/Shapes/index.htm") +
+    NAMEROW("TBase", "../kavrin2a-frames/base/TBase.htm", "object type", "Base",
+            "../base/index.htm") +
+    NAMEROW("TBase.Draw", "../kavrin2a-frames/base/TBase.htm", "method", "Base",
+            "../base/index.htm") +
+    NAMEROW("TBase.Init", "../kavrin2a-frames/base/TBase.htm", "constructor", "Base",
+            "../base/index.htm") +
+    NAMEROW("TBase.Place", "../kavrin2a-frames/base/TBase.htm", "field", "Base",
+            "../base/index.htm") +
+    NAMEROW("TColour", "../kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TLost", "sub/deeper/broken.htm#TLost", "object type", "Broken",
+            "sub/deeper/broken.htm") +
+    NAMEROW("TOrphan", "../kavrin2a-frames/sub/Shapes/TOrphan.htm", "object type", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TOrphan.Done", "../kavrin2a-frames/sub/Shapes/TOrphan.htm", "destructor", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TPoint", "../kavrin2a-frames/sub/Shapes/types.htm", "type", "Shapes",
+            "../sub/Shapes/index.htm") +
     // a record's fields, which coverage does not count, lead to their API entries
-    NAMEROW("TPoint.X", "kavrin2a-api/sub/Shapes.htm#TPoint.X", "field", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TPoint.Y", "kavrin2a-api/sub/Shapes.htm#TPoint.Y", "field", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TShape", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "object type", "Shapes",
-            "sub/Shapes/index.htm") +
-    NAMEROW("TShape.Draw", "kavrin2a-frames/sub/Shapes/TShape%20.htm", "method", "Shapes",
-            "sub/Shapes/index.htm") +
+    NAMEROW("TPoint.X", "sub/Shapes.htm#TPoint.X", "field", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TPoint.Y", "sub/Shapes.htm#TPoint.Y", "field", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TShape", "../kavrin2a-frames/sub/Shapes/TShape%20.htm", "object type", "Shapes",
+            "../sub/Shapes/index.htm") +
+    NAMEROW("TShape.Draw", "../kavrin2a-frames/sub/Shapes/TShape%20.htm", "method", "Shapes",
+            "../sub/Shapes/index.htm") +
     "</table>\n" + PAGEFOOT;
 
 // A variable documented where its page is switched off leads to its API entry.
 const std::string BPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b") +
+    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b", true) +
     "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
-    " <a href=\"m.htm\">next: m</a></nav>\n"
+    " <a href=\"../kavrin2a-names/m.htm\">next: m</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
-    NAMEROW("BaseCount", "kavrin2a-api/base.htm#BaseCount", "variable", "Base", "base/index.htm") +
+    NAMEROW("BaseCount", "base.htm#BaseCount", "variable", "Base", "../base/index.htm") +
     "</table>\n" + PAGEFOOT;
 
 const std::string HIERARCHYPAGE =

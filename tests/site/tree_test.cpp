@@ -122,9 +122,8 @@ TEST(TREE, ATreeDeeperThanAPathIsSearchedWithFewDescriptors) {
                       BOTTOM.substr(0, BOTTOM.size() - 1) + ".pas</td>"));
   // Its pages are too deep for framesets of their own: the names lead to its own frameset.
   const std::string NAMES = READWHOLE(SITE / "kavrin2a-names" / "t.htm");
-  EXPECT_NE(std::string::npos, NAMES.find("<a href=\"../" + BOTTOM + "index.htm\">TBase</a>"));
-  EXPECT_NE(std::string::npos,
-            NAMES.find("<a href=\"../kavrin2a-frames/top/TBase.htm\">TBase</a>"));
+  EXPECT_NE(std::string::npos, NAMES.find("<a href=../" + BOTTOM + "index.htm>TBase</a>"));
+  EXPECT_NE(std::string::npos, NAMES.find("<a href=../kavrin2a-frames/top/TBase.htm>TBase</a>"));
   EXPECT_NE(std::string::npos,
             READWHOLE(SITE / ".kavrin2a-site").find("\n" + BOTTOM + "TBase.htm\n"));
 }
