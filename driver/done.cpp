@@ -8,7 +8,6 @@
 #include "runtime/heap.h"
 
 void DOCUMENTATION::DONE() {
-  const ONPLATFORM ON(MACHINE);
   const ONHEAP HEAP(MACHINE != nullptr ? &STRINGS : nullptr);
   RELEASESTRINGS();
   const std::int32_t FREE = MEMAVAIL();

@@ -4,17 +4,20 @@
 #include "driver/documentation.h"
 #include "runtime/heap.h"
 
-RUNOUTCOME DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
+void DOCUMENTATION::USE(PLATFORM& P) {
   MACHINE = &P;
   STAGE.USE(P);
   CON.USE(P);
-  const ONPLATFORM ON(&P);
+}
+
+RUNOUTCOME DOCUMENTATION::INIT(PLATFORM& P, const std::string& FILENAME) {
+  USE(P);
   const ONHEAP HEAP(&STRINGS);
   COUNTHINTS = 0;
   COUNTWARNINGS = 0;
   if (REPORT == nullptr) REPORT = CONSOLEREPORT;
-  if (auto F = READSETTINGS(*this); F) return RUNOUTCOME{RUNSTAGE::STARTED, F};
-  if (auto F = LOADSOURCE(*this, FILENAME); F) return RUNOUTCOME{RUNSTAGE::SETTINGSREAD, F};
+  if (auto F = READSETTINGS(P, *this); F) return RUNOUTCOME{RUNSTAGE::STARTED, F};
+  if (auto F = LOADSOURCE(P, *this, FILENAME); F) return RUNOUTCOME{RUNSTAGE::SETTINGSREAD, F};
   DOC.UNITNAME.LEN = 0;
   DOC.USESUNITS = 0;
   DOC.GLOBALCONSTS = 0;

@@ -285,7 +285,7 @@ struct FAKEPLATFORM : PLATFORM {
   int RUN() {
     INSTALLPLATFORM(*this);
     try {
-      return STATUS = KAVRIN2A();
+      return STATUS = KAVRIN2A(*this);
     } catch (const HALTED& H) {
       return H.STATUS;
     } catch (const KILLED&) {

@@ -204,7 +204,7 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
   // A worker that cannot be started leaves the units to those that did start; with none, the site
   // cannot go on.
   if (TODO > 0 && WORKERS.empty()) {
-    FAILURE = "start a worker: " + THEPLATFORM().ERRORTEXT(STARTERR);
+    FAILURE = "start a worker: " + SYS.ERRORTEXT(STARTERR);
     STATUS = SITEFAILED;
   }
   std::size_t DONE = 0;
@@ -220,7 +220,7 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
     const int ERR = PATHS.empty() ? 0 : LIST(PATHS);
     if (ERR != 0) {
       FAILURE = "write \"" + SHOWNNAME(DIR + "/" + std::string(MANIFESTNAME)) +
-                "\": " + THEPLATFORM().ERRORTEXT(ERR);
+                "\": " + SYS.ERRORTEXT(ERR);
       STATUS = SITEFAILED;
     }
     return ERR == 0;
@@ -263,7 +263,7 @@ int RUNWORKERS(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int JOBS, int SI
     std::vector<bool> READY;
     if (const int ERR = SYS.WAITREADABLE(WAITING, READY)) {
       if (ERR == EINTR) continue;
-      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(ERR);
+      FAILURE = "wait for the workers: " + SYS.ERRORTEXT(ERR);
       STATUS = SITEFAILED;
       break;
     }
@@ -340,7 +340,7 @@ int RUNJOBS(SITESYSTEM& SYS, std::size_t COUNT, int JOBS, const std::function<vo
   SYS.HOLDSIGNALS(false);
   int STATUS = 0;
   if (COUNT > 0 && WORKERS.empty()) {
-    FAILURE = "start a worker: " + THEPLATFORM().ERRORTEXT(STARTERR);
+    FAILURE = "start a worker: " + SYS.ERRORTEXT(STARTERR);
     STATUS = SITEFAILED;
   }
   std::size_t NEXT = 0, DONE = 0;
@@ -373,7 +373,7 @@ int RUNJOBS(SITESYSTEM& SYS, std::size_t COUNT, int JOBS, const std::function<vo
     std::vector<bool> READY;
     if (const int ERR = SYS.WAITREADABLE(WAITING, READY)) {
       if (ERR == EINTR) continue;
-      FAILURE = "wait for the workers: " + THEPLATFORM().ERRORTEXT(ERR);
+      FAILURE = "wait for the workers: " + SYS.ERRORTEXT(ERR);
       STATUS = SITEFAILED;
       break;
     }

@@ -440,9 +440,8 @@ TEST(MANIFEST, AtEveryMomentTheListNamesEveryFileInTheUnitsFolders) {
 }
 
 TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
-  // The machine tells the reasons; it outlives the test, installed or not.
-  static POSIXPLATFORM MACHINE;
-  const ONPLATFORM ON(&MACHINE);
+  // The machine that takes the lock.
+  POSIXPLATFORM MACHINE;
   SCRATCH S;
   PLANT(S.AT / "file");
   static const struct {
@@ -459,7 +458,7 @@ TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
     SITEFOLDER SITE;
     std::string REFUSED;
     const std::string DIR = (S.AT / C.DIR).string();
-    const FAILURE F = OPENSITE(SYSTEM, DIR, SITE, REFUSED);
+    const FAILURE F = OPENSITE(MACHINE, SYSTEM, DIR, SITE, REFUSED);
     EXPECT_EQ(C.OPERATION, F.OPERATION) << C.DIR;
     EXPECT_EQ(DIR, F.NAME) << C.DIR;
     EXPECT_EQ(C.ERR, F.ERR) << C.DIR;

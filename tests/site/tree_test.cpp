@@ -676,9 +676,6 @@ TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
       {"DOWN", 1, EACCES, "", ""},  // a folder below the top that may not be read is passed over
       {"LIST", 2, EACCES, "", ""},
   };
-  // The machine tells why a folder is passed over; it outlives the test, installed or not.
-  static POSIXPLATFORM MACHINE;
-  const ONPLATFORM ON(&MACHINE);
   SCRATCH S;
   fs::create_directories(S.AT / "src" / "a");
   std::ofstream(S.AT / "src" / "v.pas") << "unit v;\ninterface\nimplementation\nend.\n";
