@@ -34,7 +34,8 @@ int LEAVE(int STATUS);
 int REPORTFAILURE(PROCESSPLATFORM& P, CONSOLEOUT& CON, const FAILURE& F);
 int REPORTFAILURE(const FAILURE& F);
 
-// REPORTFAILURE of the failed OPERATION on NAME, then HALT with its status.
+// REPORTFAILURE of the failed OPERATION on NAME, then HALT with its status: for a program's entry
+// (the core gives its failures back and ends nothing).
 [[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
 // Ends the run for want of memory: "PROGRAM: cannot allocate memory" on standard error and
