@@ -182,6 +182,7 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
 
 void STAGER::DISCARDSTAGED() {
   FORGETCHECKED();
+  if (S->ON == nullptr) return;  // a stager that was never given its files staged none
   PLATFORM& P = S->THE();
   for (STAGED& F : S->FILES) S->PLACE.UNDO(P, F);
   S->FILES.clear();
