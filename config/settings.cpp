@@ -49,7 +49,7 @@ STRING KEYOF(STRING S) {
 
 }  // namespace
 
-FAILURE READSETTINGS(PLATFORM& P, DOCUMENT& D) {
+FAILURE READSETTINGS(FILEPLATFORM& P, DOCUMENT& D) {
   if (auto F = READSETTINGSFROM(P, D, "kavrin.ini"); F) return F;
   // Temporary files of a run that was interrupted go now, whatever becomes of this one.
   REMOVELEFTOVERS(P);

@@ -10,7 +10,7 @@ struct PLATFORM;
 
 // Takes the lock of the folder open as FOLDERHANDLE, or with OWNFOLDER of the folder of the file
 // operations, for the rest of the process, through P, which keeps whether it is held
-// (PLATFORM::FOLDERLOCKED: only then is a temporary file in the folder one that no running
+// (FILEPLATFORM::FOLDERLOCKED: only then is a temporary file in the folder one that no running
 // process writes). When another run holds it, the call waits until that run has ended; only then,
 // and only when standard error is a terminal, it first writes
 // PROGRAM: waiting for another run in "SHOWN"

@@ -96,6 +96,12 @@ struct FILEPLATFORM {
     static_cast<void>(NAMES);
     return 0;
   }
+
+  // Whether the process holds the lock of the folder of these files' runs (or of the site's
+  // folder around it), as LOCKRUNFOLDER (runtime/lock.h) found last through this platform. A
+  // platform made for the runs of a forked process takes the answer of the one it was forked
+  // with: the lock is the process's, and a fork shares it.
+  bool FOLDERLOCKED = false;
 };
 
 // The process: its command line, its interruptions, its number, the system's texts and its end.
@@ -116,16 +122,10 @@ struct PROCESSPLATFORM {
 
 // What the program asks of the machine: its three concerns in one. A run is handed one and
 // passes it to what it calls.
-struct PLATFORM : CONSOLEPLATFORM, FILEPLATFORM, PROCESSPLATFORM {
-  // Whether the process holds the lock of the folder of this platform's runs (or of the site's
-  // folder around it), as LOCKRUNFOLDER (runtime/lock.h) found last through this platform. A
-  // platform made for the runs of a forked process takes the answer of the one it was forked
-  // with: the lock is the process's, and a fork shares it.
-  bool FOLDERLOCKED = false;
-};
+struct PLATFORM : CONSOLEPLATFORM, FILEPLATFORM, PROCESSPLATFORM {};
 
 // A platform that passes every operation on to another, TARGET: a platform that changes a few of
-// them derives from it and overrides those alone.
+// them derives from it and overrides those alone. FOLDERLOCKED is its own, as any platform's.
 struct PLATFORMWRAPPER : PLATFORM {
   explicit PLATFORMWRAPPER(PLATFORM* TARGET = nullptr) : TARGET(TARGET) {}
   PLATFORM* TARGET;

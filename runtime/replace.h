@@ -15,6 +15,7 @@
 
 #include "runtime/told.h"  // FIRSTTOLD, for whoever tells the first names ahead
 
+struct FILEPLATFORM;
 struct PLATFORM;
 
 // The new files of one owner (a run, or a site's own pages), from their check to their place. Its
@@ -102,8 +103,8 @@ void DISCARDLIVESTAGERS();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
 // left in the folder of P, and only while the process holds the lock of its run's folder
-// (PLATFORM::FOLDERLOCKED): a run that could not lock it may share the folder with another that
-// is still writing. Whatever cannot be listed or removed is left as it is.
-void REMOVELEFTOVERS(PLATFORM& P);
+// (FILEPLATFORM::FOLDERLOCKED): a run that could not lock it may share the folder with another
+// that is still writing. Whatever cannot be listed or removed is left as it is.
+void REMOVELEFTOVERS(FILEPLATFORM& P);
 
 #endif  // KAVRIN2A_RUNTIME_REPLACE_H_

@@ -76,6 +76,7 @@ int CLOSEFILE(TEXTFILE& F);
 // waited for until it has a writer, and read to its end in one pass, so that a pipe serves as
 // well as a file. Answers 0 or the error number, with OPERATION the step that failed: "open" or
 // "read".
-int READWHOLEFILE(FILEPLATFORM& P, const std::string& NAME, std::string& BYTES, std::string_view& OPERATION);
+int READWHOLEFILE(FILEPLATFORM& P, const std::string& NAME, std::string& BYTES,
+                  std::string_view& OPERATION);
 
 #endif  // KAVRIN2A_RUNTIME_TEXTFILE_H_

@@ -54,8 +54,8 @@ bool PASSOVER(SITESYSTEM& SYS, int ERR, const std::string& PATH, std::string_vie
 // at. Kept only while several paths of the command line are searched.
 using FILEIDS = std::vector<std::optional<FILEID>>;
 
-// Adds the units of the folder that W of SYS stands in, found as PATH (HEAD with a "/" after it) and
-// below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
+// Adds the units of the folder that W of SYS stands in, found as PATH (HEAD with a "/" after it)
+// and below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
 // the names that EXCLUDE leaves out are neither. With IDS, adds which file each unit holds to it.
 // Gives back the failed listing of a folder that is not passed over.
 FAILURE LOOKIN(SITESYSTEM& SYS, SITEWALK& W, std::string_view PATH, const std::string& HEAD,
