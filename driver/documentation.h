@@ -44,7 +44,8 @@ struct DOCUMENTATION : DOCUMENT {
   // The run's console text: the memory lines, the diagnostics and the summary.
   CONSOLEOUT CON;
   // The string buffers of the run, which its memory figures count. A document that was never
-  // given a machine at INIT takes them from whatever heap is installed (tests, one step at a time).
+  // given a machine (USE, INIT) takes them from whatever heap is installed (tests, one step at a
+  // time).
   STRINGHEAP STRINGS;
 
   // Takes P as the run's machine: the stager's files and the console's streams are P's from now

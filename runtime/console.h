@@ -10,7 +10,7 @@
 struct CONSOLEPLATFORM;
 
 // The console of one owner (a run, or a program's own text), written through the console of the
-// platform it is given; it writes nothing before it is given one.
+// platform it is given, which it is given before its first text.
 class CONSOLEOUT {
  public:
   CONSOLEOUT() = default;
