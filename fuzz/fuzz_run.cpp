@@ -22,7 +22,6 @@
 
 #include "kavrin2a.h"
 #include "runtime/posix.h"
-#include "runtime/process.h"
 
 namespace {
 
