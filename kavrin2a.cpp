@@ -88,8 +88,8 @@ constexpr std::string_view USAGE =
     "  kavrin2a --version  shows the version\n"
     "The tags and settings are described in the manual: man kavrin2a\n";
 
-void WRITEBANNER(CONSOLEOUT& CON) {
-  const bool UTF8 = THEPLATFORM().UTF8CONSOLE();
+void WRITEBANNER(CONSOLEPLATFORM& MACHINE, CONSOLEOUT& CON) {
+  const bool UTF8 = MACHINE.UTF8CONSOLE();
   for (int ROW = 0; ROW < 7; ++ROW) CON.WRITELN(BANNERLINE(BANNERROW(ROW), UTF8));
 }
 
@@ -109,16 +109,16 @@ struct DOCUMENTFREE {
 
 }  // namespace
 
-int KAVRIN2A() {
-  // The run's machine is the platform installed for the program.
-  PLATFORM& MACHINE = THEPLATFORM();
+int KAVRIN2A(PLATFORM& MACHINE) {
+  INSTALLPLATFORM(MACHINE);  // the platform that the ways out end the process through
   std::set_new_handler(OUTOFMEMORY);
   // A unit file of either name is documented as "./--help" or "./--version".
-  if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--help") {
+  const int ARGS = MACHINE.ARGCOUNT();
+  if (ARGS == 1 && MACHINE.ARG(1) == "--help") {
     WRITE(USAGE);
     return LEAVE(0);
   }
-  if (PARAMCOUNT() == 1 && PARAMSTR(1) == "--version") {
+  if (ARGS == 1 && MACHINE.ARG(1) == "--version") {
     WRITELN("kavrin2a " KAVRIN2A_VERSION);
     return LEAVE(0);
   }
@@ -128,21 +128,21 @@ int KAVRIN2A() {
   // Its members that are not plain data are made in place; the rest keeps the zero state.
   std::unique_ptr<DOCUMENTATION, DOCUMENTFREE> DOCUMENT(new (STORE) DOCUMENTATION);
   DOCUMENTATION& MYDOC = *DOCUMENT;
-  MYDOC.CON.USE(MACHINE);
-  INSTALLCONSOLE(&MYDOC.CON);
+  MYDOC.USE(MACHINE);
+  INSTALLCONSOLE(&MYDOC.CON);  // the console that the ways out flush
   MYDOC.CON.CLRSCR();
-  WRITEBANNER(MYDOC.CON);
-  if (PARAMCOUNT() != 1) return LEAVE(0);
+  WRITEBANNER(MACHINE, MYDOC.CON);
+  if (ARGS != 1) return LEAVE(0);
   // One run at a time writes into the folder: a second one waits here, before it reads the
   // settings or looks for what a killed run left.
-  LOCKRUNFOLDER(OWNFOLDER, ".");
+  LOCKRUNFOLDER(MACHINE, MYDOC.CON, OWNFOLDER, ".");
   MYDOC.REPORT = CONSOLEREPORT;  // written first: a fresh page that is read first is mapped twice
-  RUNOUTCOME OUTCOME = MYDOC.INIT(MACHINE, PARAMSTR(1));
+  RUNOUTCOME OUTCOME = MYDOC.INIT(MACHINE, MACHINE.ARG(1));
   if (!OUTCOME) OUTCOME = MYDOC.RUN();
   // The document is released with its report on the way out of a fatal diagnostic, and kept as
   // it stands after a failed file operation.
   if (OUTCOME.WHY.FATAL) return LEAVE(MYDOC.FATALEND());
-  if (OUTCOME) return LEAVE(REPORTFAILURE(OUTCOME.WHY));
+  if (OUTCOME) return LEAVE(REPORTFAILURE(MACHINE, MYDOC.CON, OUTCOME.WHY));
   MYDOC.CON.WRITELN(
       VIEW(CSTR(MYDOC.COUNTHINTS) + " hints and " + CSTR(MYDOC.COUNTWARNINGS) + " warnings"));
   MYDOC.DONE();

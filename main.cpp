@@ -2,13 +2,11 @@
 
 #include "kavrin2a.h"
 #include "runtime/posix.h"
-#include "runtime/process.h"
 
 int main(int argc, char** argv) {
   POSIXPLATFORM MACHINE;  // alive until the process ends
   MACHINE.ARGC = argc;
   MACHINE.ARGV = argv;
   MACHINE.TAKEPROCESS();
-  INSTALLPLATFORM(MACHINE);
-  MACHINE.EXIT(KAVRIN2A());
+  MACHINE.EXIT(KAVRIN2A(MACHINE));
 }

@@ -49,17 +49,17 @@ STRING KEYOF(STRING S) {
 
 }  // namespace
 
-FAILURE READSETTINGS(DOCUMENT& D) {
-  if (auto F = READSETTINGSFROM(D, "kavrin.ini"); F) return F;
+FAILURE READSETTINGS(FILEPLATFORM& P, DOCUMENT& D) {
+  if (auto F = READSETTINGSFROM(P, D, "kavrin.ini"); F) return F;
   // Temporary files of a run that was interrupted go now, whatever becomes of this one.
-  REMOVELEFTOVERS();
+  REMOVELEFTOVERS(P);
   return FAILURE{};
 }
 
-FAILURE READSETTINGSFROM(DOCUMENT& D, const std::string& NAME) {
+FAILURE READSETTINGSFROM(FILEPLATFORM& P, DOCUMENT& D, const std::string& NAME) {
   SETTINGSREADER READER;
   INIFILE& INI = READER.INI;
-  if (auto F = INI.INIT(NAME); F) return F;
+  if (auto F = INI.INIT(P, NAME); F) return F;
   FORSETTINGS(
       INI,
       [](bool COMMON, const STRING& KEY, const STRING& VALUE, void* TO) {
@@ -107,9 +107,9 @@ int ADDFROM(TEXTFILE& F, SOURCELINES& T) {
 
 }  // namespace
 
-FAILURE LOADSOURCE(DOCUMENT& D, const std::string& FILENAME) {
+FAILURE LOADSOURCE(FILEPLATFORM& P, DOCUMENT& D, const std::string& FILENAME) {
   TEXTFILE& F = D.F;
-  if (int ERR = OPENREAD(FILENAME, F)) return FILEFAILURE("open", FILENAME, ERR);
+  if (int ERR = OPENREAD(P, FILENAME, F)) return FILEFAILURE("open", FILENAME, ERR);
   D.FLINES = 0;
   D.FLINE.CLEAR();
   // Lines past the table are not loaded; the run decides whether the interface fits.

@@ -153,7 +153,7 @@ struct LISTBUILDER {
 
 }  // namespace
 
-FAILURE INIFILE::INIT(const std::string& FILENAME) {
+FAILURE INIFILE::INIT(FILEPLATFORM& P, const std::string& FILENAME) {
   *this = INIFILE{};
   TEXTFILE F;
   FNAME = NEWTEXT(FILENAME);
@@ -162,13 +162,13 @@ FAILURE INIFILE::INIT(const std::string& FILENAME) {
     DONE();
     return FILEFAILURE(OPERATION, FILENAME, ERR);
   };
-  if (int ERR = OPENREAD(FILENAME, F)) {
+  if (int ERR = OPENREAD(P, FILENAME, F)) {
     if (ERR != ENOENT) return FAIL("open", ERR);
     // A missing file is created empty and read as empty. It is created as a new file: a link
     // of that name that points nowhere is not followed.
     int H = -1;
-    if (int CERR = THEPLATFORM().CREATENEW(FILENAME, H)) return FAIL("create", CERR);
-    if (int CERR = THEPLATFORM().CLOSE(H)) return FAIL("create", CERR);
+    if (int CERR = P.CREATENEW(FILENAME, H)) return FAIL("create", CERR);
+    if (int CERR = P.CLOSE(H)) return FAIL("create", CERR);
     return FAILURE{};
   }
   LISTBUILDER B{*this, nullptr, &PARAGRAPH, nullptr};

@@ -57,9 +57,10 @@ struct INIFILE {
   std::uint8_t PARAGRAPHX;   // how many sections PARAGRAPH holds, stopping at 255
   INICURSOR CURSOR;  // moved by the queries; nodes are only ever added at the ends
 
-  // Reads FILENAME whole into the lists; a missing file is created empty. A file that cannot be
-  // opened, created or read is the failed operation given back, with the lists released.
-  FAILURE INIT(const std::string& FILENAME);
+  // Reads FILENAME of the files of P whole into the lists; a missing file is created empty. A file
+  // that cannot be opened, created or read is the failed operation given back, with the lists
+  // released.
+  FAILURE INIT(FILEPLATFORM& P, const std::string& FILENAME);
   // Reads the text of a settings file, BYTES, into the lists as INIT reads the file that holds
   // them, lines ended and cut alike; FNAME stays empty.
   void INITBYTES(std::string_view BYTES);

@@ -12,7 +12,6 @@
 #include "runtime/failure.h"
 #include "runtime/heap.h"
 #include "runtime/platform.h"
-#include "runtime/process.h"
 #include "runtime/replace.h"
 
 // How far a run got: each stage is reached when the one before it is done.
@@ -37,17 +36,23 @@ struct [[nodiscard]] RUNOUTCOME {
 // The document and its run. Between RUN and DONE a caller can read everything that was
 // extracted.
 struct DOCUMENTATION : DOCUMENT {
-  // The machine of the run, given at INIT: its files and its console. Each step works on it.
+  // The machine of the run, given at USE or INIT: its files, its console and its process. Each
+  // step hands it to what it calls.
   PLATFORM* MACHINE = nullptr;
   // The run's new files: its pages, and the settings file where a caller writes one for it.
   STAGER STAGE;
   // The run's console text: the memory lines, the diagnostics and the summary.
   CONSOLEOUT CON;
   // The string buffers of the run, which its memory figures count. A document that was never
-  // given a machine at INIT takes them from whatever heap is installed (tests, one step at a time).
+  // given a machine (USE, INIT) takes them from whatever heap is installed (tests, one step at a
+  // time).
   STRINGHEAP STRINGS;
 
-  // Takes P as the run's machine, reads the settings from "kavrin.ini" (created empty when
+  // Takes P as the run's machine: the stager's files and the console's streams are P's from now
+  // on. INIT does it first; a caller that writes on the console or stages a file before INIT
+  // does it itself.
+  void USE(PLATFORM& P);
+  // Takes P as the run's machine (USE), reads the settings from "kavrin.ini" (created empty when
   // missing) and loads FILENAME into FLINE, each line cut to 255 characters and normalised;
   // diagnostics go to the console unless a reporter was set. A file that cannot be opened or read
   // stops it short with the failed operation, which nothing has reported yet.

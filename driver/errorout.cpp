@@ -14,10 +14,3 @@ void CONSOLEREPORT(DOCUMENT& D, std::uint8_t KIND, const STRING& TEXT, std::uint
   CON.TEXTCOLOR(DIAGNOSTICPLACECOLOUR);
   CON.WRITELN(VIEW("at line :" + CSTR(LINE)));
 }
-
-int DOCUMENTATION::FATALEND() {
-  DONE();
-  CON.WRITELN(VIEW(CSTR(COUNTHINTS) + " hints and " + CSTR(COUNTWARNINGS) +
-                   " warnings and a fatal error occured"));
-  return 1;  // a run that wrote no pages is no success
-}

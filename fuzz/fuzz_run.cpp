@@ -22,7 +22,6 @@
 
 #include "kavrin2a.h"
 #include "runtime/posix.h"
-#include "runtime/process.h"
 
 namespace {
 
@@ -176,9 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* DATA, std::size_t SIZE
   // The length picks the console: terminal colours or none, UTF-8 banner or code page 437.
   P.TERMINAL = SIZE % 2 == 1;
   P.UTF8 = SIZE % 4 >= 2;
-  INSTALLPLATFORM(P);
   // A run ends done (0), on a fatal diagnostic (1) or on a failed file operation (its error).
-  const int STATUS = KAVRIN2A();
+  const int STATUS = KAVRIN2A(P);
   if (STATUS < 0) BROKEN("the run gave back no exit status", "unit.pas");
   SWEEP(STATUS);
   return 0;

@@ -2,6 +2,7 @@
 
 #include "runtime/console.h"
 
+#include <cassert>
 #include <string>
 
 #include "runtime/platform.h"
@@ -13,7 +14,10 @@ namespace {
 constexpr int ANSIOF[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
-PLATFORM& CONSOLEOUT::THE() const { return ON != nullptr ? *ON : THEPLATFORM(); }
+CONSOLEPLATFORM& CONSOLEOUT::THE() const {
+  assert(ON != nullptr);
+  return *ON;
+}
 
 // Keeps the first failure; console text is dropped from then on.
 void CONSOLEOUT::OUT(std::string_view S) {
@@ -57,6 +61,6 @@ void INSTALLCONSOLE(CONSOLEOUT* C) { SLOTS.CONSOLE = C; }
 CONSOLEOUT& THECONSOLE() { return SLOTS.CONSOLE != nullptr ? *SLOTS.CONSOLE : SLOTS.OWNCONSOLE; }
 
 void RESETCONSOLE() {
-  SLOTS.OWNCONSOLE = CONSOLEOUT();
+  SLOTS.OWNCONSOLE = SLOTS.MACHINE != nullptr ? CONSOLEOUT(*SLOTS.MACHINE) : CONSOLEOUT();
   SLOTS.CONSOLE = nullptr;
 }

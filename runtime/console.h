@@ -7,16 +7,16 @@
 
 #include <string_view>
 
-struct PLATFORM;
+struct CONSOLEPLATFORM;
 
-// The console of one owner (a run, or a program's own text), written through a platform: until
-// one is given, the installed one (THEPLATFORM).
+// The console of one owner (a run, or a program's own text), written through the console of the
+// platform it is given, which it is given before its first text.
 class CONSOLEOUT {
  public:
   CONSOLEOUT() = default;
-  explicit CONSOLEOUT(PLATFORM& P) : ON(&P) {}
+  explicit CONSOLEOUT(CONSOLEPLATFORM& P) : ON(&P) {}
   // Writes through P from now on.
-  void USE(PLATFORM& P) { ON = &P; }
+  void USE(CONSOLEPLATFORM& P) { ON = &P; }
 
   // Clears the screen and puts the cursor home.
   void CLRSCR();
@@ -36,16 +36,16 @@ class CONSOLEOUT {
   int FAILURE() const { return FAILED; }
 
  private:
-  PLATFORM& THE() const;
+  CONSOLEPLATFORM& THE() const;
   void OUT(std::string_view S);
-  PLATFORM* ON = nullptr;
+  CONSOLEPLATFORM* ON = nullptr;
   bool COLOURSET = false;
   int FAILED = 0;
 };
 
 // The console of the process's own text, the one that every way out resets and flushes (HALT):
-// the one installed last, or else one of the process's own, started afresh whenever a platform is
-// installed. A run installs its own while it writes.
+// the one installed last, or else one of the process's own, started afresh on the process's
+// platform whenever one is installed. A program installs the console of its run for the ways out.
 void INSTALLCONSOLE(CONSOLEOUT* C);  // null gives the process's own back
 CONSOLEOUT& THECONSOLE();
 // Forgets the colour and failure state of the process's own console; for a fresh start of the

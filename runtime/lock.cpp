@@ -9,8 +9,7 @@
 #include "runtime/names.h"
 #include "runtime/platform.h"
 
-void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN) {
-  PLATFORM& P = THEPLATFORM();
+void LOCKRUNFOLDER(PLATFORM& P, CONSOLEOUT& CON, int FOLDERHANDLE, std::string_view SHOWN) {
   int ERR = P.LOCKFOLDER(FOLDERHANDLE, false);
   if (ERR == EWOULDBLOCK) {
     if (P.ERRISTERMINAL()) {
@@ -18,13 +17,11 @@ void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN) {
       LINE += ": waiting for another run in \"";
       LINE += SHOWNNAME(SHOWN);
       LINE += "\"\n";
-      WRITEERRORLINE(LINE);
+      CON.WRITEERRORLINE(LINE);
     }
-    FLUSHCONSOLE();  // what the run has written so far is seen while it waits
+    CON.FLUSH();  // what the run has written so far is seen while it waits
     ERR = P.LOCKFOLDER(FOLDERHANDLE, true);
   }
   // Any other answer leaves the folder unlocked, as a folder that cannot be locked is used.
   P.FOLDERLOCKED = ERR == 0;
 }
-
-bool RUNFOLDERLOCKED() { return THEPLATFORM().FOLDERLOCKED; }

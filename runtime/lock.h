@@ -5,19 +5,18 @@
 
 #include <string_view>
 
-// Takes the lock of the folder open as FOLDERHANDLE, or with OWNFOLDER of the folder of the file
-// operations, for the rest of the process, through the installed platform, which keeps whether it
-// is held. When another run holds it, the call waits until that run has ended; only then, and only
-// when standard error is a terminal, it first writes
-// PROGRAM: waiting for another run in "SHOWN"
-// with SHOWN as SHOWNNAME writes it. A folder that cannot be locked (one that may be written but
-// not read, a file system without such locks) is used unlocked, without a word.
-void LOCKRUNFOLDER(int FOLDERHANDLE, std::string_view SHOWN);
+class CONSOLEOUT;
+struct PLATFORM;
 
-// Whether the process holds the lock of its run's folder (or of the site's folder around it):
-// taken by this process or by the one it was forked from, as the installed platform tells
-// (PLATFORM::FOLDERLOCKED). Only then is a temporary file in the folder one that no running
-// process writes.
-bool RUNFOLDERLOCKED();
+// Takes the lock of the folder open as FOLDERHANDLE, or with OWNFOLDER of the folder of the file
+// operations, for the rest of the process, through P, which keeps whether it is held
+// (FILEPLATFORM::FOLDERLOCKED: only then is a temporary file in the folder one that no running
+// process writes). When another run holds it, the call waits until that run has ended; only then,
+// and only when standard error is a terminal, it first writes
+// PROGRAM: waiting for another run in "SHOWN"
+// on CON, with SHOWN as SHOWNNAME writes it, and shows what CON gathered while it waits. A folder
+// that cannot be locked (one that may be written but not read, a file system without such locks)
+// is used unlocked, without a word.
+void LOCKRUNFOLDER(PLATFORM& P, CONSOLEOUT& CON, int FOLDERHANDLE, std::string_view SHOWN);
 
 #endif  // KAVRIN2A_RUNTIME_LOCK_H_

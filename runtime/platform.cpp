@@ -1,8 +1,7 @@
-// The installed platform and the names of the program's temporary files.
+// The process's platform and the names of the program's temporary files.
 
 #include "runtime/platform.h"
 
-#include <cassert>
 #include <string>
 
 #include "runtime/slots.h"
@@ -14,11 +13,6 @@ constexpr std::string_view TEMPORARYHEAD = ".kavrin2a-";
 void SETPLATFORM(PLATFORM& P, unsigned NUMBER) {
   SLOTS.MACHINE = &P;
   SLOTS.PROCESS = NUMBER;
-}
-
-PLATFORM& THEPLATFORM() {
-  assert(SLOTS.MACHINE != nullptr);
-  return *SLOTS.MACHINE;
 }
 
 PLATFORM* INSTALLEDPLATFORM() { return SLOTS.MACHINE; }

@@ -1,9 +1,11 @@
-// What the program asks of the machine, and the process operations built on it. posix.cpp has the
-// real platform; tests install a fake that keeps console and files in memory.
+// What the program asks of the machine, by concern: the console, the files of a folder and the
+// process. posix.cpp has the real platform; tests hand a run a fake that keeps console and files
+// in memory.
 #ifndef KAVRIN2A_RUNTIME_PLATFORM_H_
 #define KAVRIN2A_RUNTIME_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +19,9 @@ struct LISTED {
   NAMEKIND KIND;
 };
 
-struct PLATFORM {
-  virtual ~PLATFORM() = default;
+// The console of the process: its standard output and standard error.
+struct CONSOLEPLATFORM {
+  virtual ~CONSOLEPLATFORM() = default;
   // Standard output, bytes as they are. The platform may gather them and write them later;
   // FLUSHOUT writes what is gathered. Both answer 0 or the error number of a failed write; after
   // one, what is gathered is dropped.
@@ -35,11 +38,11 @@ struct PLATFORM {
   // A colour has been set on the terminal: should the process be interrupted, the console is
   // reset before it ends.
   virtual void CONSOLECOLOURED() = 0;
-  // The command-line arguments after the program name.
-  virtual int ARGCOUNT() = 0;
-  virtual std::string ARG(int I) = 0;  // 1-based
+};
 
-  // File operations on the names of one folder answer 0 or the system's error number.
+// The files of one folder. Every operation answers 0 or the system's error number.
+struct FILEPLATFORM {
+  virtual ~FILEPLATFORM() = default;
   // Opens NAME for reading, through a link or not: a regular file or a pipe. A directory is
   // refused (EISDIR), and so is what never ends, a device or a socket (NOTREGULARFILE of
   // runtime/folders.h), before anything is read.
@@ -75,8 +78,6 @@ struct PLATFORM {
   // Adds the names of the folder to NAMES, in no particular order, with what each holds. A folder
   // that holds more than MOST names is refused (E2BIG) once MOST are added.
   virtual int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) = 0;
-  // While signals are held, an interruption waits until they are let go again.
-  virtual void HOLDSIGNALS(bool HOLD) = 0;
   // Takes the exclusive lock of a folder: of the folder open as FOLDERHANDLE, or with OWNFOLDER
   // of the folder that the file operations name files in. Without WAIT a lock that another
   // process holds answers EWOULDBLOCK at once; with WAIT the call returns once that lock is let
@@ -86,8 +87,6 @@ struct PLATFORM {
   // the process's and is never let go: a process forked from it shares it, and it ends when the
   // last of them has ended.
   virtual int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) = 0;
-  // The number of this process, which no other process running at the same time has.
-  virtual unsigned PROCESSNUMBER() = 0;
   // Whether the platform learns the names that a stager is about to create in the folder, before
   // it creates the first of them (see STAGER in runtime/replace.h); CREATING is the lesson, and
   // answers 0 or an error number that fails the create. The platform, not its runs, decides: a
@@ -98,16 +97,96 @@ struct PLATFORM {
     return 0;
   }
 
-  // The system's text for an error number.
-  virtual std::string ERRORTEXT(int ERR) = 0;
-  // Ends the process with STATUS.
-  [[noreturn]] virtual void EXIT(int STATUS) = 0;
-
-  // Whether the process holds the lock of the folder of this platform's runs (or of the site's
+  // Whether the process holds the lock of the folder of these files' runs (or of the site's
   // folder around it), as LOCKRUNFOLDER (runtime/lock.h) found last through this platform. A
   // platform made for the runs of a forked process takes the answer of the one it was forked
   // with: the lock is the process's, and a fork shares it.
   bool FOLDERLOCKED = false;
+};
+
+// The process: its command line, its interruptions, its number, the system's texts and its end.
+struct PROCESSPLATFORM {
+  virtual ~PROCESSPLATFORM() = default;
+  // The command-line arguments after the program name.
+  virtual int ARGCOUNT() = 0;
+  virtual std::string ARG(int I) = 0;  // 1-based
+  // While signals are held, an interruption waits until they are let go again.
+  virtual void HOLDSIGNALS(bool HOLD) = 0;
+  // The number of this process, which no other process running at the same time has.
+  virtual unsigned PROCESSNUMBER() = 0;
+  // The system's text for an error number.
+  virtual std::string ERRORTEXT(int ERR) = 0;
+  // Ends the process with STATUS.
+  [[noreturn]] virtual void EXIT(int STATUS) = 0;
+};
+
+// What the program asks of the machine: its three concerns in one. A run is handed one and
+// passes it to what it calls.
+struct PLATFORM : CONSOLEPLATFORM, FILEPLATFORM, PROCESSPLATFORM {};
+
+// A platform that passes every operation on to another, TARGET: a platform that changes a few of
+// them derives from it and overrides those alone. FOLDERLOCKED is its own, as any platform's.
+struct PLATFORMWRAPPER : PLATFORM {
+  explicit PLATFORMWRAPPER(PLATFORM* TARGET = nullptr) : TARGET(TARGET) {}
+  PLATFORM* TARGET;
+
+  int WRITEOUT(std::string_view BYTES) override { return TARGET->WRITEOUT(BYTES); }
+  int FLUSHOUT() override { return TARGET->FLUSHOUT(); }
+  void WRITEERR(std::string_view BYTES) override { TARGET->WRITEERR(BYTES); }
+  bool OUTISTERMINAL() override { return TARGET->OUTISTERMINAL(); }
+  bool ERRISTERMINAL() override { return TARGET->ERRISTERMINAL(); }
+  bool UTF8CONSOLE() override { return TARGET->UTF8CONSOLE(); }
+  void CONSOLECOLOURED() override { TARGET->CONSOLECOLOURED(); }
+
+  int OPENIN(const std::string& NAME, int& HANDLE) override {
+    return TARGET->OPENIN(NAME, HANDLE);
+  }
+  int OPENPLAIN(const std::string& NAME, int& HANDLE) override {
+    return TARGET->OPENPLAIN(NAME, HANDLE);
+  }
+  int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override {
+    return TARGET->READ(HANDLE, BUF, SIZE, GOT);
+  }
+  int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) override {
+    return TARGET->READAT(HANDLE, AT, BUF, SIZE, GOT);
+  }
+  int CREATENEW(const std::string& NAME, int& HANDLE) override {
+    return TARGET->CREATENEW(NAME, HANDLE);
+  }
+  int WRITE(int HANDLE, std::string_view BYTES) override { return TARGET->WRITE(HANDLE, BYTES); }
+  int CLOSE(int HANDLE) override { return TARGET->CLOSE(HANDLE); }
+  int CREATEUNNAMED(int& HANDLE) override { return TARGET->CREATEUNNAMED(HANDLE); }
+  int NAMEFILE(int HANDLE, const std::string& NAME) override {
+    return TARGET->NAMEFILE(HANDLE, NAME);
+  }
+  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
+    return TARGET->EXAMINE(NAME, KIND, SIZE);
+  }
+  int RENAME(const std::string& FROM, const std::string& TO) override {
+    return TARGET->RENAME(FROM, TO);
+  }
+  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
+    return TARGET->EXCHANGE(ONE, OTHER);
+  }
+  int REMOVE(const std::string& NAME) override { return TARGET->REMOVE(NAME); }
+  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
+    return TARGET->LISTNAMES(NAMES, MOST);
+  }
+  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override {
+    return TARGET->LOCKFOLDER(FOLDERHANDLE, WAIT);
+  }
+  bool WANTSCREATING() override { return TARGET->WANTSCREATING(); }
+  int CREATING(const std::vector<std::string>& NAMES) override { return TARGET->CREATING(NAMES); }
+
+  int ARGCOUNT() override { return TARGET->ARGCOUNT(); }
+  std::string ARG(int I) override { return TARGET->ARG(I); }
+  void HOLDSIGNALS(bool HOLD) override { TARGET->HOLDSIGNALS(HOLD); }
+  unsigned PROCESSNUMBER() override { return TARGET->PROCESSNUMBER(); }
+  std::string ERRORTEXT(int ERR) override { return TARGET->ERRORTEXT(ERR); }
+  [[noreturn]] void EXIT(int STATUS) override {
+    TARGET->EXIT(STATUS);
+    std::abort();  // a platform's EXIT does not come back
+  }
 };
 
 // What LOCKFOLDER locks for FOLDERHANDLE OWNFOLDER: the folder of the file operations.
@@ -127,14 +206,12 @@ bool ISTEMPORARYNAME(std::string_view NAME);
 // TEMPORARYNAME as it is in the process whose PROCESSNUMBER is PROCESS.
 std::string TEMPORARYNAMEOF(unsigned PROCESS, unsigned N, bool OLD);
 
-// Makes P the platform of every runtime call, with PROCESS its PROCESSNUMBER for the temporary
-// names (INSTALLPLATFORM, in runtime/process.h, also starts the program's state afresh), and the
-// installed platform. INSTALLEDPLATFORM is null before the first is set; INSTALLEDPROCESS is the
-// number set with it.
+// Makes P the process's platform, the one that the ways out of the process end it through from any
+// depth, with PROCESS its PROCESSNUMBER for the temporary names (INSTALLPLATFORM, in
+// runtime/process.h, also starts the program's state afresh). INSTALLEDPLATFORM is null before
+// the first is set.
 void SETPLATFORM(PLATFORM& P, unsigned PROCESS);
-PLATFORM& THEPLATFORM();
 PLATFORM* INSTALLEDPLATFORM();
 unsigned INSTALLEDPROCESS();
-
 
 #endif  // KAVRIN2A_RUNTIME_PLATFORM_H_

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,18 +21,13 @@ void INSTALLPLATFORM(PLATFORM& P) {
   SLOTS.OUTOFROOM = false;
 }
 
-ONPLATFORM::ONPLATFORM(PLATFORM* P)
-    : BEFORE(INSTALLEDPLATFORM()), BEFOREPROCESS(INSTALLEDPROCESS()) {
-  if (P != nullptr) SETPLATFORM(*P, P->PROCESSNUMBER());
+namespace {
+// The process's platform, which the ways out end it through.
+PLATFORM& MACHINE() {
+  assert(SLOTS.MACHINE != nullptr);
+  return *SLOTS.MACHINE;
 }
-
-ONPLATFORM::~ONPLATFORM() {
-  if (BEFORE != nullptr) SETPLATFORM(*BEFORE, BEFOREPROCESS);
-}
-
-int PARAMCOUNT() { return THEPLATFORM().ARGCOUNT(); }
-
-std::string PARAMSTR(int I) { return THEPLATFORM().ARG(I); }
+}  // namespace
 
 int LEAVE(int STATUS) {
   SLOTS.LEAVING = true;
@@ -43,9 +39,9 @@ int LEAVE(int STATUS) {
   if (ERR != 0 && ERR != EPIPE) {  // a reader that went away wants no more text
     std::string LINE(PROGRAMNAME());
     LINE += ": cannot write \"standard output\": ";
-    LINE += THEPLATFORM().ERRORTEXT(ERR);
+    LINE += MACHINE().ERRORTEXT(ERR);
     LINE += '\n';
-    THEPLATFORM().WRITEERR(LINE);
+    MACHINE().WRITEERR(LINE);
     if (STATUS == 0) STATUS = ERR;
   }
   SLOTS.LEAVING = false;
@@ -53,21 +49,23 @@ int LEAVE(int STATUS) {
 }
 
 void HALT(int STATUS) {
-  if (SLOTS.LEAVING) THEPLATFORM().EXIT(STATUS);  // a failure on the way out ends it at once
-  THEPLATFORM().EXIT(LEAVE(STATUS));
+  if (SLOTS.LEAVING) MACHINE().EXIT(STATUS);  // a failure on the way out ends it at once
+  MACHINE().EXIT(LEAVE(STATUS));
   std::abort();  // a platform's EXIT does not come back
 }
 
-int REPORTFAILURE(const FAILURE& F) {
+int REPORTFAILURE(const FAILURE& F) { return REPORTFAILURE(MACHINE(), THECONSOLE(), F); }
+
+int REPORTFAILURE(PROCESSPLATFORM& P, CONSOLEOUT& CON, const FAILURE& F) {
   std::string LINE(PROGRAMNAME());
   LINE += ": cannot ";
   LINE += F.OPERATION;
   LINE += " \"";
   LINE += SHOWNNAME(F.NAME);
   LINE += "\": ";
-  LINE += THEPLATFORM().ERRORTEXT(F.ERR);
+  LINE += P.ERRORTEXT(F.ERR);
   LINE += '\n';
-  WRITEERRORLINE(LINE);
+  CON.WRITEERRORLINE(LINE);
   // What is not a regular file is an invalid argument: the status is EINVAL.
   const int STATUS = F.ERR == NOTREGULARFILE ? EINVAL : F.ERR != 0 ? F.ERR : 1;
   return SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : STATUS;
@@ -80,7 +78,7 @@ void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR) {
 void OUTOFMEMORY() {
   // Out of memory again on the way out: nothing more can be said.
   const int STATUS = SLOTS.FAILURESTATUS != 0 ? SLOTS.FAILURESTATUS : ENOMEM;
-  if (SLOTS.LEAVING || SLOTS.OUTOFROOM) THEPLATFORM().EXIT(STATUS);
+  if (SLOTS.LEAVING || SLOTS.OUTOFROOM) MACHINE().EXIT(STATUS);
   SLOTS.OUTOFROOM = true;
   // The line is put together in place: there is no memory to be had.
   constexpr std::string_view TAIL = ": cannot allocate memory\n";

@@ -5,32 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/names.h"
 #include "runtime/platform.h"
 
-// Makes P the platform of every runtime call and starts the program's state afresh: no colour
-// set, no console failure.
+// Makes P the process's platform, the one that the ways out below end the process through, and
+// starts the program's state afresh: no colour set, no console failure. Everything else is handed
+// its platform by its caller.
 void INSTALLPLATFORM(PLATFORM& P);
-
-// While it lives, *P is the installed platform (SETPLATFORM), and the one installed before it is
-// again once it is gone: a run's steps reach their own machine, the way out of the process
-// included, whichever run took the step before. A null P leaves the installed one.
-class ONPLATFORM {
- public:
-  explicit ONPLATFORM(PLATFORM* P);
-  ~ONPLATFORM();
-  ONPLATFORM(const ONPLATFORM&) = delete;
-  ONPLATFORM& operator=(const ONPLATFORM&) = delete;
-
- private:
-  PLATFORM* BEFORE;
-  unsigned BEFOREPROCESS;
-};
-
-// The number of command-line arguments, and argument I (1-based) whole.
-int PARAMCOUNT();
-std::string PARAMSTR(int I);
 
 // The way out of the program up to the end itself: resets the console colour when one was set on
 // a terminal, writes the console text still gathered and removes the temporary files of new files
@@ -44,12 +27,15 @@ int LEAVE(int STATUS);
 
 // Reports the failed file operation of F on standard error as
 // PROGRAM: cannot OPERATION "NAME": REASON
-// with NAME as SHOWNNAME writes it, and gives back the exit status that the failure ends the
-// process with: the error number (EINVAL for NOTREGULARFILE, which no system knows), or the one
-// set by SETFAILURESTATUS.
+// with NAME as SHOWNNAME writes it and REASON as P tells it, on CON, and gives back the exit
+// status that the failure ends the process with: the error number (EINVAL for NOTREGULARFILE,
+// which no system knows), or the one set by SETFAILURESTATUS. Without P and CON, on the process's
+// own console and platform (THECONSOLE, INSTALLPLATFORM).
+int REPORTFAILURE(PROCESSPLATFORM& P, CONSOLEOUT& CON, const FAILURE& F);
 int REPORTFAILURE(const FAILURE& F);
 
-// REPORTFAILURE of the failed OPERATION on NAME, then HALT with its status.
+// REPORTFAILURE of the failed OPERATION on NAME, then HALT with its status: for a program's entry
+// (the core gives its failures back and ends nothing).
 [[noreturn]] void IOFAILURE(std::string_view OPERATION, std::string_view NAME, int ERR);
 
 // Ends the run for want of memory: "PROGRAM: cannot allocate memory" on standard error and

@@ -4,6 +4,7 @@
 #include "runtime/replace.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <functional>
 #include <limits>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "runtime/checked.h"
-#include "runtime/lock.h"
 #include "runtime/oldbytes.h"
 #include "runtime/platform.h"
 #include "runtime/putinplace.h"
@@ -22,9 +22,12 @@
 
 // What one stager keeps: the files staged, in the order staged, and the pieces that work on them.
 struct STAGER::STATE {
-  // The platform of the files: the one given (USE) or, until then, the installed one.
+  // The platform of the files, given before the first of them (USE).
   PLATFORM* ON = nullptr;
-  PLATFORM& THE() const { return ON != nullptr ? *ON : THEPLATFORM(); }
+  PLATFORM& THE() const {
+    assert(ON != nullptr);
+    return *ON;
+  }
 
   std::vector<STAGED> FILES;
   CHECKEDNAMES CHECKS;
@@ -179,6 +182,7 @@ int STAGER::PUTSTAGEDINPLACE(std::string& FAILED) {
 
 void STAGER::DISCARDSTAGED() {
   FORGETCHECKED();
+  if (S->ON == nullptr) return;  // a stager that was never given its files staged none
   PLATFORM& P = S->THE();
   for (STAGED& F : S->FILES) S->PLACE.UNDO(P, F);
   S->FILES.clear();
@@ -195,9 +199,8 @@ void DISCARDLIVESTAGERS() {
   for (STAGER* T = SLOTS.LIVESTAGERS; T != nullptr; T = T->NEXTLIVE) T->DISCARDSTAGED();
 }
 
-void REMOVELEFTOVERS() {
-  if (!RUNFOLDERLOCKED()) return;
-  PLATFORM& P = THEPLATFORM();
+void REMOVELEFTOVERS(FILEPLATFORM& P) {
+  if (!P.FOLDERLOCKED) return;
   NAMEKIND KIND;
   long long SIZE = 0;
   // Without the mark no run was killed here: the folder need not be listed.

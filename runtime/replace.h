@@ -15,6 +15,7 @@
 
 #include "runtime/told.h"  // FIRSTTOLD, for whoever tells the first names ahead
 
+struct FILEPLATFORM;
 struct PLATFORM;
 
 // The new files of one owner (a run, or a site's own pages), from their check to their place. Its
@@ -27,6 +28,7 @@ struct PLATFORM;
 class STAGER {
  public:
   STAGER();
+  explicit STAGER(PLATFORM& P) : STAGER() { USE(P); }
   ~STAGER();
   STAGER(const STAGER&) = delete;
   STAGER& operator=(const STAGER&) = delete;
@@ -81,7 +83,7 @@ class STAGER {
   // stager is about to do, so that it is not told again.
   void TOLDBEFORE(const std::vector<std::string>& NAMES);
 
-  // Works on the files of P from now on; until then, on those of the installed platform.
+  // Works on the files of P from now on; a stager is given its platform before its first file.
   void USE(PLATFORM& P);
 
   // Throws away the new files of everything staged and not yet in place; safe to repeat.
@@ -100,9 +102,9 @@ class STAGER {
 void DISCARDLIVESTAGERS();
 
 // Removes the temporary files (plain files and links, never folders) that an interrupted run
-// left in the folder, and only while the process holds the lock of its run's folder
-// (RUNFOLDERLOCKED): a run that could not lock it may share the folder with another that is
-// still writing. Whatever cannot be listed or removed is left as it is.
-void REMOVELEFTOVERS();
+// left in the folder of P, and only while the process holds the lock of its run's folder
+// (FILEPLATFORM::FOLDERLOCKED): a run that could not lock it may share the folder with another
+// that is still writing. Whatever cannot be listed or removed is left as it is.
+void REMOVELEFTOVERS(FILEPLATFORM& P);
 
 #endif  // KAVRIN2A_RUNTIME_REPLACE_H_

@@ -117,6 +117,8 @@ struct SITESYSTEM {
   // The absolute path of PATH, relative to the current folder, with every link followed and no
   // "." or ".." part: where it leads in the end. A PATH that leads nowhere answers ENOENT.
   virtual int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) = 0;
+  // The system's text for an error number, as the platform tells it (PROCESSPLATFORM::ERRORTEXT).
+  virtual std::string ERRORTEXT(int ERR) = 0;
 
   // Reads exactly N bytes of HANDLE: false at the end before that or on a failure.
   bool READALL(int HANDLE, char* BUF, std::size_t N);
@@ -163,6 +165,7 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   std::unique_ptr<SITEWALK> STARTWALK() override;
   int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override;
   int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) override;
+  std::string ERRORTEXT(int ERR) override;
 
  private:
   POSIXPLATFORM UNITFILES;

@@ -1,7 +1,9 @@
 // The one table of the process's own state: what a signal handler reads, and what the ways out of
-// the process (HALT, IOFAILURE, OUTOFMEMORY) reach from any depth, out of memory included, where
-// no run can be asked. Everything else that a run uses is the run's, held by its owner and passed.
-// Only the runtime's own files touch the table; the rest reach it through their operations.
+// the process (HALT, OUTOFMEMORY) reach from any depth, out of memory included, where no run can
+// be asked; and the heap that the document's string handles are resolved in. Everything else that
+// a run uses (its platform, console, stager and heap) is the run's, held by its owner and handed
+// to what it calls. Only the runtime's own files touch the table; the rest reach it through their
+// operations.
 #ifndef KAVRIN2A_RUNTIME_SLOTS_H_
 #define KAVRIN2A_RUNTIME_SLOTS_H_
 
@@ -35,15 +37,19 @@ struct PROCESSSLOTS {
   // there too.
   STRINGHEAP OWNHEAP;
   // The heap whose buffers handles name, wherever they are looked at: the heap of the step under
-  // way (ONHEAP), or OWNHEAP. Every handle is resolved through it, so it is one load away.
+  // way (ONHEAP), or OWNHEAP. Every handle is resolved through it, so it is one load away. It is
+  // here rather than passed because it lets a stored string be a 32-bit handle, not a machine
+  // address that would need no heap to be read: the document's record (DOC_RECORD) takes
+  // 367,464 bytes with handles against 565,648 with addresses, the whole document 5,198,768
+  // against 5,396,952 (x86-64, sizeof), and no text operation takes a heap.
   HEAPSTATE* HEAP;
 
-  // The machine of the step under way and its process number for temporary names (SETPLATFORM):
-  // the ways out end the process through it, from any depth.
+  // The process's platform and its number for temporary names (INSTALLPLATFORM): the ways out end
+  // the process through it, from any depth. No run reads it: each is handed its own.
   PLATFORM* MACHINE = nullptr;
   unsigned PROCESS = 0;
-  // The console that the ways out reset and flush: the one a run installed (INSTALLCONSOLE), or
-  // else OWNCONSOLE, which takes the process's own text.
+  // The console that the ways out reset and flush: the one a program installed (INSTALLCONSOLE),
+  // or else OWNCONSOLE, on the process's platform, which takes the process's own text.
   CONSOLEOUT* CONSOLE = nullptr;
   CONSOLEOUT OWNCONSOLE;
   // The stagers alive, linked through themselves: the ways out throw away what they staged.

@@ -11,7 +11,7 @@ namespace {
 int FILLUP(TEXTFILE& F) {
   if (F.NEXT < F.FILL || F.ATEND) return 0;
   int GOT = 0;
-  if (int ERR = THEPLATFORM().READ(F.HANDLE, F.BUF, TEXTBUFFER, GOT)) return ERR;
+  if (int ERR = F.ON->READ(F.HANDLE, F.BUF, TEXTBUFFER, GOT)) return ERR;
   F.NEXT = 0;
   F.FILL = GOT;
   if (GOT == 0) F.ATEND = true;
@@ -20,10 +20,11 @@ int FILLUP(TEXTFILE& F) {
 
 }  // namespace
 
-int OPENREAD(const std::string& NAME, TEXTFILE& F) {
+int OPENREAD(FILEPLATFORM& P, const std::string& NAME, TEXTFILE& F) {
+  F.ON = &P;
   F.NEXT = F.FILL = 0;
   F.ATEND = false;
-  return THEPLATFORM().OPENIN(NAME, F.HANDLE);
+  return P.OPENIN(NAME, F.HANDLE);
 }
 
 bool ENDOFFILE(TEXTFILE& F, int& ERR) {
@@ -75,13 +76,13 @@ int READLN(TEXTFILE& F, char* TEXT, int& LEN) {
 }
 
 int CLOSEFILE(TEXTFILE& F) {
-  const int ERR = THEPLATFORM().CLOSE(F.HANDLE);
+  const int ERR = F.ON->CLOSE(F.HANDLE);
   F.HANDLE = -1;
   return ERR;
 }
 
-int READWHOLEFILE(const std::string& NAME, std::string& BYTES, std::string_view& OPERATION) {
-  PLATFORM& P = THEPLATFORM();
+int READWHOLEFILE(FILEPLATFORM& P, const std::string& NAME, std::string& BYTES,
+                  std::string_view& OPERATION) {
   OPERATION = "open";
   int HANDLE = -1;
   if (int ERR = P.OPENIN(NAME, HANDLE)) return ERR;

@@ -9,12 +9,15 @@
 
 #include "runtime/bytes.h"
 
+struct FILEPLATFORM;
+
 constexpr int TEXTBUFFER = 16384;
 // The most characters of a line that are kept.
 constexpr int LINECHARS = 255;
 
 // A file being read. Plain data: the operations below set every field they use.
 struct TEXTFILE {
+  FILEPLATFORM* ON;  // the files it is read from, given at OPENREAD
   int HANDLE;
   int NEXT;  // the next unread byte of BUF
   int FILL;  // bytes in BUF
@@ -54,9 +57,9 @@ inline const char* FIRSTLINEEND(const char* P, const char* STOP) {
 }
 
 // Every operation answers 0 or the system's error number.
-// Opens NAME for reading; a directory is refused, and so are a device and a socket, which never
-// end (PLATFORM::OPENIN).
-int OPENREAD(const std::string& NAME, TEXTFILE& F);
+// Opens NAME of the files of P for reading; a directory is refused, and so are a device and a
+// socket, which never end (FILEPLATFORM::OPENIN). The other operations read and close it there.
+int OPENREAD(FILEPLATFORM& P, const std::string& NAME, TEXTFILE& F);
 // Reads the next line: its first LINECHARS characters into TEXT, which has room for them, and
 // their number into LEN; the rest of the line is skipped.
 int READLN(TEXTFILE& F, char* TEXT, int& LEN);
@@ -69,10 +72,11 @@ bool ENDOFFILE(TEXTFILE& F, int& ERR);
 // Closes the file.
 int CLOSEFILE(TEXTFILE& F);
 
-// Reads the file NAME whole into BYTES: opened as OPENREAD opens it, through a link, a pipe
+// Reads the file NAME of P whole into BYTES: opened as OPENREAD opens it, through a link, a pipe
 // waited for until it has a writer, and read to its end in one pass, so that a pipe serves as
 // well as a file. Answers 0 or the error number, with OPERATION the step that failed: "open" or
 // "read".
-int READWHOLEFILE(const std::string& NAME, std::string& BYTES, std::string_view& OPERATION);
+int READWHOLEFILE(FILEPLATFORM& P, const std::string& NAME, std::string& BYTES,
+                  std::string_view& OPERATION);
 
 #endif  // KAVRIN2A_RUNTIME_TEXTFILE_H_

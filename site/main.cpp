@@ -62,10 +62,10 @@ int ENDOF(const SITESTOP& S) { return S.WHY ? REPORTFAILURE(S.WHY) : S.STATUS; }
 
 // The bytes of the settings file, read once into BYTES: FILE, or "kavrin.ini" when there is one
 // (none: no bytes); or the failed operation.
-FAILURE READSETTINGSFILE(const std::string& FILE, std::string& BYTES) {
+FAILURE READSETTINGSFILE(PLATFORM& MACHINE, const std::string& FILE, std::string& BYTES) {
   const std::string NAME = FILE.empty() ? "kavrin.ini" : FILE;
   std::string_view OPERATION;
-  const int ERR = READWHOLEFILE(NAME, BYTES, OPERATION);
+  const int ERR = READWHOLEFILE(MACHINE, NAME, BYTES, OPERATION);
   if (ERR == ENOENT && OPERATION == "open" && FILE.empty()) return {};
   if (ERR != 0) return FILEFAILURE(OPERATION, NAME, ERR);
   return {};
@@ -183,7 +183,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
         MACHINE.TAKEPROCESS();
       },
       [&](std::size_t K) {
-        STAGER PAGES;
+        STAGER PAGES(MACHINE);
         std::string FOLDER;  // the folder last made for a file
         std::size_t STAGED = 0;
         ::FAILURE WHY;  // the first failure: no file after it is written
@@ -294,7 +294,7 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
     REMOVEGONE(S, L);
     if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES)); WHY) return WHY;
   }
-  WARNLIST(L, DIR);
+  WARNLIST(*S.SYS, L, DIR);
   return {};
 }
 
@@ -350,19 +350,19 @@ int MAKESITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM, const OPTIONS& O) {
   if (!CLASH.empty()) return REFUSE(CLASH, false);
   // The units and the project pages take the same bytes.
   std::string SETTINGS;
-  if (auto WHY = READSETTINGSFILE(O.INI, SETTINGS); WHY) return REPORTFAILURE(WHY);
+  if (auto WHY = READSETTINGSFILE(MACHINE, O.INI, SETTINGS); WHY) return REPORTFAILURE(WHY);
   const PAGECOLOURS COLOURS = COLOURSOF(SETTINGS);
 
   // The site's folder is locked from here until the process ends; a second run waits in
   // OPENSITE, and only then are the list read and leftovers removed.
   SITEFOLDER S;
   std::string REFUSED;
-  if (auto WHY = OPENSITE(SYSTEM, O.DIR, S, REFUSED); WHY) return REPORTFAILURE(WHY);
+  if (auto WHY = OPENSITE(MACHINE, SYSTEM, O.DIR, S, REFUSED); WHY) return REPORTFAILURE(WHY);
   if (!REFUSED.empty()) return REFUSE(REFUSED, false);
   // From here on the site's files are named in its folder, temporary files included.
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
-  REMOVELEFTOVERS();
+  REMOVELEFTOVERS(MACHINE);
   // The folder is the site's from now on.
   if (auto WHY = READYLIST(S, O.DIR); WHY) return REPORTFAILURE(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
@@ -384,7 +384,7 @@ int SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   SETFAILURESTATUS(SITEFAILED);  // a failure of the site's own steps, lack of memory included
   std::set_new_handler(OUTOFMEMORY);
   OPTIONS O;
-  const std::string WRONG = READOPTIONS(O);
+  const std::string WRONG = READOPTIONS(MACHINE, O);
   if (!WRONG.empty()) return REFUSE(WRONG, true);
   if (O.HELP) {
     WRITE(USAGE);

@@ -4,6 +4,8 @@
 #define KAVRIN2A_TESTS_FAKEPLATFORM_H_
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -13,11 +15,6 @@
 #include "runtime/platform.h"
 #include "runtime/process.h"
 
-// Thrown by the fake's EXIT, which only a lack of memory reaches, so that the run returns to the
-// test.
-struct HALTED {
-  int STATUS;
-};
 // Thrown at the file operation where a simulated kill happens: the run is abandoned there.
 struct KILLED {};
 
@@ -261,9 +258,11 @@ struct FAKEPLATFORM : PLATFORM {
       default: return "Error " + std::to_string(E);
     }
   }
+  // The core gives its status back to its caller; only a lack of memory ends the process, which
+  // no test of the fake meets.
   [[noreturn]] void EXIT(int S) override {
-    STATUS = S;
-    throw HALTED{S};
+    std::fprintf(stderr, "the process was ended with status %d\n", S);
+    std::abort();
   }
 
   // The names of the files in the folder, in byte order.
@@ -283,11 +282,8 @@ struct FAKEPLATFORM : PLATFORM {
   // Runs the whole program in-process with ARGS and gives back its exit status, or KILLEDSTATUS
   // for a run killed at KILLAT.
   int RUN() {
-    INSTALLPLATFORM(*this);
     try {
-      return STATUS = KAVRIN2A();
-    } catch (const HALTED& H) {
-      return H.STATUS;
+      return STATUS = KAVRIN2A(*this);
     } catch (const KILLED&) {
       return KILLEDSTATUS;
     }

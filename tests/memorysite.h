@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,7 @@ struct MEMORYSITESYSTEM : SITESYSTEM {
   MEMORYTREE T;
   int STARTERR = EAGAIN;
   FAKEPLATFORM NOUNITFILES;  // units' runs are not made in memory
+  std::string ERRORTEXT(int E) override { return std::strerror(E); }
 
   int OPENFOLDER(const std::string& PATH, int& H) override {
     if (int E = T.FAULT("OPENFOLDER", PATH)) return E;

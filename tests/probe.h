@@ -31,6 +31,10 @@ struct DOCUMENTATIONPROBE {
   // before its extractors, so the memory report of DONE counts what was stored since.
   explicit DOCUMENTATIONPROBE(bool HINTS = true) {
     INSTALLPLATFORM(PLATFORM);
+    // The console and the stager on the fake, and no machine: the steps take whatever heap is
+    // installed.
+    D.CON.USE(PLATFORM);
+    D.STAGE.USE(PLATFORM);
     INSTALLCONSOLE(&D.CON);
     D.HINTS = HINTS;
     D.REPORT = CONSOLEREPORT;

@@ -114,8 +114,10 @@ bool SITEPARTS(const std::string& PATH, std::vector<std::string>& P) {
 
 }  // namespace
 
-FAILURE OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S, std::string& REFUSED) {
+FAILURE OPENSITE(PLATFORM& MACHINE, SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S,
+                 std::string& REFUSED) {
   S.SYS = &SYS;
+  S.FILES.USE(MACHINE);
   int ERR = SYS.OPENFOLDER(SITEDIR, S.FD);
   if (ERR == ENOENT) {
     if (const int MADE = SYS.MAKEFOLDER(SITEDIR); MADE != 0 && MADE != EEXIST)
@@ -124,7 +126,7 @@ FAILURE OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S, std
   }
   if (ERR != 0) return FILEFAILURE("open", SITEDIR, ERR);
   // One run at a time in the site: the list is read and the folder looked at under the lock.
-  LOCKRUNFOLDER(S.FD, SITEDIR);
+  LOCKRUNFOLDER(MACHINE, THECONSOLE(), S.FD, SITEDIR);
   std::string BYTES;
   bool FOUND = false, ANY = false;
   if (auto WHY = READLIST(S, SITEDIR, BYTES, FOUND); WHY) return WHY;
@@ -223,7 +225,7 @@ void REMOVEGONE(const SITEFOLDER& S, NEWLIST& L) {
   }
 }
 
-void WARNLIST(const NEWLIST& L, const std::string& SITEDIR) {
+void WARNLIST(SITESYSTEM& SYS, const NEWLIST& L, const std::string& SITEDIR) {
   const std::string HEAD = std::string(PROGRAMNAME()) + ": warning: ";
   if (L.DAMAGED > 0)
     WRITEERRORLINE(HEAD + std::to_string(L.DAMAGED) + " entries of \"" +
@@ -231,7 +233,7 @@ void WARNLIST(const NEWLIST& L, const std::string& SITEDIR) {
                    "\" name no file of the site\n");
   if (L.UNREMOVED > 0)
     WRITEERRORLINE(HEAD + "cannot remove \"" + SHOWNNAME(SITEDIR + "/" + L.FIRSTUNREMOVED) +
-                   "\": " + THEPLATFORM().ERRORTEXT(L.WHY) +
+                   "\": " + SYS.ERRORTEXT(L.WHY) +
                    (L.UNREMOVED == 1 ? "; it stays listed\n"
                                      : "; it and " + std::to_string(L.UNREMOVED - 1) +
                                            " other files stay listed\n"));

@@ -25,12 +25,14 @@ struct SITEFOLDER {
   STAGER FILES;     // the files of the folder replaced whole: the list and the project pages
 };
 
-// Opens the folder SITEDIR through SYS, made when it does not exist, takes its lock
-// (LOCKRUNFOLDER: a second run waits for the first to end) and reads its list. A folder that holds
+// Opens the folder SITEDIR through SYS, made when it does not exist, takes its lock through
+// MACHINE (LOCKRUNFOLDER: a second run waits for the first to end) and reads its list; the
+// folder's files are staged on MACHINE. A folder that holds
 // anything but has no list (or a list that is not the site's) is refused: REFUSED says so;
 // otherwise it is left empty. Gives back the failed operation of a folder that cannot be made,
 // opened or read.
-FAILURE OPENSITE(SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S, std::string& REFUSED);
+FAILURE OPENSITE(PLATFORM& MACHINE, SITESYSTEM& SYS, const std::string& SITEDIR, SITEFOLDER& S,
+                 std::string& REFUSED);
 
 // The bytes of the list that names FILES and then MORE, paths relative to the site's folder.
 std::string LISTTEXT(const std::vector<std::string>& FILES,
@@ -82,7 +84,8 @@ NEWLIST PLANLIST(const SITEFOLDER& S, std::vector<std::string> WRITTEN,
 void REMOVEGONE(const SITEFOLDER& S, NEWLIST& L);
 
 // The warnings of the new list on standard error, one line for the damaged entries and one for
-// the files that could not be removed, with the list and the files named under SITEDIR.
-void WARNLIST(const NEWLIST& L, const std::string& SITEDIR);
+// the files that could not be removed, with the list and the files named under SITEDIR and the
+// reason as SYS tells it.
+void WARNLIST(SITESYSTEM& SYS, const NEWLIST& L, const std::string& SITEDIR);
 
 #endif  // KAVRIN2A_SITE_RUN_MANIFEST_H_

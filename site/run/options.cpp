@@ -213,19 +213,19 @@ std::string_view SYNOPSIS() {
   return ALL.substr(0, END);
 }
 
-std::string READOPTIONS(OPTIONS& O) {
-  const int N = PARAMCOUNT();
-  if (N == 1 && PARAMSTR(1) == "--help") {
+std::string READOPTIONS(PROCESSPLATFORM& P, OPTIONS& O) {
+  const int N = P.ARGCOUNT();
+  if (N == 1 && P.ARG(1) == "--help") {
     O.HELP = true;
     return {};
   }
-  if (N == 1 && PARAMSTR(1) == "--version") {
+  if (N == 1 && P.ARG(1) == "--version") {
     O.VERSION = true;
     return {};
   }
   bool OPTIONSEND = false;
   for (int I = 1; I <= N; ++I) {
-    const std::string A = PARAMSTR(I);
+    const std::string A = P.ARG(I);
     if (OPTIONSEND || A.empty() || A[0] != '-' || A == "-") {
       O.PATHS.push_back(A);
       continue;
@@ -260,7 +260,7 @@ std::string READOPTIONS(OPTIONS& O) {
       return "unknown option \"" + SHOWNNAME(A) + "\"";
     if (!JOINED && I == N) return "\"" + OPTION + "\" wants a value";
     const std::string VALUE =
-        SHORTJOINED ? A.substr(2) : JOINED ? A.substr(EQUALS + 1) : PARAMSTR(++I);
+        SHORTJOINED ? A.substr(2) : JOINED ? A.substr(EQUALS + 1) : P.ARG(++I);
     if (std::string WRONG = TAKEVALUE(OPTION, VALUE, O); !WRONG.empty()) return WRONG;
   }
   if (O.PATHS.empty()) return "no unit or folder given";

@@ -72,13 +72,15 @@ extern const char* const USAGE;
 // The lines of USAGE that show the command line, which follow a wrong one.
 std::string_view SYNOPSIS();
 
+struct PROCESSPLATFORM;
+
 // Reads [-o DIR] [-j N] [--ini FILE] [-q] [--undocumented] [--fail-under PCT] [--exclude
 // PATTERN]... [--include-path DIR]... [--unit-path DIR]... [--no-source] PATH... (or "--help",
-// "--version" alone) from the process's command line; the value of a long option may also follow
+// "--version" alone) from the command line of P; the value of a long option may also follow
 // it after "=" in the same argument ("--ini=FILE"), that of "-o" and "-j" directly ("-oDIR",
 // "-j4"), a bound may end in "%", and "--" ends the options.
 // A flag given a value ("--undocumented=yes") is wrong. Answers an empty text, or what is wrong
 // with the command line.
-std::string READOPTIONS(OPTIONS& O);
+std::string READOPTIONS(PROCESSPLATFORM& P, OPTIONS& O);
 
 #endif  // KAVRIN2A_SITE_RUN_OPTIONS_H_

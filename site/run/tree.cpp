@@ -37,14 +37,15 @@ std::string WITHOUTEXTENSION(const std::string& NAME) {
 }
 
 // The failure of a unit that is there but holds no regular file.
-std::string NOTREGULAR(const std::string& PATH) {
-  return "cannot open \"" + PATH + "\": " + THEPLATFORM().ERRORTEXT(NOTREGULARFILE);
+std::string NOTREGULAR(SITESYSTEM& SYS, const std::string& PATH) {
+  return "cannot open \"" + PATH + "\": " + SYS.ERRORTEXT(NOTREGULARFILE);
 }
 
 // A folder that may not be looked into is passed over; its files of an earlier run stay.
-bool PASSOVER(int ERR, const std::string& PATH, std::string_view REL, FOUND& F) {
+bool PASSOVER(SITESYSTEM& SYS, int ERR, const std::string& PATH, std::string_view REL,
+              FOUND& F) {
   if (ERR != EACCES) return false;
-  F.UNREADABLE.push_back(UNREADABLEFOLDER{PATH, THEPLATFORM().ERRORTEXT(ERR)});
+  F.UNREADABLE.push_back(UNREADABLEFOLDER{PATH, SYS.ERRORTEXT(ERR)});
   F.KEPT.emplace_back(REL);
   return true;
 }
@@ -53,18 +54,19 @@ bool PASSOVER(int ERR, const std::string& PATH, std::string_view REL, FOUND& F) 
 // at. Kept only while several paths of the command line are searched.
 using FILEIDS = std::vector<std::optional<FILEID>>;
 
-// Adds the units of the folder that W stands in, found as PATH (HEAD with a "/" after it) and
-// below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
+// Adds the units of the folder that W of SYS stands in, found as PATH (HEAD with a "/" after it)
+// and below the site as REL (empty or ending in "/"), and gives its folders, to be searched next;
 // the names that EXCLUDE leaves out are neither. With IDS, adds which file each unit holds to it.
 // Gives back the failed listing of a folder that is not passed over.
-FAILURE LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, const std::string& REL,
-               FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS,
+FAILURE LOOKIN(SITESYSTEM& SYS, SITEWALK& W, std::string_view PATH, const std::string& HEAD,
+               const std::string& REL, FOUND& F, std::vector<std::string>& FOLDERS, FILEIDS* IDS,
                const std::vector<PATHPATTERN>& EXCLUDE) {
   std::vector<LISTED> NAMES;
   if (const int ERR = W.LIST(NAMES)) {
     // The top folder, named on the command line, is no folder of the tree to pass over.
     if (REL.empty() ||
-        !PASSOVER(ERR, std::string(PATH), std::string_view(REL).substr(0, REL.size() - 1), F))
+        !PASSOVER(SYS, ERR, std::string(PATH), std::string_view(REL).substr(0, REL.size() - 1),
+                  F))
       return FILEFAILURE("read", PATH, ERR);
     return {};
   }
@@ -92,7 +94,7 @@ FAILURE LOOKIN(SITEWALK& W, std::string_view PATH, const std::string& HEAD, cons
     }
     if (KIND == NAMEKIND::DIRECTORY) continue;
     UNIT U{HEAD + N.NAME, REL + WITHOUTEXTENSION(N.NAME), {}};
-    if (KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(U.PATH);
+    if (KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(SYS, U.PATH);
     F.UNITS.push_back(std::move(U));
     if (IDS != nullptr) IDS->push_back(ID);
   }
@@ -117,7 +119,8 @@ FAILURE SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
     std::size_t HEADWAS = 0, RELWAS = 0;  // HEAD and REL of the folder above
   };
   std::vector<LEVEL> LEVELS(1);
-  if (auto WHY = LOOKIN(W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY) return WHY;
+  if (auto WHY = LOOKIN(SYS, W, TOP, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY)
+    return WHY;
   while (!LEVELS.empty()) {
     LEVEL& L = LEVELS.back();
     if (L.NEXT == L.FOLDERS.size()) {
@@ -133,7 +136,7 @@ FAILURE SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
     const std::size_t HEADWAS = HEAD.size(), RELWAS = REL.size();
     HEAD += NAME;  // the path of the folder, for now
     if (const int ERR = W.DOWN(NAME)) {
-      if (!PASSOVER(ERR, HEAD, REL + NAME, F)) return FILEFAILURE("open", HEAD, ERR);
+      if (!PASSOVER(SYS, ERR, HEAD, REL + NAME, F)) return FILEFAILURE("open", HEAD, ERR);
       HEAD.resize(HEADWAS);
       continue;
     }
@@ -142,7 +145,7 @@ FAILURE SEARCH(SITESYSTEM& SYS, const std::string& TOP, FOUND& F, FILEIDS* IDS,
     REL += NAME;
     REL += '/';
     LEVELS.push_back(LEVEL{{}, 0, HEADWAS, RELWAS});
-    if (auto WHY = LOOKIN(W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY)
+    if (auto WHY = LOOKIN(SYS, W, PATH, HEAD, REL, F, LEVELS.back().FOLDERS, IDS, EXCLUDE); WHY)
       return WHY;
   }
   return {};
@@ -303,7 +306,7 @@ FOUND FINDUNITS(SITESYSTEM& SYS, const std::vector<std::string>& PATHS,
       if (F.WHY) return F;
     } else {
       UNIT U{PATH, FILEFOLDER(PATH), {}};
-      if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(PATH);
+      if (ERR == 0 && KIND != NAMEKIND::REGULAR) U.REFUSED = NOTREGULAR(SYS, PATH);
       F.UNITS.push_back(std::move(U));
       if (ERR == 0) IDS.emplace_back(ID);
       else IDS.emplace_back();

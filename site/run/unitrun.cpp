@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,82 +18,37 @@
 #include "html/createhtml.h"
 #include "runtime/ascii.h"
 #include "runtime/heap.h"
-#include "runtime/lock.h"
 #include "runtime/platform.h"
 #include "runtime/process.h"
 #include "runtime/replace.h"
 #include "runtime/sitesystem.h"
 #include "site/pages/apirun.h"
 
-// The file operations of the site system's platform for units, with console text dropped and
-// standard error kept; the source is opened from the folder the paths start from, every other
-// name from the unit's folder.
-struct UNITPLATFORM : PLATFORM {
-  PLATFORM* FILES = nullptr;
+// The site system's platform for units, which a unit's run is handed: its files, with console
+// text dropped and standard error kept; the source is opened from the folder the paths start from,
+// every other name from the unit's folder. The site learns every name a run is about to create.
+// Only a lack of memory ends a unit's run on the way, and the worker with it (EXIT, passed on).
+struct UNITPLATFORM : PLATFORMWRAPPER {
   SITESYSTEM* SYS = nullptr;
   int ORIGIN = -1;
   int ORIGINERR = 0;  // why the folder the paths start from could not be opened
   std::string SOURCE;
   std::string ERRORS;
+  TELLSITE TELL;
 
   int WRITEOUT(std::string_view) override { return 0; }
   int FLUSHOUT() override { return 0; }
   void WRITEERR(std::string_view BYTES) override { ERRORS += BYTES; }
   bool OUTISTERMINAL() override { return false; }
-  bool ERRISTERMINAL() override { return FILES->ERRISTERMINAL(); }
   bool UTF8CONSOLE() override { return false; }
   void CONSOLECOLOURED() override {}
   int ARGCOUNT() override { return 0; }
   std::string ARG(int) override { return {}; }
   // The source is read only when it is a regular file, and may lie deeper than one path takes.
   int OPENIN(const std::string& NAME, int& HANDLE) override {
-    if (NAME != SOURCE) return FILES->OPENIN(NAME, HANDLE);
+    if (NAME != SOURCE) return TARGET->OPENIN(NAME, HANDLE);
     return SYS->OPENSOURCE(ORIGIN, NAME, HANDLE);
   }
-  int OPENPLAIN(const std::string& NAME, int& HANDLE) override {
-    return FILES->OPENPLAIN(NAME, HANDLE);
-  }
-  int READ(int HANDLE, char* BUF, int SIZE, int& GOT) override {
-    return FILES->READ(HANDLE, BUF, SIZE, GOT);
-  }
-  int READAT(int HANDLE, long long AT, char* BUF, int SIZE, int& GOT) override {
-    return FILES->READAT(HANDLE, AT, BUF, SIZE, GOT);
-  }
-  int CREATENEW(const std::string& NAME, int& HANDLE) override {
-    return FILES->CREATENEW(NAME, HANDLE);
-  }
-  int WRITE(int HANDLE, std::string_view BYTES) override { return FILES->WRITE(HANDLE, BYTES); }
-  int CLOSE(int HANDLE) override { return FILES->CLOSE(HANDLE); }
-  int CREATEUNNAMED(int& HANDLE) override { return FILES->CREATEUNNAMED(HANDLE); }
-  int NAMEFILE(int HANDLE, const std::string& NAME) override {
-    return FILES->NAMEFILE(HANDLE, NAME);
-  }
-  int EXAMINE(const std::string& NAME, NAMEKIND& KIND, long long& SIZE) override {
-    return FILES->EXAMINE(NAME, KIND, SIZE);
-  }
-  int RENAME(const std::string& FROM, const std::string& TO) override {
-    return FILES->RENAME(FROM, TO);
-  }
-  int EXCHANGE(const std::string& ONE, const std::string& OTHER) override {
-    return FILES->EXCHANGE(ONE, OTHER);
-  }
-  int REMOVE(const std::string& NAME) override { return FILES->REMOVE(NAME); }
-  int LISTNAMES(std::vector<LISTED>& NAMES, std::size_t MOST) override {
-    return FILES->LISTNAMES(NAMES, MOST);
-  }
-  void HOLDSIGNALS(bool HOLD) override { FILES->HOLDSIGNALS(HOLD); }
-  int LOCKFOLDER(int FOLDERHANDLE, bool WAIT) override {
-    return FILES->LOCKFOLDER(FOLDERHANDLE, WAIT);
-  }
-  unsigned PROCESSNUMBER() override { return FILES->PROCESSNUMBER(); }
-  std::string ERRORTEXT(int ERR) override { return FILES->ERRORTEXT(ERR); }
-  // Only a lack of memory ends a unit's run on the way, and the worker with it.
-  [[noreturn]] void EXIT(int STATUS) override {
-    FILES->EXIT(STATUS);
-    std::abort();  // a platform's EXIT does not come back
-  }
-  // The site learns every name a unit's run is about to create.
-  TELLSITE TELL;
   bool WANTSCREATING() override { return static_cast<bool>(TELL); }
   int CREATING(const std::vector<std::string>& NAMES) override { return TELL(NAMES); }
 };
@@ -354,7 +308,7 @@ void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
   const ONHEAP HEAP(&D->STRINGS);
   M.SOURCE = RUNSOURCENAME(U);
   // A failure to read it is not the unit's failure, which came first.
-  if (!LOADSOURCE(*D, M.SOURCE)) TAKEDECLARATIONS(R, *D);
+  if (!LOADSOURCE(M, *D, M.SOURCE)) TAKEDECLARATIONS(R, *D);
   FREEDOCUMENT(D);
 }
 
@@ -369,6 +323,7 @@ std::string FAILURETEXT(std::string ERRORS, int STATUS) {
 
 // Runs the core on the document in the current folder: how far it got, and what stopped it.
 RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SETTINGS) {
+  D.USE(MACHINE);  // the settings file is staged before INIT
   D.STAGE.TOLDBEFORE(SETTINGSFILE());  // the site listed these before it gave the unit
   RUNOUTCOME OUTCOME;
   std::string_view OPERATION;
@@ -402,9 +357,9 @@ UNITRUNS::UNITRUNS(SITESYSTEM& SYS, const INCLUDEROOTS* ROOTS)
   MACHINE->SYS = &SYS;
   MACHINE->ORIGINERR = SYS.OPENFOLDER(".", MACHINE->ORIGIN);
   SETFAILURESTATUS(0);  // a unit's failure ends its run with the error number
-  MACHINE->FILES = &SYS.TAKEUNITFILES();
+  MACHINE->TARGET = &SYS.TAKEUNITFILES();
   // The lock of the site's folder, which the process shares with the one it was forked from.
-  MACHINE->FOLDERLOCKED = BEFORE != nullptr && RUNFOLDERLOCKED();
+  MACHINE->FOLDERLOCKED = BEFORE != nullptr && BEFORE->FOLDERLOCKED;
   INSTALLPLATFORM(*MACHINE);
   std::set_new_handler(OUTOFMEMORY);
 }
@@ -454,7 +409,8 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     R.AT = !CORE ? OUTCOME::COMPLETED : CORE.WHY.FATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
     if (R.AT == OUTCOME::FAILED) {
       // The line kavrin2a writes on standard error, and the status it ends with: the error number.
-      const int STATUS = REPORTFAILURE(CORE.WHY);
+      CONSOLEOUT CON(M);
+      const int STATUS = REPORTFAILURE(M, CON, CORE.WHY);
       R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
       R.ERR = STATUS;
     }

@@ -23,9 +23,10 @@ std::vector<std::string> FIRSTFILES(unsigned PROCESS);
 
 struct UNITPLATFORM;
 
-// The runs of units in this process, one after the other on SYS. While it lives the runtime is
-// taken over by a platform of its own, which drops console text and ends a unit's run, however it
-// ends, back in RUN; the platform installed before is installed again when it is gone. The
+// The runs of units in this process, one after the other on SYS. Each run is handed a platform of
+// its own, which drops console text; every run gives back how it ended, and RUN tells it. While
+// it lives that platform is the process's too (INSTALLPLATFORM), the one a lack of memory ends the
+// worker through; the platform installed before is installed again when it is gone. The
 // process's current folder is where the units' paths start from. Each run has a document of its
 // own: nothing of one unit's run is left for the next.
 class UNITRUNS {

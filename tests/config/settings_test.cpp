@@ -157,7 +157,7 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     INSTALLPLATFORM(P);
     std::vector<std::string> WANT;
     TEXTFILE F;
-    ASSERT_EQ(0, OPENREAD("u.pas", F));
+    ASSERT_EQ(0, OPENREAD(P, "u.pas", F));
     for (int ERR = 0; !ENDOFFILE(F, ERR);) {
       STRING S;
       int LEN = 0;
@@ -171,7 +171,7 @@ TEST(LOADSOURCE, LoadsTheLinesALineReaderReads) {
     if (CUT) WANT.resize(MAXLINES);  // the table holds the first lines of a longer file
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = BYTES;
-    EXPECT_FALSE(LOADSOURCE(D.D, "u.pas"));
+    EXPECT_FALSE(LOADSOURCE(D.PLATFORM, D.D, "u.pas"));
     std::vector<std::string> GOT;
     for (int I = 1; I <= D.D.FLINES; ++I) GOT.push_back(STDSTR(D.D.FLINE[I]));
     EXPECT_EQ(WANT, GOT) << BYTES.size() << " bytes";
@@ -195,7 +195,7 @@ TEST(LOADSOURCE, EveryLineIsReadAndTheFileClosedBeforeItComesBack) {
   {
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = SOURCE;
-    EXPECT_FALSE(LOADSOURCE(D.D, "u.pas"));
+    EXPECT_FALSE(LOADSOURCE(D.PLATFORM, D.D, "u.pas"));
     EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
     D.PLATFORM.UNREADABLE.insert("u.pas");  // no later read would succeed
     ASSERT_EQ(6, D.D.FLINES);
@@ -211,7 +211,7 @@ TEST(LOADSOURCE, EveryLineIsReadAndTheFileClosedBeforeItComesBack) {
     DOCUMENTATIONPROBE D;
     D.PLATFORM.FILES["u.pas"] = LONG;
     D.PLATFORM.FAILAT = D.PLATFORM.OPERATIONS + 3;  // the open, the first read, the second
-    EXPECT_EQ(EIO, D.CALL([](DOCUMENTATION& X) { return LOADSOURCE(X, "u.pas"); }));
+    EXPECT_EQ(EIO, D.CALL([&](DOCUMENTATION& X) { return LOADSOURCE(D.PLATFORM, X, "u.pas"); }));
     EXPECT_EQ("kavrin2a: cannot read \"u.pas\": Input/output error\n", D.PLATFORM.ERR);
     EXPECT_EQ(0u, D.PLATFORM.HANDLES.size());
   }

@@ -23,12 +23,11 @@ struct SECTION {
 // The sections of TEXT, read from a file that holds it, or with FROMBYTES from the bytes.
 std::vector<SECTION> READ(FAKEPLATFORM& P, const std::string& TEXT, bool FROMBYTES = false) {
   P.FILES["t.ini"] = TEXT;
-  INSTALLPLATFORM(P);
   INIFILE INI{};
   if (FROMBYTES)
     INI.INITBYTES(TEXT);
   else
-    EXPECT_FALSE(INI.INIT("t.ini"));
+    EXPECT_FALSE(INI.INIT(P, "t.ini"));
   std::vector<SECTION> R;
   for (int I = 1; I <= INI.GETPARAGRAPHX(); ++I) {
     const auto S = static_cast<std::uint8_t>(I);
@@ -156,9 +155,8 @@ TEST(INIFILE, BytesAreReadAsTheFileThatHoldsThem) {
 TEST(INIFILE, QueriesOutOfRangeAnswerEmpty) {
   FAKEPLATFORM P;
   P.FILES["t.ini"] = "[A]\nk=v\n";
-  INSTALLPLATFORM(P);
   INIFILE INI{};
-  EXPECT_FALSE(INI.INIT("t.ini"));
+  EXPECT_FALSE(INI.INIT(P, "t.ini"));
   EXPECT_EQ("", STDSTR(INI.GETPARAGRAPH(0)));
   EXPECT_EQ("", STDSTR(INI.GETPARAGRAPH(2)));
   EXPECT_EQ(0, INI.GETPARAMETERX(0));
@@ -170,9 +168,8 @@ TEST(INIFILE, QueriesOutOfRangeAnswerEmpty) {
 
 TEST(INIFILE, MissingFileIsCreatedEmpty) {
   FAKEPLATFORM P;
-  INSTALLPLATFORM(P);
   INIFILE INI{};
-  EXPECT_FALSE(INI.INIT("new.ini"));
+  EXPECT_FALSE(INI.INIT(P, "new.ini"));
   EXPECT_EQ(0, INI.GETPARAGRAPHX());
   INI.DONE();
   ASSERT_TRUE(P.FILES.count("new.ini"));
@@ -182,16 +179,15 @@ TEST(INIFILE, MissingFileIsCreatedEmpty) {
 TEST(INIFILE, SettersAndSaveDone) {
   FAKEPLATFORM P;
   P.FILES["t.ini"] = "junk\n[A]\nk=v\n";
-  INSTALLPLATFORM(P);
   INIFILE INI{};
-  EXPECT_FALSE(INI.INIT("t.ini"));
+  EXPECT_FALSE(INI.INIT(P, "t.ini"));
   INI.SETVALUE(1, 1, STR("w"));
   INI.SETPARAMETER(1, 2, STR("new"));
   INI.SETVALUE(1, 2, STR("1"));
   INI.SETPARAGRAPH(1, STR("B"));
   INI.SETPARAGRAPH(5, STR("C"));
   INI.SETVALUE(9, 1, STR("ignored"));
-  STAGER STAGE;
+  STAGER STAGE(P);
   EXPECT_FALSE(INI.SAVEDONE(STAGE));
   EXPECT_EQ(nullptr, INI.PARAGRAPH);
   EXPECT_EQ("[B]\r\nk=w\r\nnew=1\r\n[C]\r\n", P.FILES["t.ini"]);
@@ -205,11 +201,11 @@ TEST(INIFILE, FileThatCannotBeOpenedOrCreatedEndsTheRun) {
   for (const auto& C : CASES) {
     FAKEPLATFORM P;
     (C.DIRECTORY ? P.DIRECTORIES : P.READONLY).insert("t.ini");
-    INSTALLPLATFORM(P);
     INIFILE INI{};
-    const FAILURE F = INI.INIT("t.ini");
+    const FAILURE F = INI.INIT(P, "t.ini");
     ASSERT_TRUE(F);
-    EXPECT_EQ(C.STATUS, REPORTFAILURE(F));
+    CONSOLEOUT CON(P);
+    EXPECT_EQ(C.STATUS, REPORTFAILURE(P, CON, F));
     EXPECT_EQ(C.ERR, P.ERR);
     INI.DONE();
   }
@@ -224,9 +220,8 @@ TEST(INIFILE, AnswersDoNotDependOnQueryOrder) {
   for (const auto& O : ORDERS) {
     FAKEPLATFORM P;
     P.FILES["t.ini"] = SAMPLE;
-    INSTALLPLATFORM(P);
     INIFILE INI{};
-    EXPECT_FALSE(INI.INIT("t.ini"));
+    EXPECT_FALSE(INI.INIT(P, "t.ini"));
     CHECKORDER(INI, SAMPLESECTIONS, O.QUERIES, std::string(O.NAME) + ", as read");
     // Texts replaced where the queries left off, and entries added behind the last; the last key
     // goes to a section whose keys were just counted.
@@ -248,18 +243,17 @@ TEST(INIFILE, ClosedReaderIsEmptyAndReadsAgain) {
     FAKEPLATFORM P;
     P.FILES["t.ini"] = SAMPLE;
     P.FILES["u.ini"] = "[X]\r\nx1=9\r\n[Y]\r\ny1=8\r\ny2=7\r\n";
-    INSTALLPLATFORM(P);
     INIFILE INI{};
-    EXPECT_FALSE(INI.INIT("t.ini"));
+    EXPECT_FALSE(INI.INIT(P, "t.ini"));
     EXPECT_EQ("a1", STDSTR(INI.GETPARAMETER(1, 1)));  // leaves the queries at the first key
-    STAGER STAGE;
+    STAGER STAGE(P);
     if (SAVE)
       EXPECT_FALSE(INI.SAVEDONE(STAGE));
     else
       INI.DONE();
     const std::string HOW = SAVE ? "SAVEDONE" : "DONE";
     for (const auto& O : ORDERS) CHECKORDER(INI, {}, O.QUERIES, HOW + ", " + O.NAME);
-    EXPECT_FALSE(INI.INIT("u.ini"));
+    EXPECT_FALSE(INI.INIT(P, "u.ini"));
     for (const auto& O : ORDERS) CHECKORDER(INI, OTHER, O.QUERIES, HOW + " and INIT, " + O.NAME);
     INI.DONE();
   }
@@ -271,9 +265,8 @@ TEST(INIFILE, CountsStopAt255) {
   for (int I = 2; I <= 300; ++I) TEXT += "[S" + std::to_string(I) + "]\r\n";
   FAKEPLATFORM P;
   P.FILES["t.ini"] = TEXT;
-  INSTALLPLATFORM(P);
   INIFILE INI{};
-  EXPECT_FALSE(INI.INIT("t.ini"));
+  EXPECT_FALSE(INI.INIT(P, "t.ini"));
   EXPECT_EQ(255, INI.GETPARAGRAPHX());
   EXPECT_EQ("S255", STDSTR(INI.GETPARAGRAPH(255)));
   EXPECT_EQ(255, INI.GETPARAMETERX(1));

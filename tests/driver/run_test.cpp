@@ -396,3 +396,33 @@ TEST(DOCUMENTATION, TwoRunsAliveAtOnceAreEachARunOnItsOwn) {
   }
   EXPECT_EQ(5u, TOGETHER[0].FILES.size() - 2) << "index, all, unit, consts and TA";
 }
+
+TEST(PLATFORMWRAPPER, ARunThroughTheWrapperIsTheRunOnWhatItWraps) {
+  static const struct {
+    const char* NAME;
+    bool TERMINAL;  // and UTF-8, both streams
+    const char* SOURCE;
+    const char* READONLY;  // a name that cannot be created, or ""
+  } CASES[] = {
+      {"a run on a terminal", true,
+       "unit U;\ninterface\ntype\n{O\nthe first\n}\n  TA=object\n  end;\n", ""},
+      {"a fatal diagnostic", true, "unit U;\ninterface\n{S\n", ""},
+      {"a page that cannot be created", false, "unit U;\ninterface\n", "unit.htm"},
+  };
+  for (const auto& C : CASES) {
+    FAKEPLATFORM DIRECT, WRAPPED;
+    for (FAKEPLATFORM* P : {&DIRECT, &WRAPPED}) {
+      P->TERMINAL = P->ERRTERMINAL = P->UTF8 = C.TERMINAL;
+      P->ARGS = {"u.pas"};
+      P->FILES["u.pas"] = C.SOURCE;
+      if (*C.READONLY != '\0') P->READONLY.insert(C.READONLY);
+    }
+    const int STATUS = DIRECT.RUN();
+    PLATFORMWRAPPER WRAPPER(&WRAPPED);
+    EXPECT_EQ(STATUS, KAVRIN2A(WRAPPER)) << C.NAME;
+    EXPECT_EQ(DIRECT.OUT, WRAPPED.OUT) << C.NAME;
+    EXPECT_EQ(DIRECT.ERR, WRAPPED.ERR) << C.NAME;
+    EXPECT_EQ(DIRECT.FILES, WRAPPED.FILES) << C.NAME;
+    EXPECT_EQ(DIRECT.LOCKTRIES, WRAPPED.LOCKTRIES) << C.NAME;
+  }
+}

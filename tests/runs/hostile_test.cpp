@@ -369,8 +369,7 @@ int RUNINTERRUPTED(const SCRATCH& S, int SIG, int AT) {
     P.AT = AT;
     P.SIG = SIG;
     P.TAKEPROCESS();
-    INSTALLPLATFORM(P);
-    P.EXIT(KAVRIN2A());
+    P.EXIT(KAVRIN2A(P));
   }
   int W = 0;
   while (::waitpid(PID, &W, 0) < 0 && errno == EINTR) {

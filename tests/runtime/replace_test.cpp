@@ -114,7 +114,7 @@ TEST(STAGEFILE, NamesThatChangeAfterTheirCheckStillTakeTheNewFile) {
         INSTALLPLATFORM(P);
         TAKESYSTEM(P, SYSTEM);
         if (C.WAS != nullptr) P.FILES["p.htm"] = C.WAS;
-        STAGER STAGE;
+        STAGER STAGE(P);
         if (LISTING) STAGE.LISTFORCHECKS(2);
         ASSERT_EQ(0, STAGE.CHECKNEWNAME("first.htm"));
         ASSERT_EQ(0, STAGE.CHECKNEWNAME("p.htm"));
@@ -173,7 +173,7 @@ TEST(LISTFORCHECKS, TellsWhatTheNamesHoldWhereItCan) {
     if (FOLDER.EXTRA != nullptr) P.FILES[FOLDER.EXTRA] = "";
     for (int K = 0; K < FOLDER.MORE; ++K) P.FILES["other" + std::to_string(K)] = "";
     if (FOLDER.FAILS) P.FAILAT = P.OPERATIONS + 1;
-    STAGER STAGE;
+    STAGER STAGE(P);
     STAGE.LISTFORCHECKS(std::size(CASES));
     const bool ALLLOOKED = std::string_view(FOLDER.WHAT) != "";
     for (const auto& C : CASES) {
@@ -303,7 +303,7 @@ TEST(CREATING, NamesToldBeforeAreNotToldAgain) {
   EXPECT_NE(TEMPORARYNAME(1, false), FIRSTTOLD({"kavrin.ini"}, 7)[1]);
   P.FILES["kavrin.ini"] = "old settings";
   P.HOOKUP();
-  STAGER STAGE;
+  STAGER STAGE(P);
   STAGE.TOLDBEFORE({"kavrin.ini"});
   P.TOLD = FIRST;
   std::string_view OPERATION;
@@ -317,18 +317,19 @@ TEST(CREATING, NamesToldBeforeAreNotToldAgain) {
 
 namespace {
 
-// Stages "p.htm" with the bytes of PIECES, whole or piece by piece, and puts it in place: the
-// answer, and in OPERATION what failed.
-int STAGEDBY(bool WHOLE, const std::vector<std::string>& PIECES, std::string_view& OPERATION) {
-  STAGER STAGE;
+// Stages "p.htm" of P with the bytes of PIECES, whole or piece by piece, and puts it in place:
+// the answer, and in OPERATION what failed.
+int STAGEDBY(PLATFORM& P, bool WHOLE, const std::vector<std::string>& PIECES,
+             std::string_view& OPERATION) {
+  STAGER STAGE(P);
   std::string ALL;
-  for (const std::string& P : PIECES) ALL += P;
+  for (const std::string& PIECE : PIECES) ALL += PIECE;
   const int ERR =
       WHOLE ? STAGE.STAGEFILE("p.htm", ALL, OPERATION)
             : STAGE.STAGEPIECES(
                   "p.htm",
                   [&](const STAGER::PIECE& TAKE) {
-                    for (const std::string& P : PIECES) TAKE(P);
+                    for (const std::string& PIECE : PIECES) TAKE(PIECE);
                   },
                   OPERATION);
   if (ERR != 0) return ERR;
@@ -369,7 +370,7 @@ TEST(STAGEPIECES, TheFileOfTheBytesStagedWholeAndAnEqualOldFileLeftAlone) {
           if (OLD.OLD != nullptr) P.FILES["p.htm"] = OLD.OLD;
           if (OLD.UNREADABLE) P.UNREADABLE.insert("p.htm");
           std::string_view OPERATION;
-          EXPECT_EQ(0, STAGEDBY(WHOLE, PIECES, OPERATION)) << ROW;
+          EXPECT_EQ(0, STAGEDBY(P, WHOLE, PIECES, OPERATION)) << ROW;
           FILES[WHOLE] = P.FILES;
           WRITTEN[WHOLE] = P.WRITTEN;
         }
@@ -398,7 +399,7 @@ TEST(STAGEPIECES, AFailureAtAnyOperationLeavesTheOldFile) {
       P.FILES["p.htm"] = "abcdeXgh";
       P.FAILAT = AT;
       std::string_view OPERATION;
-      STAGER STAGE;
+      STAGER STAGE(P);
       const int ERR = STAGE.STAGEPIECES(
           "p.htm", [&](const STAGER::PIECE& TAKE) { for (const auto& S : PIECES) TAKE(S); },
           OPERATION);

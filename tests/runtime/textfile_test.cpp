@@ -14,9 +14,8 @@ namespace {
 std::vector<std::string> LINESOFFILE(const std::string& BYTES) {
   FAKEPLATFORM P;
   P.FILES["f"] = BYTES;
-  INSTALLPLATFORM(P);
   TEXTFILE F;
-  EXPECT_EQ(0, OPENREAD("f", F));
+  EXPECT_EQ(0, OPENREAD(P, "f", F));
   std::vector<std::string> R;
   int ERR = 0;
   while (!ENDOFFILE(F, ERR)) {
@@ -66,10 +65,9 @@ TEST(READLN, CrLfSplitAcrossTheBufferCountsOnce) {
 TEST(OPENREAD, ReportsTheSystemError) {
   FAKEPLATFORM P;
   P.DIRECTORIES.insert("d");
-  INSTALLPLATFORM(P);
   TEXTFILE F;
-  EXPECT_EQ(ENOENT, OPENREAD("none", F));
-  EXPECT_EQ(EISDIR, OPENREAD("d", F));
+  EXPECT_EQ(ENOENT, OPENREAD(P, "none", F));
+  EXPECT_EQ(EISDIR, OPENREAD(P, "d", F));
 }
 
 TEST(READWHOLEFILE, ReadsEveryByteOrTellsTheStepThatFailed) {
@@ -90,10 +88,9 @@ TEST(READWHOLEFILE, ReadsEveryByteOrTellsTheStepThatFailed) {
     P.FILES["bad"] = "x";
     P.UNREADABLE.insert("bad");
     P.DIRECTORIES.insert("d");
-    INSTALLPLATFORM(P);
     std::string BYTES = "earlier";
     std::string_view OPERATION;
-    EXPECT_EQ(C.ERR, READWHOLEFILE(C.NAME, BYTES, OPERATION)) << C.NAME;
+    EXPECT_EQ(C.ERR, READWHOLEFILE(P, C.NAME, BYTES, OPERATION)) << C.NAME;
     if (C.ERR != 0) {
       EXPECT_EQ(C.OPERATION, OPERATION) << C.NAME;
     } else {
@@ -114,9 +111,8 @@ TEST(READLNVIEW, ShowsTheLinesReadlnReads) {
   for (const std::string& BYTES : FILES) {
     FAKEPLATFORM P;
     P.FILES["f"] = BYTES;
-    INSTALLPLATFORM(P);
     TEXTFILE F;
-    ASSERT_EQ(0, OPENREAD("f", F));
+    ASSERT_EQ(0, OPENREAD(P, "f", F));
     std::vector<std::string> VIEWED;
     int ERR = 0;
     while (!ENDOFFILE(F, ERR)) {

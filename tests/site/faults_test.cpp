@@ -652,11 +652,11 @@ int RUNINPROCESS(CAPTUREDMACHINE& M, MEMORYSITESYSTEM& SYSTEM,
   M.ARGC = static_cast<int>(ARGV.size()) - 1;
   M.ARGV = ARGV.data();
   int STATUS;
-  {
-    const ONPLATFORM ON(&M);
-    SETPROGRAMNAME("kavrin2a-site");
-    STATUS = LEAVE(SITE(M, SYSTEM));
-  }
+  PLATFORM* const BEFORE = INSTALLEDPLATFORM();
+  INSTALLPLATFORM(M);
+  SETPROGRAMNAME("kavrin2a-site");
+  STATUS = LEAVE(SITE(M, SYSTEM));
+  if (BEFORE != nullptr) INSTALLPLATFORM(*BEFORE);
   SETFAILURESTATUS(0);
   std::set_new_handler(nullptr);
   SETPROGRAMNAME("kavrin2a");

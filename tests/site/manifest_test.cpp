@@ -443,9 +443,8 @@ TEST(MANIFEST, AtEveryMomentTheListNamesEveryFileInTheUnitsFolders) {
 }
 
 TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
-  // The machine tells the reasons; it outlives the test, installed or not.
-  static POSIXPLATFORM MACHINE;
-  const ONPLATFORM ON(&MACHINE);
+  // The machine that takes the lock.
+  POSIXPLATFORM MACHINE;
   SCRATCH S;
   PLANT(S.AT / "file");
   static const struct {
@@ -462,7 +461,7 @@ TEST(MANIFEST, ASiteFolderThatCannotBeMadeOrOpenedIsGivenBackAndEndsNothing) {
     SITEFOLDER SITE;
     std::string REFUSED;
     const std::string DIR = (S.AT / C.DIR).string();
-    const FAILURE F = OPENSITE(SYSTEM, DIR, SITE, REFUSED);
+    const FAILURE F = OPENSITE(MACHINE, SYSTEM, DIR, SITE, REFUSED);
     EXPECT_EQ(C.OPERATION, F.OPERATION) << C.DIR;
     EXPECT_EQ(DIR, F.NAME) << C.DIR;
     EXPECT_EQ(C.ERR, F.ERR) << C.DIR;
@@ -480,10 +479,9 @@ const std::string LISTHEAD = "kavrin2a-site: files of the site\n";
 std::string TAKEFIRSTSTEPS(MEMORYSITESYSTEM& SYSTEM, const std::vector<std::string>& PATHS,
                            FAILURE& WHY) {
   MEMORYFILES FILES(SYSTEM.T, "site");
-  const ONPLATFORM ON(&FILES);
   SITEFOLDER S;
   std::string REFUSED;
-  if ((WHY = OPENSITE(SYSTEM, "site", S, REFUSED))) return "OPENSITE";
+  if ((WHY = OPENSITE(FILES, SYSTEM, "site", S, REFUSED))) return "OPENSITE";
   EXPECT_EQ("", REFUSED);
   if ((WHY = READYLIST(S, "site"))) return "READYLIST";
   if (const int ERR = ADDTOLIST(S, PATHS)) {

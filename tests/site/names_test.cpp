@@ -309,7 +309,7 @@ TEST(SITESETTINGS, TheProjectPagesTakeTheColoursThatAUnitsRunReadsFromTheSameByt
     // A unit's run reads the same from a settings file of these bytes.
     DOCUMENTATIONPROBE P;
     P.PLATFORM.FILES["kavrin.ini"] = C.INI;
-    EXPECT_FALSE(READSETTINGSFROM(P.D, "kavrin.ini"));
+    EXPECT_FALSE(READSETTINGSFROM(P.PLATFORM, P.D, "kavrin.ini"));
     EXPECT_EQ(STDSTR(P.D.MAINBACK), GOT.MAINBACK) << C.INI;
     EXPECT_EQ(STDSTR(P.D.BARBACK), GOT.BARBACK) << C.INI;
     EXPECT_EQ(STDSTR(P.D.BARSELECT), GOT.BARSELECT) << C.INI;

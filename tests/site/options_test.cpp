@@ -18,11 +18,10 @@
 
 namespace {
 
-// READOPTIONS on the command line ARGS, with the platform F installed.
+// READOPTIONS on the command line ARGS of the platform F.
 std::string READ(FAKEPLATFORM& F, const std::vector<std::string>& ARGS, OPTIONS& O) {
   F.ARGS = ARGS;
-  INSTALLPLATFORM(F);
-  return READOPTIONS(O);
+  return READOPTIONS(F, O);
 }
 
 // A declaration with its texts.

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/process.h"
 #include "runtime/posix.h"
 #include "site/run/workers.h"
 #include "tests/memorysite.h"
@@ -203,7 +204,7 @@ struct NOPROCESSES : MEMORYSITESYSTEM {
 TEST(SHORTAGE, WithNoProcessToBeHadNoUnitIsGivenOutAndARefusedOneStillArrives) {
   // The machine tells the reasons and takes the console; it outlives the test, installed or not.
   static POSIXPLATFORM MACHINE;
-  const ONPLATFORM ON(&MACHINE);
+  INSTALLPLATFORM(MACHINE);
   static const struct {
     std::vector<bool> REFUSED;  // of each unit in turn
     int STATUS;

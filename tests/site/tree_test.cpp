@@ -636,9 +636,6 @@ TEST(TREE, AStepOfTheSearchThatFailsIsGivenBackAndEndsNothing) {
       {"WALKDOWN", 1, EACCES, "", ""},
       {"WALKLIST", 2, EACCES, "", ""},
   };
-  // The platform tells why a folder is passed over; it outlives the test, installed or not.
-  static FAKEPLATFORM MACHINE;
-  const ONPLATFORM ON(&MACHINE);
   for (const auto& C : CASES) {
     const std::string ROW =
         std::string(C.STEP) + " " + std::to_string(C.COUNT) + " " + std::to_string(C.ERR);
