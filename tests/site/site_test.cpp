@@ -496,6 +496,26 @@ TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
   EXPECT_EQ(PAGESTYLE(NOCOLOURS), READWHOLE(F.AT / "site" / "kavrin2a-pages.css"));
 }
 
+TEST(SITE, ARerunWritesTheStyleSheetsOfItsOwnSettingsAndPutsBackOnesChangedOrRemoved) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(PAGESTYLE(FIXTURECOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  const std::string CODE = READWHOLE(SITE / "kavrin2a-code.css");
+  fs::remove(SITE / "kavrin2a-code.css");
+  std::ofstream(SITE / "kavrin2a-pages.css", std::ios::trunc) << "body{color:red}";
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(CODE, READWHOLE(SITE / "kavrin2a-code.css"));
+  EXPECT_EQ(PAGESTYLE(FIXTURECOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  // Without the settings, the same site as a fresh run makes: dark colours for those who prefer
+  // them.
+  fs::remove(F.AT / "kavrin.ini");
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "fresh", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(PAGESTYLE(NOCOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  EXPECT_EQ(FILESOF(F.AT / "fresh"), FILESOF(SITE));
+}
+
 TEST(SITE, CommandLines) {
   static const struct {
     std::vector<std::string> ARGS;
