@@ -427,6 +427,11 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
 TEST(PAGESCRIPT, LoadsThePageScriptFromTheSitesFolder) {
   EXPECT_EQ("<script src=\"kavrin2a-page.js\"></script>\n", PAGESCRIPT(""));
   EXPECT_EQ("<script src=\"../../kavrin2a-page.js\"></script>\n", PAGESCRIPT("../../"));
+  // The style sheets are linked from the same place.
+  EXPECT_EQ("<link rel=\"stylesheet\" href=\"kavrin2a-pages.css\">\n",
+            STYLELINK("", PROJECTSTYLENAME));
+  EXPECT_EQ("<link rel=\"stylesheet\" href=\"../../kavrin2a-code.css\">\n",
+            STYLELINK("../../", CODESTYLENAME));
   // The page script and the shell's address load nothing and ask for nothing, and neither takes
   // a text for code.
   for (const std::string_view SCRIPT : {OWNPAGESCRIPT, SHELLSCRIPT})
