@@ -18,14 +18,14 @@ inline constexpr int SITEFAILED = 3;
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
 
 // The files of the site's own in its folder: the shell, the project pages, the index for
-// programs, the search's code and data, the script of every page of the site's own and the
-// shell's address. The framesets that show a documented page inside its
-// unit's frames stand in the folder FRAMESFOLDER, which mirrors the unit folders; its name begins
-// with one of RESERVEDPREFIXES.
+// programs, the search's code and data, the script of every page of the site's own, the shell's
+// address, and the style sheets of the API and source pages and of the project pages. The
+// framesets that show a documented page inside its unit's frames stand in the folder
+// FRAMESFOLDER, which mirrors the unit folders; its name begins with one of RESERVEDPREFIXES.
 inline constexpr const char* PROJECTPAGENAMES[] = {
-    "index.htm",    "units.htm",  "names.htm",          "hierarchy.htm",
-    "coverage.htm", "index.json", "kavrin2a-search.js", "kavrin2a-data.js",
-    "kavrin2a-page.js", "kavrin2a-shell.js"};
+    "index.htm",        "units.htm",         "names.htm",         "hierarchy.htm",
+    "coverage.htm",     "index.json",        "kavrin2a-search.js", "kavrin2a-data.js",
+    "kavrin2a-page.js", "kavrin2a-shell.js", "kavrin2a-code.css", "kavrin2a-pages.css"};
 inline constexpr std::string_view FRAMESFOLDER = "kavrin2a-frames";
 
 // The beginnings of the names at the top of the site's folder that the site keeps for files and

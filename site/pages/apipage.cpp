@@ -247,7 +247,7 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
 }
 
 void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
-                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS& C,
+                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS&,
                   PAGEOUT& OUT) {
   // Each entry of the unit's own with its members; the members that have no owner here stand
   // in the last section.
@@ -270,7 +270,7 @@ void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
   for (std::size_t I = 0; I < N; ++I)
     if (HEADS[I].OWNER.empty()) IN[SECTIONOF(HEADS[I], !MEMBERS[I].empty())].push_back(I);
 
-  CODEPAGEHEAD(OUT, U.ROOT, U.UNITNAME + " (API)", C);
+  CODEPAGEHEAD(OUT, U.ROOT, U.UNITNAME + " (API)");
   UNITHEAD(OUT, U);
   std::string CONTENTS;
   for (int S = 0; S < SECTIONS; ++S)

@@ -76,7 +76,8 @@ struct APIUNITPAGE {
 // for each run of lines between blank lines, with each address that begins "http://" or
 // "https://" linked: it ends before a blank, a control character, "<", ">" or '"', and the
 // punctuation ".", ",", ";", ":", "!", "?" and "'" at its end is left out of it, and so is a
-// ")" at its end that closes no "(" of it.
+// ")" at its end that closes no "(" of it. The page links the site's style sheet of the settings'
+// colours C (CODESTYLE of site/pages/codepage.h) and holds no colour of its own.
 void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT);
 
 // What places an entry on the API page, ahead of the entry itself: its KIND, NAME and OWNER as
@@ -115,7 +116,7 @@ struct SOURCEPAGE {
 // ("d", "s"), reserved words in bold; each name of NAMES linked (a name that runs past TEXT or
 // into one before it is left unlinked). A tab is kept, a "\r" that ends no line is shown as a
 // blank, other control characters and bytes that are not UTF-8 as U+FFFD. An empty file is said
-// to be one.
+// to be one. Its colours, as an API page's, are those of the site's style sheet.
 void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS& C, PAGEOUT& OUT);
 
 #endif  // KAVRIN2A_SITE_PAGES_APIPAGE_H_

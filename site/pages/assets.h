@@ -15,8 +15,8 @@ extern const std::string_view OWNPAGESCRIPT;
 // site/pages/assets/shell.js: the shell's address, "kavrin2a-shell.js" (site/pages/pageaddress.h).
 extern const std::string_view SHELLSCRIPT;
 
-// site/pages/assets/api.css: the style of the API pages and the source pages, written into each of
-// them after the colours that the page gives it as custom properties (site/pages/codepage.h).
+// site/pages/assets/api.css: the style of the API pages and the source pages, written into their
+// style sheet after the colours that it gives as custom properties (site/pages/codepage.h).
 extern const std::string_view APISTYLE;
 
 #endif  // KAVRIN2A_SITE_PAGES_ASSETS_H_

@@ -1,4 +1,4 @@
-// The head, the code text and the link targets of the API and source pages.
+// The head, the style sheet, the code text and the link targets of the API and source pages.
 
 #include "site/pages/codepage.h"
 
@@ -41,7 +41,7 @@ constexpr std::array<bool, 256> PLAINCODE = [] {
 }  // namespace
 
 void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
-                  const PAGECOLOURS& C, std::string_view BASE) {
+                  std::string_view BASE) {
   OUT += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   if (!BASE.empty()) {
     OUT += "<base href=\"";
@@ -50,13 +50,15 @@ void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
   }
   OUT += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   OUT += PAGETEXT(TITLE);
-  OUT += "</title>\n<style>\n";
-  OUT += COLOURRULES(PALETTEOF(C), LIGHTCODE);
-  OUT += DARKSTYLE(C, COLOURRULES(DARKPALETTE(), DARKCODE));
-  OUT += APISTYLE;
-  OUT += "</style>\n";
+  OUT += "</title>\n";
+  OUT += STYLELINK(ROOT, CODESTYLENAME);
   OUT += PAGESCRIPT(ROOT);
   OUT += "</head>\n<body>\n<main>\n";
+}
+
+std::string CODESTYLE(const PAGECOLOURS& C) {
+  return COLOURRULES(PALETTEOF(C), LIGHTCODE) +
+         DARKSTYLE(C, COLOURRULES(DARKPALETTE(), DARKCODE)) + std::string(APISTYLE);
 }
 
 void CODEINTO(PAGEOUT& OUT, std::string_view TEXT) {

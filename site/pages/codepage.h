@@ -1,5 +1,6 @@
-// What the API pages and the source pages share: their head with its colours and style, the
-// code text they show, and the addresses of entries and lines they link.
+// What the API pages and the source pages share: their head, the style sheet of the site's own
+// that gives them their colours and style, the code text they show, and the addresses of entries
+// and lines they link.
 #ifndef KAVRIN2A_SITE_PAGES_CODEPAGE_H_
 #define KAVRIN2A_SITE_PAGES_CODEPAGE_H_
 
@@ -10,12 +11,16 @@
 #include "site/pages/pageout.h"
 
 // The page's beginning up to and with "<main>": the doctype, its head with TITLE (as page text),
-// its colours as custom properties of :root (and the dark ones for a reader who prefers dark
-// pages, where the settings C give no colour), the style of site/pages/assets/api.css and the site's
-// page script under ROOT, then the body. A BASE (a link target) is the base of every link of the
-// page, ROOT then the way up from its folder.
+// the link to the style sheet CODESTYLENAME and the site's page script under ROOT, then the body.
+// A BASE (a link target) is the base of every link of the page, ROOT then the way up from its
+// folder.
 void CODEPAGEHEAD(PAGEOUT& OUT, const std::string& ROOT, std::string_view TITLE,
-                  const PAGECOLOURS& C, std::string_view BASE = {});
+                  std::string_view BASE = {});
+
+// The style sheet of the API and source pages, written once for the site into CODESTYLENAME:
+// the colours of the settings C as custom properties of :root (and the dark ones for a reader who
+// prefers dark pages, where C gives no colour), then the style of site/pages/assets/api.css.
+std::string CODESTYLE(const PAGECOLOURS& C);
 
 // The page's end after its main part.
 inline constexpr std::string_view CODEPAGEFOOT = "</main>\n</body>\n</html>\n";

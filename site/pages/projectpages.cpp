@@ -111,7 +111,7 @@ std::string COLOURRULES(const PAGEPALETTE& P) {
 // break anywhere so that the page fits a phone's width; the units' table scrolls in a box of its
 // own and so does the hierarchy. Inside the shell the page leaves out its bar.
 std::string STYLE(const PAGECOLOURS& C) {
-  return "<style>\n" + COLOURRULES(PALETTEOF(C)) +
+  return COLOURRULES(PALETTEOF(C)) +
          "body{margin:0;overflow-wrap:anywhere}\n"
          ".kavrin-pagebar{padding:4px}\n"
          ".kavrin-pagebar a,.kavrin-pagebar b{margin-right:1em}\n"
@@ -123,15 +123,16 @@ std::string STYLE(const PAGECOLOURS& C) {
          "@media (max-width:600px){td,th{min-width:5.5em}}\n"
          "html.kavrin-framed .kavrin-pagebar{display:none}\n"
          ".kavrin-unit{content-visibility:auto}\n" +
-         DARKSTYLE(C, COLOURRULES(DARKPALETTE())) + "</style>\n";
+         DARKSTYLE(C, COLOURRULES(DARKPALETTE()));
 }
 
 // The head of a project page of the section THIS (0 to 3) standing ROOT below the site's folder,
 // with the title TITLE (none: the section's), its navigation bar and the start of its content
 // with its heading. The section's own entry of the bar is marked on its first page, a link on the
 // pages below it. A page with a BASE, a folder below the site's, takes it as the base of its
-// links, which are then written from there.
-std::string HEAD(int THIS, const PAGECOLOURS& C, const std::string& ROOT = "",
+// links, which are then written from there. Its style is the site's style sheet PROJECTSTYLENAME,
+// which holds the colours.
+std::string HEAD(int THIS, const PAGECOLOURS&, const std::string& ROOT = "",
                  const std::string& TITLE = "", std::string_view BASE = {}) {
   const std::string SHOWN = TITLE.empty() ? std::string(PAGETITLES[THIS]) : TITLE;
   std::string UP = BASE.empty() ? ROOT : "";
@@ -140,7 +141,7 @@ std::string HEAD(int THIS, const PAGECOLOURS& C, const std::string& ROOT = "",
   if (!BASE.empty()) S += "<base href=\"" + ROOT + std::string(BASE) + "\">\n";
   S += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   S += SHOWN;
-  S += "</title>\n" + STYLE(C) + PAGESCRIPT(UP) + "</head>\n<body>\n";
+  S += "</title>\n" + STYLELINK(UP, PROJECTSTYLENAME) + PAGESCRIPT(UP) + "</head>\n<body>\n";
   S += "<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I) {
     if (I == THIS && ROOT.empty())
@@ -620,6 +621,8 @@ PROJECTPAGES MAKEPROJECTPAGES(const std::vector<UNIT>& UNITS,
   for (const PROJECTFILE& F : PROJECTFILES(P, C)) PAGES.MORE.push_back({F.NAME, GATHERED(F.WRITE)});
   return PAGES;
 }
+
+std::string PROJECTSTYLE(const PAGECOLOURS& C) { return STYLE(C); }
 
 PAGECOLOURS COLOURSOF(std::string_view SETTINGS) {
   INIFILE INI{};

@@ -41,6 +41,11 @@ bool FRAMEABLE(const std::string& REL, const std::string& PAGE);
 // written, the unit's own frameset.
 std::string FRAMEDLINK(const std::string& REL, const std::string& PAGE);
 
+// The style sheet of the project pages, written once for the site into PROJECTSTYLENAME
+// (site/pages/pageaddress.h): the colours of the settings C, and the dark ones for a reader who
+// prefers them where C gives none, then the layout.
+std::string PROJECTSTYLE(const PAGECOLOURS& C);
+
 // The colours that the settings file of the bytes SETTINGS gives, as a unit's run reads them from
 // that file: empty where it sets none.
 PAGECOLOURS COLOURSOF(std::string_view SETTINGS);

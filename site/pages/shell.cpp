@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 
+#include "site/pages/codepage.h"
 #include "site/pages/indexjson.h"
 #include "site/pages/pageaddress.h"
 #include "site/pages/projectpages.h"
@@ -117,6 +118,10 @@ void WRITEOWNFILE(std::string_view NAME, const PROJECTDATA& P, const std::vector
     OUT += OWNPAGESCRIPT;
   else if (NAME == SHELLSCRIPTNAME)
     OUT += SHELLSCRIPT;
+  else if (NAME == CODESTYLENAME)
+    OUT += CODESTYLE(C);
+  else if (NAME == PROJECTSTYLENAME)
+    OUT += PROJECTSTYLE(C);
   else if (NAME == "kavrin2a-data.js")
     WRITEDATASCRIPT(P, PARTS, OUT);
   else

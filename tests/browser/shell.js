@@ -19,7 +19,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const { pathToFileURL } = require('url');
+const { fileURLToPath, pathToFileURL } = require('url');
 
 const SKIP = 77;
 const FAULTS = [];
@@ -182,10 +182,15 @@ function colourTools(FRAME) {
 }
 
 // The contrast faults of a frame's document: every rendered element with text of its own, and
-// every rule for visited links, against the background it stands on.
+// every rule for visited links, against the background it stands on. A page opened from a file
+// may not read the rules of a style sheet it links; they are read from the sheet's file here.
 async function contrastFaults(FRAME) {
   await colourTools(FRAME);
-  return FRAME.evaluate(() => {
+  const LINKED = await FRAME.evaluate(() => Array.from(document.styleSheets)
+      .map((S) => S.href).filter((H) => H && H.startsWith('file:')));
+  const TEXTS = {};
+  for (const HREF of LINKED) TEXTS[HREF] = fs.readFileSync(fileURLToPath(HREF), 'utf8');
+  return FRAME.evaluate((TEXTS) => {
     const { PARSE, RATIO, BACK } = window.KAVRINCOLOURS;
     const RENDERED = (E) => E.getClientRects().length > 0 &&
         getComputedStyle(E).visibility !== 'hidden';
@@ -208,9 +213,15 @@ async function contrastFaults(FRAME) {
         (S.match(/[.:]/g) || []).length * 100 + (S.match(/(^|[\s>+~])[a-z]/gi) || []).length;
     const RULESOF = (LIST) => Array.from(LIST).flatMap((R) => (R.media ?
       (window.matchMedia(R.media.mediaText).matches ? RULESOF(R.cssRules) : []) : [R]));
+    const RULESOFSHEET = (SHEET) => {
+      if (!(SHEET.href in TEXTS)) return SHEET.cssRules;
+      const COPY = new CSSStyleSheet();
+      COPY.replaceSync(TEXTS[SHEET.href]);
+      return COPY.cssRules;
+    };
     const VISITED = [];
     for (const SHEET of document.styleSheets) {
-      for (const RULE of RULESOF(SHEET.cssRules)) {
+      for (const RULE of RULESOF(RULESOFSHEET(SHEET))) {
         if (!RULE.selectorText || !RULE.style.color) continue;
         for (const SELECTOR of RULE.selectorText.split(',')) {
           if (!SELECTOR.includes(':visited')) continue;
@@ -233,7 +244,7 @@ async function contrastFaults(FRAME) {
       if (R < 4.5) OUT.push(`visited "${TEXT}" ${WINS.COLOR}: ${R.toFixed(2)}`);
     }
     return OUT;
-  });
+  }, TEXTS);
 }
 
 const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm'];

@@ -1,5 +1,5 @@
-// The API page and the source page, written from small hand-made inputs: their heads with and
-// without colour settings, escaping of hostile names, texts and addresses, the sections and the
+// The API page and the source page, written from small hand-made inputs: their heads, their
+// style sheet with and without colour settings, escaping of hostile names, texts and addresses, the sections and the
 // members under their owners, comments as paragraphs with their addresses linked, tag
 // descriptions, the notice of a fatal end, and the lines and spans of source pages.
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "site/pages/assets.h"
+#include "site/pages/codepage.h"
+#include "tests/site/pagehead.h"
 
 namespace {
 
@@ -22,31 +24,13 @@ std::string SOURCEPAGEBYTES(const SOURCEPAGE& S, const PAGECOLOURS& C = {}) {
   return GATHERED([&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
 }
 
-// The colours of a code page: page, text, heading, heading text, the rules, comments, strings,
-// directives and line numbers.
-std::string CODECOLOURS(const char* PAGE, const char* TEXT, const char* HEADING,
-                        const char* HEADINGTEXT, const char* RULE, const char* COMMENT,
-                        const char* STRING, const char* DIRECTIVE, const char* LINENUMBER) {
-  return std::string(":root{--kavrin-page:") + PAGE + ";--kavrin-text:" + TEXT +
-         ";--kavrin-heading:" + HEADING + ";--kavrin-headingtext:" + HEADINGTEXT +
-         ";--kavrin-rule:" + RULE + ";--kavrin-comment:" + COMMENT + ";--kavrin-string:" +
-         STRING + ";--kavrin-directive:" + DIRECTIVE + "}\n" + "a,a:visited{color:" + TEXT +
-         "}\n" + ".kavrin-source a[id],.kavrin-source a[id]:visited{color:" + LINENUMBER + "}\n";
-}
-
-// The head of a code page up to its main part with no colour settings: light colours, and dark
-// ones for a reader who prefers them.
-std::string PLAINHEAD(const std::string& TITLE, const std::string& SCRIPT) {
+// The head of a code page up to its main part: its title, the site's style sheet of code pages
+// and the page script, both found ROOT up from the page (or from its base).
+std::string PLAINHEAD(const std::string& TITLE, const std::string& ROOT) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-         TITLE + "</title>\n<style>\n" +
-         CODECOLOURS("#FFFFFF", "#000000", "#F0F0F0", "#000000", "#767676", "#1B6B1B", "#A31515",
-                     "#7A3E9D", "#5E5E5E") +
-         "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
-         CODECOLOURS("#181818", "#E8E8E8", "#262626", "#E8E8E8", "#8A8A8A", "#8FD18F", "#F0A0A0",
-                     "#D0A8F0", "#A8A8A8") +
-         "}\n" + std::string(APISTYLE) + "</style>\n<script src=\"" + SCRIPT +
-         "\"></script>\n</head>\n<body>\n<main>\n";
+         TITLE + "</title>\n<link rel=\"stylesheet\" href=\"" + ROOT + "kavrin2a-code.css\">\n" +
+         "<script src=\"" + ROOT + "kavrin2a-page.js\"></script>\n</head>\n<body>\n<main>\n";
 }
 
 const std::string FOOT = "</main>\n</body>\n</html>\n";
@@ -87,29 +71,31 @@ std::string MEMBERS(const std::string& INSIDE) {
 
 }  // namespace
 
-TEST(ApiPage, HeadWithoutSettingsHoldsTheDarkColoursAndThePageScript) {
+TEST(ApiPage, HeadLinksTheStyleSheetAndThePageScript) {
   APIUNITPAGE U;
   U.ROOT = "../../";
   U.UNITNAME = "Shapes";
   U.PATH = "shapes.pas";
-  EXPECT_EQ(APIPAGE(U), PLAINHEAD("Shapes (API)", "../../kavrin2a-page.js") +
+  EXPECT_EQ(APIPAGE(U), PLAINHEAD("Shapes (API)", "../../") +
                             "<h1>Shapes</h1>\n<p>Source: shapes.pas</p>\n" + FOOT);
+  // The colours of the settings are the style sheet's, not the page's.
+  EXPECT_EQ(APIPAGE(U, PAGECOLOURS{"navy", "", "", "#800000"}), APIPAGE(U));
 }
 
-TEST(ApiPage, HeadWithSettingsTakesTheirColoursForEveryone) {
+TEST(CODESTYLE, DarkColoursTooWhereTheSettingsGiveNone) {
+  // Without settings, light colours and dark ones for a reader who prefers them.
+  EXPECT_EQ(CODESTYLE({}),
+            CODECOLOURSOF("#FFFFFF", "#000000", "#F0F0F0", "#000000", "#767676", "#1B6B1B",
+                          "#A31515", "#7A3E9D", "#5E5E5E") +
+                "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
+                CODECOLOURSOF("#181818", "#E8E8E8", "#262626", "#E8E8E8", "#8A8A8A", "#8FD18F",
+                              "#F0A0A0", "#D0A8F0", "#A8A8A8") +
+                "}\n" + std::string(APISTYLE));
   // Maroon text stands out on the white page, not on the navy headings, which take white.
-  SOURCEPAGE S;
-  S.PATH = "a.pas";
-  const std::string PAGE = SOURCEPAGEBYTES(S, PAGECOLOURS{"navy", "", "", "#800000"});
-  EXPECT_EQ(PAGE,
-            "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<title>a.pas</title>\n<style>\n" +
-                CODECOLOURS("#FFFFFF", "#800000", "#000080", "#FFFFFF", "#767676", "#1B6B1B",
-                            "#A31515", "#7A3E9D", "#5E5E5E") +
-                std::string(APISTYLE) +
-                "</style>\n<script src=\"kavrin2a-page.js\"></script>\n</head>\n<body>\n"
-                "<main>\n<h1>a.pas</h1>\n<p>The file is empty.</p>\n" + FOOT);
+  EXPECT_EQ(CODESTYLE(PAGECOLOURS{"navy", "", "", "#800000"}),
+            CODECOLOURSOF("#FFFFFF", "#800000", "#000080", "#FFFFFF", "#767676", "#1B6B1B",
+                          "#A31515", "#7A3E9D", "#5E5E5E") +
+                std::string(APISTYLE));
 }
 
 TEST(ApiPage, EscapesHostileNamesTextsAndAddresses) {
@@ -129,7 +115,7 @@ TEST(ApiPage, EscapesHostileNamesTextsAndAddresses) {
   APIENTRY QUOTED = ENTRY("variable", "V", "V: Byte;", "", "", "V\"><b>");
   U.ENTRIES = {E, QUOTED};
   const std::string PAGE = APIPAGE(U);
-  EXPECT_EQ(PAGE.substr(0, PAGE.find("<style>")),
+  EXPECT_EQ(PAGE.substr(0, PAGE.find("<link ")),
             "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<title>Un&lt;i&gt;t&amp;&quot;q (API)</title>\n");
@@ -428,12 +414,12 @@ TEST(SourcePage, WholePageWithItsTitleScriptAndNumberWidth) {
                            "<pre class=\"kavrin-source\" tabindex=\"0\" "
                            "style=\"--kavrin-digits:2\"><code>" + LINES + "</code></pre>\n";
   EXPECT_EQ(SOURCEPAGEBYTES(S),
-            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../kavrin2a-page.js") + WANT + FOOT);
+            PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../../") + WANT + FOOT);
   // With a name that leads into an API page one folder below the site's, that page is the
-  // base, and the script is found from its folder.
+  // base, and the style sheet and the script are found from its folder.
   S.TEXT = "A\n" + std::string(9, '\n');
   S.NAMES = {{0, 1, "../../kavrin2a-api/a.htm#A"}};
-  const std::string HEAD = PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../kavrin2a-page.js");
+  const std::string HEAD = PLAINHEAD("src/&lt;x&gt;&amp;.pas", "../");
   const std::string BASEDHEAD =
       HEAD.substr(0, HEAD.find("<meta name")) + "<base href=\"../../kavrin2a-api/a.htm\">\n" +
       HEAD.substr(HEAD.find("<meta name"));

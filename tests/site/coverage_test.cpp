@@ -209,7 +209,7 @@ TEST(COVERAGE, AFatalUnitNamesNothingAndAStrayTagShows) {
                       "<h2>Tags that document no declaration</h2>\n<table border=\"1\">\n"
                       "<tr><th>tag of</th><th>line</th></tr>\n"
                       "<tr><td>method</td><td>13</td></tr>\n</table>\n</main>"));
-  EXPECT_EQ(PAGEHEAD(2, NOCOLOURS) +
+  EXPECT_EQ(PAGEHEAD(2) +
                 "<div class=\"kavrin-wide\">\n<ul>\n<li>TBase\n<ul>\n"
                 "<li><a href=\"kavrin2a-frames/stray/TKid.htm\">TKid</a> "
                 "(<a href=\"stray/index.htm\">Stray</a>)</li>\n"

@@ -117,11 +117,11 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // Nothing changed beside the site, and the site holds the units' folders and its own files.
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
     std::vector<std::string> TOP = {
-        ".kavrin2a-site",   "coverage.htm",       "hierarchy.htm",     "index.htm",
-        "index.json",       "kavrin2a-api",       "kavrin2a-coverage", "kavrin2a-data.js",
-        "kavrin2a-frames",  "kavrin2a-json",      "kavrin2a-names",    "kavrin2a-page.js",
-        "kavrin2a-search",  "kavrin2a-search.js", "kavrin2a-shell.js", "kavrin2a-source",
-        "names.htm",        "units.htm"};
+        ".kavrin2a-site",     "coverage.htm",      "hierarchy.htm",     "index.htm",
+        "index.json",         "kavrin2a-api",      "kavrin2a-code.css", "kavrin2a-coverage",
+        "kavrin2a-data.js",   "kavrin2a-frames",   "kavrin2a-json",     "kavrin2a-names",
+        "kavrin2a-page.js",   "kavrin2a-pages.css", "kavrin2a-search",  "kavrin2a-search.js",
+        "kavrin2a-shell.js",  "kavrin2a-source",   "names.htm",         "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));
@@ -259,8 +259,8 @@ TEST(NAMES, TheSitesOwnFailuresEndWithStatus3AndAWrongCommandLineWith2) {
 
 namespace {
 
-// The three backgrounds that the project pages' style gives, as (heading bars, bar, selected
-// entry).
+// The three backgrounds that the project pages' style sheet gives, as (heading bars, bar,
+// selected entry).
 std::string COLOURSSHOWN(const std::string& PAGE) {
   const auto AFTER = [&](const std::string& HEAD) {
     const std::size_t AT = PAGE.find(HEAD);
@@ -273,15 +273,19 @@ std::string COLOURSSHOWN(const std::string& PAGE) {
 }
 
 // Checks the site that a run in AT made with the settings file "given.ini" of AT: every unit
-// folder as a run of kavrin2a with that file, each project page with the colours WANT.
+// folder as a run of kavrin2a with that file, each project page linking the style sheet of the
+// colours WANT.
 void CHECKSETTINGS(const fs::path& AT, const std::string& WANT, const std::string& HOW) {
   const fs::path FILE = AT / "given.ini";
   const fs::path SITE = AT / "site";
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "base", AT / "tree" / "base.pas", FILE)) << HOW;
   EXPECT_TRUE(SAMEASKAVRIN2A(SITE / "sub" / "Shapes", AT / "tree" / "sub" / "Shapes.PP", FILE))
       << HOW;
+  EXPECT_EQ(WANT, COLOURSSHOWN(READWHOLE(SITE / "kavrin2a-pages.css"))) << HOW;
   for (const char* PAGE : {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"})
-    EXPECT_EQ(WANT, COLOURSSHOWN(READWHOLE(SITE / PAGE))) << HOW << ", " << PAGE;
+    EXPECT_NE(std::string::npos,
+              READWHOLE(SITE / PAGE).find("<link rel=\"stylesheet\" href=\"kavrin2a-pages.css\">"))
+        << HOW << ", " << PAGE;
 }
 
 }  // namespace

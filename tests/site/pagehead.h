@@ -1,6 +1,6 @@
-// The head of a project page as the tests expect it, written out by hand: the style with the
-// colours of the page's backgrounds and texts, the page script from the site's folder, the page's
-// own bar and its heading, and its end.
+// The head of a project page as the tests expect it, written out by hand: the links to the
+// style sheet and the page script of the site's folder, the page's own bar and its heading, and
+// its end; and the style sheet with the colours of the page's backgrounds and texts.
 #ifndef KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
 #define KAVRIN2A_TESTS_SITE_PAGEHEAD_H_
 
@@ -31,23 +31,12 @@ inline std::string COLOURRULESOF(const std::string& PAGE, const EXPECTEDCOLOURS&
          "h2 a,h2 a:visited{color:" + HT + "}\n";
 }
 
-// The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
-// inside the page's main part, after its heading. A page below them (a names page, a unit's
-// coverage page) stands ROOT below the site's folder, with its own TITLE, and its bar links to
-// all four. A names page takes the folder of the API pages as its base, its links written from
-// there.
-inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::string& ROOT = "",
-                            const std::string& TITLE = "", bool BASED = false) {
-  static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
-  static const char* const FILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
+// The style sheet of the project pages, kavrin2a-pages.css, with the colours C: those of the
+// page's backgrounds and texts, the layout, and the dark colours where the settings give none.
+inline std::string PAGESTYLE(const EXPECTEDCOLOURS& C) {
   static constexpr EXPECTEDCOLOURS DARK{"#E8E8E8", "#333333", "#E8E8E8", "#181818",
                                         "#E8E8E8", "#262626", "#E8E8E8", true};
-  std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
-                  "<meta charset=\"utf-8\">\n" +
-                  (BASED ? "<base href=\"" + ROOT + "kavrin2a-api/\">\n" : std::string()) +
-                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-                  "<title>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</title>\n<style>\n" +
-                  COLOURRULESOF("#FFFFFF", C) +
+  std::string S = COLOURRULESOF("#FFFFFF", C) +
                   "body{margin:0;overflow-wrap:anywhere}\n" +
                   ".kavrin-pagebar{padding:4px}\n" +
                   ".kavrin-pagebar a,.kavrin-pagebar b{margin-right:1em}\n" +
@@ -62,9 +51,40 @@ inline std::string PAGEHEAD(int THIS, const EXPECTEDCOLOURS& C, const std::strin
   if (C.DARK)
     S += "@media (prefers-color-scheme:dark){\n:root{color-scheme:dark}\n" +
          COLOURRULESOF("#181818", DARK) + "}\n";
+  return S;
+}
+
+// The colours at the head of the style sheet of code pages, kavrin2a-code.css: page, text,
+// heading, heading text, the rules, comments, strings, directives and line numbers.
+inline std::string CODECOLOURSOF(const char* PAGE, const char* TEXT, const char* HEADING,
+                                 const char* HEADINGTEXT, const char* RULE, const char* COMMENT,
+                                 const char* STRING, const char* DIRECTIVE,
+                                 const char* LINENUMBER) {
+  return std::string(":root{--kavrin-page:") + PAGE + ";--kavrin-text:" + TEXT +
+         ";--kavrin-heading:" + HEADING + ";--kavrin-headingtext:" + HEADINGTEXT +
+         ";--kavrin-rule:" + RULE + ";--kavrin-comment:" + COMMENT + ";--kavrin-string:" +
+         STRING + ";--kavrin-directive:" + DIRECTIVE + "}\n" + "a,a:visited{color:" + TEXT +
+         "}\n" + ".kavrin-source a[id],.kavrin-source a[id]:visited{color:" + LINENUMBER + "}\n";
+}
+
+// The head of the project page THIS: 0 units, 1 names, 2 object types, 3 coverage; it ends
+// inside the page's main part, after its heading. It links the style sheet and the page script
+// of the site's folder. A page below them (a names page, a unit's coverage page) stands ROOT
+// below the site's folder, with its own TITLE, and its bar links to all four. A names page takes
+// the folder of the API pages as its base, its links written from there.
+inline std::string PAGEHEAD(int THIS, const std::string& ROOT = "", const std::string& TITLE = "",
+                            bool BASED = false) {
+  static const char* const TITLES[] = {"Units", "Names", "Object types", "Coverage"};
+  static const char* const FILES[] = {"units.htm", "names.htm", "hierarchy.htm", "coverage.htm"};
   const std::string UP = BASED ? "../" : ROOT;
-  S += "</style>\n<script src=\"" + UP + "kavrin2a-page.js\"></script>\n" +
-       "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
+  std::string S = std::string("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n") +
+                  "<meta charset=\"utf-8\">\n" +
+                  (BASED ? "<base href=\"" + ROOT + "kavrin2a-api/\">\n" : std::string()) +
+                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+                  "<title>" + (TITLE.empty() ? TITLES[THIS] : TITLE) + "</title>\n" +
+                  "<link rel=\"stylesheet\" href=\"" + UP + "kavrin2a-pages.css\">\n" +
+                  "<script src=\"" + UP + "kavrin2a-page.js\"></script>\n" +
+                  "</head>\n<body>\n<nav class=\"kavrin-pagebar\" aria-label=\"project pages\">";
   for (int I = 0; I < 4; ++I)
     S += I == THIS && ROOT.empty() ? std::string("<b>") + TITLES[I] + "</b>"
                                    : "<a href=\"" + UP + FILES[I] + "\">" + TITLES[I] + "</a>";

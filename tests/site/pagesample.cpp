@@ -2,7 +2,8 @@
 //   kavrin2a_pagesample DIR
 // makes DIR/plain (no colour settings: dark for a reader who prefers it) and DIR/coloured
 // (colour settings that hold for everyone), each with kavrin2a-api/shapes.htm and
-// kavrin2a-source/shapes.pas.htm. The pages they link beside those are not written.
+// kavrin2a-source/shapes.pas.htm, and the style sheet kavrin2a-code.css that they take their colours
+// and style from. The pages they link beside those are not written.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "site/pages/apipage.h"
+#include "site/pages/codepage.h"
+#include "site/pages/pageaddress.h"
 
 namespace {
 
@@ -152,6 +155,7 @@ int main(int ARGC, char** ARGV) {
   const std::filesystem::path DIR = ARGV[1];
   PAGECOLOURS COLOURED{"navy", "#FFFFFF", "#777", "#888888"};
   for (const auto& [NAME, COLOURS] : {std::pair{"plain", PAGECOLOURS{}}, {"coloured", COLOURED}}) {
+    WRITEFILE(DIR / NAME / CODESTYLENAME, CODESTYLE(COLOURS));
     WRITEFILE(DIR / NAME / "kavrin2a-api" / "shapes.htm",
               GATHERED([&](PAGEOUT& OUT) { WRITEAPIPAGE(UNITPAGE(), COLOURS, OUT); }));
     WRITEFILE(DIR / NAME / "kavrin2a-source" / "shapes.pas.htm",

@@ -45,7 +45,7 @@ PROJECT CHAIN(std::size_t N, bool CYCLE) {
 
 // The hierarchy page whose list holds ITEMS, with the colours unset.
 std::string PAGE(const std::string& ITEMS) {
-  return PAGEHEAD(2, NOCOLOURS) + "<div class=\"kavrin-wide\">\n<ul>\n" + ITEMS +
+  return PAGEHEAD(2) + "<div class=\"kavrin-wide\">\n<ul>\n" + ITEMS +
          "</ul>\n</div>\n" + PAGEFOOT;
 }
 

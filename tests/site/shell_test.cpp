@@ -242,7 +242,7 @@ TEST(NAMEROWS, EachLeadsToTheTagPageThatDocumentsItElseToItsAPIEntry) {
 TEST(NAMESPAGES, AnIndexAndAPageForEachInitial) {
   const PROJECT P;
   const PROJECTPAGES PAGES = MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{});
-  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS) +
+  EXPECT_EQ(PAGEHEAD(1) +
                 "<p>6 names on 3 pages, every declaration but operators, sorted case-blind.</p>\n"
                 "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
                 "<tr><th>names</th><th>from</th><th>to</th><th>count</th></tr>\n"
@@ -258,7 +258,7 @@ TEST(NAMESPAGES, AnIndexAndAPageForEachInitial) {
   for (const auto& F : PAGES.MORE) MORE[F.NAME] = F.BYTES;
   // The rows' links are written from the folder of the API pages, the page's base.
   const std::string SHAPES = "<a href=../geo/Shapes/index.htm>Shapes</a>";
-  EXPECT_EQ(PAGEHEAD(1, NOCOLOURS, "../", "Names: t", true) +
+  EXPECT_EQ(PAGEHEAD(1, "../", "Names: t", true) +
                 "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">"
                 "all names</a> <a href=\"../kavrin2a-names/s.htm\">previous: s</a></nav>\n"
                 "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n"
@@ -292,7 +292,7 @@ TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {
       "<th>documented / declared</th><th>documented</th><th>undocumented</th>"
       "<th>stray tags</th><th>API</th></tr>\n";
   const PROJECTPAGES PAGES = MAKEPROJECTPAGES(P.UNITS, P.RESULTS, PAGECOLOURS{});
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS) + FOLDER("geo", 106) + HEADER +
+  EXPECT_EQ(PAGEHEAD(3) + FOLDER("geo", 106) + HEADER +
                 "<tr><td><a href=\"kavrin2a-coverage/geo/Shapes.htm\">Shapes</a></td>"
                 "<td>4 / 5</td><td>80.0%</td><td>1</td><td>1</td>"
                 "<td><a href=\"kavrin2a-api/geo/Shapes.htm\">API</a></td></tr>\n"
@@ -315,7 +315,7 @@ TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {
   const std::string UNITHEAD =
       "<div class=\"kavrin-wide\">\n<table border=\"1\">\n<tr><th>unit</th><th>source</th>"
       "<th>documented / declared</th><th>documented</th><th>API</th></tr>\n";
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS, "../../", "Coverage: Shapes") + UNITHEAD +
+  EXPECT_EQ(PAGEHEAD(3, "../../", "Coverage: Shapes") + UNITHEAD +
                 "<tr><td><a href=\"../../geo/Shapes/index.htm\">Shapes</a></td>"
                 "<td>src/geo/shapes.pas</td><td>4 / 5</td><td>80.0%</td>"
                 "<td><a href=\"../../kavrin2a-api/geo/Shapes.htm\">API</a></td></tr>\n"
@@ -327,7 +327,7 @@ TEST(COVERAGEPAGE, ASummaryByFolderAndAPageForEachUnit) {
                 "<tr><th>tag of</th><th>line</th></tr>\n<tr><td>variable</td><td>12</td></tr>\n"
                 "</table>\n" + PAGEFOOT,
             MORE["kavrin2a-coverage/geo/Shapes.htm"]);
-  EXPECT_EQ(PAGEHEAD(3, NOCOLOURS, "../", "Coverage: Bad") + UNITHEAD +
+  EXPECT_EQ(PAGEHEAD(3, "../", "Coverage: Bad") + UNITHEAD +
                 "<tr><td><a href=\"../kavrin2a-api/bad.htm\">Bad</a></td><td>src/bad.pas</td>"
                 "<td>0 / 1</td><td>0.0%</td>"
                 "<td><a href=\"../kavrin2a-api/bad.htm\">API</a></td></tr>\n</table>\n</div>\n"
@@ -427,6 +427,11 @@ TEST(SHELLPAGE, ABarOverAViewThatIsNeitherOfTheUnitsFrames) {
 TEST(PAGESCRIPT, LoadsThePageScriptFromTheSitesFolder) {
   EXPECT_EQ("<script src=\"kavrin2a-page.js\"></script>\n", PAGESCRIPT(""));
   EXPECT_EQ("<script src=\"../../kavrin2a-page.js\"></script>\n", PAGESCRIPT("../../"));
+  // The style sheets are linked from the same place.
+  EXPECT_EQ("<link rel=\"stylesheet\" href=\"kavrin2a-pages.css\">\n",
+            STYLELINK("", PROJECTSTYLENAME));
+  EXPECT_EQ("<link rel=\"stylesheet\" href=\"../../kavrin2a-code.css\">\n",
+            STYLELINK("../../", CODESTYLENAME));
   // The page script and the shell's address load nothing and ask for nothing, and neither takes
   // a text for code.
   for (const std::string_view SCRIPT : {OWNPAGESCRIPT, SHELLSCRIPT})
@@ -446,6 +451,7 @@ TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
   EXPECT_EQ((std::vector<std::string>{"index.htm", "units.htm", "names.htm", "hierarchy.htm",
                                       "coverage.htm", "index.json", "kavrin2a-search.js",
                                       "kavrin2a-data.js", "kavrin2a-page.js", "kavrin2a-shell.js",
+                                      "kavrin2a-code.css", "kavrin2a-pages.css",
                                       "kavrin2a-frames/geo/Shapes/consts.htm",
                                       "kavrin2a-frames/geo/Shapes/TShape .htm",
                                       "kavrin2a-frames/geo/Shapes/TOther.htm",
@@ -454,7 +460,7 @@ TEST(MAKESITEFILES, TheListedFilesThenAFramesetForEachPageOnce) {
                                       "kavrin2a-coverage/bad.htm", "kavrin2a-search/a.js",
                                       "kavrin2a-search/s.js", "kavrin2a-search/t.js"}),
             NAMES);
-  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES[12].BYTES);
+  EXPECT_EQ(FRAMESETPAGE("geo/Shapes", "TOther.htm", "Shapes"), FILES[14].BYTES);
 }
 
 TEST(ENCODE, DeclarationsGoThroughThePipeWhole) {
@@ -622,7 +628,7 @@ TEST(SITE, TheExampleProjectsIndexAndItsShell) {
   const std::string LIST = READWHOLE(S.AT / "site" / ".kavrin2a-site");
   for (const char* F : {"\nindex.htm\n", "\nunits.htm\n", "\ncoverage.htm\n", "\nindex.json\n",
                         "\nkavrin2a-search.js\n", "\nkavrin2a-data.js\n", "\nkavrin2a-page.js\n",
-                        "\nkavrin2a-shell.js\n",
+                        "\nkavrin2a-shell.js\n", "\nkavrin2a-code.css\n", "\nkavrin2a-pages.css\n",
                         "\nkavrin2a-frames/text/labels/TArrow.htm\n"})
     EXPECT_NE(std::string::npos, LIST.find(F)) << F;
 }

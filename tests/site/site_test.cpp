@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
+#include "site/pages/assets.h"
 #include "tests/site/pagehead.h"
 #include "tests/siterun.h"
 
@@ -71,7 +72,7 @@ std::string APICELL(const std::string& REL) {
 
 // The folders in the order of their first units: "a & b", the top, "sub" and "sub/deeper".
 const std::string UNITSPAGE =
-    PAGEHEAD(0, FIXTURECOLOURS) +
+    PAGEHEAD(0) +
     FOLDERTABLE("a &amp; b", 106,
                 "<tr><td><a href=\"a%20%26%20b/c%20d/index.htm\">Caf\uFFFD</a></td>"
                 "<td>tree/a &amp; b/c d.pas</td><td>1</td><td>0</td><td>0</td><td>0</td><td>0</td>"
@@ -115,7 +116,7 @@ std::string NAMEROW(const std::string& NAME, const std::string& PAGE, const std:
 
 // The index of the names pages: one a letter.
 const std::string NAMESPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS) +
+    PAGEHEAD(1) +
     "<p>16 names on 4 pages, every declaration but operators, sorted case-blind.</p>\n"
     "<div class=\"kavrin-wide\">\n<table border=\"1\">\n"
     "<tr><th>names</th><th>from</th><th>to</th><th>count</th></tr>\n"
@@ -133,7 +134,7 @@ const std::string NAMESPAGE =
 // The names of "t": the members stand under their owners' names; the fatal unit's object type
 // leads to its API entry, and its unit to its API page.
 const std::string TPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: t", true) +
+    PAGEHEAD(1, "../", "Names: t", true) +
     "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
     " <a href=\"../kavrin2a-names/p.htm\">previous: p</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
@@ -168,7 +169,7 @@ const std::string TPAGE =
 
 // A variable documented where its page is switched off leads to its API entry.
 const std::string BPAGE =
-    PAGEHEAD(1, FIXTURECOLOURS, "../", "Names: b", true) +
+    PAGEHEAD(1, "../", "Names: b", true) +
     "<nav class=\"kavrin-pages\" aria-label=\"names pages\"><a href=\"../names.htm\">all names</a>"
     " <a href=\"../kavrin2a-names/m.htm\">next: m</a></nav>\n"
     "<table border=\"1\">\n<tr><th>name</th><th>kind</th><th>unit</th></tr>\n" +
@@ -176,7 +177,7 @@ const std::string BPAGE =
     "</table>\n" + PAGEFOOT;
 
 const std::string HIERARCHYPAGE =
-    PAGEHEAD(2, FIXTURECOLOURS) +
+    PAGEHEAD(2) +
     "<div class=\"kavrin-wide\">\n<ul>\n"
     "<li><a href=\"kavrin2a-frames/base/TBase.htm\">TBase</a> "
     "(<a href=\"base/index.htm\">Base</a>)\n"
@@ -207,6 +208,12 @@ TEST(SITE, UnitFoldersAreSingleRunsAndProjectPagesAsWorkedOut) {
   EXPECT_EQ(TPAGE, READWHOLE(SITE / "kavrin2a-names" / "t.htm"));
   EXPECT_EQ(BPAGE, READWHOLE(SITE / "kavrin2a-names" / "b.htm"));
   EXPECT_EQ(HIERARCHYPAGE, READWHOLE(SITE / "hierarchy.htm"));
+  // The settings' colours stand in the style sheets, for everyone: no dark ones.
+  EXPECT_EQ(PAGESTYLE(FIXTURECOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  EXPECT_EQ(CODECOLOURSOF("#FFFFFF", "#000000", "#FFFFF0", "#000000", "#767676", "#1B6B1B",
+                          "#A31515", "#7A3E9D", "#5E5E5E") +
+                std::string(APISTYLE),
+            READWHOLE(SITE / "kavrin2a-code.css"));
   EXPECT_EQ(std::vector<std::string>{}, BROKENLINKS(SITE));
   // The link to a folder was not followed: no unit was found twice, and no folder was made for it.
   EXPECT_FALSE(fs::exists(SITE / "link"));
@@ -283,7 +290,7 @@ TEST(SITE, AncestorsAreTheFirstTypesOfTheirNamesAndACycleIsCut) {
   // climb from TA comes round, and TB's "TA" is not shown again below TB. TC's ancestor is the
   // first TA in unit order; the second TA is a root of its own.
   EXPECT_EQ(
-      PAGEHEAD(2, NOCOLOURS) +
+      PAGEHEAD(2) +
           "<div class=\"kavrin-wide\">\n<ul>\n"
           "<li><a href=\"kavrin2a-frames/c/TA.htm\">TA</a> (<a href=\"c/index.htm\">C</a>)</li>\n"
           "<li><a href=\"kavrin2a-frames/a/TA.htm\">TA</a> (<a href=\"a/index.htm\">A</a>)\n"
@@ -485,7 +492,28 @@ TEST(SITE, WithoutSettingsTheUnitFoldersGetTheEmptyFileOfASingleRun) {
   fs::remove(F.AT / "kavrin.ini");
   EXPECT_EQ(0, RUN(F.AT, {"-o", "site", "tree/base.pas"}).STATUS);
   EXPECT_TRUE(SAMEASKAVRIN2A(F.AT / "site" / "tree" / "base", F.AT / "tree" / "base.pas", ""));
-  EXPECT_EQ(0u, READWHOLE(F.AT / "site" / "units.htm").find(PAGEHEAD(0, NOCOLOURS)));
+  EXPECT_EQ(0u, READWHOLE(F.AT / "site" / "units.htm").find(PAGEHEAD(0)));
+  EXPECT_EQ(PAGESTYLE(NOCOLOURS), READWHOLE(F.AT / "site" / "kavrin2a-pages.css"));
+}
+
+TEST(SITE, ARerunWritesTheStyleSheetsOfItsOwnSettingsAndPutsBackOnesChangedOrRemoved) {
+  FIXTURE F;
+  const fs::path SITE = F.AT / "site";
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(PAGESTYLE(FIXTURECOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  const std::string CODE = READWHOLE(SITE / "kavrin2a-code.css");
+  fs::remove(SITE / "kavrin2a-code.css");
+  std::ofstream(SITE / "kavrin2a-pages.css", std::ios::trunc) << "body{color:red}";
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(CODE, READWHOLE(SITE / "kavrin2a-code.css"));
+  EXPECT_EQ(PAGESTYLE(FIXTURECOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  // Without the settings, the same site as a fresh run makes: dark colours for those who prefer
+  // them.
+  fs::remove(F.AT / "kavrin.ini");
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "site", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(0, RUN(F.AT, {"-q", "-o", "fresh", "tree/base.pas"}).STATUS);
+  EXPECT_EQ(PAGESTYLE(NOCOLOURS), READWHOLE(SITE / "kavrin2a-pages.css"));
+  EXPECT_EQ(FILESOF(F.AT / "fresh"), FILESOF(SITE));
 }
 
 TEST(SITE, CommandLines) {
