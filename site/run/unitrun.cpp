@@ -206,19 +206,11 @@ std::vector<std::string> BLOCKDESCRIPTIONS(const DOCUMENTATION& D) {
   return R;
 }
 
-// The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
-// a completed run are documented where the page of a tag block shows their names, on the page of
-// the first such block; the blocks whose page shows no declaration are kept as tags that
-// document none. The object types are then the documented ones, each with its ancestor. TAGS, when
-// given, gets the description of the block that documents each declaration ("" for none).
-void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D,
-                      std::vector<std::string>* TAGS = nullptr) {
-  const bool DONE = R.AT == OUTCOME::COMPLETED;
-  std::vector<std::string_view> LINES;
-  LINES.reserve(D.FLINES);
-  for (int I = 1; I <= D.FLINES; ++I) LINES.push_back(VIEW(D.FLINE.LINEAT(I)));
-  const std::vector<DECLARATION> FOUND = SCANDECLARATIONS(LINES);
-  // The blocks that document declarations, and what their pages show of the lines.
+// Which tag block documents each of FOUND, -1 for none: of a completed run's blocks, the first
+// whose page shows the declaration's name. The blocks whose page shows no declaration are kept in
+// R as tags that document none.
+std::vector<int> DOCUMENTINGBLOCKS(UNITRESULT& R, const DOCUMENTATION& D,
+                                   const std::vector<DECLARATION>& FOUND, bool DONE) {
   std::vector<int> TAGGED;
   std::vector<SHOWNSTRETCH> STRETCHES;
   if (DONE) {
@@ -239,27 +231,58 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D,
   std::vector<int> BLOCKOF(FOUND.size(), -1);
   for (std::size_t K = 0; K < FOUND.size(); ++K)
     if (SHOWN.FIRST[K] >= 0) BLOCKOF[K] = TAGGED[static_cast<std::size_t>(SHOWN.FIRST[K])];
-  const std::string CONSTS = HASCONSTS(D) ? "consts.htm" : "";
-  const std::string TYPES = HASTYPES(D) ? "types.htm" : "";
-  const std::string VARS = HASVARS(D) ? "vars.htm" : "";
-  const DOC_RECORD& DOC = D.DOC;
-  const auto OBJECTOF = [&](const BLOCKLINE_RECORD& BL) -> const OBJECT_RECORD* {
+  return BLOCKOF;
+}
+
+// The pages of a unit's folder that its tag blocks belong on.
+class BLOCKPAGES {
+ public:
+  explicit BLOCKPAGES(const DOCUMENTATION& D)
+      : DOC(D.DOC),
+        CONSTS(HASCONSTS(D) ? "consts.htm" : ""),
+        TYPES(HASTYPES(D) ? "types.htm" : ""),
+        VARS(HASVARS(D) ? "vars.htm" : "") {}
+
+  // The object type of the block BL, or null for none.
+  const OBJECT_RECORD* OBJECTOF(const BLOCKLINE_RECORD& BL) const {
     const int K = BL.OBJECT;
     return K >= 1 && K <= std::min<int>(DOC.UOBJECTS, MAXOBJECTS) ? &DOC.UOBJECT[K] : nullptr;
-  };
-  const auto PAGEOF = [&](const BLOCKLINE_RECORD& BL) {
+  }
+
+  // The page that shows the block BL, "" for none.
+  std::string PAGEOF(const BLOCKLINE_RECORD& BL) const {
     if (BL.TAG == 'S') return CONSTS;
     if (BL.TAG == 'T') return TYPES;
     if (BL.TAG == 'V') return VARS;
     const OBJECT_RECORD* O = OBJECTOF(BL);
     return O != nullptr ? OBJECTPAGE(*O) : std::string();
-  };
+  }
+
+ private:
+  const DOC_RECORD& DOC;
+  const std::string CONSTS, TYPES, VARS;
+};
+
+// The declarations that the scanner finds in the lines the run loaded, whatever its end. Those of
+// a completed run are documented where the page of a tag block shows their names, on the page of
+// the first such block; the blocks whose page shows no declaration are kept as tags that
+// document none. The object types are then the documented ones, each with its ancestor. TAGS, when
+// given, gets the description of the block that documents each declaration ("" for none).
+void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D,
+                      std::vector<std::string>* TAGS = nullptr) {
+  const bool DONE = R.AT == OUTCOME::COMPLETED;
+  std::vector<std::string_view> LINES;
+  LINES.reserve(D.FLINES);
+  for (int I = 1; I <= D.FLINES; ++I) LINES.push_back(VIEW(D.FLINE.LINEAT(I)));
+  const std::vector<DECLARATION> FOUND = SCANDECLARATIONS(LINES);
+  const std::vector<int> BLOCKOF = DOCUMENTINGBLOCKS(R, D, FOUND, DONE);
   if (TAGS != nullptr && DONE) {
     const std::vector<std::string> DESCRIPTIONS = BLOCKDESCRIPTIONS(D);
     TAGS->assign(FOUND.size(), std::string());
     for (std::size_t K = 0; K < FOUND.size(); ++K)
       if (BLOCKOF[K] >= 0) (*TAGS)[K] = DESCRIPTIONS[static_cast<std::size_t>(BLOCKOF[K])];
   }
+  const BLOCKPAGES PAGES(D);
   std::vector<OBJECTTYPE> DOCUMENTEDTYPES;
   for (std::size_t K = 0; K < FOUND.size(); ++K) {
     const DECLARATION& F = FOUND[K];
@@ -267,9 +290,9 @@ void TAKEDECLARATIONS(UNITRESULT& R, const DOCUMENTATION& D,
     const BLOCKLINE_RECORD* BL = DOCUMENTED ? &D.BLOCKLINE[BLOCKOF[K]] : nullptr;
     R.ADDDECLARATION(static_cast<std::uint8_t>(F.KIND), F.NAME, F.OWNER,
                      static_cast<std::uint32_t>(F.LINE), DOCUMENTED,
-                     DOCUMENTED ? PAGEOF(*BL) : std::string());
+                     DOCUMENTED ? PAGES.PAGEOF(*BL) : std::string());
     if (!DOCUMENTED || F.KIND != DECLARATIONKIND::OBJECTTYPE) continue;
-    const OBJECT_RECORD* O = BL->TAG == 'O' ? OBJECTOF(*BL) : nullptr;
+    const OBJECT_RECORD* O = BL->TAG == 'O' ? PAGES.OBJECTOF(*BL) : nullptr;
     DOCUMENTEDTYPES.push_back(
         OBJECTTYPE{F.NAME, O != nullptr ? FIRSTIDENTIFIER(VIEW(O->INHERITEDNAME)) : std::string(),
                    std::string(R.PAGEOF(R.DECLARATIONS.back()))});
@@ -345,6 +368,36 @@ RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SET
   return OUTCOME;
 }
 
+// Runs the core on the unit U in the current folder, its document one of its own, and keeps in R
+// how far the run got, its failure, its pages and the declarations of the lines it loaded; TAGS
+// gets the description of the block that documents each declaration.
+void RUNDOCUMENT(UNITPLATFORM& M, const UNIT& U, std::string_view SETTINGS, UNITRESULT& R,
+                 std::vector<std::string>& TAGS) {
+  UNITDOCUMENT* D = NEWDOCUMENT();
+  if (D == nullptr) {
+    R.FAILURE = "cannot allocate memory";
+    R.ERR = ENOMEM;
+    return;
+  }
+  // What the run extracted is read in its own heap until it is released.
+  const ONHEAP HEAP(&D->STRINGS);
+  M.SOURCE = RUNSOURCENAME(U);
+  D->COLLECTING = &R;
+  const RUNOUTCOME CORE = RUNCORE(M, *D, SETTINGS);
+  R.AT = !CORE ? OUTCOME::COMPLETED : CORE.WHY.FATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
+  if (R.AT == OUTCOME::FAILED) {
+    // The line kavrin2a writes on standard error, and the status it ends with: the error number.
+    CONSOLEOUT CON(M);
+    const int STATUS = REPORTFAILURE(M, CON, CORE.WHY);
+    R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
+    R.ERR = STATUS;
+  }
+  // The pages are counted as the run's once it has got to writing them.
+  TAKEDOCUMENT(R, *D, CORE.REACHED >= RUNSTAGE::EXTRACTED);
+  TAKEDECLARATIONS(R, *D, &TAGS);
+  FREEDOCUMENT(D);
+}
+
 }  // namespace
 
 std::vector<std::string> FIRSTFILES(unsigned PROCESS) { return FIRSTTOLD(SETTINGSFILE(), PROCESS); }
@@ -395,30 +448,8 @@ UNITRESULT UNITRUNS::RUN(const UNIT& U, int SITEFD, std::string_view SITENAME,
     READAPI(SYS, U, ROOTS, R);
     return R;
   }
-  UNITDOCUMENT* D = NEWDOCUMENT();
   std::vector<std::string> TAGS;  // the description of the block of each declaration
-  if (D == nullptr) {
-    R.FAILURE = "cannot allocate memory";
-    R.ERR = ENOMEM;
-  } else {
-    // What the run extracted is read in its own heap until it is released.
-    const ONHEAP HEAP(&D->STRINGS);
-    M.SOURCE = RUNSOURCENAME(U);
-    D->COLLECTING = &R;
-    const RUNOUTCOME CORE = RUNCORE(M, *D, SETTINGS);
-    R.AT = !CORE ? OUTCOME::COMPLETED : CORE.WHY.FATAL ? OUTCOME::FATAL : OUTCOME::FAILED;
-    if (R.AT == OUTCOME::FAILED) {
-      // The line kavrin2a writes on standard error, and the status it ends with: the error number.
-      CONSOLEOUT CON(M);
-      const int STATUS = REPORTFAILURE(M, CON, CORE.WHY);
-      R.FAILURE = FAILURETEXT(M.ERRORS, STATUS);
-      R.ERR = STATUS;
-    }
-    // The pages are counted as the run's once it has got to writing them.
-    TAKEDOCUMENT(R, *D, CORE.REACHED >= RUNSTAGE::EXTRACTED);
-    TAKEDECLARATIONS(R, *D, &TAGS);
-    FREEDOCUMENT(D);
-  }
+  RUNDOCUMENT(M, U, SETTINGS, R, TAGS);
   M.TELL = nullptr;
   SYS.ENTERFOLDER(M.ORIGIN);
   SYS.CLOSE(FOLDER);
