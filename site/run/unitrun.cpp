@@ -313,6 +313,16 @@ void FREEDOCUMENT(UNITDOCUMENT* D) {
   FREEZEROED(D, sizeof(UNITDOCUMENT));
 }
 
+// A document of NEWDOCUMENT for a run of R, or null with R failed for want of memory.
+UNITDOCUMENT* DOCUMENTFOR(UNITRESULT& R) {
+  UNITDOCUMENT* D = NEWDOCUMENT();
+  if (D == nullptr) {
+    R.FAILURE = "cannot allocate memory";
+    R.ERR = ENOMEM;
+  }
+  return D;
+}
+
 // The name a unit's run reads its source by: the settings file keeps its name, so a source of
 // that name is named by its path.
 std::string RUNSOURCENAME(const UNIT& U) {
@@ -322,12 +332,8 @@ std::string RUNSOURCENAME(const UNIT& U) {
 // For a unit whose run could not start: its source's lines loaded as a run loads them, and the
 // declarations they hold, every one undocumented. A source that cannot be read declares nothing.
 void READDECLARATIONS(UNITPLATFORM& M, const UNIT& U, UNITRESULT& R) {
-  UNITDOCUMENT* D = NEWDOCUMENT();
-  if (D == nullptr) {
-    R.FAILURE = "cannot allocate memory";
-    R.ERR = ENOMEM;
-    return;
-  }
+  UNITDOCUMENT* D = DOCUMENTFOR(R);
+  if (D == nullptr) return;
   const ONHEAP HEAP(&D->STRINGS);
   M.SOURCE = RUNSOURCENAME(U);
   // A failure to read it is not the unit's failure, which came first.
@@ -373,12 +379,8 @@ RUNOUTCOME RUNCORE(UNITPLATFORM& MACHINE, DOCUMENTATION& D, std::string_view SET
 // gets the description of the block that documents each declaration.
 void RUNDOCUMENT(UNITPLATFORM& M, const UNIT& U, std::string_view SETTINGS, UNITRESULT& R,
                  std::vector<std::string>& TAGS) {
-  UNITDOCUMENT* D = NEWDOCUMENT();
-  if (D == nullptr) {
-    R.FAILURE = "cannot allocate memory";
-    R.ERR = ENOMEM;
-    return;
-  }
+  UNITDOCUMENT* D = DOCUMENTFOR(R);
+  if (D == nullptr) return;
   // What the run extracted is read in its own heap until it is released.
   const ONHEAP HEAP(&D->STRINGS);
   M.SOURCE = RUNSOURCENAME(U);
