@@ -74,29 +74,71 @@ QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E) {
   return {R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
 }
 
+namespace {
+
+// Four bytes of the qualified name Q case-blind from its byte AT on, high byte first, 0 after its
+// end.
+std::uint32_t SORTKEY(const QUALIFIEDPARTS& Q, std::size_t AT) {
+  std::uint32_t KEY = 0;
+  int N = 0;
+  const std::string_view PARTS[3] = {Q.OWNER, Q.OWNER.empty() ? "" : ".", Q.NAME};
+  for (std::string_view P : PARTS) {
+    const std::size_t SKIP = std::min(AT, P.size());
+    P.remove_prefix(SKIP);
+    AT -= SKIP;
+    for (std::size_t I = 0; I < P.size() && N < 4; ++I, ++N)
+      KEY = KEY << 8 | static_cast<unsigned char>(SMALLLETTER(P[I]));
+  }
+  return KEY << (8 * (4 - N));
+}
+
+// Sorts the declarations FROM to TO - 1 of ORDER, whose names share their first AT bytes
+// case-blind, in the names' order: four bytes at a time, each group of the same four bytes on
+// its own, so that few comparisons read the names themselves.
+void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, std::size_t AT,
+               const std::vector<UNITRESULT>& RESULTS) {
+  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
+  const auto FIRST = ORDER.begin() + static_cast<std::ptrdiff_t>(FROM);
+  const auto LAST = ORDER.begin() + static_cast<std::ptrdiff_t>(TO);
+  constexpr std::size_t FEW = 16, DEEPEST = 64;
+  if (TO - FROM < FEW || AT >= DEEPEST) {
+    std::sort(FIRST, LAST, [&](const NAMEREF& A, const NAMEREF& B) {
+      if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
+      if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+      return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
+    });
+    return;
+  }
+  for (auto E = FIRST; E != LAST; ++E) E->KEY = SORTKEY(PARTS(*E), AT);
+  std::sort(FIRST, LAST, [](const NAMEREF& A, const NAMEREF& B) { return A.KEY < B.KEY; });
+  for (std::size_t K = FROM; K < TO;) {
+    std::size_t END = K + 1;
+    while (END < TO && ORDER[END].KEY == ORDER[K].KEY) ++END;
+    // A name that ends among these bytes goes on to the full comparison.
+    if (END - K > 1) SORTNAMES(ORDER, K, END, (ORDER[K].KEY & 0xFF) == 0 ? DEEPEST : AT + 4, RESULTS);
+    K = END;
+  }
+}
+
+}  // namespace
+
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS) {
   std::vector<NAMEREF> ORDER;
+  std::size_t COUNT = 0;
+  for (const UNITRESULT& R : RESULTS) COUNT += R.READ ? R.API.size() : R.DECLARATIONS.size();
+  ORDER.reserve(COUNT);
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     if (!UNITS[I].REFUSED.empty()) continue;
     const auto UNIT = static_cast<std::uint32_t>(I);
-    if (R.READ) {
-      for (std::size_t J = 0; J < R.API.size(); ++J)
-        ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 1, R.API[J].KIND, true});
-      continue;
-    }
-    const std::vector<std::uint32_t> REPEATS = REPEATSOF(R);
-    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
-      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), REPEATS[J],
-                              R.DECLARATIONS[J].KIND, false});
+    const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
+    const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
+    for (std::size_t J = 0; J < N; ++J)
+      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 0, R.READ ? 1 : REPEATS[J],
+                              R.READ, R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND});
   }
-  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
-  std::sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
-    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-    if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
-    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
-  });
+  SORTNAMES(ORDER, 0, ORDER.size(), 0, RESULTS);
   return ORDER;
 }
 

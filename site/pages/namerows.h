@@ -24,15 +24,18 @@ std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_
 // A declaration of the project as the list holds it, kept small, for a project holds hundreds of
 // thousands: its unit's place, its place among the declarations the site's own reading found
 // (UNITRESULT::API, when API) or among those coverage counts (DECLARATIONS, for a unit the
-// reading could not read), the number of its anchor among the latter (1 for the first of that
-// anchor in its unit) and its kind (a PASCALKIND, whose first eight are the DECLKINDs), which
-// orders names of the same spelling.
+// reading could not read), the first four bytes of its qualified name case-blind (KEY, high byte
+// first, 0 after a shorter name: names that differ there sort by it alone), the number of its
+// anchor among the latter (1 for the first of that anchor in its unit) and its kind (a
+// PASCALKIND, whose first eight are the DECLKINDs), which orders names of the same spelling.
 struct NAMEREF {
   std::uint32_t UNIT, DECL;
-  std::uint32_t REPEAT;
-  std::uint8_t ORDER;
-  bool API;
+  std::uint32_t KEY;
+  std::uint32_t REPEAT : 23;
+  std::uint32_t API : 1;
+  std::uint32_t ORDER : 8;
 };
+static_assert(sizeof(NAMEREF) == 16);
 
 // A qualified name as its parts: its owner ("" for none) and its own name.
 struct QUALIFIEDPARTS {
