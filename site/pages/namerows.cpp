@@ -214,6 +214,31 @@ std::string FILEPART(std::string_view PREFIX) {
   return S;
 }
 
+// The end of the run of the names from AT on, below TO, whose first DEPTH characters are P:
+// names of one prefix stand together in the names' order, so the run's end is looked for in
+// steps that double, then halve.
+std::size_t RUNEND(const std::function<QUALIFIEDPARTS(std::size_t)>& NAMES, std::size_t AT,
+                   std::size_t TO, std::size_t DEPTH, const std::string& P) {
+  std::size_t LOW = AT + 1, HIGH = TO, STEP = 1;  // the names before LOW have P
+  while (LOW < TO) {
+    const std::size_t PROBE = std::min(TO, LOW + STEP) - 1;
+    if (PREFIXOF(NAMES(PROBE), DEPTH) != P) {
+      HIGH = PROBE;
+      break;
+    }
+    LOW = PROBE + 1;
+    STEP *= 2;
+  }
+  while (LOW < HIGH) {
+    const std::size_t MIDDLE = LOW + (HIGH - LOW) / 2;
+    if (PREFIXOF(NAMES(MIDDLE), DEPTH) == P)
+      LOW = MIDDLE + 1;
+    else
+      HIGH = MIDDLE;
+  }
+  return LOW;
+}
+
 // The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
 // DEPTH - 1 characters, onto pages of at most MOST rows each.
 struct SPLITTER {
@@ -249,8 +274,7 @@ struct SPLITTER {
     std::string FIRST, LAST;
     for (std::size_t AT = FROM; AT < TO;) {
       const std::string P = PREFIXOF(NAMES(AT), DEPTH);
-      std::size_t END = AT + 1;
-      while (END < TO && PREFIXOF(NAMES(END), DEPTH) == P) ++END;
+      const std::size_t END = RUNEND(NAMES, AT, TO, DEPTH, P);
       if (END - PAGEFROM > MOST && PAGEFROM < AT) {
         ADDPAGE(PAGEFROM, AT, FIRST, LAST);
         PAGEFROM = AT;
@@ -284,8 +308,7 @@ std::vector<NAMESPAGE> SPLITNAMES(std::size_t COUNT,
   SPLITTER S{AT, MOST, {}, {}};
   for (std::size_t FROM = 0; FROM < COUNT;) {
     S.INITIAL = PREFIXOF(AT(FROM), 1);
-    std::size_t END = FROM + 1;
-    while (END < COUNT && PREFIXOF(AT(END), 1) == S.INITIAL) ++END;
+    const std::size_t END = RUNEND(AT, FROM, COUNT, 1, S.INITIAL);
     const std::size_t FIRSTPAGE = S.PAGES.size();
     if (END - FROM <= MOST)
       S.ADDPAGE(FROM, END, S.INITIAL, S.INITIAL);
