@@ -123,13 +123,18 @@ std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
 }  // namespace
 
 
-std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
-  std::vector<std::string> R;
+std::vector<std::uint32_t> ANCHORNUMBERS(const PASCALUNIT& P) {
+  std::vector<std::uint32_t> R;
   R.reserve(P.DECLARATIONS.size());
   ANCHORS SEEN;
-  for (const PASCALDECLARATION& D : P.DECLARATIONS)
-    R.push_back(
-        SEEN.NEXT(ANCHORBASE(D.NAME, P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D))));
+  for (const PASCALDECLARATION& D : P.DECLARATIONS) {
+    const std::string BASE =
+        ANCHORBASE(D.NAME, P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D));
+    const std::string A = SEEN.NEXT(BASE);
+    R.push_back(A.size() > BASE.size()
+                    ? static_cast<std::uint32_t>(std::stoul(A.substr(BASE.size() + 1)))
+                    : 0);
+  }
   return R;
 }
 
@@ -171,7 +176,7 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
   R.SOURCENAMES = std::move(SOURCES);
   for (const PASCALNOTE& N : P.NOTES) R.NOTES.push_back(N.TEXT);
   R.NOTFOUND = static_cast<std::uint32_t>(P.NOTFOUND);
-  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
+  const std::vector<std::uint32_t> NUMBERS = ANCHORNUMBERS(P);
   std::vector<bool> MATCHED(R.DECLARATIONS.size(), false);
   R.API.reserve(P.DECLARATIONS.size());
   for (std::size_t I = 0; I < P.DECLARATIONS.size(); ++I) {
@@ -181,10 +186,7 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     A.OWNER = R.KEEPAPITEXT(OWNER);
     A.NAME = R.KEEPAPITEXT(D.NAME);
     // The anchor is its base, or its base numbered: only the number is kept.
-    const std::size_t BASE = ANCHORBASE(D.NAME, OWNER, ISOPERATOR(D)).size();
-    A.REPEAT = ANCHORLIST[I].size() > BASE
-                   ? static_cast<std::uint32_t>(std::stoul(ANCHORLIST[I].substr(BASE + 1)))
-                   : 0;
+    A.REPEAT = NUMBERS[I];
     A.LINE = static_cast<std::uint32_t>(D.LINE);
     A.FILE = static_cast<std::uint16_t>(D.FILE);
     A.KIND = static_cast<std::uint8_t>(D.KIND);
@@ -303,7 +305,7 @@ struct APISITE::READUNIT {
   UNITAPI A;  // the unit's share, its entries and source pages left out
   PASCALUNIT P;
   bool SAME = false;  // what the worker read is what is read now
-  std::vector<std::string> ANCHORLIST;
+  std::vector<std::uint32_t> NUMBERS;  // the numbers of the anchors, as ANCHORNUMBERS gives them
   std::vector<std::string> SOURCES;  // each file's source name, "" for none
   std::vector<long> SCOPE;           // the units its names are looked up in, in turn
   std::vector<std::size_t> PAGEFILES;  // the files whose source pages it makes
@@ -341,7 +343,13 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
   W.SAME = P.DECLARATIONS.size() == R.API.size();
-  W.ANCHORLIST = ANCHORSOF(P);
+  // The anchors' numbers are the worker's, as the names pages and the search link them.
+  if (W.SAME) {
+    W.NUMBERS.reserve(R.API.size());
+    for (const APIDECLARATION& A : R.API) W.NUMBERS.push_back(A.REPEAT);
+  } else {
+    W.NUMBERS = ANCHORNUMBERS(P);
+  }
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     W.SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
                                : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
@@ -390,6 +398,13 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   return READ;
 }
 
+std::string APISITE::ANCHOROF(const READUNIT& W, std::size_t K) {
+  const PASCALDECLARATION& D = W.P.DECLARATIONS[K];
+  std::string A = ANCHORBASE(D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D));
+  if (W.NUMBERS[K] != 0) A += "-" + std::to_string(W.NUMBERS[K]);
+  return A;
+}
+
 std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
   std::vector<APIHEAD> HEADS;
   HEADS.reserve(W.P.DECLARATIONS.size());
@@ -410,7 +425,7 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   E.KIND = PASCALKINDNAME(D.KIND);
   E.NAME = D.NAME;
   E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
-  E.ANCHOR = W.ANCHORLIST[K];
+  E.ANCHOR = ANCHOROF(W, K);
   E.TEXT = DECLARATIONTEXT(P, D);
   E.COMMENT = SHOWNCOMMENT(P, D.COMMENT);
   E.LINE = D.LINE;
@@ -463,7 +478,7 @@ SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
     const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
     if (AT == std::string::npos) continue;
     S.NAMES.push_back(
-        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, W.ANCHORLIST[J])});
+        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, ANCHOROF(W, J))});
   }
   std::sort(S.NAMES.begin(), S.NAMES.end(),
             [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });
