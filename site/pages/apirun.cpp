@@ -139,7 +139,7 @@ std::vector<std::uint32_t> ANCHORNUMBERS(const PASCALUNIT& P) {
 }
 
 std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D) {
-  std::string A = ANCHORBASE(R.APITEXT(D.NAME), R.APITEXT(D.OWNER),
+  std::string A = ANCHORBASE(R.APITEXT(D.NAME()), R.APITEXT(D.OWNER()),
                              D.KIND == static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
   if (D.REPEAT != 0) A += "-" + std::to_string(D.REPEAT);
   return A;
@@ -183,8 +183,8 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     const PASCALDECLARATION& D = P.DECLARATIONS[I];
     const std::string& OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
     APIDECLARATION A{};
-    A.OWNER = R.KEEPAPITEXT(OWNER);
-    A.NAME = R.KEEPAPITEXT(D.NAME);
+    A.SETOWNER(R.KEEPAPITEXT(OWNER));
+    A.SETNAME(R.KEEPAPITEXT(D.NAME));
     // The anchor is its base, or its base numbered: only the number is kept.
     A.REPEAT = NUMBERS[I];
     A.LINE = static_cast<std::uint32_t>(D.LINE);
@@ -209,8 +209,8 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     }
     // The comment shown: the tag block's description, else the authors' comment.
     const std::string_view TAG = R.APITAGOF(I);
-    A.COMMENT =
-        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : SHOWNCOMMENT(P, D.COMMENT)));
+    A.SETCOMMENT(
+        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : SHOWNCOMMENT(P, D.COMMENT))));
     R.API.push_back(A);
   }
   return 0;
@@ -229,9 +229,9 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     BYNAME[NAMES.back()].push_back(I);
     std::vector<std::uint32_t>& L = LINKABLE[I];
     for (std::uint32_t K = 0; K < R.API.size(); ++K)
-      if (R.API[K].OWNER.LENGTH == 0 && LINKABLEKIND(R.API[K].KIND)) L.push_back(K);
+      if (R.API[K].OWNERLENGTH == 0 && LINKABLEKIND(R.API[K].KIND)) L.push_back(K);
     std::stable_sort(L.begin(), L.end(), [&](std::uint32_t A, std::uint32_t B) {
-      return BLINDLESS(R.APITEXT(R.API[A].NAME), R.APITEXT(R.API[B].NAME));
+      return BLINDLESS(R.APITEXT(R.API[A].NAME()), R.APITEXT(R.API[B].NAME()));
     });
     if (!HOW.NOSOURCE)
       for (const std::string& SRC : R.SOURCENAMES)
@@ -281,7 +281,7 @@ long APISITE::USEDUNIT(std::size_t I, std::string_view NAME) const {
 }
 
 std::string_view APISITE::NAMEOF(std::size_t UNIT, std::uint32_t D) const {
-  return RESULTS[UNIT].APITEXT(RESULTS[UNIT].API[D].NAME);
+  return RESULTS[UNIT].APITEXT(RESULTS[UNIT].API[D].NAME());
 }
 
 APISITE::FOUNDDECL APISITE::RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const {

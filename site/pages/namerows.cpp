@@ -70,7 +70,7 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
 }
 
 QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E) {
-  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER), R.APITEXT(R.API[E.DECL].NAME)};
+  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER()), R.APITEXT(R.API[E.DECL].NAME())};
   return {R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
 }
 
@@ -149,10 +149,10 @@ NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RES
   if (E.API) {
     const APIDECLARATION& A = R.API[E.DECL];
     const std::string_view PAGE = A.DOCUMENTED ? R.PAGEOF(A) : std::string_view();
-    return NAMEROW{R.APITEXT(A.NAME),
-                   R.APITEXT(A.OWNER),
+    return NAMEROW{R.APITEXT(A.NAME()),
+                   R.APITEXT(A.OWNER()),
                    PASCALKINDNAME(static_cast<PASCALKIND>(A.KIND)),
-                   R.APITEXT(A.COMMENT),
+                   R.APITEXT(A.COMMENT()),
                    TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, APIANCHOR(R, A)),
                    E.UNIT,
                    A.KIND,
