@@ -142,6 +142,12 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
   return ORDER;
 }
 
+LISTEDROWS::LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT) {
+  for (std::size_t I = 0; I < ROWS.size(); ++I)
+    if (ROWS[I].ORDER == LEFTOUT) BEFORE.push_back(I - BEFORE.size());
+  COUNT = ROWS.size() - BEFORE.size();
+}
+
 NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
               const NAMEREF& E) {
   const UNITRESULT& R = RESULTS[E.UNIT];

@@ -5,6 +5,7 @@
 #ifndef KAVRIN2A_SITE_PAGES_NAMEROWS_H_
 #define KAVRIN2A_SITE_PAGES_NAMEROWS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,26 @@ struct NAMEREF {
   std::uint32_t ORDER : 8;
 };
 static_assert(sizeof(NAMEREF) == 16);
+
+// The places in a list of rows of those of every kind but one, in order, as a list of their own:
+// the rows of that kind are few, so only they are kept, each as the number of the others before
+// it. The list reads as a vector of the places does.
+class LISTEDROWS {
+ public:
+  LISTEDROWS() = default;
+  // The places in ROWS of the rows whose ORDER is not LEFTOUT.
+  LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT);
+  std::size_t size() const { return COUNT; }
+  // The place in ROWS of the I-th row listed: I and the rows left out before it.
+  std::size_t operator[](std::size_t I) const {
+    return I + static_cast<std::size_t>(std::upper_bound(BEFORE.begin(), BEFORE.end(), I) -
+                                        BEFORE.begin());
+  }
+
+ private:
+  std::size_t COUNT = 0;
+  std::vector<std::size_t> BEFORE;  // for each row left out, the rows listed before it
+};
 
 // A qualified name as its parts: its owner ("" for none) and its own name.
 struct QUALIFIEDPARTS {
