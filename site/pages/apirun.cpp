@@ -362,6 +362,18 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
             : std::string());
   PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
   PAGE.COMMENT = SHOWNCOMMENT(P, P.COMMENT);
+  SCOPEOF(W);
+  for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
+  OUT.REL = U.REL;
+  OUT.PAGES = R.PAGES;
+  ROWSOF(W);
+  return READ;
+}
+
+void APISITE::SCOPEOF(READUNIT& W) const {
+  const std::size_t I = W.I;
+  const PASCALUNIT& P = W.P;
+  APIUNITPAGE& PAGE = W.A.PAGE;
   // The scope of the unit's names: itself, its used units from the last, then System.
   W.SCOPE.push_back(static_cast<long>(I));
   for (const std::string& USED : P.USES) {
@@ -373,9 +385,13 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
   }
   for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) W.SCOPE.push_back(USEDUNIT(I, *AT));
   if (NAMES[I] != "system") W.SCOPE.push_back(USEDUNIT(I, "system"));
-  for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
-  OUT.REL = U.REL;
-  OUT.PAGES = R.PAGES;
+}
+
+void APISITE::ROWSOF(READUNIT& W) const {
+  const std::size_t I = W.I;
+  const PASCALUNIT& P = W.P;
+  const UNITRESULT& R = RESULTS[I];
+  UNITAPI& OUT = W.A;
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
@@ -395,7 +411,6 @@ std::unique_ptr<APISITE::READUNIT> APISITE::READAGAIN(std::size_t I) {
     if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
     W.PAGEFILES.push_back(K);
   }
-  return READ;
 }
 
 std::string APISITE::ANCHOROF(const READUNIT& W, std::size_t K) {

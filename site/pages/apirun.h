@@ -125,6 +125,10 @@ class APISITE {
   FOUNDDECL RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const;
   struct READUNIT;
   std::unique_ptr<READUNIT> READAGAIN(std::size_t I);
+  // The units W's names are looked up in, and its used units as its page shows them.
+  void SCOPEOF(READUNIT& W) const;
+  // What W's index file shows of each entry's file and page, and the source pages W makes.
+  void ROWSOF(READUNIT& W) const;
   std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
   // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
   APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
