@@ -200,7 +200,8 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
       },
       [&](std::size_t K) {
         const PAGEJOB& J = WORK[K];
-        if (J.UNIT == std::string::npos) return "write \"" + SHOWNNAME(DIR + "/" + MORE[J.FROM].NAME) + "\"";
+        if (J.UNIT == std::string::npos)
+          return "write \"" + SHOWNNAME(DIR + "/" + MORE[J.FROM].NAME) + "\"";
         return "write the pages of \"" + SHOWNNAME(UNITS[J.UNIT].PATH) + "\"";
       },
       FAILURE);

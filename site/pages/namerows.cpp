@@ -115,7 +115,8 @@ void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, st
     std::size_t END = K + 1;
     while (END < TO && ORDER[END].KEY == ORDER[K].KEY) ++END;
     // A name that ends among these bytes goes on to the full comparison.
-    if (END - K > 1) SORTNAMES(ORDER, K, END, (ORDER[K].KEY & 0xFF) == 0 ? DEEPEST : AT + 4, RESULTS);
+    if (END - K > 1)
+      SORTNAMES(ORDER, K, END, (ORDER[K].KEY & 0xFF) == 0 ? DEEPEST : AT + 4, RESULTS);
     K = END;
   }
 }
