@@ -27,8 +27,9 @@ std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_
 // (UNITRESULT::API, when API) or among those coverage counts (DECLARATIONS, for a unit the
 // reading could not read), the first four bytes of its qualified name case-blind (KEY, high byte
 // first, 0 after a shorter name: names that differ there sort by it alone), the number of its
-// anchor among the latter (1 for the first of that anchor in its unit) and its kind (a
-// PASCALKIND, whose first eight are the DECLKINDs), which orders names of the same spelling.
+// anchor among the latter (1 for the first of that anchor in its unit; the scanner's lines and
+// their length bound it far below the 2^23 its place takes) and its kind (a PASCALKIND, whose
+// first eight are the DECLKINDs), which orders names of the same spelling.
 struct NAMEREF {
   std::uint32_t UNIT, DECL;
   std::uint32_t KEY;
