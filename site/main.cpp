@@ -155,28 +155,47 @@ FAILURE MAKEFOLDEROF(const SITEFOLDER& S, const std::string& DIR, const std::str
   return {};
 }
 
-// The API pages, source pages and the units' index files, listed already, written by JOBS workers
-// of MACHINE, unit by unit, each worker with the site's tables as this process holds them, and
-// put in place a few at a time. A unit of many declarations is two jobs, its API page and its
-// other files, and the largest go first, so that no worker is left with one long job at the end.
-// A worker that fails to write a file ends with the failed operation on standard error. Gives
-// back 0, or the status of a site that cannot go on, or is interrupted, its message written.
-int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
-                  const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-                  const SITEFOLDER& S, const std::string& DIR, POSIXPLATFORM& MACHINE, int JOBS) {
-  constexpr std::size_t MANY = 5000;
-  std::vector<std::pair<std::size_t, APIPART>> JOBPARTS;
-  for (std::size_t I = 0; I < UNITS.size(); ++I)
+// A job of the round that writes the site's pages after the units' runs: the files of PART of
+// the unit UNIT's API share, or (UNIT npos) the project files MORE[FROM] to MORE[TO - 1].
+struct PAGEJOB {
+  std::size_t UNIT;
+  APIPART PART;
+  std::size_t FROM, TO;
+};
+
+// The jobs of that round: a unit of many declarations is two jobs, its API page and its other
+// files, and the largest go first, so that no worker is left with one long job at the end; then
+// the other units; then the project files, MORE of them, a few to a job.
+std::vector<PAGEJOB> PAGEJOBS(const APISITE& API, const std::vector<UNITRESULT>& RESULTS,
+                              std::size_t MORE) {
+  constexpr std::size_t MANY = 5000, FEW = 8;
+  std::vector<PAGEJOB> JOBS;
+  for (std::size_t I = 0; I < RESULTS.size(); ++I)
     if (API.HASPAGE(I) && RESULTS[I].API.size() >= MANY)
-      for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) JOBPARTS.emplace_back(I, P);
-  std::stable_sort(JOBPARTS.begin(), JOBPARTS.end(), [&](const auto& A, const auto& B) {
-    return RESULTS[A.first].API.size() > RESULTS[B.first].API.size();
+      for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) JOBS.push_back({I, P, 0, 0});
+  std::stable_sort(JOBS.begin(), JOBS.end(), [&](const PAGEJOB& A, const PAGEJOB& B) {
+    return RESULTS[A.UNIT].API.size() > RESULTS[B.UNIT].API.size();
   });
-  for (std::size_t I = 0; I < UNITS.size(); ++I)
-    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBPARTS.emplace_back(I, APIPART::ALL);
+  for (std::size_t I = 0; I < RESULTS.size(); ++I)
+    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBS.push_back({I, APIPART::ALL, 0, 0});
+  for (std::size_t K = 0; K < MORE; K += FEW)
+    JOBS.push_back({std::string::npos, APIPART::ALL, K, std::min(MORE, K + FEW)});
+  return JOBS;
+}
+
+// The API pages, source pages and the units' index files, and the project files MORE (the names
+// and coverage pages and the search's parts), listed already, written by JOBS workers of MACHINE,
+// each worker with the site's tables as this process holds them, and put in place a few at a
+// time. A worker that fails to write a file ends with the failed operation on standard error.
+// Gives back 0, or the status of a site that cannot go on, or is interrupted, its message written.
+int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
+                  const std::vector<UNITRESULT>& RESULTS, const std::vector<PROJECTFILE>& MORE,
+                  const PAGECOLOURS& COLOURS, const SITEFOLDER& S, const std::string& DIR,
+                  POSIXPLATFORM& MACHINE, int JOBS) {
+  const std::vector<PAGEJOB> WORK = PAGEJOBS(API, RESULTS, MORE.size());
   std::string FAILURE;
   const int STATUS = RUNJOBS(
-      *S.SYS, MACHINE, JOBPARTS.size(), JOBS,
+      *S.SYS, MACHINE, WORK.size(), JOBS,
       [&] {
         // Temporary names and interruptions of the worker's own.
         INSTALLPLATFORM(MACHINE);
@@ -187,20 +206,25 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
         std::string FOLDER;  // the folder last made for a file
         std::size_t STAGED = 0;
         ::FAILURE WHY;  // the first failure: no file after it is written
-        const ::FAILURE READ = WRITEAPI(
-            API, JOBPARTS[K].first, COLOURS,
-            [&](const std::string& NAME, const std::function<void(PAGEOUT&)>& WRITE) {
-              if (!WHY) WHY = MAKEFOLDEROF(S, DIR, NAME, FOLDER);
-              if (!WHY) WHY = STAGEOWNFILE(PAGES, DIR, NAME, WRITE);
-              if (!WHY) WHY = PUTAFEW(PAGES, DIR, ++STAGED);
-            },
-            JOBPARTS[K].second);
-        if (READ) return READ;
+        const auto STAGE = [&](const std::string& NAME,
+                               const std::function<void(PAGEOUT&)>& WRITE) {
+          if (!WHY) WHY = MAKEFOLDEROF(S, DIR, NAME, FOLDER);
+          if (!WHY) WHY = STAGEOWNFILE(PAGES, DIR, NAME, WRITE);
+          if (!WHY) WHY = PUTAFEW(PAGES, DIR, ++STAGED);
+        };
+        const PAGEJOB& J = WORK[K];
+        if (J.UNIT != std::string::npos)
+          if (const ::FAILURE READ = WRITEAPI(API, J.UNIT, COLOURS, STAGE, J.PART); READ)
+            return READ;
+        for (std::size_t M = J.FROM; M < J.TO && !WHY; ++M) STAGE(MORE[M].NAME, MORE[M].WRITE);
         if (WHY) return WHY;
         return PUTSITEINPLACE(PAGES, DIR);
       },
       [&](std::size_t K) {
-        return "write the pages of \"" + SHOWNNAME(UNITS[JOBPARTS[K].first].PATH) + "\"";
+        const PAGEJOB& J = WORK[K];
+        if (J.UNIT == std::string::npos)
+          return "write \"" + SHOWNNAME(DIR + "/" + MORE[J.FROM].NAME) + "\"";
+        return "write the pages of \"" + SHOWNNAME(UNITS[J.UNIT].PATH) + "\"";
       },
       FAILURE);
   if (!FAILURE.empty()) WRITEERRORLINE(std::string(PROGRAMNAME()) + ": cannot " + FAILURE + "\n");
@@ -273,15 +297,10 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
     if (auto WHY = STAGESITEFILE(S.FILES, DIR, F.NAME, F.BYTES); WHY) return WHY;
     if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
-  // The names and coverage pages and the search's parts, which the project pages and the shell
-  // lead to.
-  for (const PROJECTFILE& F : MORE) {
-    if (auto WHY = MAKEFOLDEROF(S, DIR, F.NAME, MADE); WHY) return WHY;
-    if (auto WHY = STAGEOWNFILE(S.FILES, DIR, F.NAME, F.WRITE); WHY) return WHY;
-    if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
-  }
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
-  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS))
+  // The units' pages of the site's own, and the names and coverage pages and the search's parts,
+  // which the project pages and the shell lead to.
+  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, MORE, COLOURS, S, DIR, MACHINE, JOBS))
     return STOPWITH(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(

@@ -90,7 +90,7 @@ TEXTPLACE UNITRESULT::KEEPAPITEXT(std::string_view TEXT) {
   if (TEXT.empty()) return {};
   // A member's owner is the owner before it, or the name of the declaration before it.
   if (!API.empty()) {
-    for (const TEXTPLACE P : {API.back().OWNER, API.back().NAME})
+    for (const TEXTPLACE P : {API.back().OWNER(), API.back().NAME()})
       if (APITEXT(P) == TEXT) return P;
   }
   const TEXTPLACE P{static_cast<std::uint32_t>(APITEXTS.size()),
@@ -127,7 +127,7 @@ void PUTAPI(std::string& S, const UNITRESULT& R) {
   PUTTEXT(S, R.APITEXTS);
   PUTNUMBER(S, static_cast<std::uint32_t>(R.API.size()));
   for (const APIDECLARATION& D : R.API) {
-    for (const TEXTPLACE P : {D.NAME, D.OWNER, D.COMMENT}) {
+    for (const TEXTPLACE P : {D.NAME(), D.OWNER(), D.COMMENT()}) {
       PUTNUMBER(S, P.AT);
       PUTNUMBER(S, P.LENGTH);
     }
@@ -152,11 +152,17 @@ bool TAKEAPI(READER& IN, UNITRESULT& R) {
   R.APITEXTS = IN.TEXT();
   R.API.resize(IN.COUNT());
   for (APIDECLARATION& D : R.API) {
-    for (TEXTPLACE* P : {&D.NAME, &D.OWNER, &D.COMMENT}) {
-      P->AT = IN.NUMBER();
-      P->LENGTH = IN.NUMBER();
-      if (std::uint64_t{P->AT} + P->LENGTH > R.APITEXTS.size()) return false;
+    // Each text lies in the result's, no longer than its place's length takes.
+    TEXTPLACE P[3];
+    for (TEXTPLACE& T : P) {
+      T.AT = IN.NUMBER();
+      T.LENGTH = IN.NUMBER();
+      if (std::uint64_t{T.AT} + T.LENGTH > R.APITEXTS.size()) return false;
     }
+    if (P[0].LENGTH > 0xFFFF || P[1].LENGTH > 0xFFFF || P[2].LENGTH > 0xFF) return false;
+    D.SETNAME(P[0]);
+    D.SETOWNER(P[1]);
+    D.SETCOMMENT(P[2]);
     D.REPEAT = IN.NUMBER();
     D.LINE = IN.NUMBER();
     const std::uint32_t PLACES = IN.NUMBER();

@@ -3,6 +3,7 @@
 #ifndef KAVRIN2A_SITE_SITE_H_
 #define KAVRIN2A_SITE_SITE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,22 +111,43 @@ struct TEXTPLACE {
 };
 
 // A declaration as the site's own reading of a unit finds it (everything its API page lists),
-// kept small as SITEDECLARATION is, its texts in the result's APITEXTS: its own name, owner
-// ("TOuter.TInner", empty for none) and the first line of its comment (at most 120 bytes); the
-// number of its anchor on the API page (REPEAT: 0 for the anchor that its name and
+// kept small as SITEDECLARATION is, for a project holds over a million: its texts in the result's
+// APITEXTS, its own name, owner ("TOuter.TInner", empty for none) and the first line of its
+// comment (at most 120 bytes), as places there (NAME, OWNER and COMMENT give them, SETNAME,
+// SETOWNER and SETCOMMENT keep them; a name or owner is kept up to 65,535 bytes, a comment's line
+// up to 255); the number of its anchor on the API page (REPEAT: 0 for the anchor that its name and
 // owner make, N for that anchor with "-N" after it: APIANCHOR of site/pages/apirun.h); its kind (a
 // PASCALKIND), the file that holds it (a place in READFILES) and the 1-based line there, whether
 // coverage counts it (COUNTED: it is one of the scanner's DECLARATIONS) and then whether a tag
 // block documents it on the page PAGE (a place from 1 in PAGES, 0 when none).
 struct APIDECLARATION {
-  TEXTPLACE NAME, OWNER, COMMENT;
-  std::uint32_t REPEAT;
-  std::uint32_t LINE;
-  std::uint16_t FILE;
-  std::uint16_t PAGE;
-  std::uint8_t KIND;
-  bool COUNTED, DOCUMENTED;
+  std::uint32_t NAMEAT = 0, OWNERAT = 0, COMMENTAT = 0;
+  std::uint32_t REPEAT = 0;
+  std::uint32_t LINE = 0;
+  std::uint16_t NAMELENGTH = 0, OWNERLENGTH = 0;
+  std::uint16_t FILE = 0;
+  std::uint16_t PAGE = 0;
+  std::uint8_t COMMENTLENGTH = 0;
+  std::uint8_t KIND = 0;
+  bool COUNTED = false, DOCUMENTED = false;
+
+  TEXTPLACE NAME() const { return {NAMEAT, NAMELENGTH}; }
+  TEXTPLACE OWNER() const { return {OWNERAT, OWNERLENGTH}; }
+  TEXTPLACE COMMENT() const { return {COMMENTAT, COMMENTLENGTH}; }
+  void SETNAME(TEXTPLACE P) {
+    NAMEAT = P.AT;
+    NAMELENGTH = static_cast<std::uint16_t>(std::min<std::uint32_t>(P.LENGTH, 0xFFFF));
+  }
+  void SETOWNER(TEXTPLACE P) {
+    OWNERAT = P.AT;
+    OWNERLENGTH = static_cast<std::uint16_t>(std::min<std::uint32_t>(P.LENGTH, 0xFFFF));
+  }
+  void SETCOMMENT(TEXTPLACE P) {
+    COMMENTAT = P.AT;
+    COMMENTLENGTH = static_cast<std::uint8_t>(std::min<std::uint32_t>(P.LENGTH, 0xFF));
+  }
 };
+static_assert(sizeof(APIDECLARATION) == 32);
 
 // What the run on one unit gave back.
 struct UNITRESULT {

@@ -123,18 +123,23 @@ std::string TEXTORNULL(bool GIVEN, std::string_view TEXT) {
 }  // namespace
 
 
-std::vector<std::string> ANCHORSOF(const PASCALUNIT& P) {
-  std::vector<std::string> R;
+std::vector<std::uint32_t> ANCHORNUMBERS(const PASCALUNIT& P) {
+  std::vector<std::uint32_t> R;
   R.reserve(P.DECLARATIONS.size());
   ANCHORS SEEN;
-  for (const PASCALDECLARATION& D : P.DECLARATIONS)
-    R.push_back(
-        SEEN.NEXT(ANCHORBASE(D.NAME, P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D))));
+  for (const PASCALDECLARATION& D : P.DECLARATIONS) {
+    const std::string BASE =
+        ANCHORBASE(D.NAME, P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D));
+    const std::string A = SEEN.NEXT(BASE);
+    R.push_back(A.size() > BASE.size()
+                    ? static_cast<std::uint32_t>(std::stoul(A.substr(BASE.size() + 1)))
+                    : 0);
+  }
   return R;
 }
 
 std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D) {
-  std::string A = ANCHORBASE(R.APITEXT(D.NAME), R.APITEXT(D.OWNER),
+  std::string A = ANCHORBASE(R.APITEXT(D.NAME()), R.APITEXT(D.OWNER()),
                              D.KIND == static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
   if (D.REPEAT != 0) A += "-" + std::to_string(D.REPEAT);
   return A;
@@ -171,20 +176,17 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
   R.SOURCENAMES = std::move(SOURCES);
   for (const PASCALNOTE& N : P.NOTES) R.NOTES.push_back(N.TEXT);
   R.NOTFOUND = static_cast<std::uint32_t>(P.NOTFOUND);
-  const std::vector<std::string> ANCHORLIST = ANCHORSOF(P);
+  const std::vector<std::uint32_t> NUMBERS = ANCHORNUMBERS(P);
   std::vector<bool> MATCHED(R.DECLARATIONS.size(), false);
   R.API.reserve(P.DECLARATIONS.size());
   for (std::size_t I = 0; I < P.DECLARATIONS.size(); ++I) {
     const PASCALDECLARATION& D = P.DECLARATIONS[I];
     const std::string& OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
     APIDECLARATION A{};
-    A.OWNER = R.KEEPAPITEXT(OWNER);
-    A.NAME = R.KEEPAPITEXT(D.NAME);
+    A.SETOWNER(R.KEEPAPITEXT(OWNER));
+    A.SETNAME(R.KEEPAPITEXT(D.NAME));
     // The anchor is its base, or its base numbered: only the number is kept.
-    const std::size_t BASE = ANCHORBASE(D.NAME, OWNER, ISOPERATOR(D)).size();
-    A.REPEAT = ANCHORLIST[I].size() > BASE
-                   ? static_cast<std::uint32_t>(std::stoul(ANCHORLIST[I].substr(BASE + 1)))
-                   : 0;
+    A.REPEAT = NUMBERS[I];
     A.LINE = static_cast<std::uint32_t>(D.LINE);
     A.FILE = static_cast<std::uint16_t>(D.FILE);
     A.KIND = static_cast<std::uint8_t>(D.KIND);
@@ -207,8 +209,8 @@ int READAPI(SITESYSTEM& SYS, const UNIT& U, const INCLUDEROOTS& ROOTS, UNITRESUL
     }
     // The comment shown: the tag block's description, else the authors' comment.
     const std::string_view TAG = R.APITAGOF(I);
-    A.COMMENT =
-        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : SHOWNCOMMENT(P, D.COMMENT)));
+    A.SETCOMMENT(
+        R.KEEPAPITEXT(FIRSTLINE(!TAG.empty() ? std::string(TAG) : SHOWNCOMMENT(P, D.COMMENT))));
     R.API.push_back(A);
   }
   return 0;
@@ -227,9 +229,9 @@ APISITE::APISITE(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS,
     BYNAME[NAMES.back()].push_back(I);
     std::vector<std::uint32_t>& L = LINKABLE[I];
     for (std::uint32_t K = 0; K < R.API.size(); ++K)
-      if (R.API[K].OWNER.LENGTH == 0 && LINKABLEKIND(R.API[K].KIND)) L.push_back(K);
+      if (R.API[K].OWNERLENGTH == 0 && LINKABLEKIND(R.API[K].KIND)) L.push_back(K);
     std::stable_sort(L.begin(), L.end(), [&](std::uint32_t A, std::uint32_t B) {
-      return BLINDLESS(R.APITEXT(R.API[A].NAME), R.APITEXT(R.API[B].NAME));
+      return BLINDLESS(R.APITEXT(R.API[A].NAME()), R.APITEXT(R.API[B].NAME()));
     });
     if (!HOW.NOSOURCE)
       for (const std::string& SRC : R.SOURCENAMES)
@@ -279,7 +281,7 @@ long APISITE::USEDUNIT(std::size_t I, std::string_view NAME) const {
 }
 
 std::string_view APISITE::NAMEOF(std::size_t UNIT, std::uint32_t D) const {
-  return RESULTS[UNIT].APITEXT(RESULTS[UNIT].API[D].NAME);
+  return RESULTS[UNIT].APITEXT(RESULTS[UNIT].API[D].NAME());
 }
 
 APISITE::FOUNDDECL APISITE::RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const {
@@ -303,7 +305,7 @@ struct APISITE::READUNIT {
   UNITAPI A;  // the unit's share, its entries and source pages left out
   PASCALUNIT P;
   bool SAME = false;  // what the worker read is what is read now
-  std::vector<std::string> ANCHORLIST;
+  std::vector<std::uint32_t> NUMBERS;  // the numbers of the anchors, as ANCHORNUMBERS gives them
   std::vector<std::string> SOURCES;  // each file's source name, "" for none
   std::vector<long> SCOPE;           // the units its names are looked up in, in turn
   std::vector<std::size_t> PAGEFILES;  // the files whose source pages it makes
@@ -342,7 +344,13 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
   W.SAME = P.DECLARATIONS.size() == R.API.size();
-  W.ANCHORLIST = ANCHORSOF(P);
+  // The anchors' numbers are the worker's, as the names pages and the search link them.
+  if (W.SAME) {
+    W.NUMBERS.reserve(R.API.size());
+    for (const APIDECLARATION& A : R.API) W.NUMBERS.push_back(A.REPEAT);
+  } else {
+    W.NUMBERS = ANCHORNUMBERS(P);
+  }
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     W.SOURCES.push_back(K == 0 ? UNITSOURCENAME(U.REL, U.PATH)
                                : INCLUDES.SOURCENAMEOF(P.FILES[K].PATH));
@@ -355,6 +363,18 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
             : std::string());
   PAGE.SOURCEPAGE = W.SOURCELINK(0, 0);
   PAGE.COMMENT = SHOWNCOMMENT(P, P.COMMENT);
+  SCOPEOF(W);
+  for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
+  OUT.REL = U.REL;
+  OUT.PAGES = R.PAGES;
+  ROWSOF(W);
+  return {};
+}
+
+void APISITE::SCOPEOF(READUNIT& W) const {
+  const std::size_t I = W.I;
+  const PASCALUNIT& P = W.P;
+  APIUNITPAGE& PAGE = W.A.PAGE;
   // The scope of the unit's names: itself, its used units from the last, then System.
   W.SCOPE.push_back(static_cast<long>(I));
   for (const std::string& USED : P.USES) {
@@ -366,9 +386,13 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
   }
   for (auto AT = P.USES.rbegin(); AT != P.USES.rend(); ++AT) W.SCOPE.push_back(USEDUNIT(I, *AT));
   if (NAMES[I] != "system") W.SCOPE.push_back(USEDUNIT(I, "system"));
-  for (const PASCALNOTE& N : P.NOTES) PAGE.NOTES.push_back(N.TEXT);
-  OUT.REL = U.REL;
-  OUT.PAGES = R.PAGES;
+}
+
+void APISITE::ROWSOF(READUNIT& W) const {
+  const std::size_t I = W.I;
+  const PASCALUNIT& P = W.P;
+  const UNITRESULT& R = RESULTS[I];
+  UNITAPI& OUT = W.A;
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
@@ -388,7 +412,13 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
     if (PLANNEDBY[static_cast<std::size_t>(AT - PLANNED.begin())] != I) continue;
     W.PAGEFILES.push_back(K);
   }
-  return {};
+}
+
+std::string APISITE::ANCHOROF(const READUNIT& W, std::size_t K) {
+  const PASCALDECLARATION& D = W.P.DECLARATIONS[K];
+  std::string A = ANCHORBASE(D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)], ISOPERATOR(D));
+  if (W.NUMBERS[K] != 0) A += "-" + std::to_string(W.NUMBERS[K]);
+  return A;
 }
 
 std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
@@ -411,7 +441,7 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   E.KIND = PASCALKINDNAME(D.KIND);
   E.NAME = D.NAME;
   E.OWNER = P.OWNERS[static_cast<std::size_t>(D.OWNER)];
-  E.ANCHOR = W.ANCHORLIST[K];
+  E.ANCHOR = ANCHOROF(W, K);
   E.TEXT = DECLARATIONTEXT(P, D);
   E.COMMENT = SHOWNCOMMENT(P, D.COMMENT);
   E.LINE = D.LINE;
@@ -464,7 +494,7 @@ SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
     const std::size_t AT = NAMEAT(S.TEXT, FROM, D.NAME);
     if (AT == std::string::npos) continue;
     S.NAMES.push_back(
-        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, W.ANCHORLIST[J])});
+        SOURCENAME{AT, AT + D.NAME.size(), ADDRESS(S.ROOT, W.A.PAGEPATH, ANCHOROF(W, J))});
   }
   std::sort(S.NAMES.begin(), S.NAMES.end(),
             [](const SOURCENAME& A, const SOURCENAME& B) { return A.FROM < B.FROM; });

@@ -30,10 +30,12 @@ struct READING {
   bool NOSOURCE = false;
 };
 
-// The anchors of the declarations of P on its API page, in the order of P's declarations.
-std::vector<std::string> ANCHORSOF(const PASCALUNIT& P);
+// The numbers of the anchors of the declarations of P on its API page, in the order of P's
+// declarations: 0 for the anchor that a declaration's name and owner make, N for that anchor
+// with "-N" after it (APIDECLARATION::REPEAT).
+std::vector<std::uint32_t> ANCHORNUMBERS(const PASCALUNIT& P);
 
-// The anchor of the declaration D of R on its unit's API page, as ANCHORSOF gives it.
+// The anchor of the declaration D of R on its unit's API page, as ANCHORNUMBERS numbers it.
 std::string APIANCHOR(const UNITRESULT& R, const APIDECLARATION& D);
 
 // The first line of TEXT, at most MOST bytes of it, cut where no UTF-8 character is cut.
@@ -126,11 +128,17 @@ class APISITE {
   FOUNDDECL RESOLVE(const std::vector<long>& SCOPE, std::string_view NAME) const;
   struct READUNIT;
   FAILURE READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ);
+  // The units W's names are looked up in, and its used units as its page shows them.
+  void SCOPEOF(READUNIT& W) const;
+  // What W's index file shows of each entry's file and page, and the source pages W makes.
+  void ROWSOF(READUNIT& W) const;
   std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
   // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
   APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
   SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K) const;
   std::string_view NAMEOF(std::size_t UNIT, std::uint32_t D) const;
+  // The anchor of the declaration K of W.
+  static std::string ANCHOROF(const READUNIT& W, std::size_t K);
 
   SITESYSTEM& SYS;
   const std::vector<UNIT>& UNITS;

@@ -70,34 +70,83 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
 }
 
 QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E) {
-  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER), R.APITEXT(R.API[E.DECL].NAME)};
+  if (E.API) return {R.APITEXT(R.API[E.DECL].OWNER()), R.APITEXT(R.API[E.DECL].NAME())};
   return {R.OWNEROF(R.DECLARATIONS[E.DECL]), R.NAMEOF(R.DECLARATIONS[E.DECL])};
 }
+
+namespace {
+
+// Four bytes of the qualified name Q case-blind from its byte AT on, high byte first, 0 after its
+// end.
+std::uint32_t SORTKEY(const QUALIFIEDPARTS& Q, std::size_t AT) {
+  std::uint32_t KEY = 0;
+  int N = 0;
+  const std::string_view PARTS[3] = {Q.OWNER, Q.OWNER.empty() ? "" : ".", Q.NAME};
+  for (std::string_view P : PARTS) {
+    const std::size_t SKIP = std::min(AT, P.size());
+    P.remove_prefix(SKIP);
+    AT -= SKIP;
+    for (std::size_t I = 0; I < P.size() && N < 4; ++I, ++N)
+      KEY = KEY << 8 | static_cast<unsigned char>(SMALLLETTER(P[I]));
+  }
+  return KEY << (8 * (4 - N));
+}
+
+// Sorts the declarations FROM to TO - 1 of ORDER, whose names share their first AT bytes
+// case-blind, in the names' order: four bytes at a time, each group of the same four bytes on
+// its own, so that few comparisons read the names themselves.
+void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, std::size_t AT,
+               const std::vector<UNITRESULT>& RESULTS) {
+  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
+  const auto FIRST = ORDER.begin() + static_cast<std::ptrdiff_t>(FROM);
+  const auto LAST = ORDER.begin() + static_cast<std::ptrdiff_t>(TO);
+  constexpr std::size_t FEW = 16, DEEPEST = 64;
+  if (TO - FROM < FEW || AT >= DEEPEST) {
+    std::sort(FIRST, LAST, [&](const NAMEREF& A, const NAMEREF& B) {
+      if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
+      if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+      return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
+    });
+    return;
+  }
+  for (auto E = FIRST; E != LAST; ++E) E->KEY = SORTKEY(PARTS(*E), AT);
+  std::sort(FIRST, LAST, [](const NAMEREF& A, const NAMEREF& B) { return A.KEY < B.KEY; });
+  for (std::size_t K = FROM; K < TO;) {
+    std::size_t END = K + 1;
+    while (END < TO && ORDER[END].KEY == ORDER[K].KEY) ++END;
+    // A name that ends among these bytes goes on to the full comparison.
+    if (END - K > 1)
+      SORTNAMES(ORDER, K, END, (ORDER[K].KEY & 0xFF) == 0 ? DEEPEST : AT + 4, RESULTS);
+    K = END;
+  }
+}
+
+}  // namespace
 
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS) {
   std::vector<NAMEREF> ORDER;
+  std::size_t COUNT = 0;
+  for (const UNITRESULT& R : RESULTS) COUNT += R.READ ? R.API.size() : R.DECLARATIONS.size();
+  ORDER.reserve(COUNT);
   for (std::size_t I = 0; I < UNITS.size(); ++I) {
     const UNITRESULT& R = RESULTS[I];
     if (!UNITS[I].REFUSED.empty()) continue;
     const auto UNIT = static_cast<std::uint32_t>(I);
-    if (R.READ) {
-      for (std::size_t J = 0; J < R.API.size(); ++J)
-        ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 1, R.API[J].KIND, true});
-      continue;
-    }
-    const std::vector<std::uint32_t> REPEATS = REPEATSOF(R);
-    for (std::size_t J = 0; J < R.DECLARATIONS.size(); ++J)
-      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), REPEATS[J],
-                              R.DECLARATIONS[J].KIND, false});
+    const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
+    const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
+    for (std::size_t J = 0; J < N; ++J)
+      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 0, R.READ ? 1 : REPEATS[J],
+                              R.READ, R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND});
   }
-  const auto PARTS = [&](const NAMEREF& E) { return PARTSOF(RESULTS[E.UNIT], E); };
-  std::sort(ORDER.begin(), ORDER.end(), [&](const NAMEREF& A, const NAMEREF& B) {
-    if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-    if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
-    return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
-  });
+  SORTNAMES(ORDER, 0, ORDER.size(), 0, RESULTS);
   return ORDER;
+}
+
+LISTEDROWS::LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT) {
+  for (std::size_t I = 0; I < ROWS.size(); ++I)
+    if (ROWS[I].ORDER == LEFTOUT) BEFORE.push_back(I - BEFORE.size());
+  COUNT = ROWS.size() - BEFORE.size();
 }
 
 NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
@@ -107,10 +156,10 @@ NAMEROW ROWOF(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RES
   if (E.API) {
     const APIDECLARATION& A = R.API[E.DECL];
     const std::string_view PAGE = A.DOCUMENTED ? R.PAGEOF(A) : std::string_view();
-    return NAMEROW{R.APITEXT(A.NAME),
-                   R.APITEXT(A.OWNER),
+    return NAMEROW{R.APITEXT(A.NAME()),
+                   R.APITEXT(A.OWNER()),
                    PASCALKINDNAME(static_cast<PASCALKIND>(A.KIND)),
-                   R.APITEXT(A.COMMENT),
+                   R.APITEXT(A.COMMENT()),
                    TARGETOF(UNITS[E.UNIT].REL, COMPLETED, PAGE, APIANCHOR(R, A)),
                    E.UNIT,
                    A.KIND,
@@ -172,6 +221,31 @@ std::string FILEPART(std::string_view PREFIX) {
   return S;
 }
 
+// The end of the run of the names from AT on, below TO, whose first DEPTH characters are P:
+// names of one prefix stand together in the names' order, so the run's end is looked for in
+// steps that double, then halve.
+std::size_t RUNEND(const std::function<QUALIFIEDPARTS(std::size_t)>& NAMES, std::size_t AT,
+                   std::size_t TO, std::size_t DEPTH, const std::string& P) {
+  std::size_t LOW = AT + 1, HIGH = TO, STEP = 1;  // the names before LOW have P
+  while (LOW < TO) {
+    const std::size_t PROBE = std::min(TO, LOW + STEP) - 1;
+    if (PREFIXOF(NAMES(PROBE), DEPTH) != P) {
+      HIGH = PROBE;
+      break;
+    }
+    LOW = PROBE + 1;
+    STEP *= 2;
+  }
+  while (LOW < HIGH) {
+    const std::size_t MIDDLE = LOW + (HIGH - LOW) / 2;
+    if (PREFIXOF(NAMES(MIDDLE), DEPTH) == P)
+      LOW = MIDDLE + 1;
+    else
+      HIGH = MIDDLE;
+  }
+  return LOW;
+}
+
 // The split of the names into pages: the rows FROM..TO of one initial, all sharing their first
 // DEPTH - 1 characters, onto pages of at most MOST rows each.
 struct SPLITTER {
@@ -207,8 +281,7 @@ struct SPLITTER {
     std::string FIRST, LAST;
     for (std::size_t AT = FROM; AT < TO;) {
       const std::string P = PREFIXOF(NAMES(AT), DEPTH);
-      std::size_t END = AT + 1;
-      while (END < TO && PREFIXOF(NAMES(END), DEPTH) == P) ++END;
+      const std::size_t END = RUNEND(NAMES, AT, TO, DEPTH, P);
       if (END - PAGEFROM > MOST && PAGEFROM < AT) {
         ADDPAGE(PAGEFROM, AT, FIRST, LAST);
         PAGEFROM = AT;
@@ -242,8 +315,7 @@ std::vector<NAMESPAGE> SPLITNAMES(std::size_t COUNT,
   SPLITTER S{AT, MOST, {}, {}};
   for (std::size_t FROM = 0; FROM < COUNT;) {
     S.INITIAL = PREFIXOF(AT(FROM), 1);
-    std::size_t END = FROM + 1;
-    while (END < COUNT && PREFIXOF(AT(END), 1) == S.INITIAL) ++END;
+    const std::size_t END = RUNEND(AT, FROM, COUNT, 1, S.INITIAL);
     const std::size_t FIRSTPAGE = S.PAGES.size();
     if (END - FROM <= MOST)
       S.ADDPAGE(FROM, END, S.INITIAL, S.INITIAL);

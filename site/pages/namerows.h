@@ -5,6 +5,7 @@
 #ifndef KAVRIN2A_SITE_PAGES_NAMEROWS_H_
 #define KAVRIN2A_SITE_PAGES_NAMEROWS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,14 +25,38 @@ std::string ANCHOROF(std::string_view OWNER, std::string_view NAME, std::uint32_
 // A declaration of the project as the list holds it, kept small, for a project holds hundreds of
 // thousands: its unit's place, its place among the declarations the site's own reading found
 // (UNITRESULT::API, when API) or among those coverage counts (DECLARATIONS, for a unit the
-// reading could not read), the number of its anchor among the latter (1 for the first of that
-// anchor in its unit) and its kind (a PASCALKIND, whose first eight are the DECLKINDs), which
-// orders names of the same spelling.
+// reading could not read), the first four bytes of its qualified name case-blind (KEY, high byte
+// first, 0 after a shorter name: names that differ there sort by it alone), the number of its
+// anchor among the latter (1 for the first of that anchor in its unit; the scanner's lines and
+// their length bound it far below the 2^23 its place takes) and its kind (a PASCALKIND, whose
+// first eight are the DECLKINDs), which orders names of the same spelling.
 struct NAMEREF {
   std::uint32_t UNIT, DECL;
-  std::uint32_t REPEAT;
-  std::uint8_t ORDER;
-  bool API;
+  std::uint32_t KEY;
+  std::uint32_t REPEAT : 23;
+  std::uint32_t API : 1;
+  std::uint32_t ORDER : 8;
+};
+static_assert(sizeof(NAMEREF) == 16);
+
+// The places in a list of rows of those of every kind but one, in order, as a list of their own:
+// the rows of that kind are few, so only they are kept, each as the number of the others before
+// it. The list reads as a vector of the places does.
+class LISTEDROWS {
+ public:
+  LISTEDROWS() = default;
+  // The places in ROWS of the rows whose ORDER is not LEFTOUT.
+  LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT);
+  std::size_t size() const { return COUNT; }
+  // The place in ROWS of the I-th row listed: I and the rows left out before it.
+  std::size_t operator[](std::size_t I) const {
+    return I + static_cast<std::size_t>(std::upper_bound(BEFORE.begin(), BEFORE.end(), I) -
+                                        BEFORE.begin());
+  }
+
+ private:
+  std::size_t COUNT = 0;
+  std::vector<std::size_t> BEFORE;  // for each row left out, the rows listed before it
 };
 
 // A qualified name as its parts: its owner ("" for none) and its own name.

@@ -577,9 +577,7 @@ std::string COVERAGEPAGEOF(const UNIT& U) {
 
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
   PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
-  for (std::size_t I = 0; I < P.ROWS.size(); ++I)
-    if (P.ROWS[I].ORDER != static_cast<std::uint8_t>(PASCALKIND::OPERATOR))
-      P.LISTED.push_back(I);
+  P.LISTED = LISTEDROWS(P.ROWS, static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
   P.NAMESPAGES = SPLITNAMES(
       P.LISTED.size(), [&](std::size_t I) { return P.PARTS(P.LISTED[I]); }, NAMESPAGEROWS);
   return P;

@@ -57,7 +57,7 @@ struct PROJECTDATA {
   const std::vector<UNIT>& UNITS;
   const std::vector<UNITRESULT>& RESULTS;
   std::vector<NAMEREF> ROWS;
-  std::vector<std::size_t> LISTED;
+  LISTEDROWS LISTED;
   std::vector<NAMESPAGE> NAMESPAGES;  // SPLITNAMES of LISTED, NAMESPAGEROWS rows at most
   // The row at I in ROWS, and its qualified name as its parts.
   NAMEROW ROW(std::size_t I) const { return ROWOF(UNITS, RESULTS, ROWS[I]); }

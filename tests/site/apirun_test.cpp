@@ -152,7 +152,7 @@ TEST(INCLUDES, LoopsNestingAndMissesAreNotesAndTheSummaryCountsTheMisses) {
   EXPECT_EQ("u.pas", U.SOURCENAMES[0]);
   EXPECT_EQ("loop.inc", U.SOURCENAMES[1]);
   std::vector<std::string> NAMES;
-  for (const APIDECLARATION& D : U.API) NAMES.push_back(std::string(U.APITEXT(D.NAME)));
+  for (const APIDECLARATION& D : U.API) NAMES.push_back(std::string(U.APITEXT(D.NAME())));
   ASSERT_EQ(17u, NAMES.size());
   EXPECT_EQ("InLoop", NAMES.front());
   EXPECT_EQ("N16", NAMES.back());

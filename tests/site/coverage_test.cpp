@@ -277,6 +277,9 @@ TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {
        {{"x", 0, 2}, {"x.2", 2, 1}, {"y", 3, 1}}},
       {"a prefix too long for a file's name", {LONG + "1", LONG + "2"}, 1,
        {{"a.p1", 0, 1}, {"a.p2", 1, 1}}},
+      {"runs of three, one and four names under one letter",
+       JOINED(JOINED(NUMBERED("tA", 0, 3), NUMBERED("tB", 0, 1)), NUMBERED("tC", 0, 4)), 4,
+       {{"ta-tb", 0, 4}, {"tc", 4, 4}}},
   };
   for (const auto& C : CASES) {
     std::vector<PAGE> GOT;
@@ -287,6 +290,29 @@ TEST(SPLITNAMES, PagesByInitialThenByLongerPrefixes) {
   const std::vector<NAMESPAGE> PACKED = SPLITNAMES({"t", "ta", "tb"}, 2);
   EXPECT_EQ("t-ta", PACKED[0].PREFIXES);
   EXPECT_EQ("t", PACKED[0].INITIAL);
+}
+
+TEST(LISTEDROWS, ThePlacesOfTheRowsOfEveryKindButOne) {
+  constexpr std::uint8_t OUT = 10;  // an operator's
+  const struct {
+    const char* WHAT;
+    std::vector<std::uint8_t> ORDERS;
+    std::vector<std::size_t> PLACES;
+  } CASES[] = {
+      {"none left out", {0, 1, 2}, {0, 1, 2}},
+      {"the first and the last", {OUT, 1, 2, OUT}, {1, 2}},
+      {"two together in the middle", {0, OUT, OUT, 3, 4}, {0, 3, 4}},
+      {"every one", {OUT, OUT}, {}},
+      {"no rows", {}, {}},
+  };
+  for (const auto& C : CASES) {
+    std::vector<NAMEREF> ROWS;
+    for (const std::uint8_t O : C.ORDERS) ROWS.push_back(NAMEREF{0, 0, 0, 1, 1, O});
+    const LISTEDROWS L(ROWS, OUT);
+    std::vector<std::size_t> GOT;
+    for (std::size_t I = 0; I < L.size(); ++I) GOT.push_back(L[I]);
+    EXPECT_EQ(C.PLACES, GOT) << C.WHAT;
+  }
 }
 
 // A tag block documents every declaration whose name its page shows: all the names of one

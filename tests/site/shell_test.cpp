@@ -51,10 +51,10 @@ void DECLARE(UNITRESULT& R, const std::vector<DECLARED>& DECLARATIONS) {
     if (!R.READ) continue;
     std::uint32_t REPEAT = 1;  // the anchor's number: one more than the declarations so far
     for (const APIDECLARATION& E : R.API)
-      REPEAT += R.APITEXT(E.NAME) == D.NAME && R.APITEXT(E.OWNER) == D.OWNER;
+      REPEAT += R.APITEXT(E.NAME()) == D.NAME && R.APITEXT(E.OWNER()) == D.OWNER;
     APIDECLARATION A{};
-    A.NAME = R.KEEPAPITEXT(D.NAME);
-    A.OWNER = R.KEEPAPITEXT(D.OWNER);
+    A.SETNAME(R.KEEPAPITEXT(D.NAME));
+    A.SETOWNER(R.KEEPAPITEXT(D.OWNER));
     A.REPEAT = REPEAT > 1 ? REPEAT : 0;
     A.LINE = D.LINE;
     A.PAGE = R.DECLARATIONS.back().PAGE;
@@ -515,10 +515,10 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
   const auto ADD = [&](std::uint8_t KIND, const char* NAME, const char* OWNER, std::uint16_t FILE,
                        bool COUNTED, std::uint16_t PAGE) {
     APIDECLARATION A{};
-    A.OWNER = R.KEEPAPITEXT(OWNER);
-    A.NAME = R.KEEPAPITEXT(NAME);
+    A.SETOWNER(R.KEEPAPITEXT(OWNER));
+    A.SETNAME(R.KEEPAPITEXT(NAME));
     A.REPEAT = FILE != 0 ? 2 : 0;  // the second of its anchor
-    A.COMMENT = R.KEEPAPITEXT("the first line");
+    A.SETCOMMENT(R.KEEPAPITEXT("the first line"));
     if (PAGE != 0)
       R.APITAGS.push_back(UNITRESULT::APITAG{static_cast<std::uint32_t>(R.API.size()),
                                              R.KEEPAPITEXT("<b>tagged</b>")});
@@ -546,7 +546,7 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     const APIDECLARATION &A = R.API[I], &B = BACK.API[I];
     for (const auto PLACE : {&APIDECLARATION::NAME, &APIDECLARATION::OWNER,
                              &APIDECLARATION::COMMENT})
-      EXPECT_EQ(R.APITEXT(A.*PLACE), BACK.APITEXT(B.*PLACE)) << I;
+      EXPECT_EQ(R.APITEXT((A.*PLACE)()), BACK.APITEXT((B.*PLACE)())) << I;
     EXPECT_EQ(R.APITAGOF(I), BACK.APITAGOF(I)) << I;
     EXPECT_EQ(A.REPEAT, B.REPEAT);
     EXPECT_EQ(A.LINE, B.LINE);
@@ -565,7 +565,7 @@ TEST(ENCODE, TheSitesReadingGoesThroughThePipeWhole) {
     return DECODE(ENCODE(S), BACK);
   };
   const auto TEXTS = static_cast<std::uint32_t>(R.APITEXTS.size());
-  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.NAME.AT = TEXTS; }));
+  EXPECT_FALSE(SPOILT([&](APIDECLARATION& A) { A.NAMEAT = TEXTS; }));
   const auto SPOILTTAG = [&](auto&& SPOIL) {
     UNITRESULT S = R;
     SPOIL(S.APITAGS[0]);
