@@ -5,8 +5,9 @@
 // 50 ms worst).
 //
 // usage: node bench/search.js SITE WORD [LOADS]
-//   SITE is a site's folder, WORD the text typed letter by letter (its first letter at load),
-//   LOADS the number of loads of the shell (default 5). NODE_PATH must reach playwright-core;
+//   SITE is a site's folder, WORD the text typed letter by letter (its first letter at load; a
+//   word of one letter times only that), LOADS the number of loads of the shell (default 5).
+//   NODE_PATH must reach playwright-core;
 //   CHROMIUM names the browser (default /usr/bin/chromium).
 'use strict';
 
@@ -22,7 +23,7 @@ function median(V) {
 
 async function main() {
   const [SITE, WORD, LOADS = '5'] = process.argv.slice(2);
-  if (!SITE || !WORD || WORD.length < 2) {
+  if (!SITE || !WORD) {
     console.error('usage: node bench/search.js SITE WORD [LOADS]');
     process.exit(2);
   }
@@ -82,8 +83,10 @@ async function main() {
   console.log(`${NAMES} names`);
   console.log(`first letter at load, results shown after navigation start: ${SAY(FIRST, null, 500)}` +
       `, ${FIRST.length} loads`);
-  console.log(`further keystrokes, results laid out after the input event: ${SAY(FURTHER, 20, 50)}` +
-      `, ${FURTHER.length} keystrokes`);
+  if (FURTHER.length > 0) {
+    console.log(`further keystrokes, results laid out after the input event: ` +
+        `${SAY(FURTHER, 20, 50)}, ${FURTHER.length} keystrokes`);
+  }
 }
 
 main().catch((E) => {

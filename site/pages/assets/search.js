@@ -51,7 +51,10 @@
   // order, each own name lower-cased once, and its owner's place among the part's owners' names,
   // lower-cased once too; for each whether its rest after the first letter starts with a text as
   // well, its kind's place in a group and whether it is documented. A member's qualified name is
-  // made only to be shown, or for a text that holds a ".".
+  // made only to be shown, or for a text that holds a ".". For a text looked for in all of a
+  // part, its own names stand lower-cased in one text, each after a line break (LOW, each one's
+  // start in AT), searched by the browser's own code; its members by owner (from MEMBERS[W] to
+  // MEMBERS[W + 1] in BYOWNER); and GROUPS holds each name's group while the text is looked for.
   var PARTS = DATA.parts.map(function () { return null; });
   var ASKED = DATA.parts.map(function () { return false; });
   // The listbox is busy until every part is in.
@@ -83,6 +86,18 @@
     }
   }
   window.KAVRIN2APART = takePart;
+
+  // The members of part P by owner: those of the owner W are BYOWNER[MEMBERS[W]] up to
+  // BYOWNER[MEMBERS[W + 1]], in the names' order.
+  function byOwner(P) {
+    var W = P.OWNERLOW.length, MEMBERS = new Int32Array(W + 2), I;
+    for (I = 0; I < P.N; ++I) if (P.OWNER[I] >= 0) ++MEMBERS[P.OWNER[I] + 2];
+    for (I = 2; I < W + 2; ++I) MEMBERS[I] += MEMBERS[I - 1];
+    var BYOWNER = new Int32Array(MEMBERS[W + 1]);
+    for (I = 0; I < P.N; ++I) if (P.OWNER[I] >= 0) BYOWNER[MEMBERS[P.OWNER[I] + 1]++] = I;
+    P.MEMBERS = MEMBERS.subarray(0, W + 1);
+    P.BYOWNER = BYOWNER;
+  }
 
   // Counts a part in, or given up for a script that cannot be loaded.
   function arrived() {
@@ -182,28 +197,98 @@
     return O.indexOf(TEXT) >= 0 || P.OWNERLOW[W].indexOf(TEXT) >= 0 ? 2 : 3;
   }
 
+  // TEXTS lower-cased in one text, each after a line break, and where each one's line break
+  // stands, with one more at the end.
+  function joined(TEXTS) {
+    var AT = new Int32Array(TEXTS.length + 1);
+    for (var I = 0; I < TEXTS.length; ++I) AT[I + 1] = AT[I] + TEXTS[I].length + 1;
+    return { LOW: '\n' + TEXTS.join('\n') + '\n', AT: AT };
+  }
+
+  // Into G, for each of the texts J (joined) whose first letter may be left out where STEMS says
+  // so: 0 it equals TEXT (lower case, without line break) and EQUAL is 0, else 1 it starts with
+  // it, 2 it contains it, 3 none of these. Where the text first stands in each tells it, and the
+  // browser's own code finds that.
+  function groupsIn(J, STEMS, TEXT, EQUAL, G) {
+    var LOW = J.LOW, AT = J.AT, N = AT.length - 1, I = 0;
+    G.fill(3);
+    for (var F = LOW.indexOf(TEXT, 1); F >= 0; F = LOW.indexOf(TEXT, AT[I] + 1)) {
+      // The text the hit is in: mostly the next one, else looked for by halves.
+      if (F >= AT[I + 1]) {
+        var HI = N;
+        ++I;
+        while (F >= AT[I + 1] && I + 1 < HI) {
+          var MID = (I + HI) >> 1;
+          if (AT[MID] <= F) I = MID;
+          else HI = MID;
+        }
+      }
+      var R = F - AT[I] - 1;
+      G[I] = R === 0 ? (AT[I + 1] - AT[I] - 1 === TEXT.length ? EQUAL : 1) :
+        R === 1 && STEMS[I] ? 1 : 2;
+      if (++I >= N) break;
+    }
+  }
+
+  // The group of each name of part P for TEXT as group gives it, into P.GROUPS, a text without
+  // "." or line break: that of its own name, or of its owner's where that is lower.
+  function groups(P, TEXT) {
+    if (P.OWNTEXT === undefined) {
+      P.OWNTEXT = joined(P.OWN);
+      P.OWNERTEXT = joined(P.OWNERLOW);
+      P.GROUPS = new Uint8Array(P.N);
+      P.OWNERGROUPS = new Uint8Array(P.OWNERLOW.length);
+      byOwner(P);
+    }
+    var G = P.GROUPS, OG = P.OWNERGROUPS;
+    groupsIn(P.OWNTEXT, P.STEM, TEXT, 0, G);
+    groupsIn(P.OWNERTEXT, P.OWNERSTEM, TEXT, 1, OG);
+    for (var W = 0; W < OG.length; ++W) {
+      if (OG[W] === 3) continue;
+      for (var M = P.MEMBERS[W]; M < P.MEMBERS[W + 1]; ++M) {
+        var I = P.BYOWNER[M];
+        if (G[I] > OG[W]) G[I] = OG[W];
+      }
+    }
+  }
+
+  // The most names that a text going on from the one before is looked for among one by one;
+  // with more, the parts are searched whole.
+  var NARROW = 150000;
+
   // The names found for TEXT (lower case) in the parts that are in, at most MOST, as pairs of a
   // part and a place in it, and how many there are: by group, in each group by the place of the
   // kind, the documented ones first, and then in the names' order. A text that goes on from the
-  // one before is looked for among that one's names only.
+  // one before is looked for among that one's names only, if they are few.
   function find(TEXT) {
     var BUCKETS = [], MP = [], MR = [], DOT = TEXT.indexOf('.') >= 0;
     for (var B = 0; B < 18; ++B) BUCKETS.push([]);
     var FROM = MATCHED !== null && LAST !== '' && TEXT.lastIndexOf(LAST, 0) === 0 ? MATCHED : null;
-    var TAKE = function (K, P, I) {
-      var G = group(P, I, TEXT, DOT);
+    var TAKE = function (K, P, I, G) {
       if (G === 3) return;
       MP.push(K);
       MR.push(I);
       var BUCKET = BUCKETS[G * 6 + P.PLACE[I] * 2 + P.DOC[I]];
       if (BUCKET.length < 2 * MOST) BUCKET.push(K, I);
     };
-    if (FROM !== null) {
-      for (var J = 0; J < FROM.P.length; ++J) TAKE(FROM.P[J], PARTS[FROM.P[J]], FROM.R[J]);
+    var K, P, I;
+    if (FROM !== null && (DOT || FROM.P.length <= NARROW)) {
+      for (var J = 0; J < FROM.P.length; ++J) {
+        K = FROM.P[J];
+        P = PARTS[K];
+        TAKE(K, P, FROM.R[J], group(P, FROM.R[J], TEXT, DOT));
+      }
     } else {
-      for (var K = 0; K < PARTS.length; ++K) {
-        var P = PARTS[K];
-        if (P !== null) for (var I = 0; I < P.N; ++I) TAKE(K, P, I);
+      var WHOLE = !DOT && TEXT.indexOf('\n') < 0;
+      for (K = 0; K < PARTS.length; ++K) {
+        P = PARTS[K];
+        if (P === null) continue;
+        if (!WHOLE) {
+          for (I = 0; I < P.N; ++I) TAKE(K, P, I, group(P, I, TEXT, DOT));
+          continue;
+        }
+        groups(P, TEXT);
+        for (var G = P.GROUPS, I = 0; I < P.N; ++I) if (G[I] !== 3) TAKE(K, P, I, G[I]);
       }
     }
     MATCHED = { P: MP, R: MR };
