@@ -13,8 +13,8 @@
 // parts are still to come, and the listbox aria-busy until all are in).
 //
 // The names come in parts, scripts of at most 20,000 names of one initial each (KAVRIN2APART,
-// site/pages/search.h), asked for one after another once the shell has loaded; the parts of the initial
-// of a text typed are asked for at once. The results stand for the parts that are in, and are
+// site/pages/search.h), asked for one after another once the shell has loaded; the parts of the
+// initial of a text typed are asked for at once. The results stand for the parts that are in, and are
 // looked for again as each further part comes. A result leads to the tag page that documents it,
 // else to its API entry.
 //
