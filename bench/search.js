@@ -43,7 +43,8 @@ async function main() {
       await PAGE.goto(SHELL, { waitUntil: 'commit' });
       await PAGE.type('#kavrin-search', WORD[0]);
       const SHOWN = await PAGE.waitForFunction(
-          () => document.querySelector('#kavrin-results [role="option"]') !== null && performance.now(),
+          () => document.querySelector('#kavrin-results [role="option"]') !== null &&
+              performance.now(),
           null, { polling: 'raf', timeout: 30000 });
       FIRST.push(await SHOWN.jsonValue());
       NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.count);
@@ -81,8 +82,8 @@ async function main() {
       ` (targets ${MEDIAN === null ? '' : `median ${MEDIAN} ms, `}worst ${WORST} ms: ` +
       `${(MEDIAN === null || median(V) <= MEDIAN) && Math.max(...V) <= WORST ? 'met' : 'MISSED'})`;
   console.log(`${NAMES} names`);
-  console.log(`first letter at load, results shown after navigation start: ${SAY(FIRST, null, 500)}` +
-      `, ${FIRST.length} loads`);
+  console.log('first letter at load, results shown after navigation start: ' +
+      `${SAY(FIRST, null, 500)}, ${FIRST.length} loads`);
   if (FURTHER.length > 0) {
     console.log(`further keystrokes, results laid out after the input event: ` +
         `${SAY(FURTHER, 20, 50)}, ${FURTHER.length} keystrokes`);

@@ -14,9 +14,9 @@
 //
 // The names come in parts, scripts of at most 20,000 names of one initial each (KAVRIN2APART,
 // site/pages/search.h), asked for one after another once the shell has loaded; the parts of the
-// initial of a text typed are asked for at once. The results stand for the parts that are in, and are
-// looked for again as each further part comes. A result leads to the tag page that documents it,
-// else to its API entry.
+// initial of a text typed are asked for at once. The results stand for the parts that are in,
+// and are looked for again as each further part comes. A result leads to the tag page that
+// documents it, else to its API entry.
 //
 // The list is a listbox of options under the box (role combobox, aria-expanded, aria-controls,
 // aria-activedescendant naming the chosen option), each option naming the page of its result (it
@@ -51,10 +51,10 @@
   // order, each own name lower-cased once, and its owner's place among the part's owners' names,
   // lower-cased once too; for each whether its rest after the first letter starts with a text as
   // well, its kind's place in a group and whether it is documented. A member's qualified name is
-  // made only to be shown, or for a text that holds a ".". For a text looked for in all of a
-  // part, its own names stand lower-cased in one text, each after a line break (LOW, each one's
-  // start in AT), searched by the browser's own code; its members by owner (from MEMBERS[W] to
-  // MEMBERS[W + 1] in BYOWNER); and GROUPS holds each name's group while the text is looked for.
+  // made only to be shown, or for a text that holds a ".". Once a text is looked for in all of a
+  // part, its distinct own names and its owners' names each stand in one text as well (OWNTEXT,
+  // OWNERTEXT), which the browser's own code searches, and OWNGROUPS and OWNERGROUPS hold their
+  // groups for the text looked for.
   var PARTS = DATA.parts.map(function () { return null; });
   var ASKED = DATA.parts.map(function () { return false; });
   // The listbox is busy until every part is in.
@@ -86,18 +86,6 @@
     }
   }
   window.KAVRIN2APART = takePart;
-
-  // The members of part P by owner: those of the owner W are BYOWNER[MEMBERS[W]] up to
-  // BYOWNER[MEMBERS[W + 1]], in the names' order.
-  function byOwner(P) {
-    var W = P.OWNERLOW.length, MEMBERS = new Int32Array(W + 2), I;
-    for (I = 0; I < P.N; ++I) if (P.OWNER[I] >= 0) ++MEMBERS[P.OWNER[I] + 2];
-    for (I = 2; I < W + 2; ++I) MEMBERS[I] += MEMBERS[I - 1];
-    var BYOWNER = new Int32Array(MEMBERS[W + 1]);
-    for (I = 0; I < P.N; ++I) if (P.OWNER[I] >= 0) BYOWNER[MEMBERS[P.OWNER[I] + 1]++] = I;
-    P.MEMBERS = MEMBERS.subarray(0, W + 1);
-    P.BYOWNER = BYOWNER;
-  }
 
   // Counts a part in, or given up for a script that cannot be loaded.
   function arrived() {
@@ -197,19 +185,19 @@
     return O.indexOf(TEXT) >= 0 || P.OWNERLOW[W].indexOf(TEXT) >= 0 ? 2 : 3;
   }
 
-  // TEXTS lower-cased in one text, each after a line break, and where each one's line break
-  // stands, with one more at the end.
+  // TEXTS in one text, each after a line break, and where each one's line break stands, with
+  // one more at the end.
   function joined(TEXTS) {
     var AT = new Int32Array(TEXTS.length + 1);
     for (var I = 0; I < TEXTS.length; ++I) AT[I + 1] = AT[I] + TEXTS[I].length + 1;
     return { LOW: '\n' + TEXTS.join('\n') + '\n', AT: AT };
   }
 
-  // Into G, for each of the texts J (joined) whose first letter may be left out where STEMS says
-  // so: 0 it equals TEXT (lower case, without line break) and EQUAL is 0, else 1 it starts with
-  // it, 2 it contains it, 3 none of these. Where the text first stands in each tells it, and the
-  // browser's own code finds that.
-  function groupsIn(J, STEMS, TEXT, EQUAL, G) {
+  // Into G, for each of the texts J (joined, lower case), where TEXT (lower case, without line
+  // break) first stands in it: 0 it equals TEXT and EQUAL is 0, else 1 it starts with it, 4 it
+  // starts with it after its first letter, 2 it holds it further on, 3 it does not hold it. The
+  // browser's own code finds it.
+  function groupsIn(J, TEXT, EQUAL, G) {
     var LOW = J.LOW, AT = J.AT, N = AT.length - 1, I = 0;
     G.fill(3);
     for (var F = LOW.indexOf(TEXT, 1); F >= 0; F = LOW.indexOf(TEXT, AT[I] + 1)) {
@@ -224,37 +212,51 @@
         }
       }
       var R = F - AT[I] - 1;
-      G[I] = R === 0 ? (AT[I + 1] - AT[I] - 1 === TEXT.length ? EQUAL : 1) :
-        R === 1 && STEMS[I] ? 1 : 2;
+      G[I] = R === 0 ? (AT[I + 1] - AT[I] - 1 === TEXT.length ? EQUAL : 1) : R === 1 ? 4 : 2;
       if (++I >= N) break;
     }
   }
 
-  // The group of each name of part P for TEXT as group gives it, into P.GROUPS, a text without
-  // "." or line break: that of its own name, or of its owner's where that is lower.
-  function groups(P, TEXT) {
-    if (P.OWNTEXT === undefined) {
-      P.OWNTEXT = joined(P.OWN);
-      P.OWNERTEXT = joined(P.OWNERLOW);
-      P.GROUPS = new Uint8Array(P.N);
-      P.OWNERGROUPS = new Uint8Array(P.OWNERLOW.length);
-      byOwner(P);
-    }
-    var G = P.GROUPS, OG = P.OWNERGROUPS;
-    groupsIn(P.OWNTEXT, P.STEM, TEXT, 0, G);
-    groupsIn(P.OWNERTEXT, P.OWNERSTEM, TEXT, 1, OG);
-    for (var W = 0; W < OG.length; ++W) {
-      if (OG[W] === 3) continue;
-      for (var M = P.MEMBERS[W]; M < P.MEMBERS[W + 1]; ++M) {
-        var I = P.BYOWNER[M];
-        if (G[I] > OG[W]) G[I] = OG[W];
+  // Readies part P to be searched whole: its distinct own names (lower case) in one text, the
+  // place of each name's own among them, and its owners' names in one text.
+  function wholly(P) {
+    var SEEN = new Map(), DISTINCT = [];
+    P.IDS = new Int32Array(P.N);
+    for (var I = 0; I < P.N; ++I) {
+      var ID = SEEN.get(P.OWN[I]);
+      if (ID === undefined) {
+        ID = DISTINCT.length;
+        SEEN.set(P.OWN[I], ID);
+        DISTINCT.push(P.OWN[I]);
       }
+      P.IDS[I] = ID;
+    }
+    P.OWNTEXT = joined(DISTINCT);
+    P.OWNERTEXT = joined(P.OWNERLOW);
+    P.OWNGROUPS = new Uint8Array(DISTINCT.length);
+    P.OWNERGROUPS = new Uint8Array(P.OWNERLOW.length);
+  }
+
+  // Hands TAKE(K, P, I, G) each name I of part P, the part K, that TEXT finds, a text without "."
+  // or line break, in the names' order, with its group G as group gives it: that of its own
+  // name, or of its owner's where that is lower.
+  function findIn(K, P, TEXT, TAKE) {
+    if (P.OWNTEXT === undefined) wholly(P);
+    var OWN = P.OWNGROUPS, OG = P.OWNERGROUPS, IDS = P.IDS, OWNER = P.OWNER;
+    groupsIn(P.OWNTEXT, TEXT, 0, OWN);
+    groupsIn(P.OWNERTEXT, TEXT, 1, OG);
+    for (var W = 0; W < OG.length; ++W) if (OG[W] === 4) OG[W] = P.OWNERSTEM[W] ? 1 : 2;
+    for (var I = 0; I < P.N; ++I) {
+      var G = OWN[IDS[I]], O = OWNER[I];
+      if (G === 4) G = P.STEM[I] ? 1 : 2;
+      if (O >= 0 && OG[O] < G) G = OG[O];
+      if (G !== 3) TAKE(K, P, I, G);
     }
   }
 
   // The most names that a text going on from the one before is looked for among one by one;
   // with more, the parts are searched whole.
-  var NARROW = 150000;
+  var NARROW = 100000;
 
   // The names found for TEXT (lower case) in the parts that are in, at most MOST, as pairs of a
   // part and a place in it, and how many there are: by group, in each group by the place of the
@@ -282,13 +284,8 @@
       var WHOLE = !DOT && TEXT.indexOf('\n') < 0;
       for (K = 0; K < PARTS.length; ++K) {
         P = PARTS[K];
-        if (P === null) continue;
-        if (!WHOLE) {
-          for (I = 0; I < P.N; ++I) TAKE(K, P, I, group(P, I, TEXT, DOT));
-          continue;
-        }
-        groups(P, TEXT);
-        for (var G = P.GROUPS, I = 0; I < P.N; ++I) if (G[I] !== 3) TAKE(K, P, I, G[I]);
+        if (P !== null && WHOLE) findIn(K, P, TEXT, TAKE);
+        else if (P !== null) for (I = 0; I < P.N; ++I) TAKE(K, P, I, group(P, I, TEXT, DOT));
       }
     }
     MATCHED = { P: MP, R: MR };
