@@ -477,6 +477,13 @@ async function checkRanking(DIR, PAGE) {
     const C = await combobox(PAGE);
     check(`the ranking of "${TEXT}"`, R.NAMES.join() === NAMES, R.NAMES.join());
     check(`the live region for "${TEXT}"`, C.LIVE === LIVE, C.LIVE);
+    // Typed letter by letter, each text is looked for among the names of the one before.
+    await PAGE.fill('#kavrin-search', '');
+    await PAGE.type('#kavrin-search', TEXT);
+    const TYPED = await results(PAGE);
+    const SAID = (await combobox(PAGE)).LIVE;
+    check(`"${TEXT}" typed letter by letter`, TYPED.NAMES.join() === NAMES && SAID === LIVE,
+        `${TYPED.NAMES.join()} (${SAID})`);
   }
   // An undocumented name leads to its API entry, and its result shows its kind and unit.
   await search(PAGE, 'kasa');
