@@ -152,6 +152,11 @@ async function checkPhone(DIR, PAGE, LABEL, LONG) {
   await openShell(DIR, PAGE, 'units.htm');
   await PAGE.fill('#kavrin-search', 'e');
   checkFit(`${LABEL}: the shell with results on a phone`, await fit(PAGE.mainFrame()));
+  // Over a unit's API page the bar links to it as well, by the unit's name.
+  const API = LONG ? `kavrin2a-api/${'Lengthy'.repeat(16)}/long.htm` : 'kavrin2a-api/shapes.htm';
+  await openShell(DIR, PAGE, API);
+  await PAGE.waitForSelector('#kavrin-unit', { state: 'visible' });
+  checkFit(`${LABEL}: the shell over an API page on a phone`, await fit(PAGE.mainFrame()));
 }
 
 // The colours of a frame's page, bar, selected entry and heading as the browser shows them.
