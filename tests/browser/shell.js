@@ -471,6 +471,8 @@ async function checkRanking(DIR, PAGE) {
     ['kasen', 'PKasen,TKasenxe0,ABox.KasenpoValue5,TKasenxe0.Init', '4 results'],
     ['tkas', 'TKasenxe0,Tkassel,TKasenxe0.Init', '3 results'],
     ['kasenxe0.i', 'TKasenxe0.Init', '1 result'],
+    // across the "." between an owner and a member only
+    ['.kas', 'ABox.Kas,ABox.KasenpoValue5', '2 results'],
   ];
   for (const [TEXT, NAMES, LIVE] of CASES) {
     const R = await search(PAGE, TEXT);

@@ -53,8 +53,8 @@
   // well, its kind's place in a group and whether it is documented. A member's qualified name is
   // made only to be shown, or for a text that holds a ".". Once a text is looked for in all of a
   // part, its distinct own names and its owners' names each stand in one text as well (OWNTEXT,
-  // OWNERTEXT), which the browser's own code searches, and OWNGROUPS and OWNERGROUPS hold their
-  // groups for the text looked for.
+  // OWNERTEXT), which the browser's own code searches, and OWNGROUPS, OWNERGROUPS and GROUPS
+  // hold their groups for the text looked for (STARTS and ENDS those of its parts).
   var PARTS = DATA.parts.map(function () { return null; });
   var ASKED = DATA.parts.map(function () { return false; });
   // The listbox is busy until every part is in.
@@ -234,23 +234,52 @@
     P.OWNTEXT = joined(DISTINCT);
     P.OWNERTEXT = joined(P.OWNERLOW);
     P.OWNGROUPS = new Uint8Array(DISTINCT.length);
+    P.STARTS = new Uint8Array(DISTINCT.length);
     P.OWNERGROUPS = new Uint8Array(P.OWNERLOW.length);
+    P.ENDS = new Uint8Array(P.OWNERLOW.length);
+    P.GROUPS = new Uint8Array(P.N);
   }
 
-  // Hands TAKE(K, P, I, G) each name I of part P, the part K, that TEXT finds, a text without "."
-  // or line break, in the names' order, with its group G as group gives it: that of its own
-  // name, or of its owner's where that is lower.
+  // Hands TAKE(K, P, I, G) each name I of part P, the part K, that TEXT finds, a text without a
+  // line break, in the names' order, with its group G as group gives it: that of its own name,
+  // of its owner's where that is lower, and for a text with a "." that of its qualified name.
   function findIn(K, P, TEXT, TAKE) {
     if (P.OWNTEXT === undefined) wholly(P);
-    var OWN = P.OWNGROUPS, OG = P.OWNERGROUPS, IDS = P.IDS, OWNER = P.OWNER;
+    var OWN = P.OWNGROUPS, OG = P.OWNERGROUPS, IDS = P.IDS, OWNER = P.OWNER, G = P.GROUPS;
+    var DOT = TEXT.indexOf('.') >= 0;
     groupsIn(P.OWNTEXT, TEXT, 0, OWN);
     groupsIn(P.OWNERTEXT, TEXT, 1, OG);
     for (var W = 0; W < OG.length; ++W) if (OG[W] === 4) OG[W] = P.OWNERSTEM[W] ? 1 : 2;
     for (var I = 0; I < P.N; ++I) {
-      var G = OWN[IDS[I]], O = OWNER[I];
-      if (G === 4) G = P.STEM[I] ? 1 : 2;
-      if (O >= 0 && OG[O] < G) G = OG[O];
-      if (G !== 3) TAKE(K, P, I, G);
+      var THIS = OWN[IDS[I]], O = OWNER[I];
+      if (THIS === 4) THIS = P.STEM[I] ? 1 : 2;
+      if (O >= 0 && OG[O] < THIS) THIS = OG[O];
+      if (DOT) G[I] = THIS;
+      else if (THIS !== 3) TAKE(K, P, I, THIS);
+    }
+    if (!DOT) return;
+    for (var D = TEXT.indexOf('.'); D >= 0; D = TEXT.indexOf('.', D + 1)) across(P, TEXT, D);
+    for (I = 0; I < P.N; ++I) if (G[I] !== 3) TAKE(K, P, I, G[I]);
+  }
+
+  // Lowers P.GROUPS where TEXT stands across the "." between an owner and its member's own
+  // name, its "." at D: where the owner ends as the text does before it (0 it is that, 1 it is
+  // that after a leading T, P, E or I, 2 it ends so) and the own name starts with the rest.
+  function across(P, TEXT, D) {
+    var A = TEXT.slice(0, D), B = TEXT.slice(D + 1), ENDS = P.ENDS, STARTS = P.STARTS;
+    for (var W = 0; W < ENDS.length; ++W) {
+      var X = P.OWNERLOW[W], END = X.length >= A.length && X.lastIndexOf(A) === X.length - A.length;
+      ENDS[W] = !END ? 3 : X.length === A.length ? 0 :
+        X.length === A.length + 1 && P.OWNERSTEM[W] ? 1 : 2;
+    }
+    if (B !== '') groupsIn(P.OWNTEXT, B, 0, STARTS);
+    for (var I = 0; I < P.N; ++I) {
+      var O = P.OWNER[I];
+      if (O < 0 || ENDS[O] === 3) continue;
+      var S = B === '' ? 1 : STARTS[P.IDS[I]];
+      if (S > 1) continue;  // the own name does not start with the rest
+      var THIS = ENDS[O] === 0 && S === 0 && B !== '' ? 0 : ENDS[O] <= 1 ? 1 : 2;
+      if (THIS < P.GROUPS[I]) P.GROUPS[I] = THIS;
     }
   }
 
@@ -274,14 +303,14 @@
       if (BUCKET.length < 2 * MOST) BUCKET.push(K, I);
     };
     var K, P, I;
-    if (FROM !== null && (DOT || FROM.P.length <= NARROW)) {
+    if (FROM !== null && FROM.P.length <= NARROW) {
       for (var J = 0; J < FROM.P.length; ++J) {
         K = FROM.P[J];
         P = PARTS[K];
         TAKE(K, P, FROM.R[J], group(P, FROM.R[J], TEXT, DOT));
       }
     } else {
-      var WHOLE = !DOT && TEXT.indexOf('\n') < 0;
+      var WHOLE = TEXT.indexOf('\n') < 0;
       for (K = 0; K < PARTS.length; ++K) {
         P = PARTS[K];
         if (P !== null && WHOLE) findIn(K, P, TEXT, TAKE);
