@@ -5,8 +5,9 @@
 // 50 ms worst).
 //
 // usage: node bench/search.js SITE WORD [LOADS]
-//   SITE is a site's folder, WORD the text typed letter by letter (its first letter at load),
-//   LOADS the number of loads of the shell (default 5). NODE_PATH must reach playwright-core;
+//   SITE is a site's folder, WORD the text typed letter by letter (its first letter at load; a
+//   word of one letter times only that), LOADS the number of loads of the shell (default 5).
+//   NODE_PATH must reach playwright-core;
 //   CHROMIUM names the browser (default /usr/bin/chromium).
 'use strict';
 
@@ -22,7 +23,7 @@ function median(V) {
 
 async function main() {
   const [SITE, WORD, LOADS = '5'] = process.argv.slice(2);
-  if (!SITE || !WORD || WORD.length < 2) {
+  if (!SITE || !WORD) {
     console.error('usage: node bench/search.js SITE WORD [LOADS]');
     process.exit(2);
   }
@@ -42,7 +43,8 @@ async function main() {
       await PAGE.goto(SHELL, { waitUntil: 'commit' });
       await PAGE.type('#kavrin-search', WORD[0]);
       const SHOWN = await PAGE.waitForFunction(
-          () => document.querySelector('#kavrin-results [role="option"]') !== null && performance.now(),
+          () => document.querySelector('#kavrin-results [role="option"]') !== null &&
+              performance.now(),
           null, { polling: 'raf', timeout: 30000 });
       FIRST.push(await SHOWN.jsonValue());
       NAMES = await PAGE.evaluate(() => window.KAVRIN2ADATA.count);
@@ -80,10 +82,12 @@ async function main() {
       ` (targets ${MEDIAN === null ? '' : `median ${MEDIAN} ms, `}worst ${WORST} ms: ` +
       `${(MEDIAN === null || median(V) <= MEDIAN) && Math.max(...V) <= WORST ? 'met' : 'MISSED'})`;
   console.log(`${NAMES} names`);
-  console.log(`first letter at load, results shown after navigation start: ${SAY(FIRST, null, 500)}` +
-      `, ${FIRST.length} loads`);
-  console.log(`further keystrokes, results laid out after the input event: ${SAY(FURTHER, 20, 50)}` +
-      `, ${FURTHER.length} keystrokes`);
+  console.log('first letter at load, results shown after navigation start: ' +
+      `${SAY(FIRST, null, 500)}, ${FIRST.length} loads`);
+  if (FURTHER.length > 0) {
+    console.log(`further keystrokes, results laid out after the input event: ` +
+        `${SAY(FURTHER, 20, 50)}, ${FURTHER.length} keystrokes`);
+  }
 }
 
 main().catch((E) => {

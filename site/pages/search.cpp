@@ -3,6 +3,7 @@
 #include "site/pages/search.h"
 
 #include <map>
+#include <set>
 
 #include "site/pages/assets.h"
 #include "site/pages/indexjson.h"
@@ -87,6 +88,26 @@ void WRITEPART(const PROJECTDATA& P, std::size_t K, std::size_t FROM, std::size_
        COMMENTS + "]});\n";
 }
 
+// Writes the include files the units read, each with the first unit in the site's order that
+// reads it: a file that is also a unit's own source is that unit's.
+void WRITEINCLUDES(const PROJECTDATA& P, PAGEOUT& S) {
+  std::set<std::string_view> OWN;
+  for (const UNITRESULT& R : P.RESULTS)
+    if (!R.SOURCENAMES.empty()) OWN.insert(R.SOURCENAMES.front());
+  std::set<std::string_view> DONE;
+  S += "{";
+  for (std::size_t I = 0; I < P.UNITS.size(); ++I) {
+    const std::vector<std::string>& NAMES = P.RESULTS[I].SOURCENAMES;
+    if (!P.UNITS[I].REFUSED.empty()) continue;
+    for (std::size_t K = 1; K < NAMES.size(); ++K) {
+      if (NAMES[K].empty() || OWN.count(NAMES[K]) > 0 || !DONE.insert(NAMES[K]).second) continue;
+      S += DONE.size() > 1 ? ",\n" : "\n";
+      S += JSONTEXT(NAMES[K]) + ": " + std::to_string(I);
+    }
+  }
+  S += "}";
+}
+
 }  // namespace
 
 std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
@@ -97,6 +118,7 @@ std::vector<SEARCHPART> SEARCHPARTS(const PROJECTDATA& P) {
                      "kavrin2a-search/" + G.FILE + ".js"});
   return PARTS;
 }
+
 
 void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, PAGEOUT& S) {
   S += "var KAVRIN2ADATA = {\"version\": 2,\n\"units\": [";
@@ -120,7 +142,9 @@ void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
          ", \"prefixes\": " + JSONTEXT(PARTS[I].PREFIXES) +
          ", \"script\": " + JSONTEXT(PARTS[I].SCRIPT) +
          ", \"count\": " + std::to_string(PARTS[I].TO - PARTS[I].FROM) + "}";
-  S += "],\n\"count\": " + std::to_string(P.ROWS.size()) + "};\n";
+  S += "],\n\"count\": " + std::to_string(P.ROWS.size()) + ",\n\"includes\": ";
+  WRITEINCLUDES(P, S);
+  S += "};\n";
 }
 
 void WRITESEARCHPART(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, std::size_t K,

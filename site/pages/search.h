@@ -34,10 +34,13 @@
 // results show (the unit's name, else its folder) and "api", the link target of its API page
 // (null for a unit refused before it was read); "kinds" the names of the kinds, "places" each
 // one's place within a group of results (0 types, 1 constants and variables, 2 the others);
-// "parts" the other parts in the
-// names' order, each with the "initial" every name in it begins with (INITIALOF), the "prefixes"
-// it covers, its "script" and its "count" of names; "count" all of them. Together the parts hold
-// every row of NAMEROWS, split as SPLITNAMES splits them, SEARCHPARTROWS at most a part.
+// "parts" the other parts in the names' order, each with the "initial" every name in it begins
+// with (INITIALOF), the "prefixes" it covers, its "script" and its "count" of names; "count" all
+// of them; "includes", for the shell's bar, the source name (SOURCEPAGEOF) of each include file
+// that a unit reads and that is no unit's own source, with the place of the first unit in the
+// site's order that reads it (any other source name is a unit's own: its folder and an
+// extension). Together the parts hold every row of NAMEROWS, split as SPLITNAMES splits them,
+// SEARCHPARTROWS at most a part.
 // The part K, "kavrin2a-search/FILE.js" (FILE as SPLITNAMES names a page), calls
 // KAVRIN2APART(K, PART), PART holding for each of its rows in order: "names" its own name;
 // "owners" 0 or the place from 1 of its owner in "ownernames"; "kinds" a character, "0" and the

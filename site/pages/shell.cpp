@@ -64,6 +64,8 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "#kavrin-bar nav{display:inline}\n"
       "main{flex:1;display:flex;flex-direction:column;min-height:0}\n"
       "#kavrin-bar input{font:inherit;max-width:100%}\n"
+      // the link to the API page of the unit shown, named by the unit, wraps on a narrow bar
+      "#kavrin-unit{overflow-wrap:anywhere}\n"
       ".kavrin-hidden{position:absolute;width:1px;height:1px;overflow:hidden;"
       "clip-path:inset(50%);white-space:nowrap}\n" +
       DARKSTYLE(C, DARKSHELLRULES(DARKPALETTE())) +

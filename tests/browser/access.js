@@ -19,17 +19,9 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { pathToFileURL } = require('url');
+const { check, urlOf, folderArguments, launch, openPage, run } = require('./harness.js');
 const { contrastFaults } = require('./shell.js');
 
-const SKIP = 77;
-const FAULTS = [];
-let CHECKS = 0;
-
-function check(WHAT, OK, WHY) {
-  CHECKS += 1;
-  if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
-}
 
 // The project pages: those of the bar, a names page and a unit's coverage page.
 const PROJECTPAGES = ['units.htm', 'names.htm', 'hierarchy.htm', 'coverage.htm',
@@ -39,10 +31,6 @@ const BARPAGES = PROJECTPAGES.slice(0, 4);
 // What axe-core may find on a frameset: a frameset has no main landmark, no heading and no
 // content outside its frames to put in a landmark.
 const FRAMESETRULES = ['landmark-one-main', 'page-has-heading-one', 'region'];
-
-function urlOf(DIR, REL) {
-  return pathToFileURL(path.join(DIR, REL)).href;
-}
 
 // The site DIR's pages as they show alone. With its script a page of the site's own opened
 // alone takes the reader to the shell; axe-core needs scripts, so the pages are read from a copy
@@ -164,6 +152,11 @@ async function checkPhone(DIR, PAGE, LABEL, LONG) {
   await openShell(DIR, PAGE, 'units.htm');
   await PAGE.fill('#kavrin-search', 'e');
   checkFit(`${LABEL}: the shell with results on a phone`, await fit(PAGE.mainFrame()));
+  // Over a unit's API page the bar links to it as well, by the unit's name.
+  const API = LONG ? `kavrin2a-api/${'Lengthy'.repeat(16)}/long.htm` : 'kavrin2a-api/shapes.htm';
+  await openShell(DIR, PAGE, API);
+  await PAGE.waitForSelector('#kavrin-unit', { state: 'visible' });
+  checkFit(`${LABEL}: the shell over an API page on a phone`, await fit(PAGE.mainFrame()));
 }
 
 // The colours of a frame's page, bar, selected entry and heading as the browser shows them.
@@ -223,43 +216,10 @@ async function checkSettingsRule(DIR, LIGHT, DARK) {
 }
 
 async function main() {
-  const ARGS = process.argv.slice(2);
-  if (ARGS.length !== 3) {
-    console.error('usage: node access.js EXAMPLE PLAIN LONG');
-    process.exit(2);
-  }
-  const [EXAMPLE, PLAIN, LONG] = ARGS.map((D) => fs.realpathSync(path.resolve(D)));
-  const EXECUTABLE = process.env.CHROMIUM || '/usr/bin/chromium';
-  if (!fs.existsSync(EXECUTABLE)) {
-    console.log(`skipped: no chromium at ${EXECUTABLE}`);
-    process.exit(SKIP);
-  }
-  let chromium;
+  const [EXAMPLE, PLAIN, LONG] = folderArguments(3, 'node access.js EXAMPLE PLAIN LONG');
+  const { BROWSER, AXE } = await launch(true);
   try {
-    ({ chromium } = require('playwright-core'));
-  } catch (E) {
-    console.log('skipped: no playwright-core (npm ci in the build folder\'s browser/)');
-    process.exit(SKIP);
-  }
-  let AXE;
-  try {
-    AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-  } catch (E) {
-    console.error('no axe-core: npm ci in the build folder\'s browser/ installs it');
-    process.exit(1);
-  }
-  // Chromium refuses to start its sandbox as root.
-  const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
-  const BROWSER = await chromium.launch({
-    executablePath: EXECUTABLE, headless: true,
-    args: (ROOT ? ['--no-sandbox'] : []).concat(['--disable-gpu', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync']) });
-  try {
-    const OPEN = async (OPTIONS) => {
-      const PAGE = await (await BROWSER.newContext(OPTIONS)).newPage();
-      PAGE.setDefaultTimeout(15000);
-      return PAGE;
-    };
+    const OPEN = (OPTIONS) => openPage(BROWSER, OPTIONS);
     const DESK = await OPEN({ viewport: { width: 1000, height: 700 } });
     await checkAxe(AXE, EXAMPLE, DESK, 'with the example settings');
     await checkAxe(AXE, PLAIN, DESK, 'with no settings');
@@ -279,14 +239,6 @@ async function main() {
     await BROWSER.close();
     for (const COPY of ALONEDIRS.values()) fs.rmSync(path.dirname(COPY), { recursive: true });
   }
-  for (const LINE of FAULTS) console.log(LINE);
-  console.log(`${CHECKS} checks: ` +
-      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
-  process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
-main().catch((E) => {
-  for (const LINE of FAULTS) console.log(LINE);
-  console.error(`access.js: ${E.stack || E}`);
-  process.exit(1);
-});
+run('access.js', main);

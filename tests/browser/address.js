@@ -17,16 +17,9 @@
 const fs = require('fs');
 const path = require('path');
 const { pathToFileURL } = require('url');
+const { check, folderArguments, launch, run } = require('./harness.js');
 const { viewOf, shown, back, forward } = require('./shell.js');
 
-const SKIP = 77;
-const FAULTS = [];
-let CHECKS = 0;
-
-function check(WHAT, OK, WHY) {
-  CHECKS += 1;
-  if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
-}
 
 // A page standing in for one of the site's own: a title, the page script from ROOT and, between
 // tall blocks, an element for each of IDS.
@@ -235,32 +228,9 @@ async function checkHostile(DIR, BROWSER) {
 }
 
 async function main() {
-  const ARGS = process.argv.slice(2);
-  if (ARGS.length !== 1) {
-    console.error('usage: node address.js SITE');
-    process.exit(2);
-  }
-  const DIR = fs.realpathSync(path.resolve(ARGS[0]));
-  const EXECUTABLE = process.env.CHROMIUM || '/usr/bin/chromium';
-  if (!fs.existsSync(EXECUTABLE)) {
-    console.log(`skipped: no chromium at ${EXECUTABLE}`);
-    process.exit(SKIP);
-  }
-  let chromium;
-  try {
-    ({ chromium } = require('playwright-core'));
-  } catch (E) {
-    console.log('skipped: no playwright-core (npm ci in the build folder\'s browser/)');
-    process.exit(SKIP);
-  }
+  const [DIR] = folderArguments(1, 'node address.js SITE');
+  const { BROWSER } = await launch(false);
   writeStandIns(DIR);
-  // Chromium refuses to start its sandbox as root.
-  const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
-  const BROWSER = await chromium.launch({
-    executablePath: EXECUTABLE, headless: true,
-    args: (ROOT ? ['--no-sandbox'] : []).concat(['--disable-gpu', '--disable-quic',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync']) });
   try {
     // Each address, the title it is shown under (undefined: the page's own) and whether it is a
     // page of the site's own, which takes the reader to the shell when opened alone.
@@ -280,14 +250,6 @@ async function main() {
   } finally {
     await BROWSER.close();
   }
-  for (const LINE of FAULTS) console.log(LINE);
-  console.log(`${CHECKS} checks: ` +
-      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
-  process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
-main().catch((E) => {
-  for (const LINE of FAULTS) console.log(LINE);
-  console.error(`address.js: ${E.stack || E}`);
-  process.exit(1);
-});
+run('address.js', main);

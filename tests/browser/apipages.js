@@ -14,25 +14,12 @@
 //   playwright-core to drive it.
 'use strict';
 
-const fs = require('fs');
 const path = require('path');
-const { pathToFileURL } = require('url');
+const { check, urlOf, folderArguments, launch, openPage, run } = require('./harness.js');
 const { contrastFaults } = require('./shell.js');
 
-const SKIP = 77;
-const FAULTS = [];
-let CHECKS = 0;
-
-function check(WHAT, OK, WHY) {
-  CHECKS += 1;
-  if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
-}
 
 const PAGES = ['kavrin2a-api/shapes.htm', 'kavrin2a-source/shapes.pas.htm'];
-
-function urlOf(DIR, REL) {
-  return pathToFileURL(path.join(DIR, REL)).href;
-}
 
 async function violations(AXE, PAGE) {
   await PAGE.addScriptTag({ content: AXE });
@@ -79,43 +66,11 @@ function colours(PAGE) {
 }
 
 async function main() {
-  const ARGS = process.argv.slice(2);
-  if (ARGS.length !== 1) {
-    console.error('usage: node apipages.js DIR');
-    process.exit(2);
-  }
-  const DIR = fs.realpathSync(path.resolve(ARGS[0]));
+  const [DIR] = folderArguments(1, 'node apipages.js DIR');
   const PLAIN = path.join(DIR, 'plain'), COLOURED = path.join(DIR, 'coloured');
-  const EXECUTABLE = process.env.CHROMIUM || '/usr/bin/chromium';
-  if (!fs.existsSync(EXECUTABLE)) {
-    console.log(`skipped: no chromium at ${EXECUTABLE}`);
-    process.exit(SKIP);
-  }
-  let chromium;
+  const { BROWSER, AXE } = await launch(true);
   try {
-    ({ chromium } = require('playwright-core'));
-  } catch (E) {
-    console.log('skipped: no playwright-core (npm ci in the build folder\'s browser/)');
-    process.exit(SKIP);
-  }
-  let AXE;
-  try {
-    AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-  } catch (E) {
-    console.error('no axe-core: npm ci in the build folder\'s browser/ installs it');
-    process.exit(1);
-  }
-  const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
-  const BROWSER = await chromium.launch({
-    executablePath: EXECUTABLE, headless: true,
-    args: (ROOT ? ['--no-sandbox'] : []).concat(['--disable-gpu', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync']) });
-  try {
-    const OPEN = async (OPTIONS) => {
-      const PAGE = await (await BROWSER.newContext(OPTIONS)).newPage();
-      PAGE.setDefaultTimeout(15000);
-      return PAGE;
-    };
+    const OPEN = (OPTIONS) => openPage(BROWSER, OPTIONS);
     const DESK = await OPEN({ viewport: { width: 1000, height: 700 }, colorScheme: 'light' });
     const DARK = await OPEN({ viewport: { width: 1000, height: 700 }, colorScheme: 'dark' });
     const PHONE = await OPEN({ viewport: { width: 390, height: 844 }, isMobile: true,
@@ -160,14 +115,6 @@ async function main() {
   } finally {
     await BROWSER.close();
   }
-  for (const LINE of FAULTS) console.log(LINE);
-  console.log(`${CHECKS} checks: ` +
-      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
-  process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
-main().catch((E) => {
-  for (const LINE of FAULTS) console.log(LINE);
-  console.error(`apipages.js: ${E.stack || E}`);
-  process.exit(1);
-});
+run('apipages.js', main);

@@ -1,11 +1,12 @@
 // Drives the shell of a generated site of the example project in headless chromium as a reader
 // would: the bar stays on screen over the units' frames and the pages opened from the names page
-// and from the search; a unit's own navigation works inside the shell; Back returns; the search
-// finds by prefix, by substring and by a member's own name, ranks them, works by keyboard alone,
-// has the roles and states of a combobox, says how many it found and closes its list whenever
-// the reader turns elsewhere; no request leaves the site's folder; and every text and link of
-// the bar and of the project pages stands out at 4.5:1 or more against its background, and the
-// chosen result at 3:1 against the others, for each site given.
+// and from the search, and leads to the API page of the unit shown; a unit's own navigation
+// works inside the shell; Back returns; the search finds by prefix, by substring and by a
+// member's own name, ranks them, works by keyboard alone, has the roles and states of a
+// combobox, says how many it found and closes its list whenever the reader turns elsewhere; no
+// request leaves the site's folder; and every text and link of the bar and of the project pages
+// stands out at 4.5:1 or more against its background, and the chosen result at 3:1 against the
+// others, for each site given.
 //
 // usage: node shell.js EXAMPLE PLAIN BIG RANKING [--screenshot FILE]
 //   EXAMPLE and PLAIN are sites of the example project, with its settings and with none; BIG a
@@ -20,15 +21,8 @@
 const fs = require('fs');
 const path = require('path');
 const { fileURLToPath, pathToFileURL } = require('url');
+const { check, folderArguments, launch, openPage, run } = require('./harness.js');
 
-const SKIP = 77;
-const FAULTS = [];
-let CHECKS = 0;
-
-function check(WHAT, OK, WHY) {
-  CHECKS += 1;
-  if (!OK) FAULTS.push(`${WHAT}: ${WHY}`);
-}
 
 // The frame of the shell's view.
 function viewOf(PAGE) {
@@ -489,12 +483,21 @@ async function checkRanking(DIR, PAGE) {
     ['kasen', 'PKasen,TKasenxe0,ABox.KasenpoValue5,TKasenxe0.Init', '4 results'],
     ['tkas', 'TKasenxe0,Tkassel,TKasenxe0.Init', '3 results'],
     ['kasenxe0.i', 'TKasenxe0.Init', '1 result'],
+    // across the "." between an owner and a member only
+    ['.kas', 'ABox.Kas,ABox.KasenpoValue5', '2 results'],
   ];
   for (const [TEXT, NAMES, LIVE] of CASES) {
     const R = await search(PAGE, TEXT);
     const C = await combobox(PAGE);
     check(`the ranking of "${TEXT}"`, R.NAMES.join() === NAMES, R.NAMES.join());
     check(`the live region for "${TEXT}"`, C.LIVE === LIVE, C.LIVE);
+    // Typed letter by letter, each text is looked for among the names of the one before.
+    await PAGE.fill('#kavrin-search', '');
+    await PAGE.type('#kavrin-search', TEXT);
+    const TYPED = await results(PAGE);
+    const SAID = (await combobox(PAGE)).LIVE;
+    check(`"${TEXT}" typed letter by letter`, TYPED.NAMES.join() === NAMES && SAID === LIVE,
+        `${TYPED.NAMES.join()} (${SAID})`);
   }
   // An undocumented name leads to its API entry, and its result shows its kind and unit.
   await search(PAGE, 'kasa');
@@ -504,6 +507,65 @@ async function checkRanking(DIR, PAGE) {
   check('an undocumented result leads to its API entry',
       FIRST.HREF === 'kavrin2a-api/ranking.htm#Kasa' && FIRST.TEXT === 'Kasa|constant|Ranking',
       JSON.stringify(FIRST));
+}
+
+// The bar's link to a unit's API page as "TEXT HREF", with " marked" while it is the page shown,
+// or "" when the bar shows none; once it is EXPECTED or a while has passed.
+async function unitLink(PAGE, EXPECTED) {
+  let NOW = '';
+  for (let I = 0; I < 60; ++I) {
+    NOW = await PAGE.evaluate(() => {
+      const LINKS = Array.from(document.querySelectorAll('#kavrin-bar a:not([data-page])'))
+        .filter((A) => A.getClientRects().length > 0);
+      return LINKS.map((A) => `${A.textContent} ${A.getAttribute('href')}` +
+        (A.className === 'kavrin-this' && A.getAttribute('aria-current') === 'page' ?
+          ' marked' : '')).join(', ');
+    });
+    if (NOW === EXPECTED) break;
+    await PAGE.waitForTimeout(50);
+  }
+  return NOW;
+}
+
+// The bar leads to the API page of the unit whose pages the view shows, whichever of them it
+// is, and to none over a project page; the link opens the API page in the view and stands
+// marked over it. EXAMPLE is the example's site, RANKING the fixture's, which reads an include.
+async function checkBar(EXAMPLE, RANKING, PAGE) {
+  const SHAPES = 'Shapes (API) kavrin2a-api/shapes.htm';
+  const CASES = [
+    [EXAMPLE, 'units.htm', ''],
+    [EXAMPLE, 'shapes/index.htm', SHAPES],
+    [EXAMPLE, 'kavrin2a-frames/shapes/TShape.htm', SHAPES],
+    [EXAMPLE, 'kavrin2a-source/shapes.pas.htm#L40', SHAPES],
+    [EXAMPLE, 'kavrin2a-api/shapes.htm#TShape.Area', `${SHAPES} marked`],
+    // a unit in a folder below the site's, by its unit's name
+    [EXAMPLE, 'kavrin2a-frames/text/labels/TLabel.htm',
+      'Labels (API) kavrin2a-api/text/labels.htm'],
+    [EXAMPLE, 'names.htm', ''],
+    [EXAMPLE, 'kavrin2a-coverage/shapes.htm', ''],
+    // an include file's source page: the unit that reads it
+    [RANKING, 'kavrin2a-source/shelf.inc.htm', 'Ranking (API) kavrin2a-api/ranking.htm'],
+    [RANKING, 'kavrin2a-source/ranking.pas.htm', 'Ranking (API) kavrin2a-api/ranking.htm'],
+  ];
+  for (const [DIR, ADDRESS, LINK] of CASES) {
+    await PAGE.goto('about:blank');
+    await PAGE.goto(`${pathToFileURL(path.join(DIR, 'index.htm')).href}#${ADDRESS}`);
+    await viewShows(DIR, PAGE, ADDRESS.split('#')[0]);
+    const NOW = await unitLink(PAGE, LINK);
+    check(`the bar over ${ADDRESS}`, NOW === LINK, NOW || 'no link to an API page');
+  }
+  // From a unit's frames the bar's link opens its API page, and the bar keeps its entries.
+  await PAGE.goto(`${pathToFileURL(path.join(EXAMPLE, 'index.htm')).href}#shapes/index.htm`);
+  await viewShows(EXAMPLE, PAGE, 'shapes/index.htm');
+  await unitLink(PAGE, SHAPES);
+  await PAGE.click('#kavrin-bar a[href="kavrin2a-api/shapes.htm"]');
+  check('the bar\'s link opens the unit\'s API page',
+      await viewShows(EXAMPLE, PAGE, 'kavrin2a-api/shapes.htm') === 'kavrin2a-api/shapes.htm',
+      shown(EXAMPLE, viewOf(PAGE)));
+  const NOW = await unitLink(PAGE, `${SHAPES} marked`);
+  check('the bar marks its link over the API page', NOW === `${SHAPES} marked`, NOW);
+  const ENTRIES = await PAGE.$$eval('#kavrin-bar a[data-page]', (L) => L.length);
+  check('the bar keeps its four entries', ENTRIES === 4, `${ENTRIES} entries`);
 }
 
 // The entries of the bar marked as the page shown, once they are EXPECTED or a while has passed:
@@ -679,34 +741,10 @@ async function checkShell(DIR, PAGE, SCREENSHOT) {
 }
 
 async function main() {
-  const ARGS = process.argv.slice(2);
-  let SCREENSHOT = '';
-  const AT = ARGS.indexOf('--screenshot');
-  if (AT >= 0) SCREENSHOT = ARGS.splice(AT, 2)[1];
-  if (ARGS.length !== 4) {
-    console.error('usage: node shell.js EXAMPLE PLAIN BIG RANKING [--screenshot FILE]');
-    process.exit(2);
-  }
-  const SITES = ARGS.map((D) => fs.realpathSync(path.resolve(D)));
-  const EXECUTABLE = process.env.CHROMIUM || '/usr/bin/chromium';
-  if (!fs.existsSync(EXECUTABLE)) {
-    console.log(`skipped: no chromium at ${EXECUTABLE}`);
-    process.exit(SKIP);
-  }
-  let chromium;
-  try {
-    ({ chromium } = require('playwright-core'));
-  } catch (E) {
-    console.log('skipped: no playwright-core (npm ci in the build folder\'s browser/)');
-    process.exit(SKIP);
-  }
-  // Chromium refuses to start its sandbox as root.
-  const ROOT = typeof process.getuid === 'function' && process.getuid() === 0;
-  const BROWSER = await chromium.launch({
-    executablePath: EXECUTABLE, headless: true,
-    args: (ROOT ? ['--no-sandbox'] : []).concat(['--disable-gpu', '--disable-quic',
-      '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync']) });
+  const AT = process.argv.indexOf('--screenshot', 2);
+  const SCREENSHOT = AT >= 0 ? process.argv.splice(AT, 2)[1] || '' : '';
+  const SITES = folderArguments(4, 'node shell.js EXAMPLE PLAIN BIG RANKING [--screenshot FILE]');
+  const { BROWSER } = await launch(false);
   try {
     const CONTEXT = await BROWSER.newContext({ viewport: { width: 900, height: 520 } });
     const OUTSIDE = [];
@@ -715,14 +753,14 @@ async function main() {
     });
     const PAGE = await CONTEXT.newPage();
     PAGE.setDefaultTimeout(15000);
-    const ALONE = await (await BROWSER.newContext({ viewport: { width: 900, height: 520 },
-      javaScriptEnabled: false })).newPage();
-    ALONE.setDefaultTimeout(15000);
+    const ALONE = await openPage(BROWSER, { viewport: { width: 900, height: 520 },
+      javaScriptEnabled: false });
     await checkShell(SITES[0], PAGE, SCREENSHOT);
     await checkCombobox(SITES[0], PAGE);
     await checkClosing(SITES[0], PAGE);
     await checkMore(SITES[2], PAGE, ALONE);
     await checkRanking(SITES[3], PAGE);
+    await checkBar(SITES[0], SITES[3], PAGE);
     for (const SITE of SITES) await checkData(SITE);
     await checkContrast(SITES[0], PAGE, ALONE, 'with the example settings');
     await checkContrast(SITES[1], PAGE, ALONE, 'with no settings');
@@ -744,18 +782,8 @@ async function main() {
   } finally {
     await BROWSER.close();
   }
-  for (const LINE of FAULTS) console.log(LINE);
-  console.log(`${CHECKS} checks: ` +
-      (FAULTS.length === 0 ? 'every one held' : `${FAULTS.length} failed`));
-  process.exit(FAULTS.length === 0 ? 0 : 1);
 }
 
 module.exports = { contrastFaults, viewOf, shown, viewShows, back, forward };
 
-if (require.main === module) {
-  main().catch((E) => {
-    for (const LINE of FAULTS) console.log(LINE);
-    console.error(`shell.js: ${E.stack || E}`);
-    process.exit(1);
-  });
-}
+if (require.main === module) run('shell.js', main);

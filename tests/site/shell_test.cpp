@@ -148,6 +148,19 @@ TEST(JSONTEXT, EscapesAndReplacements) {
   for (const auto& C : CASES) EXPECT_EQ(C.OUT, JSONTEXT(C.IN)) << C.IN;
 }
 
+TEST(DATASCRIPT, EachIncludeFileWithTheFirstUnitThatReadsIt) {
+  PROJECT P;
+  // A unit's own source read as an include by another stays that unit's; so does a file both
+  // units read. The refused unit reads nothing.
+  P.RESULTS[0].SOURCENAMES = {"geo/Shapes.pas", "include-1/a.inc", "bad.pas"};
+  P.RESULTS[1].SOURCENAMES = {"bad.pas", "geo/b.inc", "include-1/a.inc", "geo/b.inc"};
+  const std::string DATA = DATASCRIPT(P.UNITS, P.RESULTS);
+  const std::string_view TAIL = "\"count\": 6,\n\"includes\": {\n"
+                                "\"include-1/a.inc\": 0,\n\"geo/b.inc\": 1}};\n";
+  ASSERT_GE(DATA.size(), TAIL.size());
+  EXPECT_EQ(TAIL, DATA.substr(DATA.size() - TAIL.size()));
+}
+
 TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
   const PROJECT P;
   // By qualified name case-blind: "area", "Shapes", then the four of "t": "TShape",
@@ -169,7 +182,7 @@ TEST(DATASCRIPT, TheUnitsAndThePartsThenEachPartInTheNamesOrder) {
       "\"count\": 1},\n"
       "{\"initial\": \"t\", \"prefixes\": \"t\", \"script\": \"kavrin2a-search/t.js\", "
       "\"count\": 4}],\n"
-      "\"count\": 6};\n",
+      "\"count\": 6,\n\"includes\": {}};\n",
       DATASCRIPT(P.UNITS, P.RESULTS));
   const PROJECTDATA D = MAKEPROJECT(P.UNITS, P.RESULTS);
   const std::vector<SEARCHPART> PARTS = SEARCHPARTS(D);

@@ -13,10 +13,10 @@
 // parts are still to come, and the listbox aria-busy until all are in).
 //
 // The names come in parts, scripts of at most 20,000 names of one initial each (KAVRIN2APART,
-// site/pages/search.h), asked for one after another once the shell has loaded; the parts of the initial
-// of a text typed are asked for at once. The results stand for the parts that are in, and are
-// looked for again as each further part comes. A result leads to the tag page that documents it,
-// else to its API entry.
+// site/pages/search.h), asked for one after another once the shell has loaded; the parts of the
+// initial of a text typed are asked for at once. The results stand for the parts that are in,
+// and are looked for again as each further part comes. A result leads to the tag page that
+// documents it, else to its API entry.
 //
 // The list is a listbox of options under the box (role combobox, aria-expanded, aria-controls,
 // aria-activedescendant naming the chosen option), each option naming the page of its result (it
@@ -51,7 +51,10 @@
   // order, each own name lower-cased once, and its owner's place among the part's owners' names,
   // lower-cased once too; for each whether its rest after the first letter starts with a text as
   // well, its kind's place in a group and whether it is documented. A member's qualified name is
-  // made only to be shown, or for a text that holds a ".".
+  // made only to be shown, or for a text that holds a ".". Once a text is looked for in all of a
+  // part, its distinct own names and its owners' names each stand in one text as well (OWNTEXT,
+  // OWNERTEXT), which the browser's own code searches, and OWNGROUPS, OWNERGROUPS and GROUPS
+  // hold their groups for the text looked for (STARTS and ENDS those of its parts).
   var PARTS = DATA.parts.map(function () { return null; });
   var ASKED = DATA.parts.map(function () { return false; });
   // The listbox is busy until every part is in.
@@ -182,28 +185,136 @@
     return O.indexOf(TEXT) >= 0 || P.OWNERLOW[W].indexOf(TEXT) >= 0 ? 2 : 3;
   }
 
+  // TEXTS in one text, each after a line break, and where each one's line break stands, with
+  // one more at the end.
+  function joined(TEXTS) {
+    var AT = new Int32Array(TEXTS.length + 1);
+    for (var I = 0; I < TEXTS.length; ++I) AT[I + 1] = AT[I] + TEXTS[I].length + 1;
+    return { LOW: '\n' + TEXTS.join('\n') + '\n', AT: AT };
+  }
+
+  // Into G, for each of the texts J (joined, lower case), where TEXT (lower case, without line
+  // break) first stands in it: 0 it equals TEXT and EQUAL is 0, else 1 it starts with it, 4 it
+  // starts with it after its first letter, 2 it holds it further on, 3 it does not hold it. The
+  // browser's own code finds it.
+  function groupsIn(J, TEXT, EQUAL, G) {
+    var LOW = J.LOW, AT = J.AT, N = AT.length - 1, I = 0;
+    G.fill(3);
+    for (var F = LOW.indexOf(TEXT, 1); F >= 0; F = LOW.indexOf(TEXT, AT[I] + 1)) {
+      // The text the hit is in: mostly the next one, else looked for by halves.
+      if (F >= AT[I + 1]) {
+        var HI = N;
+        ++I;
+        while (F >= AT[I + 1] && I + 1 < HI) {
+          var MID = (I + HI) >> 1;
+          if (AT[MID] <= F) I = MID;
+          else HI = MID;
+        }
+      }
+      var R = F - AT[I] - 1;
+      G[I] = R === 0 ? (AT[I + 1] - AT[I] - 1 === TEXT.length ? EQUAL : 1) : R === 1 ? 4 : 2;
+      if (++I >= N) break;
+    }
+  }
+
+  // Readies part P to be searched whole: its distinct own names (lower case) in one text, the
+  // place of each name's own among them, and its owners' names in one text.
+  function wholly(P) {
+    var SEEN = new Map(), DISTINCT = [];
+    P.IDS = new Int32Array(P.N);
+    for (var I = 0; I < P.N; ++I) {
+      var ID = SEEN.get(P.OWN[I]);
+      if (ID === undefined) {
+        ID = DISTINCT.length;
+        SEEN.set(P.OWN[I], ID);
+        DISTINCT.push(P.OWN[I]);
+      }
+      P.IDS[I] = ID;
+    }
+    P.OWNTEXT = joined(DISTINCT);
+    P.OWNERTEXT = joined(P.OWNERLOW);
+    P.OWNGROUPS = new Uint8Array(DISTINCT.length);
+    P.STARTS = new Uint8Array(DISTINCT.length);
+    P.OWNERGROUPS = new Uint8Array(P.OWNERLOW.length);
+    P.ENDS = new Uint8Array(P.OWNERLOW.length);
+    P.GROUPS = new Uint8Array(P.N);
+  }
+
+  // Hands TAKE(K, P, I, G) each name I of part P, the part K, that TEXT finds, a text without a
+  // line break, in the names' order, with its group G as group gives it: that of its own name,
+  // of its owner's where that is lower, and for a text with a "." that of its qualified name.
+  function findIn(K, P, TEXT, TAKE) {
+    if (P.OWNTEXT === undefined) wholly(P);
+    var OWN = P.OWNGROUPS, OG = P.OWNERGROUPS, IDS = P.IDS, OWNER = P.OWNER, G = P.GROUPS;
+    var DOT = TEXT.indexOf('.') >= 0;
+    groupsIn(P.OWNTEXT, TEXT, 0, OWN);
+    groupsIn(P.OWNERTEXT, TEXT, 1, OG);
+    for (var W = 0; W < OG.length; ++W) if (OG[W] === 4) OG[W] = P.OWNERSTEM[W] ? 1 : 2;
+    for (var I = 0; I < P.N; ++I) {
+      var THIS = OWN[IDS[I]], O = OWNER[I];
+      if (THIS === 4) THIS = P.STEM[I] ? 1 : 2;
+      if (O >= 0 && OG[O] < THIS) THIS = OG[O];
+      if (DOT) G[I] = THIS;
+      else if (THIS !== 3) TAKE(K, P, I, THIS);
+    }
+    if (!DOT) return;
+    for (var D = TEXT.indexOf('.'); D >= 0; D = TEXT.indexOf('.', D + 1)) across(P, TEXT, D);
+    for (I = 0; I < P.N; ++I) if (G[I] !== 3) TAKE(K, P, I, G[I]);
+  }
+
+  // Lowers P.GROUPS where TEXT stands across the "." between an owner and its member's own
+  // name, its "." at D: where the owner ends as the text does before it (0 it is that, 1 it is
+  // that after a leading T, P, E or I, 2 it ends so) and the own name starts with the rest.
+  function across(P, TEXT, D) {
+    var A = TEXT.slice(0, D), B = TEXT.slice(D + 1), ENDS = P.ENDS, STARTS = P.STARTS;
+    for (var W = 0; W < ENDS.length; ++W) {
+      var X = P.OWNERLOW[W], END = X.length >= A.length && X.lastIndexOf(A) === X.length - A.length;
+      ENDS[W] = !END ? 3 : X.length === A.length ? 0 :
+        X.length === A.length + 1 && P.OWNERSTEM[W] ? 1 : 2;
+    }
+    if (B !== '') groupsIn(P.OWNTEXT, B, 0, STARTS);
+    for (var I = 0; I < P.N; ++I) {
+      var O = P.OWNER[I];
+      if (O < 0 || ENDS[O] === 3) continue;
+      var S = B === '' ? 1 : STARTS[P.IDS[I]];
+      if (S > 1) continue;  // the own name does not start with the rest
+      var THIS = ENDS[O] === 0 && S === 0 && B !== '' ? 0 : ENDS[O] <= 1 ? 1 : 2;
+      if (THIS < P.GROUPS[I]) P.GROUPS[I] = THIS;
+    }
+  }
+
+  // The most names that a text going on from the one before is looked for among one by one;
+  // with more, the parts are searched whole.
+  var NARROW = 100000;
+
   // The names found for TEXT (lower case) in the parts that are in, at most MOST, as pairs of a
   // part and a place in it, and how many there are: by group, in each group by the place of the
   // kind, the documented ones first, and then in the names' order. A text that goes on from the
-  // one before is looked for among that one's names only.
+  // one before is looked for among that one's names only, if they are few.
   function find(TEXT) {
     var BUCKETS = [], MP = [], MR = [], DOT = TEXT.indexOf('.') >= 0;
     for (var B = 0; B < 18; ++B) BUCKETS.push([]);
     var FROM = MATCHED !== null && LAST !== '' && TEXT.lastIndexOf(LAST, 0) === 0 ? MATCHED : null;
-    var TAKE = function (K, P, I) {
-      var G = group(P, I, TEXT, DOT);
+    var TAKE = function (K, P, I, G) {
       if (G === 3) return;
       MP.push(K);
       MR.push(I);
       var BUCKET = BUCKETS[G * 6 + P.PLACE[I] * 2 + P.DOC[I]];
       if (BUCKET.length < 2 * MOST) BUCKET.push(K, I);
     };
-    if (FROM !== null) {
-      for (var J = 0; J < FROM.P.length; ++J) TAKE(FROM.P[J], PARTS[FROM.P[J]], FROM.R[J]);
+    var K, P, I;
+    if (FROM !== null && FROM.P.length <= NARROW) {
+      for (var J = 0; J < FROM.P.length; ++J) {
+        K = FROM.P[J];
+        P = PARTS[K];
+        TAKE(K, P, FROM.R[J], group(P, FROM.R[J], TEXT, DOT));
+      }
     } else {
-      for (var K = 0; K < PARTS.length; ++K) {
-        var P = PARTS[K];
-        if (P !== null) for (var I = 0; I < P.N; ++I) TAKE(K, P, I);
+      var WHOLE = TEXT.indexOf('\n') < 0;
+      for (K = 0; K < PARTS.length; ++K) {
+        P = PARTS[K];
+        if (P !== null && WHOLE) findIn(K, P, TEXT, TAKE);
+        else if (P !== null) for (I = 0; I < P.N; ++I) TAKE(K, P, I, group(P, I, TEXT, DOT));
       }
     }
     MATCHED = { P: MP, R: MR };

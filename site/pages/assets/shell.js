@@ -14,6 +14,10 @@
 // itself: no "." or ".." part, no empty part, no "\", no control character, no scheme, no "?";
 // its "#" part only of letters, digits, ".", "-", "_" and "%" (any other is left out). Any other
 // address opens the units' page.
+//
+// While the view shows a unit's pages (its frames, the pages of its folder, its API page, the
+// source page of its own file or of an include file it is the first in the site's order to read),
+// the bar holds a link to the unit's API page after its entries, marked while it is shown.
 (function () {
   'use strict';
   var VIEW = document.querySelector('iframe[name="kavrin-view"]');
@@ -62,9 +66,74 @@
     VIEW.contentWindow.location.replace(new URL(A.ADDRESS, DIR).href);
   }
 
+  var DATA = window.KAVRIN2ADATA, UNITLINK = null, FOLDERS = null;
+
+  // S with its "%" escapes decoded, or null where they are no UTF-8.
+  function decoded(S) {
+    try {
+      return decodeURIComponent(S);
+    } catch (E) {
+      return null;
+    }
+  }
+
+  // The place of the unit of the folder REL, or -1.
+  function unitIn(REL) {
+    if (FOLDERS === null) {
+      FOLDERS = new Map();
+      for (var I = 0; I < DATA.units.length; ++I) {
+        var API = DATA.units[I].api === null ? null : decoded(DATA.units[I].api);
+        var M = API === null ? null : /^kavrin2a-api\/(.+)\.htm$/.exec(API);
+        if (M) FOLDERS.set(M[1], I);
+      }
+    }
+    return FOLDERS.has(REL) ? FOLDERS.get(REL) : -1;
+  }
+
+  // The place of the unit whose page PAGE is, or -1.
+  function unitOf(PAGE) {
+    var P = decoded(PAGE), M;
+    if (P === null) return -1;
+    if ((M = /^kavrin2a-api\/(.+)\.htm$/.exec(P))) return unitIn(M[1]);
+    if ((M = /^kavrin2a-source\/(.+)\.htm$/.exec(P))) {
+      if (DATA.includes && Object.prototype.hasOwnProperty.call(DATA.includes, M[1]))
+        return DATA.includes[M[1]];
+      // A unit's own file: its folder and the extension of its source, if any.
+      var OWN = /^(.+)\.[^.\/]*$/.exec(M[1]);
+      return OWN && unitIn(OWN[1]) >= 0 ? unitIn(OWN[1]) : unitIn(M[1]);
+    }
+    M = /^(?:kavrin2a-frames\/)?(.+)\/[^\/]+$/.exec(P);
+    return M ? unitIn(M[1]) : -1;
+  }
+
+  // Shows the bar's link to the API page of the unit of PAGE, or hides it.
+  function barFor(PAGE) {
+    var NAV = document.querySelector('#kavrin-bar nav');
+    if (!DATA || !Array.isArray(DATA.units) || !NAV) return;
+    var I = unitOf(PAGE), U = I >= 0 ? DATA.units[I] : null;
+    if (!U || typeof U.api !== 'string') {
+      if (UNITLINK !== null) UNITLINK.hidden = true;
+      return;
+    }
+    if (UNITLINK === null) {
+      UNITLINK = document.createElement('a');
+      UNITLINK.id = 'kavrin-unit';
+      UNITLINK.target = 'kavrin-view';
+      NAV.appendChild(UNITLINK);
+    }
+    UNITLINK.setAttribute('href', U.api);
+    UNITLINK.textContent = U.name + ' (API)';
+    var HERE = decoded(PAGE) === decoded(U.api);
+    UNITLINK.className = HERE ? 'kavrin-this' : '';
+    if (HERE) UNITLINK.setAttribute('aria-current', 'page');
+    else UNITLINK.removeAttribute('aria-current');
+    UNITLINK.hidden = false;
+  }
+
   // Names the address A in the shell's own and TITLE in the tab's title.
   function show(A, TITLE) {
     SHOWN = A.ADDRESS;
+    barFor(A.PAGE);
     var T = typeof TITLE === 'string' ? TITLE.trim() : '';
     document.title = T === '' ? NAME : T + ' - ' + NAME;
     // The entry's state keeps the list of pages gone through for a reload.

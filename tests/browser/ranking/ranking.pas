@@ -40,6 +40,8 @@ type
     constructor Init;
   end;
 
+{$I shelf.inc}
+
 implementation
 
 procedure ABox.Kas;
