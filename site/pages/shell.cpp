@@ -29,16 +29,12 @@ std::string DARKSHELLRULES(const PAGEPALETTE& P) {
   return S;
 }
 
-}  // namespace
-
-std::string SHELLPAGE(const PAGECOLOURS& C) {
+// The shell's style sheet in the colours C, a dark palette beside it where C sets none.
+std::string SHELLSTYLE(const PAGECOLOURS& C) {
   const PAGEPALETTE P = PALETTEOF(C);
   const std::string PT = HEXOF(P.PAGETEXT), BT = HEXOF(P.BARTEXT), SB = HEXOF(P.SELECT),
                     ST = HEXOF(P.SELECTTEXT);
-  std::string S =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<title>Project</title>\n<style>\n"
+  return
       "html,body{height:100%;margin:0}\n"
       "body{display:flex;flex-direction:column;background:" + HEXOF(P.PAGE) + ";color:" + PT +
       "}\n"
@@ -68,7 +64,17 @@ std::string SHELLPAGE(const PAGECOLOURS& C) {
       "#kavrin-unit{overflow-wrap:anywhere}\n"
       ".kavrin-hidden{position:absolute;width:1px;height:1px;overflow:hidden;"
       "clip-path:inset(50%);white-space:nowrap}\n" +
-      DARKSTYLE(C, DARKSHELLRULES(DARKPALETTE())) +
+      DARKSTYLE(C, DARKSHELLRULES(DARKPALETTE()));
+}
+
+}  // namespace
+
+std::string SHELLPAGE(const PAGECOLOURS& C) {
+  std::string S =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<title>Project</title>\n<style>\n" +
+      SHELLSTYLE(C) +
       "</style>\n</head>\n<body>\n<header>\n<h1 class=\"kavrin-hidden\">Project</h1>\n"
       "<div id=\"kavrin-bar\"><nav aria-label=\"project pages\">";
   static constexpr const char* ENTRIES[][2] = {{"units.htm", "Units"},
