@@ -21,6 +21,7 @@
 #include "site/pages/apirun.h"
 #include "site/run/manifest.h"
 #include "site/run/options.h"
+#include "site/run/records.h"
 #include "site/pages/pageout.h"
 #include "site/pages/projectpages.h"
 #include "site/pages/search.h"
@@ -145,17 +146,19 @@ FAILURE MAKEFOLDEROF(const SITEFOLDER& S, const std::string& DIR, const std::str
 // back 0, or the status of a site that cannot go on, or is interrupted, its message written.
 int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
                   const std::vector<UNITRESULT>& RESULTS, const PAGECOLOURS& COLOURS,
-                  const SITEFOLDER& S, const std::string& DIR, POSIXPLATFORM& MACHINE, int JOBS) {
+                  const SITEFOLDER& S, const std::string& DIR, POSIXPLATFORM& MACHINE, int JOBS,
+                  const std::vector<bool>& WANTED) {
   constexpr std::size_t MANY = 5000;
   std::vector<std::pair<std::size_t, APIPART>> JOBPARTS;
   for (std::size_t I = 0; I < UNITS.size(); ++I)
-    if (API.HASPAGE(I) && RESULTS[I].API.size() >= MANY)
+    if (API.HASPAGE(I) && WANTED[I] && RESULTS[I].API.size() >= MANY)
       for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) JOBPARTS.emplace_back(I, P);
   std::stable_sort(JOBPARTS.begin(), JOBPARTS.end(), [&](const auto& A, const auto& B) {
     return RESULTS[A.first].API.size() > RESULTS[B.first].API.size();
   });
   for (std::size_t I = 0; I < UNITS.size(); ++I)
-    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBPARTS.emplace_back(I, APIPART::ALL);
+    if (API.HASPAGE(I) && WANTED[I] && RESULTS[I].API.size() < MANY)
+      JOBPARTS.emplace_back(I, APIPART::ALL);
   std::string FAILURE;
   const int STATUS = RUNJOBS(
       *S.SYS, JOBPARTS.size(), JOBS,
@@ -185,22 +188,40 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
   return STATUS;
 }
 
-// Documents the units with JOBS workers, showing each unit's lines in unit order as the results
-// come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
+// Documents the units that REDO marks with JOBS workers, the others keeping their RESULTS,
+// showing each unit's lines in unit order as the results come in, and on a terminal (PROGRESS)
+// the progress line. The names of the files each unit's run
 // may create are added to the site's list before they are created. Gives back 0, or the exit
 // status of a site that cannot go on, or is interrupted, its message written.
 [[nodiscard]] int DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                 const SITEFOLDER& S, const std::string& DIR,
                                 const std::string& SETTINGS, const READING& HOW,
-                                std::vector<UNITRESULT>& RESULTS) {
+                                const std::vector<bool>& REDO, std::vector<UNITRESULT>& RESULTS) {
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
   std::string FAILURE;
-  const auto SHOWARRIVED = [&](std::size_t I) {
+  std::vector<UNIT> SOME;  // the units documented again, and the place of each in UNITS
+  std::vector<std::size_t> PLACE;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (REDO[I]) {
+      SOME.push_back(UNITS[I]);
+      PLACE.push_back(I);
+    } else {
+      ARRIVED[I] = true;
+      ++FINISHED;
+    }
+  const auto SHOWREADY = [&] {
+    for (; SHOWN < UNITS.size() && ARRIVED[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
+  };
+  SHOWREADY();
+  std::vector<UNITRESULT> GOT;
+  const auto SHOWARRIVED = [&](std::size_t K) {
+    const std::size_t I = PLACE[K];
+    RESULTS[I] = std::move(GOT[K]);
     ARRIVED[I] = true;
     ++FINISHED;
     if (PROGRESS) WRITE("\r\x1b[K");
-    for (; SHOWN < UNITS.size() && ARRIVED[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
+    SHOWREADY();
     if (PROGRESS) {
       TEXTCOLOR(7);
       WRITE("[" + std::to_string(FINISHED) + "/" + std::to_string(UNITS.size()) + "] " +
@@ -209,7 +230,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
     }
   };
   const int STATUS = RUNWORKERS(
-      *S.SYS, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
+      *S.SYS, SOME, JOBS, S.FD, DIR, SETTINGS, GOT, SHOWARRIVED,
       [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
       &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
@@ -220,12 +241,16 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 }
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
-// earlier list that this run did not write. Gives back the failed operation that stopped it. The
-// units' pages of the site's own are written by JOBS workers of MACHINE; a site that cannot go on
-// while they write, or is interrupted, ends there, its message written.
+// earlier list that this run did not write; WRITTEN gets the files that the list names, and
+// LEFTOVERS whether some of them could not be removed. Gives
+// back the failed operation that stopped it. The pages of the site's own of the units that
+// APIWANTED marks are written by JOBS workers of MACHINE; a site that cannot go on while they
+// write, or is interrupted, ends there, its message written.
 FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                   const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
-                  const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
+                  const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
+                  const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN,
+                  bool& LEFTOVERS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -259,7 +284,8 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
     if (auto WHY = PUTAFEW(S.FILES, DIR, ++STAGED); WHY) return WHY;
   }
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
-  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS))
+  if (const int STATUS =
+          WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
     HALT(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
@@ -273,7 +299,25 @@ FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
     if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES)); WHY) return WHY;
   }
   WARNLIST(L, DIR);
+  WRITTEN = std::move(L.FILES);
+  LEFTOVERS = L.UNREMOVED > 0;
   return {};
+}
+
+// The pages of the site's own of the units that APIWANTED marks, when nothing else of the site
+// changes: written as WRITESITE writes them, and the list, which names the same files as before
+// (WRITTEN), written anew for the names the units' runs added to it. Gives back the failed
+// operation.
+FAILURE WRITEUNITPAGES(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                       const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
+                       const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
+                       const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN) {
+  APISITE API(*S.SYS, UNITS, RESULTS, HOW);
+  if (const int STATUS =
+          WRITEAPIPAGES(API, UNITS, RESULTS, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
+    HALT(STATUS);
+  WRITTEN = S.OLD;
+  return PUTLIST(S.FILES, DIR, LISTTEXT(WRITTEN));
 }
 
 // The summary line, with the folders that were UNREADABLE, then the PROGRAMS left out, then the
@@ -363,13 +407,29 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   if (auto WHY = READYLIST(S, O.DIR); WHY) ENDFAILED(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
   const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
-  std::vector<UNITRESULT> RESULTS;
+  // What the last run's records let this one take over.
+  const std::string KEY = RUNKEY(SYSTEM, O, SETTINGS);
+  RERUN PLAN = PLANRERUN(S, KEY, UNITS, FOUNDUNITS.KEPT);
+  std::vector<UNITRESULT> RESULTS = std::move(PLAN.RESULTS);
   if (const int STATUS = DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR,
-                                       SETTINGS, HOW, RESULTS))
+                                       SETTINGS, HOW, PLAN.REDO, RESULTS))
     HALT(STATUS);
   CLOSELIST(S);
-  if (auto WHY = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); WHY)
-    ENDFAILED(WHY);
+  if (SETTLERERUN(PLAN, RESULTS)) {
+    std::vector<std::string> WRITTEN;
+    bool LEFTOVERS = false;
+    if (auto WHY = PLAN.PROJECTAGAIN
+                       ? WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS,
+                                   PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
+                       : WRITEUNITPAGES(UNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS,
+                                        PLAN.APIAGAIN, WRITTEN);
+        WHY)
+      ENDFAILED(WHY);
+    if (auto WHY = WRITERECORDS(S, O.DIR, KEY, UNITS, RESULTS, FOUNDUNITS.KEPT,
+                                WRITTEN, LEFTOVERS, PLAN);
+        WHY)
+      ENDFAILED(WHY);
+  }
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }
