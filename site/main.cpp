@@ -320,6 +320,25 @@ FAILURE WRITEUNITPAGES(const std::vector<UNIT>& UNITS, const std::vector<UNITRES
   return PUTLIST(S.FILES, DIR, LISTTEXT(WRITTEN));
 }
 
+// Writes what PLAN, once its units have their results, says may have changed of the site (the
+// whole site or the units' pages of the site's own; nothing when nothing changed), then the
+// records of the run. Gives back the failed operation.
+FAILURE WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, SITEFOLDER& S,
+                     const std::string& DIR, const READING& HOW, POSIXPLATFORM& MACHINE,
+                     int JOBS) {
+  std::vector<UNITRESULT>& RESULTS = PLAN.RESULTS;
+  if (!SETTLERERUN(PLAN, RESULTS)) return {};
+  std::vector<std::string> WRITTEN;
+  bool LEFTOVERS = false;
+  if (auto WHY = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,
+                                               PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
+                                   : WRITEUNITPAGES(F.UNITS, RESULTS, COLOURS, S, DIR, HOW,
+                                                    MACHINE, JOBS, PLAN.APIAGAIN, WRITTEN);
+      WHY)
+    return WHY;
+  return WRITERECORDS(S, DIR, PLAN.KEY, F.UNITS, RESULTS, F.KEPT, WRITTEN, LEFTOVERS, PLAN);
+}
+
 // The summary line, with the folders that were UNREADABLE, then the PROGRAMS left out, then the
 // includes that were not found, and the project's share of documented declarations with one
 // decimal; the exit status: 4 when that share is below the bound of "--fail-under", else 0 when
@@ -408,28 +427,14 @@ void SITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM) {
   SHOWUNREADABLE(FOUNDUNITS);
   const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
   // What the last run's records let this one take over.
-  const std::string KEY = RUNKEY(SYSTEM, O, SETTINGS);
-  RERUN PLAN = PLANRERUN(S, KEY, UNITS, FOUNDUNITS.KEPT);
-  std::vector<UNITRESULT> RESULTS = std::move(PLAN.RESULTS);
+  RERUN PLAN = PLANRERUN(S, RUNKEY(SYSTEM, O, SETTINGS), UNITS, FOUNDUNITS.KEPT);
+  std::vector<UNITRESULT>& RESULTS = PLAN.RESULTS;
   if (const int STATUS = DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR,
                                        SETTINGS, HOW, PLAN.REDO, RESULTS))
     HALT(STATUS);
   CLOSELIST(S);
-  if (SETTLERERUN(PLAN, RESULTS)) {
-    std::vector<std::string> WRITTEN;
-    bool LEFTOVERS = false;
-    if (auto WHY = PLAN.PROJECTAGAIN
-                       ? WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS,
-                                   PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
-                       : WRITEUNITPAGES(UNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS,
-                                        PLAN.APIAGAIN, WRITTEN);
-        WHY)
-      ENDFAILED(WHY);
-    if (auto WHY = WRITERECORDS(S, O.DIR, KEY, UNITS, RESULTS, FOUNDUNITS.KEPT,
-                                WRITTEN, LEFTOVERS, PLAN);
-        WHY)
-      ENDFAILED(WHY);
-  }
+  if (auto WHY = WRITECHANGES(PLAN, FOUNDUNITS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); WHY)
+    ENDFAILED(WHY);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   HALT(SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O));
 }

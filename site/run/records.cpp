@@ -478,6 +478,7 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
                 const std::vector<std::string>& KEPT) {
   const std::size_t N = UNITS.size();
   RERUN P;
+  P.KEY = KEY;
   P.REDO.assign(N, true);
   P.APIAGAIN.assign(N, true);
   P.RESULTS.resize(N);

@@ -30,8 +30,8 @@ UNITRESULT RECORDEDRUN(SITESYSTEM& SYS, const std::string& PATH,
 // build counts as another program).
 std::string RUNKEY(SITESYSTEM& SYS, const OPTIONS& O, std::string_view SETTINGS);
 
-// What a run takes over from the records of the last one in the folder S. Without records that
-// hold for KEY every unit is documented and every page made (FOUND false). Otherwise a unit is
+// What a run takes over from the records of the last one in the folder S, KEY kept for its own.
+// Without records that hold for KEY every unit is documented and every page made (FOUND false). Otherwise a unit is
 // documented again (REDO) when it was not recorded, when any of its inputs changed since (a
 // file whose stamp differs, or whose recorded time of change is less than a second before its
 // run began, or a path that now holds a regular file where none was), or when a file of its
@@ -40,6 +40,7 @@ std::string RUNKEY(SITESYSTEM& SYS, const OPTIONS& O, std::string_view SETTINGS)
 // pages when one of the site's other files did (PROJECTAGAIN). SETCHANGED: the units, or the
 // folders kept, are not those recorded.
 struct RERUN {
+  std::string KEY;
   bool FOUND = false;
   bool SETCHANGED = true;
   bool PROJECTAGAIN = true;
