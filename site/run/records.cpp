@@ -119,6 +119,11 @@ std::uint64_t CHECKOF(std::string_view BYTES) {
   return H;
 }
 
+// The check of a file made of pieces: that of the pieces before PIECE with PIECE's mixed in.
+std::uint64_t MIXCHECK(std::uint64_t SUM, std::string_view PIECE) {
+  return SUM * 0x9E3779B97F4A7C15ULL + CHECKOF(PIECE);
+}
+
 // Moves what the site's own reading found of a unit from R to A, with the names of the pages its
 // declarations point at, so that R keeps what the console, the summary and the coverage need.
 void TAKEREADING(UNITRESULT& R, UNITRESULT& A) {
@@ -155,8 +160,8 @@ void GIVEREADING(UNITRESULT& A, UNITRESULT& R) {
 
 // The result R as bytes, its inputs aside: what the records keep (OWN) and what the results
 // keep (READING); gives back the check of both, made only when CHECK.
-std::uint64_t ENCODEPARTS(UNITRESULT& R, std::string* OWN = nullptr,
-                          std::string* READING = nullptr, bool CHECK = true) {
+std::uint64_t ENCODEPARTS(UNITRESULT& R, std::string* OWN = nullptr, std::string* READING = nullptr,
+                          bool CHECK = true) {
   std::string INPUTS = std::move(R.INPUTS);
   R.INPUTS.clear();
   UNITRESULT A;
@@ -199,7 +204,7 @@ struct OLDFILE {
 struct OLDRECORDS {
   std::string_view KEY;
   bool LEFTOVERS = false;  // the list names files that could not be removed
-  FILESTAMP RESULTS;  // the stamp of the file of results as written, and its check
+  FILESTAMP RESULTS;       // the stamp of the file of results as written, and its check
   std::uint64_t RESULTSCHECK = 0;
   std::vector<OLDUNIT> UNITS;
   std::vector<std::string_view> KEPT;
@@ -245,11 +250,18 @@ bool PARSERESULTS(std::string_view BYTES, const OLDRECORDS& OLD,
   TAKER CHECK{BYTES.substr(BYTES.size() - 8)};
   const std::string_view BODY = BYTES.substr(0, BYTES.size() - 8);
   const std::uint64_t SUM = CHECK.N64();
-  if (SUM != OLD.RESULTSCHECK || SUM != CHECKOF(BODY)) return false;
+  if (SUM != OLD.RESULTSCHECK) return false;
   TAKER IN{BODY.substr(RESULTSHEAD.size())};
   PARTS.resize(IN.COUNT(4));
-  for (std::string_view& P : PARTS) P = IN.BYTES();
-  return IN.GOOD && IN.REST.empty() && PARTS.size() == OLD.UNITS.size();
+  std::uint64_t MIXED = MIXCHECK(0, BODY.substr(0, RESULTSHEAD.size() + 4));
+  for (std::string_view& P : PARTS) {
+    const char* FROM = IN.REST.data();
+    P = IN.BYTES();
+    if (!IN.GOOD) return false;
+    MIXED =
+        MIXCHECK(MIXED, std::string_view(FROM, static_cast<std::size_t>(IN.REST.data() - FROM)));
+  }
+  return IN.REST.empty() && PARTS.size() == OLD.UNITS.size() && MIXED == SUM;
 }
 
 // What the paths of the inputs hold now, each looked at once.
@@ -259,7 +271,8 @@ class LOOKS {
   // The stamp of PATH, through links; false when it cannot be looked at.
   bool AT(std::string_view PATH, FILESTAMP& F) {
     auto [IT, NEW] = SEEN.try_emplace(std::string(PATH));
-    if (NEW) IT->second.first = SYS.STAMP(SITESYSTEM::CURRENT, IT->first, true, IT->second.second) == 0;
+    if (NEW)
+      IT->second.first = SYS.STAMP(SITESYSTEM::CURRENT, IT->first, true, IT->second.second) == 0;
     F = IT->second.second;
     return IT->second.first;
   }
@@ -396,13 +409,15 @@ void PUTFILES(const SITEFOLDER& S, const std::vector<UNIT>& UNITS,
   }
 }
 
-// Puts BYTES in place as the file NAME of the site's folder DIR, and with STAMP gives back its
-// stamp there; gives back the failed operation.
+// Puts BYTES, or the pieces that PIECES writes, in place as the file NAME of the site's folder
+// DIR, and with STAMP gives back its stamp there; gives back the failed operation.
 FAILURE PUTRECORDFILE(SITEFOLDER& S, const std::string& DIR, const std::string& NAME,
-                      std::string_view BYTES, FILESTAMP* STAMP) {
+                      std::string_view BYTES,
+                      const std::function<void(const STAGER::PIECE&)>* PIECES, FILESTAMP* STAMP) {
   std::string_view OPERATION;
-  // Written anew: the records are not worth comparing with the old ones first.
-  if (const int ERR = S.FILES.STAGEFILE(NAME, BYTES, OPERATION, true))
+  // Records written whole are written anew: they are not worth comparing with the old ones.
+  if (const int ERR = PIECES != nullptr ? S.FILES.STAGEPIECES(NAME, *PIECES, OPERATION)
+                                        : S.FILES.STAGEFILE(NAME, BYTES, OPERATION, true))
     return FILEFAILURE(OPERATION, DIR + "/" + NAME, ERR);
   std::string FAILED;
   if (const int ERR = S.FILES.PUTSTAGEDINPLACE(FAILED))
@@ -567,16 +582,25 @@ FAILURE WRITERECORDS(SITEFOLDER& S, const std::string& DIR, const std::string& K
       CHECKS[I] = P.OLDHASH[I];
     }
   } else {
-    std::string W(RESULTSHEAD);
-    PUT32(W, static_cast<std::uint32_t>(UNITS.size()));
-    for (std::size_t I = 0; I < UNITS.size(); ++I) {
-      std::string READING;
-      CHECKS[I] = ENCODEPARTS(RESULTS[I], &OWN[I], &READING);
-      PUTBYTES(W, READING);
-    }
-    RESULTSCHECK = CHECKOF(W);
-    PUT64(W, RESULTSCHECK);
-    if (auto WHY = PUTRECORDFILE(S, DIR, std::string(RESULTSNAME), W, &RESULTSSTAMP); WHY)
+    // Written a unit at a time, so that the file is never held whole.
+    const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {
+      std::string PIECE(RESULTSHEAD);
+      PUT32(PIECE, static_cast<std::uint32_t>(UNITS.size()));
+      RESULTSCHECK = MIXCHECK(0, PIECE);
+      TAKE(PIECE);
+      for (std::size_t I = 0; I < UNITS.size(); ++I) {
+        std::string READING;
+        CHECKS[I] = ENCODEPARTS(RESULTS[I], &OWN[I], &READING);
+        PIECE.clear();
+        PUTBYTES(PIECE, READING);
+        RESULTSCHECK = MIXCHECK(RESULTSCHECK, PIECE);
+        TAKE(PIECE);
+      }
+      PIECE.clear();
+      PUT64(PIECE, RESULTSCHECK);
+      TAKE(PIECE);
+    };
+    if (auto WHY = PUTRECORDFILE(S, DIR, std::string(RESULTSNAME), {}, &WRITE, &RESULTSSTAMP); WHY)
       return WHY;
   }
   std::string B(RECORDSHEAD);
@@ -595,5 +619,5 @@ FAILURE WRITERECORDS(SITEFOLDER& S, const std::string& DIR, const std::string& K
   for (const std::string& K : KEPT) PUTBYTES(B, K);
   PUTFILES(S, UNITS, RESULTS, FILES, B);
   PUT64(B, CHECKOF(B));
-  return PUTRECORDFILE(S, DIR, std::string(RECORDSNAME), B, nullptr);
+  return PUTRECORDFILE(S, DIR, std::string(RECORDSNAME), B, nullptr, nullptr);
 }

@@ -31,11 +31,11 @@ UNITRESULT RECORDEDRUN(SITESYSTEM& SYS, const std::string& PATH,
 std::string RUNKEY(SITESYSTEM& SYS, const OPTIONS& O, std::string_view SETTINGS);
 
 // What a run takes over from the records of the last one in the folder S, KEY kept for its own.
-// Without records that hold for KEY every unit is documented and every page made (FOUND false). Otherwise a unit is
-// documented again (REDO) when it was not recorded, when any of its inputs changed since (a
-// file whose stamp differs, or whose recorded time of change is less than a second before its
-// run began, or a path that now holds a regular file where none was), or when a file of its
-// folder in the site changed or is gone; the others take their recorded RESULTS. A unit's API
+// Without records that hold for KEY every unit is documented and every page made (FOUND false).
+// Otherwise a unit is documented again (REDO) when it was not recorded, when any of its inputs
+// changed since (a file whose stamp differs, or whose recorded time of change is less than a second
+// before its run began, or a path that now holds a regular file where none was), or when a file of
+// its folder in the site changed or is gone; the others take their recorded RESULTS. A unit's API
 // and source pages are made again (APIAGAIN) when one of them changed or is gone; the project
 // pages when one of the site's other files did (PROJECTAGAIN). SETCHANGED: the units, or the
 // folders kept, are not those recorded.
@@ -65,9 +65,9 @@ bool SETTLERERUN(RERUN& P, std::vector<UNITRESULT>& RESULTS);
 // Puts the records of this run in place in the site's folder DIR (opened as S), after every
 // other file: KEY, the units and their RESULTS, the folders KEPT, and the stamp of each of FILES
 // (the site's list), with the unit whose run or pages made it; with LEFTOVERS (files of the list
-// that could not be removed) the next run writes the whole site again. The file of the units' readings
-// stays as it is when P, the plan of the run, says that no result changed. Gives back the failed
-// operation.
+// that could not be removed) the next run writes the whole site again. The file of the units'
+// readings stays as it is when P, the plan of the run, says that no result changed. Gives back the
+// failed operation.
 FAILURE WRITERECORDS(SITEFOLDER& S, const std::string& DIR, const std::string& KEY,
                      const std::vector<UNIT>& UNITS, std::vector<UNITRESULT>& RESULTS,
                      const std::vector<std::string>& KEPT, const std::vector<std::string>& FILES,

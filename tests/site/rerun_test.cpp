@@ -202,6 +202,15 @@ TEST(RERUN, EachChangeGivesTheSiteOfAFreshRunAndTheNextRunWritesNothing) {
          WRITEFILE(AT / "tree" / "c.pas", "unit C;\ninterface\nimplementation\nend.\n");
        },
        {}, {}, {"c/consts.htm"}, nullptr, nullptr, nullptr, false},
+      {"the results damaged",
+       [](const fs::path& AT) {
+         std::fstream F(AT / "site" / ".kavrin2a-results",
+                        std::ios::in | std::ios::out | std::ios::binary);
+         F.seekp(60);
+         F << "XXXX";
+         WRITEFILE(AT / "tree" / "c.pas", "unit C;\ninterface\nimplementation\nend.\n");
+       },
+       {}, {}, {"c/consts.htm"}, nullptr, nullptr, nullptr, false},
       {"the records cut short",
        [](const fs::path& AT) {
          fs::resize_file(AT / "site" / ".kavrin2a-records", 30);
