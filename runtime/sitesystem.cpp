@@ -290,7 +290,9 @@ int POSIXSITESYSTEM::STAMP(int FOLDER, const std::string& PATH, bool FOLLOW, FIL
   return 0;
 }
 
-int POSIXSITESYSTEM::PROGRAMSTAMP(FILESTAMP& S) { return STAMP(CURRENT, "/proc/self/exe", true, S); }
+int POSIXSITESYSTEM::PROGRAMSTAMP(FILESTAMP& S) {
+  return STAMP(CURRENT, "/proc/self/exe", true, S);
+}
 
 std::int64_t POSIXSITESYSTEM::NOW() {
   struct timespec T {};

@@ -216,18 +216,27 @@ bool PARSERECORDS(std::string_view BYTES, OLDRECORDS& R) {
   if (BYTES.size() < RECORDSHEAD.size() + 8 || BYTES.substr(0, RECORDSHEAD.size()) != RECORDSHEAD)
     return false;
   TAKER CHECK{BYTES.substr(BYTES.size() - 8)};
+  const std::uint64_t SUM = CHECK.N64();
   const std::string_view BODY = BYTES.substr(0, BYTES.size() - 8);
-  if (CHECK.N64() != CHECKOF(BODY)) return false;
   TAKER IN{BODY.substr(RECORDSHEAD.size())};
+  // The check mixes in the pieces as they were written: the head, each unit, the rest.
+  const auto PIECE = [&](const char* FROM) {
+    return std::string_view(FROM, static_cast<std::size_t>(IN.REST.data() - FROM));
+  };
   R.KEY = IN.BYTES();
   R.LEFTOVERS = IN.N32() != 0;
   if (!IN.STAMP(R.RESULTS)) return false;
   R.RESULTSCHECK = IN.N64();
   R.UNITS.resize(IN.COUNT(28));
+  std::uint64_t MIXED = MIXCHECK(0, PIECE(BODY.data()));
   for (OLDUNIT& U : R.UNITS) {
+    const char* FROM = IN.REST.data();
     for (std::string_view* T : {&U.PATH, &U.REL, &U.REFUSED, &U.INPUTS, &U.RESULT}) *T = IN.BYTES();
     U.HASH = IN.N64();
+    if (!IN.GOOD) return false;
+    MIXED = MIXCHECK(MIXED, PIECE(FROM));
   }
+  const char* REST = IN.REST.data();
   R.KEPT.resize(IN.COUNT(4));
   for (std::string_view& K : R.KEPT) K = IN.BYTES();
   R.FILES.resize(IN.COUNT(56));
@@ -238,7 +247,7 @@ bool PARSERECORDS(std::string_view BYTES, OLDRECORDS& R) {
     F.THERE = IN.STAMP(F.STAMP);
     if (F.UNIT != NOUNIT && F.UNIT >= R.UNITS.size()) IN.GOOD = false;
   }
-  return IN.GOOD && IN.REST.empty();
+  return IN.GOOD && IN.REST.empty() && MIXCHECK(MIXED, PIECE(REST)) == SUM;
 }
 
 // The parts of the units' results of BYTES, the file of results that OLD vouches for; false for
@@ -409,15 +418,12 @@ void PUTFILES(const SITEFOLDER& S, const std::vector<UNIT>& UNITS,
   }
 }
 
-// Puts BYTES, or the pieces that PIECES writes, in place as the file NAME of the site's folder
-// DIR, and with STAMP gives back its stamp there; gives back the failed operation.
+// Puts the pieces that PIECES writes in place as the file NAME of the site's folder DIR, and
+// with STAMP gives back its stamp there; gives back the failed operation.
 FAILURE PUTRECORDFILE(SITEFOLDER& S, const std::string& DIR, const std::string& NAME,
-                      std::string_view BYTES,
-                      const std::function<void(const STAGER::PIECE&)>* PIECES, FILESTAMP* STAMP) {
+                      const std::function<void(const STAGER::PIECE&)>& PIECES, FILESTAMP* STAMP) {
   std::string_view OPERATION;
-  // Records written whole are written anew: they are not worth comparing with the old ones.
-  if (const int ERR = PIECES != nullptr ? S.FILES.STAGEPIECES(NAME, *PIECES, OPERATION)
-                                        : S.FILES.STAGEFILE(NAME, BYTES, OPERATION, true))
+  if (const int ERR = S.FILES.STAGEPIECES(NAME, PIECES, OPERATION))
     return FILEFAILURE(OPERATION, DIR + "/" + NAME, ERR);
   std::string FAILED;
   if (const int ERR = S.FILES.PUTSTAGEDINPLACE(FAILED))
@@ -426,6 +432,33 @@ FAILURE PUTRECORDFILE(SITEFOLDER& S, const std::string& DIR, const std::string& 
     if (const int ERR = S.SYS->STAMP(S.FD, NAME, false, *STAMP))
       return FILEFAILURE("read", DIR + "/" + NAME, ERR);
   return {};
+}
+
+// Puts the file of what the site's own reading found in each unit of RESULTS in place in the
+// site's folder DIR, written a unit at a time so that it is never held whole: CHECKS gets the
+// check of each unit's whole result, STAMP and SUM those of the file. Gives back the failed
+// operation.
+FAILURE PUTRESULTS(SITEFOLDER& S, const std::string& DIR, std::vector<UNITRESULT>& RESULTS,
+                   std::vector<std::uint64_t>& CHECKS, FILESTAMP& STAMP, std::uint64_t& SUM) {
+  CHECKS.assign(RESULTS.size(), 0);
+  const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {
+    std::string PIECE(RESULTSHEAD);
+    PUT32(PIECE, static_cast<std::uint32_t>(RESULTS.size()));
+    SUM = MIXCHECK(0, PIECE);
+    TAKE(PIECE);
+    for (std::size_t I = 0; I < RESULTS.size(); ++I) {
+      std::string READING;
+      CHECKS[I] = ENCODEPARTS(RESULTS[I], nullptr, &READING);
+      PIECE.clear();
+      PUTBYTES(PIECE, READING);
+      SUM = MIXCHECK(SUM, PIECE);
+      TAKE(PIECE);
+    }
+    PIECE.clear();
+    PUT64(PIECE, SUM);
+    TAKE(PIECE);
+  };
+  return PUTRECORDFILE(S, DIR, std::string(RESULTSNAME), WRITE, &STAMP);
 }
 
 }  // namespace
@@ -571,53 +604,44 @@ FAILURE WRITERECORDS(SITEFOLDER& S, const std::string& DIR, const std::string& K
                      const std::vector<UNIT>& UNITS, std::vector<UNITRESULT>& RESULTS,
                      const std::vector<std::string>& KEPT, const std::vector<std::string>& FILES,
                      bool LEFTOVERS, const RERUN& P) {
-  std::vector<std::string> OWN(UNITS.size());
-  std::vector<std::uint64_t> CHECKS(UNITS.size());
+  std::vector<std::uint64_t> CHECKS = P.OLDHASH;
   FILESTAMP RESULTSSTAMP = P.RESULTSSTAMP;
   std::uint64_t RESULTSCHECK = P.RESULTSCHECK;
-  if (P.FOUND && !P.PROJECTAGAIN) {
-    // Every unit's result is the one recorded: the file of results stays as it is.
-    for (std::size_t I = 0; I < UNITS.size(); ++I) {
-      ENCODEPARTS(RESULTS[I], &OWN[I], nullptr, false);
-      CHECKS[I] = P.OLDHASH[I];
-    }
-  } else {
-    // Written a unit at a time, so that the file is never held whole.
-    const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {
-      std::string PIECE(RESULTSHEAD);
-      PUT32(PIECE, static_cast<std::uint32_t>(UNITS.size()));
-      RESULTSCHECK = MIXCHECK(0, PIECE);
-      TAKE(PIECE);
-      for (std::size_t I = 0; I < UNITS.size(); ++I) {
-        std::string READING;
-        CHECKS[I] = ENCODEPARTS(RESULTS[I], &OWN[I], &READING);
-        PIECE.clear();
-        PUTBYTES(PIECE, READING);
-        RESULTSCHECK = MIXCHECK(RESULTSCHECK, PIECE);
-        TAKE(PIECE);
-      }
-      PIECE.clear();
-      PUT64(PIECE, RESULTSCHECK);
-      TAKE(PIECE);
-    };
-    if (auto WHY = PUTRECORDFILE(S, DIR, std::string(RESULTSNAME), {}, &WRITE, &RESULTSSTAMP); WHY)
+  // When every unit's result is the one recorded the file of results stays as it is.
+  if (!P.FOUND || P.PROJECTAGAIN)
+    if (auto WHY = PUTRESULTS(S, DIR, RESULTS, CHECKS, RESULTSSTAMP, RESULTSCHECK); WHY)
       return WHY;
-  }
-  std::string B(RECORDSHEAD);
-  PUTBYTES(B, KEY);
-  PUT32(B, LEFTOVERS ? 1 : 0);
-  PUTSTAMP(B, &RESULTSSTAMP);
-  PUT64(B, RESULTSCHECK);
-  PUT32(B, static_cast<std::uint32_t>(UNITS.size()));
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const std::string &INPUTS = RESULTS[I].INPUTS, &PART = OWN[I];
-    for (const std::string* T : {&UNITS[I].PATH, &UNITS[I].REL, &UNITS[I].REFUSED, &INPUTS, &PART})
-      PUTBYTES(B, *T);
-    PUT64(B, CHECKS[I]);
-  }
-  PUT32(B, static_cast<std::uint32_t>(KEPT.size()));
-  for (const std::string& K : KEPT) PUTBYTES(B, K);
-  PUTFILES(S, UNITS, RESULTS, FILES, B);
-  PUT64(B, CHECKOF(B));
-  return PUTRECORDFILE(S, DIR, std::string(RECORDSNAME), B, nullptr, nullptr);
+  // Written a unit at a time too.
+  const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {
+    std::uint64_t SUM = 0;
+    std::string B(RECORDSHEAD);
+    const auto GIVE = [&] {
+      SUM = MIXCHECK(SUM, B);
+      TAKE(B);
+      B.clear();
+    };
+    PUTBYTES(B, KEY);
+    PUT32(B, LEFTOVERS ? 1 : 0);
+    PUTSTAMP(B, &RESULTSSTAMP);
+    PUT64(B, RESULTSCHECK);
+    PUT32(B, static_cast<std::uint32_t>(UNITS.size()));
+    GIVE();
+    for (std::size_t I = 0; I < UNITS.size(); ++I) {
+      std::string OWN;
+      ENCODEPARTS(RESULTS[I], &OWN, nullptr, false);
+      const std::string& INPUTS = RESULTS[I].INPUTS;
+      for (const std::string* T : {&UNITS[I].PATH, &UNITS[I].REL, &UNITS[I].REFUSED, &INPUTS})
+        PUTBYTES(B, *T);
+      PUTBYTES(B, OWN);
+      PUT64(B, CHECKS[I]);
+      GIVE();
+    }
+    PUT32(B, static_cast<std::uint32_t>(KEPT.size()));
+    for (const std::string& K : KEPT) PUTBYTES(B, K);
+    PUTFILES(S, UNITS, RESULTS, FILES, B);
+    GIVE();
+    PUT64(B, SUM);
+    TAKE(B);
+  };
+  return PUTRECORDFILE(S, DIR, std::string(RECORDSNAME), WRITE, nullptr);
 }
