@@ -1,7 +1,10 @@
 // The records as bytes: a head line with the version, then numbers as four bytes (lowest first;
-// a 64-bit number as two of them, low half first), texts as their length and bytes, and at the
-// end a check of everything before it. Each unit's result is kept as the pipe from a worker
-// carries it (ENCODE), its inputs apart.
+// a 64-bit number as two of them, low half first) and texts as their length and bytes. Each file
+// is written in pieces (its head, each unit, the rest) and ends in a check that mixes in the check
+// of each piece in turn. Each unit's result is kept as the pipe from a worker carries it (ENCODE),
+// its inputs apart, and split in two: what the console, the summary and the coverage need stands
+// in the records, what the site's own reading found in the file of results, which a run that
+// writes nothing never reads.
 
 #include "site/run/records.h"
 
@@ -80,7 +83,7 @@ struct TAKER {
     REST.remove_prefix(N);
     return T;
   }
-  // A count of entries, each at least MOST bytes long.
+  // A count of entries, each at least LEAST bytes long.
   std::uint32_t COUNT(std::size_t LEAST) {
     const std::uint32_t N = N32();
     if (N > REST.size() / LEAST) GOOD = false;
