@@ -74,6 +74,7 @@ site() {
   "$SITE" -q -o "$WORK/out" "${ARGS[@]}" >"$WORK/site.txt" || STATUS=$?
   [ "$STATUS" -le 1 ] || fail "kavrin2a-site ended with status $STATUS"
 }
+touchunit() { touch "$F/$UNIT"; }
 CHANGES=0
 change() {
   CHANGES=$((CHANGES + 1))
@@ -97,5 +98,7 @@ took site
 row "kavrin2a-site, fresh" "$TOOK"
 best site
 row "rerun, nothing changed" "$BEST" 1
+BEFORE=touchunit best site
+row "rerun, one unit touched" "$BEST"
 BEFORE=change best site
 row "rerun, one unit's declarations" "$BEST" 1.5
