@@ -25,7 +25,7 @@ void WRITEFILE(const fs::path& PATH, const std::string& TEXT) {
 }
 
 // Three units, A using B and including a file of the second include folder, and C on its own,
-// with settings.
+// two more of the site fixture's, and settings.
 void MAKETREE(const fs::path& AT) {
   WRITEFILE(AT / "tree" / "a.pas",
             "unit A;\ninterface\nuses B;\n{$I parts.inc}\nconst\n{S\nthe first\n}\n"
@@ -38,6 +38,11 @@ void MAKETREE(const fs::path& AT) {
   WRITEFILE(AT / "inc2" / "parts.inc", "const\n  FromInclude = 2;\n");
   fs::create_directories(AT / "inc1");
   fs::copy_file(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini", AT / "kavrin.ini");
+  // A unit with a hint and one that ends on a fatal diagnostic, whose lines every run shows.
+  const fs::path FIXTURE = fs::path(KAVRIN2A_SITEFIXTURE) / "tree" / "sub";
+  fs::create_directories(AT / "tree" / "sub");
+  fs::copy_file(FIXTURE / "Shapes.PP", AT / "tree" / "sub" / "Shapes.PP");
+  fs::copy_file(FIXTURE / "deeper" / "broken.pas", AT / "tree" / "sub" / "broken.pas");
 }
 
 // Makes every file in AT but the sites' that was written in the last minute an hour old, so that
@@ -98,7 +103,10 @@ void CHECKRERUN(const CASE& C) {
   SCRATCH S;
   MAKETREE(S.AT);
   AGE(S.AT);
-  ASSERT_EQ(0, RUN(S.AT, ARGSOF("site", {})).STATUS) << C.WHAT;
+  const RAN FIRST = RUN(S.AT, ARGSOF("site", {}));
+  ASSERT_EQ(1, FIRST.STATUS) << C.WHAT;
+  ASSERT_NE(std::string::npos, FIRST.OUT.find(": hint: ")) << FIRST.OUT;
+  ASSERT_NE(std::string::npos, FIRST.OUT.find(": fatal: ")) << FIRST.OUT;
   const auto BEFORE = INODESOF(S.AT / "site");
   C.CHANGE(S.AT);
   AGE(S.AT);
