@@ -190,9 +190,9 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 
 // Documents the units that REDO marks with JOBS workers, the others keeping their RESULTS,
 // showing each unit's lines in unit order as the results come in, and on a terminal (PROGRESS)
-// the progress line. The names of the files each unit's run
-// may create are added to the site's list before they are created. Gives back 0, or the exit
-// status of a site that cannot go on, or is interrupted, its message written.
+// the progress line. The names of the files each unit's run may create are added to the site's
+// list before they are created. Gives back 0, or the exit status of a site that cannot go on, or
+// is interrupted, its message written.
 [[nodiscard]] int DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                 const SITEFOLDER& S, const std::string& DIR,
                                 const std::string& SETTINGS, const READING& HOW,
@@ -242,10 +242,10 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write; WRITTEN gets the files that the list names, and
-// LEFTOVERS whether some of them could not be removed. Gives
-// back the failed operation that stopped it. The pages of the site's own of the units that
-// APIWANTED marks are written by JOBS workers of MACHINE; a site that cannot go on while they
-// write, or is interrupted, ends there, its message written.
+// LEFTOVERS whether some of them could not be removed. Gives back the failed operation that
+// stopped it. The pages of the site's own of the units that APIWANTED marks are written by JOBS
+// workers of MACHINE; a site that cannot go on while they write, or is interrupted, ends there,
+// its message written.
 FAILURE WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                   const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
                   const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
