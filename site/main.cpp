@@ -327,7 +327,7 @@ FAILURE WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, SI
                      const std::string& DIR, const READING& HOW, POSIXPLATFORM& MACHINE,
                      int JOBS) {
   std::vector<UNITRESULT>& RESULTS = PLAN.RESULTS;
-  if (!SETTLERERUN(PLAN, RESULTS)) return {};
+  if (!SETTLERERUN(PLAN, F.UNITS, RESULTS)) return {};
   std::vector<std::string> WRITTEN;
   bool LEFTOVERS = false;
   if (auto WHY = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,

@@ -193,6 +193,25 @@ std::vector<std::string> NAMESOF(const std::string& PATH, const UNITRESULT& R) {
   return {SMALL(R.APINAME), SMALL(R.UNITNAME), SMALL(STEM)};
 }
 
+// What tells a unit of one run from those of another: its path and its folder.
+std::string UNITKEY(std::string_view PATH, std::string_view REL) {
+  return std::string(PATH) + '\0' + std::string(REL);
+}
+
+// Marks in P.APIAGAIN each unit of UNITS that makes a source page that another unit made before
+// (or none): the first unit of the site's order that reads its file.
+void MARKNEWOWNERS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                   RERUN& P) {
+  std::unordered_set<std::string> CLAIMED;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    for (const std::string& SRC : RESULTS[I].SOURCENAMES) {
+      if (SRC.empty() || !CLAIMED.insert(SRC).second) continue;
+      const auto OLD = P.OLDOWNERS.find(SRC);
+      if (OLD == P.OLDOWNERS.end() || OLD->second != UNITKEY(UNITS[I].PATH, UNITS[I].REL))
+        P.APIAGAIN[I] = true;
+    }
+}
+
 // The records of the last run as read.
 struct OLDUNIT {
   std::string_view PATH, REL, REFUSED, INPUTS, RESULT;
@@ -363,10 +382,20 @@ bool TAKEREADINGS(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<
       !PARSERESULTS(BYTES, OLD, PARTS))
     return false;
   for (std::size_t J = 0; J < OLDAT.size(); ++J) {
-    if (OLDAT[J] < 0) continue;
-    const auto I = static_cast<std::size_t>(OLDAT[J]);
+    const OLDUNIT& O = OLD.UNITS[J];
     UNITRESULT A;
     if (!DECODE(PARTS[J], A)) return false;
+    // A source page went with the first unit that read its file.
+    for (const std::string& SRC : A.SOURCENAMES)
+      if (!SRC.empty()) P.OLDOWNERS.try_emplace(SRC, UNITKEY(O.PATH, O.REL));
+    if (OLDAT[J] < 0) {
+      UNITRESULT R;
+      if (!DECODE(O.RESULT, R)) return false;
+      GIVEREADING(A, R);
+      for (std::string& NAME : NAMESOF(std::string(O.PATH), R)) P.GONENAMES.push_back(NAME);
+      continue;
+    }
+    const auto I = static_cast<std::size_t>(OLDAT[J]);
     P.OLDNAMES[I].push_back(SMALL(A.APINAME));
     if (!P.REDO[I]) GIVEREADING(A, P.RESULTS[I]);
   }
@@ -552,12 +581,12 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
   std::unordered_map<std::string, std::size_t> BYPATH;
   for (std::size_t J = 0; J < OLD.UNITS.size(); ++J) {
     const OLDUNIT& O = OLD.UNITS[J];
-    BYPATH.try_emplace(std::string(O.PATH) + '\0' + std::string(O.REL), J);
+    BYPATH.try_emplace(UNITKEY(O.PATH, O.REL), J);
   }
   std::vector<long> OLDAT(OLD.UNITS.size(), -1);
   LOOKS NOW(*S.SYS);
   for (std::size_t I = 0; I < N; ++I) {
-    const auto AT = BYPATH.find(UNITS[I].PATH + '\0' + UNITS[I].REL);
+    const auto AT = BYPATH.find(UNITKEY(UNITS[I].PATH, UNITS[I].REL));
     if (AT == BYPATH.end() || OLD.UNITS[AT->second].REFUSED != UNITS[I].REFUSED) continue;
     if (!TAKEUNIT(OLD.UNITS[AT->second], UNITS[I], I, NOW, P)) return FULL;
     OLDAT[AT->second] = static_cast<long>(I);
@@ -571,15 +600,16 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
   return P;
 }
 
-bool SETTLERERUN(RERUN& P, std::vector<UNITRESULT>& RESULTS) {
+bool SETTLERERUN(RERUN& P, const std::vector<UNIT>& UNITS, std::vector<UNITRESULT>& RESULTS) {
   const std::size_t N = RESULTS.size();
-  if (!P.FOUND || P.SETCHANGED) {
+  if (!P.FOUND) {
     P.APIAGAIN.assign(N, true);
     P.PROJECTAGAIN = true;
     return true;
   }
   bool ANY = P.PROJECTAGAIN;
-  std::unordered_set<std::string> CHANGED;  // the names of units whose results changed
+  // The names of units whose results changed, and of those gone.
+  std::unordered_set<std::string> CHANGED(P.GONENAMES.begin(), P.GONENAMES.end());
   for (std::size_t I = 0; I < N; ++I) {
     if (!P.REDO[I]) continue;
     ANY = true;
@@ -592,6 +622,7 @@ bool SETTLERERUN(RERUN& P, std::vector<UNITRESULT>& RESULTS) {
     CHANGED.insert(SMALL(RESULTS[I].UNITNAME));
   }
   CHANGED.erase("");
+  if (ANY) MARKNEWOWNERS(UNITS, RESULTS, P);
   const bool SYSTEM = CHANGED.count("system") != 0;
   for (std::size_t I = 0; I < N; ++I) {
     ANY = ANY || P.APIAGAIN[I];

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/failure.h"
@@ -48,19 +49,23 @@ struct RERUN {
   std::vector<UNITRESULT> RESULTS;
   std::vector<std::uint64_t> OLDHASH;  // each unit's recorded result, inputs aside; 0 for none
   std::vector<std::vector<std::string>> OLDNAMES;  // the names it was recorded under, small
+  std::vector<std::string> GONENAMES;  // the names of the recorded units that are gone, small
+  // The recorded unit (its path and folder, with a NUL between) that made each source page.
+  std::unordered_map<std::string, std::string> OLDOWNERS;
   FILESTAMP RESULTSSTAMP;  // the file of the recorded readings, and its check
   std::uint64_t RESULTSCHECK = 0;
 };
 RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<UNIT>& UNITS,
                 const std::vector<std::string>& KEPT);
 
-// Once the units that were documented again have their RESULTS: marks in APIAGAIN every unit
-// whose API and source pages are made again (all of them when the set of units changed; else
-// those of the units documented again, and of every unit that uses one of those whose result
-// changed, by either its old or its new name, System being used by all), sets PROJECTAGAIN when
+// Once the units UNITS that were documented again have their RESULTS: marks in APIAGAIN every
+// unit whose API and source pages are made again (those of the units documented again, of every
+// unit that uses one whose result changed or that is gone, by either its old or its new name,
+// System being used by all, and of every unit that now makes a source page that another unit made
+// before, being the first to read its file), sets PROJECTAGAIN when
 // the project's pages may change (the set of units or a result changed, or one of them changed
 // or is gone), and answers whether the run writes anything at all.
-bool SETTLERERUN(RERUN& P, std::vector<UNITRESULT>& RESULTS);
+bool SETTLERERUN(RERUN& P, const std::vector<UNIT>& UNITS, std::vector<UNITRESULT>& RESULTS);
 
 // Puts the records of this run in place in the site's folder DIR (opened as S), after every
 // other file: KEY, the units and their RESULTS, the folders KEPT, and the stamp of each of FILES

@@ -24,8 +24,9 @@ void WRITEFILE(const fs::path& PATH, const std::string& TEXT) {
   std::ofstream(PATH, std::ios::binary) << TEXT;
 }
 
-// Three units, A using B and including a file of the second include folder, and C on its own,
-// two more of the site fixture's, and settings.
+// Three units, A using B, C on its own, both including a file of the second include folder (so
+// that its source page goes with A, the first to read it), two more of the site fixture's, and
+// settings.
 void MAKETREE(const fs::path& AT) {
   WRITEFILE(AT / "tree" / "a.pas",
             "unit A;\ninterface\nuses B;\n{$I parts.inc}\nconst\n{S\nthe first\n}\n"
@@ -34,7 +35,8 @@ void MAKETREE(const fs::path& AT) {
             "unit B;\ninterface\ntype\n{O\na thing\n}\n  TThing=object\n  end;\n"
             "implementation\nend.\n");
   WRITEFILE(AT / "tree" / "c.pas",
-            "unit C;\ninterface\nconst\n{S\nalone\n}\n  Alone = 3;\nimplementation\nend.\n");
+            "unit C;\ninterface\n{$I parts.inc}\nconst\n{S\nalone\n}\n  Alone = 3;\n"
+            "implementation\nend.\n");
   WRITEFILE(AT / "inc2" / "parts.inc", "const\n  FromInclude = 2;\n");
   fs::create_directories(AT / "inc1");
   fs::copy_file(fs::path(KAVRIN2A_SITEFIXTURE) / "kavrin.ini", AT / "kavrin.ini");
@@ -166,6 +168,22 @@ TEST(RERUN, EachChangeGivesTheSiteOfAFreshRunAndTheNextRunWritesNothing) {
        {}, {}, {}, nullptr, nullptr, nullptr, true},
       {"a unit deleted", [](const fs::path& AT) { fs::remove(AT / "tree" / "c.pas"); }, {}, {},
        {"c/unit.htm", "kavrin2a-api/c.htm"}, "units.htm", nullptr, "Alone", false},
+      {"a used unit deleted", [](const fs::path& AT) { fs::remove(AT / "tree" / "b.pas"); }, {},
+       {}, {"kavrin2a-api/b.htm"}, "kavrin2a-api/a.htm", nullptr, "b.htm", false},
+      {"the first unit to read a shared include deleted",
+       [](const fs::path& AT) { fs::remove(AT / "tree" / "a.pas"); }, {},
+       {"kavrin2a-source/include-2/parts.inc.htm"}, {"kavrin2a-api/a.htm"},
+       "kavrin2a-source/include-2/parts.inc.htm", "c.htm#FromInclude", "a.htm#FromInclude",
+       false},
+      {"the first unit to read a shared include no longer reads it",
+       [](const fs::path& AT) {
+         WRITEFILE(AT / "tree" / "a.pas",
+                   "unit A;\ninterface\nuses B;\nconst\n{S\nthe first\n}\n  First = 1;\nvar\n"
+                   "  Thing: TThing;\nimplementation\nend.\n");
+       },
+       {}, {"kavrin2a-source/include-2/parts.inc.htm"}, {},
+       "kavrin2a-source/include-2/parts.inc.htm", "c.htm#FromInclude", "a.htm#FromInclude",
+       false},
       {"a unit renamed",
        [](const fs::path& AT) { fs::rename(AT / "tree" / "c.pas", AT / "tree" / "d.pas"); }, {},
        {"d/unit.htm", "kavrin2a-api/d.htm"}, {"c/unit.htm"}, nullptr, nullptr, nullptr, false},
