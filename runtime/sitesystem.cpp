@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,4 +265,39 @@ int POSIXSITESYSTEM::RESOLVEPATH(const std::string& PATH, std::string& RESOLVED)
   RESOLVED = R;
   std::free(R);
   return 0;
+}
+
+namespace {
+
+FILESTAMP STAMPOF(const struct stat& ST) {
+  FILESTAMP S;
+  S.SIZE = static_cast<std::uint64_t>(ST.st_size);
+  S.MTIME = std::int64_t{ST.st_mtim.tv_sec} * 1000000000 + ST.st_mtim.tv_nsec;
+  S.CTIME = std::int64_t{ST.st_ctim.tv_sec} * 1000000000 + ST.st_ctim.tv_nsec;
+  S.DEV = ST.st_dev;
+  S.INO = ST.st_ino;
+  S.REGULAR = S_ISREG(ST.st_mode);
+  return S;
+}
+
+}  // namespace
+
+int POSIXSITESYSTEM::STAMP(int FOLDER, const std::string& PATH, bool FOLLOW, FILESTAMP& S) {
+  if (HASNUL(PATH)) return EINVAL;
+  struct stat ST;
+  if (::fstatat(FOLDER == CURRENT ? AT_FDCWD : FOLDER, PATH.c_str(), &ST,
+                FOLLOW ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+    return errno;
+  S = STAMPOF(ST);
+  return 0;
+}
+
+int POSIXSITESYSTEM::PROGRAMSTAMP(FILESTAMP& S) {
+  return STAMP(CURRENT, "/proc/self/exe", true, S);
+}
+
+std::int64_t POSIXSITESYSTEM::NOW() {
+  struct timespec T {};
+  ::clock_gettime(CLOCK_REALTIME, &T);
+  return std::int64_t{T.tv_sec} * 1000000000 + T.tv_nsec;
 }

@@ -5,6 +5,7 @@
 #define KAVRIN2A_RUNTIME_SITESYSTEM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -47,6 +48,17 @@ struct SITEWALK {
   // Goes back up to the folder it came down from (ESTALE when that one is gone); it stays where
   // it was on a failure, and at the top it does nothing.
   virtual int UP() = 0;
+};
+
+// What a file is as the system tells it without reading it, to tell whether it changed since it
+// was last looked at: its size, the times of its last change of bytes (MTIME) and of anything
+// (CTIME) in nanoseconds since the epoch, which file it is, and whether it is a regular file.
+struct FILESTAMP {
+  std::uint64_t SIZE = 0;
+  std::int64_t MTIME = 0, CTIME = 0;
+  std::uint64_t DEV = 0, INO = 0;
+  bool REGULAR = false;
+  friend bool operator==(const FILESTAMP&, const FILESTAMP&) = default;
 };
 
 // Every call that answers an int answers 0 or the system's error number. Handles are those of
@@ -119,6 +131,12 @@ struct SITESYSTEM {
   virtual int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) = 0;
   // The system's text for an error number, as the platform tells it (PROCESSPLATFORM::ERRORTEXT).
   virtual std::string ERRORTEXT(int ERR) = 0;
+  // The FILESTAMP of PATH, relative to the open folder FOLDER, through a link when FOLLOW.
+  virtual int STAMP(int FOLDER, const std::string& PATH, bool FOLLOW, FILESTAMP& S) = 0;
+  // The FILESTAMP of the running program's own file.
+  virtual int PROGRAMSTAMP(FILESTAMP& S) = 0;
+  // The time of day in nanoseconds since the epoch, as file times are told.
+  virtual std::int64_t NOW() = 0;
 
   // Reads exactly N bytes of HANDLE: false at the end before that or on a failure.
   bool READALL(int HANDLE, char* BUF, std::size_t N);
@@ -166,6 +184,9 @@ struct POSIXSITESYSTEM : SITESYSTEM {
   int PATHKIND(const std::string& PATH, NAMEKIND& KIND, FILEID* ID) override;
   int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) override;
   std::string ERRORTEXT(int ERR) override;
+  int STAMP(int FOLDER, const std::string& PATH, bool FOLLOW, FILESTAMP& S) override;
+  int PROGRAMSTAMP(FILESTAMP& S) override;
+  std::int64_t NOW() override;
 
  private:
   POSIXPLATFORM UNITFILES;

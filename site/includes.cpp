@@ -6,6 +6,8 @@
 
 namespace {
 
+INCLUDEPROBES* PROBESKEPT = nullptr;  // where lookups are kept, or nullptr
+
 // The part of RESOLVED below the root folder ROOT, or false when it does not lie below it.
 bool BELOW(const std::string& RESOLVED, const std::string& ROOT, std::string& REST) {
   if (ROOT == "/") {
@@ -20,6 +22,8 @@ bool BELOW(const std::string& RESOLVED, const std::string& ROOT, std::string& RE
 }
 
 }  // namespace
+
+void KEEPINCLUDEPROBES(INCLUDEPROBES* PROBES) { PROBESKEPT = PROBES; }
 
 std::string_view FOLDEROF(std::string_view PATH) {
   const std::size_t SLASH = PATH.rfind('/');
@@ -78,8 +82,11 @@ INCLUDEFILE SITEINCLUDES::FIND(std::string_view NAME, std::string_view FROM) {
       NAMEKIND KIND;
       std::string RESOLVED;
       if (SYS.PATHKIND(PATH, KIND, nullptr) != 0 || KIND != NAMEKIND::REGULAR ||
-          SYS.RESOLVEPATH(PATH, RESOLVED) != 0)
+          SYS.RESOLVEPATH(PATH, RESOLVED) != 0) {
+        if (PROBESKEPT != nullptr) PROBESKEPT->ABSENT.push_back(PATH);
         continue;
+      }
+      if (PROBESKEPT != nullptr) PROBESKEPT->PRESENT.push_back(PATH);
       const auto KNOWN = PATHOF.find(RESOLVED);
       const std::string& GIVEN = KNOWN != PATHOF.end() ? KNOWN->second : PATH;
       std::string SOURCE;

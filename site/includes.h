@@ -35,6 +35,15 @@ std::string JOINPATH(std::string_view FOLDER, std::string_view NAME);
 // The folder part of PATH, without its last "/": "" for a name alone.
 std::string_view FOLDEROF(std::string_view PATH);
 
+// What the lookups of include files looked at, while it is kept: every path tried that held no
+// regular file (ABSENT), and every path that decided a lookup (PRESENT), each as it was tried.
+struct INCLUDEPROBES {
+  std::vector<std::string> ABSENT, PRESENT;
+};
+
+// While PROBES is set (nullptr: none), every lookup of SITEINCLUDES in this process adds to it.
+void KEEPINCLUDEPROBES(INCLUDEPROBES* PROBES);
+
 // The include files of the units read through SYS. An include NAME of the file FROM is looked for
 // in FROM's folder, then in each folder of the include path, by each name of INCLUDECANDIDATES in
 // turn; the first that is there decides: a regular file that resolves below a root is FOUND, its

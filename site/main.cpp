@@ -21,6 +21,7 @@
 #include "site/pages/apirun.h"
 #include "site/run/manifest.h"
 #include "site/run/options.h"
+#include "site/run/records.h"
 #include "site/pages/pageout.h"
 #include "site/pages/projectpages.h"
 #include "site/pages/search.h"
@@ -165,34 +166,36 @@ struct PAGEJOB {
 
 // The jobs of that round: a unit of many declarations is two jobs, its API page and its other
 // files, and the largest go first, so that no worker is left with one long job at the end; then
-// the other units; then the project files, MORE of them, a few to a job.
+// the other units; then the project files, MORE of them, a few to a job. Only the units that
+// WANTED marks have their files written.
 std::vector<PAGEJOB> PAGEJOBS(const APISITE& API, const std::vector<UNITRESULT>& RESULTS,
-                              std::size_t MORE) {
+                              std::size_t MORE, const std::vector<bool>& WANTED) {
   constexpr std::size_t MANY = 5000, FEW = 8;
   std::vector<PAGEJOB> JOBS;
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
-    if (API.HASPAGE(I) && RESULTS[I].API.size() >= MANY)
+    if (API.HASPAGE(I) && WANTED[I] && RESULTS[I].API.size() >= MANY)
       for (const APIPART P : {APIPART::PAGE, APIPART::OTHERS}) JOBS.push_back({I, P, 0, 0});
   std::stable_sort(JOBS.begin(), JOBS.end(), [&](const PAGEJOB& A, const PAGEJOB& B) {
     return RESULTS[A.UNIT].API.size() > RESULTS[B.UNIT].API.size();
   });
   for (std::size_t I = 0; I < RESULTS.size(); ++I)
-    if (API.HASPAGE(I) && RESULTS[I].API.size() < MANY) JOBS.push_back({I, APIPART::ALL, 0, 0});
+    if (API.HASPAGE(I) && WANTED[I] && RESULTS[I].API.size() < MANY) JOBS.push_back({I, APIPART::ALL, 0, 0});
   for (std::size_t K = 0; K < MORE; K += FEW)
     JOBS.push_back({std::string::npos, APIPART::ALL, K, std::min(MORE, K + FEW)});
   return JOBS;
 }
 
 // The API pages, source pages and the units' index files, and the project files MORE (the names
-// and coverage pages and the search's parts), listed already, written by JOBS workers of MACHINE,
+// and coverage pages and the search's parts), listed already, of the units that WANTED marks,
+// written by JOBS workers of MACHINE,
 // each worker with the site's tables as this process holds them, and put in place a few at a
 // time. A worker that fails to write a file ends with the failed operation on standard error.
 // Gives back 0, or the status of a site that cannot go on, or is interrupted, its message written.
 int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
                   const std::vector<UNITRESULT>& RESULTS, const std::vector<PROJECTFILE>& MORE,
                   const PAGECOLOURS& COLOURS, const SITEFOLDER& S, const std::string& DIR,
-                  POSIXPLATFORM& MACHINE, int JOBS) {
-  const std::vector<PAGEJOB> WORK = PAGEJOBS(API, RESULTS, MORE.size());
+                  POSIXPLATFORM& MACHINE, int JOBS, const std::vector<bool>& WANTED) {
+  const std::vector<PAGEJOB> WORK = PAGEJOBS(API, RESULTS, MORE.size(), WANTED);
   std::string FAILURE;
   const int STATUS = RUNJOBS(
       *S.SYS, MACHINE, WORK.size(), JOBS,
@@ -231,22 +234,41 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
   return STATUS;
 }
 
-// Documents the units with JOBS workers, showing each unit's lines in unit order as the results
-// come in, and on a terminal (PROGRESS) the progress line. The names of the files each unit's run
-// may create are added to the site's list before they are created. Gives back 0, or the exit
-// status of a site that cannot go on, or is interrupted, its message written.
+// Documents the units that REDO marks with JOBS workers, the others keeping their RESULTS,
+// showing each unit's lines in unit order as the results come in, and on a terminal (PROGRESS)
+// the progress line. The names of the files each unit's run may create are added to the site's
+// list before they are created. Gives back 0, or the exit status of a site that cannot go on, or
+// is interrupted, its message written.
 [[nodiscard]] int DOCUMENTUNITS(const std::vector<UNIT>& UNITS, int JOBS, bool PROGRESS,
                                 const SITEFOLDER& S, const std::string& DIR,
                                 const std::string& SETTINGS, const READING& HOW,
-                                PLATFORM& MACHINE, std::vector<UNITRESULT>& RESULTS) {
+                                PLATFORM& MACHINE, const std::vector<bool>& REDO,
+                                std::vector<UNITRESULT>& RESULTS) {
   std::vector<bool> ARRIVED(UNITS.size(), false);
   std::size_t SHOWN = 0, FINISHED = 0;
   std::string FAILURE;
-  const auto SHOWARRIVED = [&](std::size_t I) {
+  std::vector<UNIT> SOME;  // the units documented again, and the place of each in UNITS
+  std::vector<std::size_t> PLACE;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (REDO[I]) {
+      SOME.push_back(UNITS[I]);
+      PLACE.push_back(I);
+    } else {
+      ARRIVED[I] = true;
+      ++FINISHED;
+    }
+  const auto SHOWREADY = [&] {
+    for (; SHOWN < UNITS.size() && ARRIVED[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
+  };
+  SHOWREADY();
+  std::vector<UNITRESULT> GOT;
+  const auto SHOWARRIVED = [&](std::size_t K) {
+    const std::size_t I = PLACE[K];
+    RESULTS[I] = std::move(GOT[K]);
     ARRIVED[I] = true;
     ++FINISHED;
     if (PROGRESS) WRITE("\r\x1b[K");
-    for (; SHOWN < UNITS.size() && ARRIVED[SHOWN]; ++SHOWN) SHOWUNIT(UNITS[SHOWN], RESULTS[SHOWN]);
+    SHOWREADY();
     if (PROGRESS) {
       TEXTCOLOR(7);
       WRITE("[" + std::to_string(FINISHED) + "/" + std::to_string(UNITS.size()) + "] " +
@@ -255,7 +277,7 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
     }
   };
   const int STATUS = RUNWORKERS(
-      *S.SYS, MACHINE, UNITS, JOBS, S.FD, DIR, SETTINGS, RESULTS, SHOWARRIVED,
+      *S.SYS, MACHINE, SOME, JOBS, S.FD, DIR, SETTINGS, GOT, SHOWARRIVED,
       [&](const std::vector<std::string>& PATHS) { return ADDTOLIST(S, PATHS); }, FAILURE,
       &HOW.ROOTS);
   if (PROGRESS) WRITE("\r\x1b[K");
@@ -266,12 +288,16 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
 }
 
 // Writes the project pages and the list of every file of the run, then removes the files of the
-// earlier list that this run did not write. Gives back the failed operation that stopped it. The
-// units' pages of the site's own are written by JOBS workers of MACHINE; a site that cannot go on
-// while they write, or is interrupted, stops there with its status, its message written.
+// earlier list that this run did not write; WRITTEN gets the files that the list names, and
+// LEFTOVERS whether some of them could not be removed. Gives back the failed operation that
+// stopped it. The pages of the site's own of the units that APIWANTED marks are written by JOBS
+// workers of MACHINE; a site that cannot go on while they write, or is interrupted, stops there
+// with its status, its message written.
 SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                    const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
-                   const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS) {
+                   const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
+                   const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN,
+                   bool& LEFTOVERS) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -300,7 +326,8 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   // The units' pages of the site's own, and the names and coverage pages and the search's parts,
   // which the project pages and the shell lead to.
-  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS, MORE, COLOURS, S, DIR, MACHINE, JOBS))
+  if (const int STATUS =
+          WRITEAPIPAGES(API, UNITS, RESULTS, MORE, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
     return STOPWITH(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
@@ -314,7 +341,44 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
     if (auto WHY = PUTLIST(S.FILES, DIR, LISTTEXT(L.FILES)); WHY) return WHY;
   }
   WARNLIST(*S.SYS, L, DIR);
+  WRITTEN = std::move(L.FILES);
+  LEFTOVERS = L.UNREMOVED > 0;
   return {};
+}
+
+// The pages of the site's own of the units that APIWANTED marks, when nothing else of the site
+// changes: written as WRITESITE writes them, and the list, which names the same files as before
+// (WRITTEN), written anew for the names the units' runs added to it. Gives back the failed
+// operation.
+SITESTOP WRITEUNITPAGES(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                        const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
+                        const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
+                        const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN) {
+  APISITE API(*S.SYS, UNITS, RESULTS, HOW);
+  if (const int STATUS =
+          WRITEAPIPAGES(API, UNITS, RESULTS, {}, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
+    return STOPWITH(STATUS);
+  WRITTEN = S.OLD;
+  return PUTLIST(S.FILES, DIR, LISTTEXT(WRITTEN));
+}
+
+// Writes what PLAN, once its units have their results, says may have changed of the site (the
+// whole site or the units' pages of the site's own; nothing when nothing changed), then the
+// records of the run. Gives back what stopped it.
+SITESTOP WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, SITEFOLDER& S,
+                     const std::string& DIR, const READING& HOW, POSIXPLATFORM& MACHINE,
+                     int JOBS) {
+  std::vector<UNITRESULT>& RESULTS = PLAN.RESULTS;
+  if (!SETTLERERUN(PLAN, F.UNITS, RESULTS)) return {};
+  std::vector<std::string> WRITTEN;
+  bool LEFTOVERS = false;
+  if (auto STOP = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,
+                                                PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
+                                    : WRITEUNITPAGES(F.UNITS, RESULTS, COLOURS, S, DIR, HOW,
+                                                     MACHINE, JOBS, PLAN.APIAGAIN, WRITTEN);
+      STOP)
+    return STOP;
+  return WRITERECORDS(S, DIR, PLAN.KEY, F.UNITS, RESULTS, F.KEPT, WRITTEN, LEFTOVERS, PLAN);
 }
 
 // The summary line, with the folders that were UNREADABLE, then the PROGRAMS left out, then the
@@ -386,12 +450,14 @@ int MAKESITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM, const OPTIONS& O) {
   if (auto WHY = READYLIST(S, O.DIR); WHY) return REPORTFAILURE(WHY);
   SHOWUNREADABLE(FOUNDUNITS);
   const int JOBS = O.JOBS > 0 ? O.JOBS : SYSTEM.CORES();
-  std::vector<UNITRESULT> RESULTS;
+  // What the last run's records let this one take over.
+  RERUN PLAN = PLANRERUN(S, RUNKEY(SYSTEM, O, SETTINGS), UNITS, FOUNDUNITS.KEPT);
+  std::vector<UNITRESULT>& RESULTS = PLAN.RESULTS;
   if (const int STATUS = DOCUMENTUNITS(UNITS, JOBS, MACHINE.OUTISTERMINAL() && !O.QUIET, S, O.DIR,
-                                       SETTINGS, HOW, MACHINE, RESULTS))
+                                       SETTINGS, HOW, MACHINE, PLAN.REDO, RESULTS))
     return STATUS;
   CLOSELIST(S);
-  if (auto STOP = WRITESITE(FOUNDUNITS, RESULTS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); STOP)
+  if (auto STOP = WRITECHANGES(PLAN, FOUNDUNITS, COLOURS, S, O.DIR, HOW, MACHINE, JOBS); STOP)
     return ENDOF(STOP);
   if (O.UNDOCUMENTED) SHOWUNDOCUMENTED(UNITS, RESULTS);
   return SUMMARY(RESULTS, FOUNDUNITS.UNREADABLE.size(), FOUNDUNITS.PROGRAMS, O);

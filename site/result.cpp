@@ -228,6 +228,7 @@ std::string ENCODE(const UNITRESULT& R) {
     PUTNUMBER(S, T.KIND);
     PUTNUMBER(S, T.LINE);
   }
+  PUTTEXT(S, R.INPUTS);
   PUTAPI(S, R);
   return S + ENCODENAMES(R.FILES);
 }
@@ -283,6 +284,7 @@ bool DECODE(std::string_view BYTES, UNITRESULT& R) {
     T.KIND = static_cast<std::uint8_t>(KIND);
     T.LINE = IN.NUMBER();
   }
+  R.INPUTS = IN.TEXT();
   if (!TAKEAPI(IN, R)) return false;
   return IN.GOOD && DECODENAMES(IN.REST, R.FILES);
 }

@@ -17,6 +17,10 @@ inline constexpr int SITEFAILED = 3;
 
 // The name of the site's list of the files it wrote, in the site's folder.
 inline constexpr std::string_view MANIFESTNAME = ".kavrin2a-site";
+// The name of the site's records of its last run, in the site's folder (site/run/records.h).
+// and the results of its units' own reading, which its records vouch for.
+inline constexpr std::string_view RECORDSNAME = ".kavrin2a-records";
+inline constexpr std::string_view RESULTSNAME = ".kavrin2a-results";
 
 // The files of the site's own in its folder: the shell, the project pages, the index for
 // programs, the search's code and data, the script of every page of the site's own, the shell's
@@ -185,6 +189,8 @@ struct UNITRESULT {
     TEXTPLACE TEXT;
   };
   std::vector<APITAG> APITAGS;
+  // What the run read and looked for, as the site's records keep it (site/run/records.h).
+  std::string INPUTS;
 
   // Adds a declaration after the others: its kind, own name, owner (empty for none), line,
   // whether it is documented, and its page (empty for none). A text longer than a declaration's

@@ -325,6 +325,33 @@ struct MEMORYSITESYSTEM : SITESYSTEM {
     if (ID != nullptr) *ID = T.IDOF(TO);
     return 0;
   }
+  // Times do not move in memory: a file's stamp has its size, its place and, for its change
+  // time, a hash of its bytes, so that a rerun sees every change of them.
+  int STAMP(int FOLDER, const std::string& PATH, bool FOLLOW, FILESTAMP& S) override {
+    if (int E = T.FAULT("STAMP", PATH)) return E;
+    const auto AT = T.HANDLES.find(FOLDER);
+    const std::string& FROM = FOLDER == CURRENT || AT == T.HANDLES.end() ? T.HERE : AT->second.PATH;
+    std::string TO;
+    NAMEKIND KIND;
+    if (int E = T.LOOKAT(FROM, PATH, FOLLOW, TO, KIND)) return E;
+    S = FILESTAMP{};
+    S.REGULAR = KIND == NAMEKIND::REGULAR;
+    const auto FILE = T.FILES.find(TO);
+    if (FILE != T.FILES.end()) {
+      S.SIZE = FILE->second.size();
+      S.CTIME = static_cast<std::int64_t>(std::hash<std::string>{}(FILE->second) >> 1);
+    }
+    const FILEID ID = T.IDOF(TO);
+    S.DEV = ID.DEV;
+    S.INO = ID.INO;
+    return 0;
+  }
+  int PROGRAMSTAMP(FILESTAMP& S) override {
+    S = FILESTAMP{};
+    S.REGULAR = true;
+    return 0;
+  }
+  std::int64_t NOW() override { return std::int64_t{1} << 62; }
   int RESOLVEPATH(const std::string& PATH, std::string& RESOLVED) override {
     std::string TO;
     NAMEKIND KIND;

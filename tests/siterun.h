@@ -217,6 +217,9 @@ inline std::map<std::string, std::string> FILESOF(const fs::path &DIR) {
   std::map<std::string, std::string> FILES;
   for (const auto &F : fs::recursive_directory_iterator(DIR)) {
     const std::string REL = fs::relative(F.path(), DIR).string();
+    // A site's records of its last run are its own business.
+    const std::string NAME = F.path().filename().string();
+    if (NAME == ".kavrin2a-records" || NAME == ".kavrin2a-results") continue;
     if (F.is_symlink())
       FILES[REL] = "link to " + fs::read_symlink(F.path()).string();
     else if (F.is_regular_file())

@@ -207,6 +207,8 @@ std::string TOPCLASH(const UNIT& U) {
   const std::string_view TOP = std::string_view(U.REL).substr(0, U.REL.find('/'));
   if (SAMEBLIND(TOP, MANIFESTNAME))
     return QUOTED(U.PATH) + " would take the name of the site's list";
+  if (SAMEBLIND(TOP, RECORDSNAME) || SAMEBLIND(TOP, RESULTSNAME))
+    return QUOTED(U.PATH) + " would take the name of the site's records";
   for (const char* PAGE : PROJECTPAGENAMES)
     if (SAMEBLIND(TOP, PAGE))
       return QUOTED(U.PATH) + " would take the name of the project page " + PAGE;

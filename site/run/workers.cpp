@@ -15,6 +15,7 @@
 #include "runtime/platform.h"
 #include "runtime/process.h"
 #include "runtime/sitesystem.h"
+#include "site/run/records.h"
 #include "site/run/unitrun.h"
 
 namespace {
@@ -224,8 +225,9 @@ int WORK(SITESYSTEM& SYS, const std::vector<UNIT>& UNITS, int ORDERS, int RESULT
   };
   std::uint32_t I;
   while (READWORD(SYS, ORDERS, I) && I < UNITS.size())
-    if (SEND(SYS, RESULTS, RESULTMESSAGE,
-             ENCODE(RUNS.RUN(UNITS[I], SITEFD, DIR, SETTINGS, TELL))) != 0)
+    if (SEND(SYS, RESULTS, RESULTMESSAGE, ENCODE(RECORDEDRUN(SYS, UNITS[I].PATH, [&] {
+               return RUNS.RUN(UNITS[I], SITEFD, DIR, SETTINGS, TELL);
+             }))) != 0)
       return 1;
   return 0;
 }

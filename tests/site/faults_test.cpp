@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -663,6 +664,23 @@ int RUNINPROCESS(CAPTUREDMACHINE& M, MEMORYSITESYSTEM& SYSTEM,
   return STATUS;
 }
 
+// The earlier site of "kept", "gone" and "other", their sources and settings an hour old so that
+// a rerun takes over what its records let it; then "kept" changes in part, "gone" is gone and
+// "other" stays as it was.
+void MAKERECORDEDSITE(const fs::path& AT) {
+  WRITEFILE(AT / "kavrin.ini", SETTINGS);
+  WRITEFILE(AT / "src" / "kept.pas", KEPTBEFORE);
+  WRITEFILE(AT / "src" / "gone.pas", GONE);
+  WRITEFILE(AT / "src" / "other.pas", ADDED);
+  const auto HOURAGO = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* NAME : {"kavrin.ini", "src/kept.pas", "src/gone.pas", "src/other.pas"})
+    fs::last_write_time(AT / NAME, HOURAGO);
+  ASSERT_EQ(0, RUN(AT, ARGS).STATUS);
+  fs::remove(AT / "src" / "gone.pas");
+  WRITEFILE(AT / "src" / "kept.pas", KEPTAFTER);
+  fs::last_write_time(AT / "src" / "kept.pas", HOURAGO);
+}
+
 }  // namespace
 
 TEST(SITEFAULTS, AFaultOfTheSearchThatEndsTheRunComesBackToTheEntryWithTheSiteUntouched) {
@@ -741,5 +759,34 @@ TEST(SITEFAULTS, AnEndBeforeTheSearchComesBackToTheEntry) {
     EXPECT_EQ(C.ERR, M.ERR) << C.ARGS[0];
     EXPECT_EQ(BEFORE.FILES, SYSTEM.T.FILES) << C.ARGS[0];
     EXPECT_EQ(BEFORE.FOLDERS, SYSTEM.T.FOLDERS) << C.ARGS[0];
+  }
+}
+
+TEST(SITEFAULTS, AKillAtAnyFileOperationOfARerunLeavesWhatTheNextRunMakesAFreshRunsSite) {
+  ASSERT_EQ(0, ::prctl(PR_SET_CHILD_SUBREAPER, 1));
+  SCRATCH FRESH;
+  ASSERT_NO_FATAL_FAILURE(MAKERECORDEDSITE(FRESH.AT));
+  fs::remove_all(FRESH.AT / "site");
+  const RAN WANTRUN = RUN(FRESH.AT, ARGS);
+  ASSERT_EQ(0, WANTRUN.STATUS);
+  const FOLDER WANT = FILESOF(FRESH.AT / "site");
+  SCRATCH REFERENCE;
+  ASSERT_NO_FATAL_FAILURE(MAKERECORDEDSITE(REFERENCE.AT));
+  const COUNTEDRUN COMPLETE = RUNCOUNTED(REFERENCE.AT, ARGS, 0, 0);
+  ASSERT_EQ(0, COMPLETE.STATUS) << COMPLETE.ERR;
+  ASSERT_EQ(WANT, FILESOF(REFERENCE.AT / "site"));
+  ASSERT_GT(COMPLETE.OPERATIONS, 20);
+  // Each earlier site is made anew: a copy would be a site of other files and another folder.
+  const int STEP = std::max(1, COMPLETE.OPERATIONS / 40);
+  for (int K = 1; K <= COMPLETE.OPERATIONS; K += STEP) {
+    const std::string ROW =
+        "killed at operation " + std::to_string(K) + " of " + std::to_string(COMPLETE.OPERATIONS);
+    SCRATCH S;
+    ASSERT_NO_FATAL_FAILURE(MAKERECORDEDSITE(S.AT));
+    ASSERT_EQ(128 + SIGKILL, RUNCOUNTED(S.AT, ARGS, 0, K).STATUS) << ROW;
+    const RAN AGAIN = RUN(S.AT, ARGS);
+    EXPECT_EQ(0, AGAIN.STATUS) << ROW << ": " << AGAIN.ERR;
+    EXPECT_EQ(WANTRUN.OUT, AGAIN.OUT) << ROW;
+    EXPECT_EQ(WANT, FILESOF(S.AT / "site")) << ROW;
   }
 }

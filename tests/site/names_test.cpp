@@ -117,11 +117,12 @@ TEST(NAMES, AUnitWhoseFolderWouldLeaveTheSiteIsRefusedAndTheOthersGoOn) {
     // Nothing changed beside the site, and the site holds the units' folders and its own files.
     EXPECT_EQ(BEFORE, OUTSIDESITE(T.AT)) << ROW;
     std::vector<std::string> TOP = {
-        ".kavrin2a-site",     "coverage.htm",      "hierarchy.htm",     "index.htm",
-        "index.json",         "kavrin2a-api",      "kavrin2a-code.css", "kavrin2a-coverage",
-        "kavrin2a-data.js",   "kavrin2a-frames",   "kavrin2a-json",     "kavrin2a-names",
-        "kavrin2a-page.js",   "kavrin2a-pages.css", "kavrin2a-search",  "kavrin2a-search.js",
-        "kavrin2a-shell.js",  "kavrin2a-source",   "names.htm",         "units.htm"};
+        ".kavrin2a-records", ".kavrin2a-results",  ".kavrin2a-site",    "coverage.htm",
+        "hierarchy.htm",     "index.htm",          "index.json",        "kavrin2a-api",
+        "kavrin2a-code.css", "kavrin2a-coverage",  "kavrin2a-data.js",  "kavrin2a-frames",
+        "kavrin2a-json",     "kavrin2a-names",     "kavrin2a-page.js",  "kavrin2a-pages.css",
+        "kavrin2a-search",   "kavrin2a-search.js", "kavrin2a-shell.js", "kavrin2a-source",
+        "names.htm",         "units.htm"};
     std::string BASEAT;  // the folder of base.pas
     for (const std::string& F : C.FOLDERS) {
       TOP.push_back(F.substr(0, F.find('/')));

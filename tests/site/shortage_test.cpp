@@ -144,6 +144,8 @@ TEST(SHORTAGE, AKilledWorkerFailsTheSiteAndAnInterruptedOneInterruptsIt) {
       RAN R;
       for (int TRY = 0; TRY < 20 && !KILLED; ++TRY) {
         const fs::path OUT = S.AT / "out", ERR = S.AT / "err";
+        // Without the records of the last run the run documents every unit again.
+        fs::remove(S.AT / "site" / ".kavrin2a-records");
         const pid_t SITE =
             START(S.AT, KAVRIN2A_SITEPROGRAM, {"-o", "site", "-j", "2", "tree"}, OUT, ERR);
         std::vector<pid_t> FIRST;  // the workers seen until one of them ended

@@ -386,8 +386,8 @@ TEST(SITE, ARerunReplacesTheFilesThatChangeAndNoOther) {
       TEXT += "  " + (I == 2900 ? LATE : "Constant" + std::to_string(I)) + " = 1;\n";
     std::ofstream(S.AT / "tree" / "big.pas") << TEXT << "implementation\nend.\n";
   };
-  // Each file of the site by its path, with its inode; the list, which every run writes anew,
-  // left out.
+  // Each file of the site by its path, with its inode; the list and the records, which a run
+  // may write anew, left out.
   const auto INODES = [&](const fs::path& SITE) {
     std::map<std::string, ino_t> FILES;
     for (const auto& F : fs::recursive_directory_iterator(SITE)) {
@@ -395,7 +395,8 @@ TEST(SITE, ARerunReplacesTheFilesThatChangeAndNoOther) {
       if (F.is_regular_file() && ::stat(F.path().c_str(), &ST) == 0)
         FILES[fs::relative(F.path(), SITE).string()] = ST.st_ino;
     }
-    FILES.erase(".kavrin2a-site");
+    for (const char* OWN : {".kavrin2a-site", ".kavrin2a-records", ".kavrin2a-results"})
+      FILES.erase(OWN);
     return FILES;
   };
   WRITEUNIT("Constant2900");
