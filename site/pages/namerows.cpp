@@ -89,7 +89,7 @@ std::uint32_t SORTKEY(const QUALIFIEDPARTS& Q, std::size_t AT) {
     for (std::size_t I = 0; I < P.size() && N < 4; ++I, ++N)
       KEY = KEY << 8 | static_cast<unsigned char>(SMALLLETTER(P[I]));
   }
-  return KEY << (8 * (4 - N));
+  return N == 0 ? 0 : KEY << (8 * (4 - N));  // a shift by the width of KEY is undefined
 }
 
 // Sorts the declarations FROM to TO - 1 of ORDER, whose names share their first AT bytes
