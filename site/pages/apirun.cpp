@@ -455,7 +455,8 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   E.FILE = D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
   // The names in its text that resolve, but its own.
   bool OWN = false;
-  for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
+  LEXSPANREADER SPANS(E.TEXT);
+  for (LEXSPAN S; SPANS.NEXT(S);) {
     if (S.CLASS != LEXCLASS::NAME) continue;
     const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
     if (!OWN && SAMEBLIND(WORD, D.NAME)) {
