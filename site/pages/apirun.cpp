@@ -339,7 +339,7 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
     // The site's steps fail on a source that its worker could read and it cannot.
     if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES))
       return FILEFAILURE("read", U.PATH, ERR);
-    P = READPASCAL(BYTES, U.PATH, INCLUDES);
+    P = READPASCAL(BYTES, U.PATH, INCLUDES, R.API.size());
   }
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
