@@ -108,40 +108,86 @@ bool PASCALLEXER::NEXT(LEXEME& L) {
   return true;
 }
 
-namespace {
+// The next range of bytes to part at line breaks: the blanks before a lexeme, the lexeme, and
+// the blanks after the last one.
+bool LEXSPANREADER::NEXTRANGE() {
+  if (AHEADREAD) {
+    AHEADREAD = false;
+    CLASS = AHEAD.CLASS;
+    AT = AHEAD.FROM;
+    TO = DONE = AHEAD.TO;
+    return true;
+  }
+  if (LEXED) return false;
+  CLASS = LEXCLASS::OTHER;
+  AT = DONE;
+  if (LEXER.NEXT(AHEAD)) {
+    TO = AHEAD.FROM;
+    AHEADREAD = true;
+  } else {
+    TO = TEXT.size();
+    LEXED = true;
+  }
+  return true;
+}
 
-// Adds bytes FROM to TO of TEXT as CLASS to SPANS, parted at line breaks, runs of OTHER joined.
-void ADDSPANS(std::vector<LEXSPAN>& SPANS, std::string_view TEXT, LEXCLASS CLASS,
-              std::size_t FROM, std::size_t TO) {
-  while (FROM < TO) {
-    const std::size_t BREAK = TEXT.find('\n', FROM);
-    std::size_t END = BREAK == std::string_view::npos || BREAK >= TO ? TO : BREAK;
+// The next piece of a range, OTHER not yet joined: the bytes up to a line break of the range
+// (its "\r" with it), then the break.
+bool LEXSPANREADER::PIECE(LEXSPAN& S) {
+  if (BREAKDUE) {
+    BREAKDUE = false;
+    S = BREAK;
+    return true;
+  }
+  for (;;) {
+    while (AT >= TO)
+      if (!NEXTRANGE()) return false;
+    const void* NL = std::memchr(TEXT.data() + AT, '\n', TO - AT);
+    const std::size_t END =
+        NL == nullptr ? TO : static_cast<std::size_t>(static_cast<const char*>(NL) - TEXT.data());
+    const std::size_t FROM = AT;
     std::size_t BREAKFROM = END;
     if (END < TO && END > FROM && TEXT[END - 1] == '\r') BREAKFROM = END - 1;
-    if (BREAKFROM > FROM) {
-      if (CLASS == LEXCLASS::OTHER && !SPANS.empty() && SPANS.back().CLASS == LEXCLASS::OTHER &&
-          SPANS.back().TO == FROM)
-        SPANS.back().TO = BREAKFROM;
-      else
-        SPANS.push_back({CLASS, FROM, BREAKFROM});
+    if (END < TO) {
+      BREAK = {LEXCLASS::LINEBREAK, BREAKFROM, END + 1};
+      AT = END + 1;
+    } else {
+      AT = TO;
     }
-    if (END == TO) return;
-    SPANS.push_back({LEXCLASS::LINEBREAK, BREAKFROM, END + 1});
-    FROM = END + 1;
+    if (BREAKFROM > FROM) {
+      S = {CLASS, FROM, BREAKFROM};
+      BREAKDUE = END < TO;
+      return true;
+    }
+    if (END < TO) {
+      S = BREAK;
+      return true;
+    }
   }
 }
 
-}  // namespace
+bool LEXSPANREADER::NEXT(LEXSPAN& S) {
+  for (LEXSPAN P; PIECE(P);) {
+    if (!HOLDING) {
+      HELD = P;
+      HOLDING = true;
+    } else if (P.CLASS == LEXCLASS::OTHER && HELD.CLASS == LEXCLASS::OTHER && HELD.TO == P.FROM) {
+      HELD.TO = P.TO;
+    } else {
+      S = HELD;
+      HELD = P;
+      return true;
+    }
+  }
+  if (!HOLDING) return false;
+  S = HELD;
+  HOLDING = false;
+  return true;
+}
 
 std::vector<LEXSPAN> LEXSPANS(std::string_view TEXT) {
   std::vector<LEXSPAN> SPANS;
-  PASCALLEXER LEXER(TEXT);
-  std::size_t DONE = 0;
-  for (LEXEME L; LEXER.NEXT(L);) {
-    ADDSPANS(SPANS, TEXT, LEXCLASS::OTHER, DONE, L.FROM);
-    ADDSPANS(SPANS, TEXT, L.CLASS, L.FROM, L.TO);
-    DONE = L.TO;
-  }
-  ADDSPANS(SPANS, TEXT, LEXCLASS::OTHER, DONE, TEXT.size());
+  LEXSPANREADER READER(TEXT);
+  for (LEXSPAN S; READER.NEXT(S);) SPANS.push_back(S);
   return SPANS;
 }

@@ -70,9 +70,37 @@ struct LEXSPAN {
   std::size_t TO;
 };
 
-// The spans of the whole of TEXT, in order and without gaps, so that a page can show each in its
+// The spans of TEXT one at a time, in order and without gaps, so that a page can show each in its
 // style: the lexemes, the blanks and the "&" of "&begin" as OTHER (runs of OTHER joined), and
-// each line break as a LINEBREAK.
+// each line break as a LINEBREAK. The lexer's place (inside a comment over lines, say) is kept
+// from one span to the next, so that a file of any size is read with nothing held but a lexeme
+// and a span.
+class LEXSPANREADER {
+ public:
+  explicit LEXSPANREADER(std::string_view TEXT) : TEXT(TEXT), LEXER(TEXT) {}
+
+  // The next span in S; false at the end of the text.
+  bool NEXT(LEXSPAN& S);
+
+ private:
+  bool PIECE(LEXSPAN& S);
+  bool NEXTRANGE();
+
+  std::string_view TEXT;
+  PASCALLEXER LEXER;
+  LEXCLASS CLASS = LEXCLASS::OTHER;  // of the bytes AT to TO being parted at line breaks
+  std::size_t AT = 0, TO = 0;
+  std::size_t DONE = 0;               // the end of the last lexeme
+  LEXEME AHEAD{};                     // the lexeme after the blanks being parted
+  bool AHEADREAD = false;             // AHEAD is the next range once the blanks are done
+  bool LEXED = false;                 // the lexer has reached the end of the text
+  bool BREAKDUE = false;              // the line break BREAK comes next
+  LEXSPAN BREAK{};
+  LEXSPAN HELD{};                     // the span that a run of OTHER may still join
+  bool HOLDING = false;
+};
+
+// The spans of the whole of TEXT, as LEXSPANREADER gives them one at a time.
 std::vector<LEXSPAN> LEXSPANS(std::string_view TEXT);
 
 // Whether C may stand in a name: letters, digits, "_" and the bytes above 127 (so that a name

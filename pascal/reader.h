@@ -136,7 +136,11 @@ inline constexpr int MAXINCLUDEDEPTH = 16;
 // its line) right above it; a run of "//" lines, one a line, is one comment. This holds only when
 // no ";" stands before the declaration on its line. Else it is the comment that follows the
 // declaration's last token on its line ("X = 1; // one"), the "end;" of a type with a body.
-PASCALUNIT READPASCAL(std::string_view BYTES, std::string_view PATH, PASCALINCLUDES& INCLUDES);
+//
+// EXPECTED, the declarations of an earlier reading of the same unit, makes room for that many at
+// the start, so that a unit of many is read without its table of them growing by copies.
+PASCALUNIT READPASCAL(std::string_view BYTES, std::string_view PATH, PASCALINCLUDES& INCLUDES,
+                      std::size_t EXPECTED = 0);
 
 // The text of D shown: lines "\n"-joined, without "\r" or trailing blanks; the first line
 // from D's first token on, the others with their own indentation less the indentation common to

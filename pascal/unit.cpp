@@ -118,8 +118,10 @@ void PARSER::UNITLEVEL() {
   }
 }
 
-PASCALUNIT READPASCAL(std::string_view BYTES, std::string_view PATH, PASCALINCLUDES& INCLUDES) {
+PASCALUNIT READPASCAL(std::string_view BYTES, std::string_view PATH, PASCALINCLUDES& INCLUDES,
+                      std::size_t EXPECTED) {
   PASCALUNIT U;
+  U.DECLARATIONS.reserve(EXPECTED);
   PARSER P(BYTES, PATH, U, INCLUDES);
   P.UNITLEVEL();
   P.HANDOVER();

@@ -4,7 +4,9 @@
 #include "site/pages/apipage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 
 #include "html/escape.h"
@@ -60,6 +62,59 @@ SECTION SECTIONOF(const APIHEAD& E, bool HASMEMBERS) {
 }
 
 std::string_view FIRSTNAMEOF(std::string_view OWNER) { return OWNER.substr(0, OWNER.find('.')); }
+
+using HEADSOURCE = std::function<APIHEAD(std::size_t K)>;
+using ENTRYSOURCE = std::function<APIENTRY(std::size_t K)>;
+
+// Where the entries stand: those of each section, and the members of each entry, in source order,
+// four bytes an entry.
+struct PLACES {
+  std::vector<std::uint32_t> IN[SECTIONS];
+  std::vector<std::uint32_t> FIRST;  // entry I's members are MEMBERS[FIRST[I]] to [FIRST[I + 1]]
+  std::vector<std::uint32_t> MEMBERS;
+  std::span<const std::uint32_t> MEMBERSOF(std::size_t I) const {
+    return std::span<const std::uint32_t>(MEMBERS).subspan(FIRST[I], FIRST[I + 1] - FIRST[I]);
+  }
+};
+
+// Each entry of the unit's own with its members, and its section; the members that have no owner
+// here stand in the last section.
+PLACES PLACESOF(std::size_t N, const HEADSOURCE& HEADAT) {
+  constexpr std::uint32_t NONE = UINT32_MAX;
+  PLACES P;
+  std::vector<std::uint32_t> OWNEROF(N, NONE);  // of a member that has its owner here
+  std::vector<std::uint8_t> SECTIONIN(N, OTHERS);  // of the unit's own, as if without members
+  std::map<std::string_view, std::uint32_t> LASTOWNER;
+  P.FIRST.assign(N + 1, 0);
+  for (std::uint32_t I = 0; I < N; ++I) {
+    const APIHEAD E = HEADAT(I);
+    if (E.OWNER.empty()) {
+      LASTOWNER[E.NAME] = I;
+      SECTIONIN[I] = static_cast<std::uint8_t>(SECTIONOF(E, false));
+      continue;
+    }
+    const auto AT = LASTOWNER.find(FIRSTNAMEOF(E.OWNER));
+    if (AT == LASTOWNER.end()) {
+      P.IN[OTHERS].push_back(I);
+    } else {
+      OWNEROF[I] = AT->second;
+      ++P.FIRST[AT->second + 1];
+    }
+  }
+  for (std::size_t I = 0; I < N; ++I) P.FIRST[I + 1] += P.FIRST[I];
+  P.MEMBERS.resize(P.FIRST[N]);
+  std::vector<std::uint32_t> FILLED(P.FIRST.begin(), P.FIRST.end() - 1);
+  for (std::uint32_t I = 0; I < N; ++I) {
+    if (OWNEROF[I] != NONE) {
+      P.MEMBERS[FILLED[OWNEROF[I]]++] = I;
+    } else if (SECTIONIN[I] != OTHERS) {
+      // A type with members is a record's.
+      const bool RECORD = SECTIONIN[I] == TYPES && P.FIRST[I + 1] > P.FIRST[I];
+      P.IN[RECORD ? std::uint8_t{RECORDS} : SECTIONIN[I]].push_back(I);
+    }
+  }
+  return P;
+}
 
 // Whether an address starts at the front of S: "http://" or "https://".
 std::size_t SCHEMEAT(std::string_view S) {
@@ -172,8 +227,8 @@ void WHEREOF(PAGEOUT& OUT, const APIENTRY& E) {
 // An entry as a heading of LEVEL, which holds its anchor, with its kind and LABEL, then its text,
 // comment and where it is; its members, when it has any, follow in a box of their own.
 void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
-           const std::vector<std::size_t>& MEMBERS, const std::vector<APIHEAD>& HEADS,
-           const std::function<APIENTRY(std::size_t)>& ENTRYAT) {
+           std::span<const std::uint32_t> MEMBERS, const HEADSOURCE& HEADAT,
+           const ENTRYSOURCE& ENTRYAT) {
   OUT += "<h";
   OUT += LEVEL;
   OUT += " id=" + ATTRIBUTEVALUE(PAGETEXT(E.ANCHOR)) + "><i>";
@@ -189,15 +244,15 @@ void ENTRY(PAGEOUT& OUT, const APIENTRY& E, std::string_view LABEL, char LEVEL,
   WHEREOF(OUT, E);
   if (!MEMBERS.empty()) {
     OUT += "<div class=kavrin-members>\n";
-    for (const std::size_t K : MEMBERS) {
+    for (const std::uint32_t K : MEMBERS) {
       // A member of a nested type is named from below its outermost owner.
-      const std::string_view OWNER = HEADS[K].OWNER;
-      const std::size_t DOT = OWNER.find('.');
+      const APIHEAD HEAD = HEADAT(K);
+      const std::size_t DOT = HEAD.OWNER.find('.');
       const std::string NAMED = DOT == std::string_view::npos
-                                    ? std::string(HEADS[K].NAME)
-                                    : std::string(OWNER.substr(DOT + 1)) + "." +
-                                          std::string(HEADS[K].NAME);
-      ENTRY(OUT, ENTRYAT(K), NAMED, '4', {}, HEADS, ENTRYAT);
+                                    ? std::string(HEAD.NAME)
+                                    : std::string(HEAD.OWNER.substr(DOT + 1)) + "." +
+                                          std::string(HEAD.NAME);
+      ENTRY(OUT, ENTRYAT(K), NAMED, '4', {}, HEADAT, ENTRYAT);
     }
     OUT += "</div>\n";
   }
@@ -239,52 +294,31 @@ void UNITHEAD(PAGEOUT& OUT, const APIUNITPAGE& U) {
 bool RECORDTEXT(std::string_view TEXT) { return RECORDHEAD(TEXT); }
 
 void WRITEAPIPAGE(const APIUNITPAGE& U, const PAGECOLOURS& C, PAGEOUT& OUT) {
-  std::vector<APIHEAD> HEADS;
-  HEADS.reserve(U.ENTRIES.size());
-  for (const APIENTRY& E : U.ENTRIES)
-    HEADS.push_back(APIHEAD{E.KIND, E.NAME, E.OWNER, E.KIND == "type" && RECORDHEAD(E.TEXT)});
-  WRITEAPIPAGE(U, HEADS, [&](std::size_t K) { return U.ENTRIES[K]; }, C, OUT);
+  const auto HEADAT = [&](std::size_t K) {
+    const APIENTRY& E = U.ENTRIES[K];
+    return APIHEAD{E.KIND, E.NAME, E.OWNER, E.KIND == "type" && RECORDHEAD(E.TEXT)};
+  };
+  WRITEAPIPAGE(U, U.ENTRIES.size(), HEADAT, [&](std::size_t K) { return U.ENTRIES[K]; }, C, OUT);
 }
 
-void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
-                  const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS&,
-                  PAGEOUT& OUT) {
-  // Each entry of the unit's own with its members; the members that have no owner here stand
-  // in the last section.
-  const std::size_t N = HEADS.size();
-  std::vector<std::vector<std::size_t>> MEMBERS(N);
-  std::vector<std::size_t> IN[SECTIONS];
-  std::map<std::string_view, std::size_t> LASTOWNER;
-  for (std::size_t I = 0; I < N; ++I) {
-    const APIHEAD& E = HEADS[I];
-    if (E.OWNER.empty()) {
-      LASTOWNER[E.NAME] = I;
-      continue;
-    }
-    const auto AT = LASTOWNER.find(FIRSTNAMEOF(E.OWNER));
-    if (AT == LASTOWNER.end())
-      IN[OTHERS].push_back(I);
-    else
-      MEMBERS[AT->second].push_back(I);
-  }
-  for (std::size_t I = 0; I < N; ++I)
-    if (HEADS[I].OWNER.empty()) IN[SECTIONOF(HEADS[I], !MEMBERS[I].empty())].push_back(I);
-
+void WRITEAPIPAGE(const APIUNITPAGE& U, std::size_t N, const HEADSOURCE& HEADAT,
+                  const ENTRYSOURCE& ENTRYAT, const PAGECOLOURS&, PAGEOUT& OUT) {
+  const PLACES AT = PLACESOF(N, HEADAT);
   CODEPAGEHEAD(OUT, U.ROOT, U.UNITNAME + " (API)");
   UNITHEAD(OUT, U);
   std::string CONTENTS;
   for (int S = 0; S < SECTIONS; ++S)
-    if (!IN[S].empty())
+    if (!AT.IN[S].empty())
       CONTENTS += std::string("<li><a href=\"#") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] +
                   "</a></li>\n";
   if (!CONTENTS.empty())
     OUT += "<nav aria-label=\"contents\">\n<ul>\n" + CONTENTS + "</ul>\n</nav>\n";
   for (int S = 0; S < SECTIONS; ++S) {
-    if (IN[S].empty()) continue;
+    if (AT.IN[S].empty()) continue;
     OUT += std::string("<h2 id=\"") + SECTIONANCHORS[S] + "\">" + SECTIONTITLES[S] + "</h2>\n";
-    for (const std::size_t I : IN[S]) {
+    for (const std::uint32_t I : AT.IN[S]) {
       const APIENTRY E = ENTRYAT(I);
-      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', MEMBERS[I], HEADS,
+      ENTRY(OUT, E, S == OTHERS ? E.OWNER + "." + E.NAME : E.NAME, '3', AT.MEMBERSOF(I), HEADAT,
             ENTRYAT);
     }
   }

@@ -89,9 +89,12 @@ struct APIHEAD {
 };
 bool RECORDTEXT(std::string_view TEXT);
 
-// WRITEAPIPAGE for a page whose entries are not held: U's ENTRIES are left out, HEADS place
-// them, and ENTRYAT makes entry K when it is written, so that one is held at a time.
-void WRITEAPIPAGE(const APIUNITPAGE& U, const std::vector<APIHEAD>& HEADS,
+// WRITEAPIPAGE for a page whose entries are not held: U's ENTRIES are left out; of its N entries,
+// HEADAT gives what places entry K (its views into what lasts while the page is written) and
+// ENTRYAT makes the entry when it is written, so that neither the entries nor their heads are
+// held at once.
+void WRITEAPIPAGE(const APIUNITPAGE& U, std::size_t N,
+                  const std::function<APIHEAD(std::size_t K)>& HEADAT,
                   const std::function<APIENTRY(std::size_t K)>& ENTRYAT, const PAGECOLOURS& C,
                   PAGEOUT& OUT);
 

@@ -95,7 +95,9 @@ std::string ADDRESS(const std::string& ROOT, const std::string& PATH, std::strin
 
 // The 0-based starts of the lines of TEXT.
 std::vector<std::size_t> LINESTARTS(std::string_view TEXT) {
-  std::vector<std::size_t> S{0};
+  std::vector<std::size_t> S;
+  S.reserve(static_cast<std::size_t>(std::count(TEXT.begin(), TEXT.end(), '\n')) + 1);
+  S.push_back(0);
   for (std::size_t I = 0; I < TEXT.size(); ++I)
     if (TEXT[I] == '\n') S.push_back(I + 1);
   return S;
@@ -339,7 +341,7 @@ FAILURE APISITE::READAGAIN(std::size_t I, std::unique_ptr<READUNIT>& READ) {
     // The site's steps fail on a source that its worker could read and it cannot.
     if (const int ERR = READSOURCEFILE(SYS, U.PATH, BYTES))
       return FILEFAILURE("read", U.PATH, ERR);
-    P = READPASCAL(BYTES, U.PATH, INCLUDES);
+    P = READPASCAL(BYTES, U.PATH, INCLUDES, R.API.size());
   }
   // What the worker read is what the pages show of it; a unit changed since is shown as it is now,
   // without what only the worker knows.
@@ -395,6 +397,7 @@ void APISITE::ROWSOF(READUNIT& W) const {
   UNITAPI& OUT = W.A;
   for (std::size_t K = 0; K < P.FILES.size(); ++K)
     OUT.FILEPATHS.push_back(K == 0 ? std::string() : P.FILES[K].PATH);
+  OUT.ROWS.reserve(P.DECLARATIONS.size());
   for (std::size_t K = 0; K < P.DECLARATIONS.size(); ++K) {
     const PASCALDECLARATION& D = P.DECLARATIONS[K];
     const APIDECLARATION* A = W.SAME ? &R.API[K] : nullptr;
@@ -421,14 +424,10 @@ std::string APISITE::ANCHOROF(const READUNIT& W, std::size_t K) {
   return A;
 }
 
-std::vector<APIHEAD> APISITE::HEADSOF(const READUNIT& W) const {
-  std::vector<APIHEAD> HEADS;
-  HEADS.reserve(W.P.DECLARATIONS.size());
-  for (const PASCALDECLARATION& D : W.P.DECLARATIONS)
-    HEADS.push_back(
-        APIHEAD{PASCALKINDNAME(D.KIND), D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)],
-                D.KIND == PASCALKIND::TYPE && RECORDTEXT(DECLARATIONTEXT(W.P, D))});
-  return HEADS;
+APIHEAD APISITE::HEADOF(const READUNIT& W, std::size_t K) {
+  const PASCALDECLARATION& D = W.P.DECLARATIONS[K];
+  return APIHEAD{PASCALKINDNAME(D.KIND), D.NAME, W.P.OWNERS[static_cast<std::size_t>(D.OWNER)],
+                 D.KIND == PASCALKIND::TYPE && RECORDTEXT(DECLARATIONTEXT(W.P, D))};
 }
 
 APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const {
@@ -455,7 +454,8 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   E.FILE = D.FILE == 0 ? std::string() : SHOWNNAME(P.FILES[static_cast<std::size_t>(D.FILE)].PATH);
   // The names in its text that resolve, but its own.
   bool OWN = false;
-  for (const LEXSPAN& S : LEXSPANS(E.TEXT)) {
+  LEXSPANREADER SPANS(E.TEXT);
+  for (LEXSPAN S; SPANS.NEXT(S);) {
     if (S.CLASS != LEXCLASS::NAME) continue;
     const std::string_view WORD = std::string_view(E.TEXT).substr(S.FROM, S.TO - S.FROM);
     if (!OWN && SAMEBLIND(WORD, D.NAME)) {
@@ -474,14 +474,17 @@ APIENTRY APISITE::ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const 
   return E;
 }
 
-SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K) const {
+SOURCEPAGE APISITE::SOURCEOF(const READUNIT& W, std::size_t K, std::string TEXT) const {
   const PASCALUNIT& P = W.P;
   const std::string NAME = SOURCEPAGEOF(W.SOURCES[K]);
   SOURCEPAGE S;
   S.ROOT = ROOTOF(NAME);
   S.PATH = SHOWNNAME(P.FILES[K].PATH);
-  S.TEXT = P.FILES[K].TEXT;
+  S.TEXT = std::move(TEXT);
   const std::vector<std::size_t> STARTS = LINESTARTS(S.TEXT);
+  S.NAMES.reserve(static_cast<std::size_t>(
+      std::count_if(P.DECLARATIONS.begin(), P.DECLARATIONS.end(),
+                    [&](const PASCALDECLARATION& D) { return D.FILE == static_cast<int>(K); })));
   for (std::size_t J = 0; J < P.DECLARATIONS.size(); ++J) {
     const PASCALDECLARATION& D = P.DECLARATIONS[J];
     if (static_cast<std::size_t>(D.FILE) != K || D.LINE < 1 ||
@@ -515,7 +518,7 @@ FAILURE APISITE::MAKE(std::size_t I, UNITAPI& OUT) {
   for (std::size_t K = 0; K < W->P.DECLARATIONS.size(); ++K)
     OUT.PAGE.ENTRIES.push_back(ENTRYOF(*W, K, true));
   for (const std::size_t K : W->PAGEFILES)
-    OUT.SOURCES.emplace_back(SOURCEPAGEOF(W->SOURCES[K]), SOURCEOF(*W, K));
+    OUT.SOURCES.emplace_back(SOURCEPAGEOF(W->SOURCES[K]), SOURCEOF(*W, K, W->P.FILES[K].TEXT));
   return {};
 }
 
@@ -525,20 +528,22 @@ FAILURE APISITE::WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C,
   if (auto WHY = READAGAIN(I, W); WHY) return WHY;
   const UNITAPI& A = W->A;
   if (PART != APIPART::OTHERS) {
-    const std::vector<APIHEAD> HEADS = HEADSOF(*W);
     STAGE(A.PAGEPATH, [&](PAGEOUT& OUT) {
-      WRITEAPIPAGE(A.PAGE, HEADS, [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
+      WRITEAPIPAGE(
+          A.PAGE, W->P.DECLARATIONS.size(), [&](std::size_t K) { return HEADOF(*W, K); },
+          [&](std::size_t K) { return ENTRYOF(*W, K, true); }, C, OUT);
     });
   }
   if (PART == APIPART::PAGE) return {};
-  for (const std::size_t K : W->PAGEFILES) {
-    const SOURCEPAGE S = SOURCEOF(*W, K);
-    STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
-  }
   STAGE(A.JSONPATH, [&](PAGEOUT& OUT) {
     WRITEUNITJSON(A, W->P.DECLARATIONS.size(), [&](std::size_t K) { return ENTRYOF(*W, K, false); },
                   OUT);
   });
+  // The entries are written: each file's text goes on into its source page, not copied.
+  for (const std::size_t K : W->PAGEFILES) {
+    const SOURCEPAGE S = SOURCEOF(*W, K, std::move(W->P.FILES[K].TEXT));
+    STAGE(SOURCEPAGEOF(W->SOURCES[K]), [&](PAGEOUT& OUT) { WRITESOURCEPAGE(S, C, OUT); });
+  }
   return {};
 }
 

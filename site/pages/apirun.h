@@ -116,8 +116,9 @@ class APISITE {
   // Gives back the failed read of a source that its worker could read and this process cannot.
   FAILURE MAKE(std::size_t I, UNITAPI& OUT);
   // Unit I read again and its files of PART written through STAGE, its entries and source pages
-  // each made as it is written: its API page, its source pages and its index file, in that order;
-  // or the failed read, as MAKE.
+  // each made as it is written: its API page, its index file and its source pages, in that order
+  // (each source page takes its file's text, which the entries no longer need); or the failed
+  // read, as MAKE.
   FAILURE WRITE(std::size_t I, APIPART PART, const PAGECOLOURS& C, const APISTAGE& STAGE);
 
  private:
@@ -132,10 +133,12 @@ class APISITE {
   void SCOPEOF(READUNIT& W) const;
   // What W's index file shows of each entry's file and page, and the source pages W makes.
   void ROWSOF(READUNIT& W) const;
-  std::vector<APIHEAD> HEADSOF(const READUNIT& W) const;
+  // What places declaration K of W on its API page.
+  static APIHEAD HEADOF(const READUNIT& W, std::size_t K);
   // Entry K of the unit W: for its API page (FORPAGE) or only what its index file shows.
   APIENTRY ENTRYOF(const READUNIT& W, std::size_t K, bool FORPAGE) const;
-  SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K) const;
+  // The source page of W's file K, whose TEXT it takes.
+  SOURCEPAGE SOURCEOF(const READUNIT& W, std::size_t K, std::string TEXT) const;
   std::string_view NAMEOF(std::size_t UNIT, std::uint32_t D) const;
   // The anchor of the declaration K of W.
   static std::string ANCHOROF(const READUNIT& W, std::size_t K);

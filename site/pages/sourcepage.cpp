@@ -86,6 +86,30 @@ std::string NAMETARGET(const SOURCENAME& N, const LINKBASE& BASE) {
   return ATTRIBUTEVALUE("#" + LINKTARGET(ANCHOR));
 }
 
+// Adds bytes FIRST to LAST of the text of a run of one style, each name of NAMES in it linked;
+// K is the first name that may stand in it, moved on past those that end before it.
+void RUNINTO(PAGEOUT& OUT, std::string_view TEXT, std::size_t FIRST, std::size_t LAST,
+             const std::vector<const SOURCENAME*>& NAMES, std::size_t& K, const LINKBASE& BASE) {
+  while (K < NAMES.size() && NAMES[K]->TO <= FIRST) ++K;
+  std::size_t AT = FIRST;
+  for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < LAST; ++J) {
+    const std::size_t FROM = std::max(NAMES[J]->FROM, FIRST), TO = std::min(NAMES[J]->TO, LAST);
+    CODEINTO(OUT, TEXT.substr(AT, FROM - AT));
+    OUT += "<a href=" + NAMETARGET(*NAMES[J], BASE) + ">";
+    CODEINTO(OUT, TEXT.substr(FROM, TO - FROM));
+    OUT += "</a>";
+    AT = TO;
+  }
+  CODEINTO(OUT, TEXT.substr(AT, LAST - AT));
+}
+
+// The lines of TEXT as the page numbers them: one for each line break, and the last one when it
+// holds anything.
+std::size_t LINESOF(std::string_view TEXT) {
+  return static_cast<std::size_t>(std::count(TEXT.begin(), TEXT.end(), '\n')) +
+         (TEXT.ends_with('\n') ? 0 : 1);
+}
+
 }  // namespace
 
 void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS&, PAGEOUT& OUT) {
@@ -93,47 +117,37 @@ void WRITESOURCEPAGE(const SOURCEPAGE& S, const PAGECOLOURS&, PAGEOUT& OUT) {
   const LINKBASE BASE = BASEOF(NAMES, S.ROOT);
   CODEPAGEHEAD(OUT, BASE.TARGET.empty() ? S.ROOT : BASE.ROOT, S.PATH, BASE.TARGET);
   OUT += "<h1>" + PAGETEXT(S.PATH) + "</h1>\n";
-  const std::vector<LEXSPAN> SPANS = LEXSPANS(S.TEXT);
-  if (SPANS.empty()) {
+  const std::string_view TEXT = S.TEXT;
+  if (TEXT.empty()) {
     OUT += "<p>The file is empty.</p>\n";
     OUT += CODEPAGEFOOT;
     return;
   }
-  const auto LINES = std::count_if(SPANS.begin(), SPANS.end(), [](const LEXSPAN& L) {
-    return L.CLASS == LEXCLASS::LINEBREAK;
-  }) + (SPANS.back().CLASS == LEXCLASS::LINEBREAK ? 0 : 1);
   OUT += "<pre class=\"kavrin-source\" tabindex=\"0\" style=\"--kavrin-digits:" +
-         std::to_string(std::to_string(LINES).size()) + "\"><code>";
-  const std::string_view TEXT = S.TEXT;
+         std::to_string(std::to_string(LINESOF(TEXT)).size()) + "\"><code>";
+  // The spans are read one ahead: those that follow in the same style are shown as one.
+  LEXSPANREADER SPANS(TEXT);
+  LEXSPAN AHEAD;
+  bool MORE = SPANS.NEXT(AHEAD);
   std::size_t K = 0;
   int LINE = 0;
   bool STARTED = false;
-  for (std::size_t I = 0; I < SPANS.size(); ++I) {
+  while (MORE) {
+    const LEXSPAN SPAN = AHEAD;
+    MORE = SPANS.NEXT(AHEAD);
     if (!STARTED) LINEANCHOR(OUT, ++LINE);
-    STARTED = SPANS[I].CLASS != LEXCLASS::LINEBREAK;
+    STARTED = SPAN.CLASS != LEXCLASS::LINEBREAK;
     if (!STARTED) {
       OUT += '\n';
       continue;
     }
-    // The spans that follow in the same style are shown as one.
-    const STYLETAGS STYLE = STYLEOF(SPANS[I].CLASS);
-    const std::size_t FIRST = SPANS[I].FROM;
-    while (I + 1 < SPANS.size() && SPANS[I + 1].CLASS != LEXCLASS::LINEBREAK &&
-           STYLEOF(SPANS[I + 1].CLASS).OPEN == STYLE.OPEN)
-      ++I;
-    const std::size_t LAST = SPANS[I].TO;
+    const STYLETAGS STYLE = STYLEOF(SPAN.CLASS);
+    std::size_t LAST = SPAN.TO;
+    for (; MORE && AHEAD.CLASS != LEXCLASS::LINEBREAK && STYLEOF(AHEAD.CLASS).OPEN == STYLE.OPEN;
+         MORE = SPANS.NEXT(AHEAD))
+      LAST = AHEAD.TO;
     OUT += STYLE.OPEN;
-    while (K < NAMES.size() && NAMES[K]->TO <= FIRST) ++K;
-    std::size_t AT = FIRST;
-    for (std::size_t J = K; J < NAMES.size() && NAMES[J]->FROM < LAST; ++J) {
-      const std::size_t FROM = std::max(NAMES[J]->FROM, FIRST), TO = std::min(NAMES[J]->TO, LAST);
-      CODEINTO(OUT, TEXT.substr(AT, FROM - AT));
-      OUT += "<a href=" + NAMETARGET(*NAMES[J], BASE) + ">";
-      CODEINTO(OUT, TEXT.substr(FROM, TO - FROM));
-      OUT += "</a>";
-      AT = TO;
-    }
-    CODEINTO(OUT, TEXT.substr(AT, LAST - AT));
+    RUNINTO(OUT, TEXT, SPAN.FROM, LAST, NAMES, K, BASE);
     OUT += STYLE.CLOSE;
   }
   if (STARTED) OUT += '\n';

@@ -448,8 +448,8 @@ TEST(PASCALENCODING, TellsUtf8AndReadsWindows1252) {
             "a\xE2\x82\xAC\xC3\xA9\xC2\x81\xC5\xB8\xC3\xBF");
 }
 
-TEST(PASCALLEXER, SplitsASourceIntoStyledSpans) {
-  const std::string S = "{$I x} Begin &end := 'it''s'#13 $FF 1.5e-3; (* a\r\nb *) // c\r\nX";
+// The spans of S as "class[bytes]" one after the other.
+std::string SHOWNSPANS(const std::string& S) {
   std::string SHOWN;
   for (const LEXSPAN& P : LEXSPANS(S)) {
     static constexpr const char* NAMES[] = {"comment", "string", "directive", "reserved",
@@ -457,10 +457,31 @@ TEST(PASCALLEXER, SplitsASourceIntoStyledSpans) {
     SHOWN += std::string(NAMES[static_cast<int>(P.CLASS)]) + "[" + S.substr(P.FROM, P.TO - P.FROM) +
              "]";
   }
-  EXPECT_EQ(SHOWN,
+  return SHOWN;
+}
+
+TEST(PASCALLEXER, SplitsASourceIntoStyledSpans) {
+  EXPECT_EQ(SHOWNSPANS("{$I x} Begin &end := 'it''s'#13 $FF 1.5e-3; (* a\r\nb *) // c\r\nX"),
             "directive[{$I x}]other[ ]reserved[Begin]other[ &]name[end]other[ := ]"
             "string['it''s']string[#13]other[ ]number[$FF]other[ ]number[1.5e-3]other[; ]"
             "comment[(* a]break[\r\n]comment[b *)]other[ ]comment[// c]break[\r\n]name[X]");
+}
+
+// What one span leaves for the next: a comment or blanks over lines, a string cut at its line's
+// end, a byte order mark, a text that ends inside a comment or without a line break.
+TEST(PASCALLEXER, CarriesItsPlaceFromSpanToSpan) {
+  const std::vector<std::pair<std::string, std::string>> ROWS = {
+      {"", ""},
+      {"\n\n", "break[\n]break[\n]"},
+      {"\xEF\xBB\xBFunit a;\n",
+       "other[\xEF\xBB\xBF]reserved[unit]other[ ]name[a]other[;]break[\n]"},
+      {"{ a\n\nb }x", "comment[{ a]break[\n]break[\n]comment[b }]name[x]"},
+      {"{$if\r\n x}", "directive[{$if]break[\r\n]directive[ x}]"},
+      {"s := 'ab\r\n'c'", "name[s]other[ := ]string['ab]break[\r\n]string['c']"},
+      {"a\rb ;\t\r\n  ;", "name[a]other[\r]name[b]other[ ;\t]break[\r\n]other[  ;]"},
+      {"x (* y\n", "name[x]other[ ]comment[(* y]break[\n]"},
+      {"x // y", "name[x]other[ ]comment[// y]"}};
+  for (const auto& [TEXT, SHOWN] : ROWS) EXPECT_EQ(SHOWNSPANS(TEXT), SHOWN) << TEXT;
 }
 
 }  // namespace
