@@ -287,17 +287,31 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
   return STATUS;
 }
 
+// Of the project files MORE of P and PARTS, those that may have changed since they were made
+// from the results before the units CHANGED changed: every one without CHANGED.
+std::vector<PROJECTFILE> MOREAGAIN(const std::vector<PROJECTFILE>& MORE, const PROJECTDATA& P,
+                                   const std::vector<SEARCHPART>& PARTS,
+                                   const std::vector<CHANGEDRESULT>* CHANGED) {
+  if (CHANGED == nullptr) return MORE;
+  const std::vector<bool> AGAIN = FILESAGAIN(P, PARTS, *CHANGED);
+  std::vector<PROJECTFILE> SOME;
+  for (std::size_t K = 0; K < MORE.size(); ++K)
+    if (AGAIN[K]) SOME.push_back(MORE[K]);
+  return SOME;
+}
+
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write; WRITTEN gets the files that the list names, and
 // LEFTOVERS whether some of them could not be removed. Gives back the failed operation that
 // stopped it. The pages of the site's own of the units that APIWANTED marks are written by JOBS
 // workers of MACHINE; a site that cannot go on while they write, or is interrupted, stops there
-// with its status, its message written.
+// with its status, its message written. Of the names and coverage pages and the search's parts
+// only those that the units CHANGED may change are made, when CHANGED is given.
 SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                    const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
                    const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
                    const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN,
-                   bool& LEFTOVERS) {
+                   bool& LEFTOVERS, const std::vector<CHANGEDRESULT>* CHANGED) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
@@ -326,8 +340,9 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   // The units' pages of the site's own, and the names and coverage pages and the search's parts,
   // which the project pages and the shell lead to.
-  if (const int STATUS =
-          WRITEAPIPAGES(API, UNITS, RESULTS, MORE, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
+  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS,
+                                       MOREAGAIN(MORE, PROJECT, PARTS, CHANGED), COLOURS, S, DIR,
+                                       MACHINE, JOBS, APIWANTED))
     return STOPWITH(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
@@ -372,8 +387,13 @@ SITESTOP WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, S
   if (!SETTLERERUN(PLAN, F.UNITS, RESULTS)) return {};
   std::vector<std::string> WRITTEN;
   bool LEFTOVERS = false;
+  std::vector<CHANGEDRESULT> CHANGED;  // the results changed, unless the project's files are
+                                       // all made again
+  for (const std::size_t I : PLAN.CHANGED)
+    if (!PLAN.WHOLE) CHANGED.push_back({I, &PLAN.OLDRESULTS.at(I)});
   if (auto STOP = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,
-                                                PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
+                                                PLAN.APIAGAIN, WRITTEN, LEFTOVERS,
+                                                PLAN.WHOLE ? nullptr : &CHANGED)
                                     : WRITEUNITPAGES(F.UNITS, RESULTS, COLOURS, S, DIR, HOW,
                                                      MACHINE, JOBS, PLAN.APIAGAIN, WRITTEN);
       STOP)

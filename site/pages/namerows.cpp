@@ -301,6 +301,16 @@ struct SPLITTER {
 
 }  // namespace
 
+void COUNTINITIALS(const UNIT& U, const UNITRESULT& R, long SIGN,
+                   std::map<std::string, long>& COUNTS) {
+  if (!U.REFUSED.empty()) return;
+  const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
+  for (std::size_t J = 0; J < N; ++J) {
+    const NAMEREF E{0, static_cast<std::uint32_t>(J), 0, 1, R.READ, 0};
+    COUNTS[PREFIXOF(PARTSOF(R, E), 1)] += SIGN;
+  }
+}
+
 std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}, NAME}, 1); }
 std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
 // to Z folded to a to z, other bytes as they are), then by kind, then in unit and line order.
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS);
+// The initial (INITIALOF) of each row that NAMEORDER lists of the unit U with its result R, with
+// SIGN times its number of rows added to COUNTS.
+void COUNTINITIALS(const UNIT& U, const UNITRESULT& R, long SIGN,
+                   std::map<std::string, long>& COUNTS);
 // The qualified name of the declaration E of R as its parts.
 QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E);
 // The row of the declaration E.

@@ -345,11 +345,15 @@ void CHECKFILES(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<lo
     const bool THERE = S.SYS->STAMP(S.FD, std::string(F.PATH), false, IS) == 0;
     if (THERE == F.THERE && (!THERE || IS == F.STAMP)) continue;
     const long I = F.UNIT == NOUNIT ? -1 : OLDAT[F.UNIT];
-    if (I < 0)
-      P.PROJECTAGAIN = true;
-    else if (F.MADEBY == MADEBYRUN)
-      P.REDO[static_cast<std::size_t>(I)] = true;
-    else
+    if (I < 0) {
+      P.PROJECTAGAIN = P.WHOLE = true;
+    } else if (F.MADEBY == MADEBYRUN && !P.REDO[static_cast<std::size_t>(I)]) {
+      // Its result as recorded, which the pages of the project were made from.
+      const auto U = static_cast<std::size_t>(I);
+      P.REDO[U] = true;
+      P.OLDRESULTS[U] = std::move(P.RESULTS[U]);
+      P.RESULTS[U] = UNITRESULT();
+    } else if (F.MADEBY != MADEBYRUN)
       P.APIAGAIN[static_cast<std::size_t>(I)] = true;
   }
 }
@@ -364,6 +368,8 @@ bool TAKEUNIT(const OLDUNIT& O, const UNIT& U, std::size_t I, LOOKS& NOW, RERUN&
   if (!U.REFUSED.empty() || INPUTSHOLD(O.INPUTS, NOW)) {
     P.REDO[I] = false;
     P.RESULTS[I] = std::move(R);
+  } else {
+    P.OLDRESULTS[I] = std::move(R);
   }
   return true;
 }
@@ -398,6 +404,8 @@ bool TAKEREADINGS(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<
     const auto I = static_cast<std::size_t>(OLDAT[J]);
     P.OLDNAMES[I].push_back(SMALL(A.APINAME));
     if (!P.REDO[I]) GIVEREADING(A, P.RESULTS[I]);
+    else if (const auto WAS = P.OLDRESULTS.find(I); WAS != P.OLDRESULTS.end())
+      GIVEREADING(A, WAS->second);
   }
   return true;
 }
@@ -577,6 +585,7 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
   P.RESULTSCHECK = OLD.RESULTSCHECK;
   P.SETCHANGED = !SAMESET(OLD, UNITS, KEPT);
   P.PROJECTAGAIN = P.SETCHANGED || OLD.LEFTOVERS;
+  P.WHOLE = P.PROJECTAGAIN;
   P.APIAGAIN.assign(N, false);
   std::unordered_map<std::string, std::size_t> BYPATH;
   for (std::size_t J = 0; J < OLD.UNITS.size(); ++J) {
@@ -616,6 +625,8 @@ bool SETTLERERUN(RERUN& P, const std::vector<UNIT>& UNITS, std::vector<UNITRESUL
     P.APIAGAIN[I] = true;
     if (ENCODEPARTS(RESULTS[I]) == P.OLDHASH[I]) continue;
     P.PROJECTAGAIN = true;
+    P.CHANGED.push_back(I);
+    P.WHOLE = P.WHOLE || P.OLDRESULTS.count(I) == 0;
     for (const std::string& NAME : P.OLDNAMES[I]) CHANGED.insert(NAME);
     // The new names: a unit that now takes a name may be the one another unit means by it.
     CHANGED.insert(SMALL(RESULTS[I].APINAME));
