@@ -305,17 +305,19 @@ std::vector<PROJECTFILE> MOREAGAIN(const std::vector<PROJECTFILE>& MORE, const P
 // LEFTOVERS whether some of them could not be removed. Gives back the failed operation that
 // stopped it. The pages of the site's own of the units that APIWANTED marks are written by JOBS
 // workers of MACHINE; a site that cannot go on while they write, or is interrupted, stops there
-// with its status, its message written. Of the names and coverage pages and the search's parts
-// only those that the units CHANGED may change are made, when CHANGED is given.
+// with its status, its message written. The names are in ORDER (NAMEORDER). Of the names and
+// coverage pages and the search's parts only those that the units CHANGED may change are made,
+// when CHANGED is given.
 SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                    const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
                    const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
                    const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN,
-                   bool& LEFTOVERS, const std::vector<CHANGEDRESULT>* CHANGED) {
+                   bool& LEFTOVERS, std::vector<NAMEREF> ORDER,
+                   const std::vector<CHANGEDRESULT>* CHANGED) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
-  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS);
+  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS, std::move(ORDER));
   const std::vector<SEARCHPART> PARTS = SEARCHPARTS(PROJECT);
   const std::vector<PROJECTFILE> MORE = MOREOWNFILES(PROJECT, PARTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
@@ -377,6 +379,17 @@ SITESTOP WRITEUNITPAGES(const std::vector<UNIT>& UNITS, const std::vector<UNITRE
   return PUTLIST(S.FILES, DIR, LISTTEXT(WRITTEN));
 }
 
+// The names' order of PLAN's results: the recorded one with the rows of the units documented
+// again sorted in, where the units are those recorded, else sorted whole; PLAN keeps it for the
+// records.
+std::vector<NAMEREF> ORDEROF(RERUN& PLAN, const std::vector<UNIT>& UNITS) {
+  std::vector<NAMEREF> ORDER = PLAN.FOUND && !PLAN.SETCHANGED
+                                   ? NAMEORDER(UNITS, PLAN.RESULTS, PLAN.OLDORDER, PLAN.REDO)
+                                   : NAMEORDER(UNITS, PLAN.RESULTS);
+  PLAN.NEWORDER = PACKEDORDER(ORDER);
+  return ORDER;
+}
+
 // Writes what PLAN, once its units have their results, says may have changed of the site (the
 // whole site or the units' pages of the site's own; nothing when nothing changed), then the
 // records of the run. Gives back what stopped it.
@@ -393,6 +406,7 @@ SITESTOP WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, S
     if (!PLAN.WHOLE) CHANGED.push_back({I, &PLAN.OLDRESULTS.at(I)});
   if (auto STOP = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,
                                                 PLAN.APIAGAIN, WRITTEN, LEFTOVERS,
+                                                ORDEROF(PLAN, F.UNITS),
                                                 PLAN.WHOLE ? nullptr : &CHANGED)
                                     : WRITEUNITPAGES(F.UNITS, RESULTS, COLOURS, S, DIR, HOW,
                                                      MACHINE, JOBS, PLAN.APIAGAIN, WRITTEN);

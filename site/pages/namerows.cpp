@@ -92,6 +92,14 @@ std::uint32_t SORTKEY(const QUALIFIEDPARTS& Q, std::size_t AT) {
   return KEY << (8 * (4 - N));
 }
 
+// Whether the declaration A stands before B in the names' order.
+bool NAMEBEFORE(const NAMEREF& A, const NAMEREF& B, const std::vector<UNITRESULT>& RESULTS) {
+  if (const int C = COMPAREBLIND(PARTSOF(RESULTS[A.UNIT], A), PARTSOF(RESULTS[B.UNIT], B)))
+    return C < 0;
+  if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+  return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
+}
+
 // Sorts the declarations FROM to TO - 1 of ORDER, whose names share their first AT bytes
 // case-blind, in the names' order: four bytes at a time, each group of the same four bytes on
 // its own, so that few comparisons read the names themselves.
@@ -102,11 +110,8 @@ void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, st
   const auto LAST = ORDER.begin() + static_cast<std::ptrdiff_t>(TO);
   constexpr std::size_t FEW = 16, DEEPEST = 64;
   if (TO - FROM < FEW || AT >= DEEPEST) {
-    std::sort(FIRST, LAST, [&](const NAMEREF& A, const NAMEREF& B) {
-      if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-      if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
-      return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
-    });
+    std::sort(FIRST, LAST,
+              [&](const NAMEREF& A, const NAMEREF& B) { return NAMEBEFORE(A, B, RESULTS); });
     return;
   }
   for (auto E = FIRST; E != LAST; ++E) E->KEY = SORTKEY(PARTS(*E), AT);
@@ -121,26 +126,92 @@ void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, st
   }
 }
 
+// The number of rows of the unit U with its result R.
+std::size_t ROWCOUNT(const UNIT& U, const UNITRESULT& R) {
+  if (!U.REFUSED.empty()) return 0;
+  return R.READ ? R.API.size() : R.DECLARATIONS.size();
+}
+
+// The row of the declaration J of the unit I with its result R, REPEATS the numbers of the
+// anchors of a unit the site's own reading did not read.
+NAMEREF ROWREF(std::size_t I, const UNITRESULT& R, std::size_t J,
+               const std::vector<std::uint32_t>& REPEATS) {
+  return NAMEREF{static_cast<std::uint32_t>(I), static_cast<std::uint32_t>(J), 0,
+                 R.READ ? 1 : REPEATS[J], R.READ,
+                 R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND};
+}
+
+// Adds the rows of the unit I of UNITS to ORDER, in line order.
+void ADDROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+             std::size_t I, std::vector<NAMEREF>& ORDER) {
+  const UNITRESULT& R = RESULTS[I];
+  const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
+  for (std::size_t J = 0, N = ROWCOUNT(UNITS[I], R); J < N; ++J)
+    ORDER.push_back(ROWREF(I, R, J, REPEATS));
+}
+
+// The rows that PACKED lists, of the units that AGAIN does not mark, in its order; false when
+// it lists another number of them, or rows that are none.
+bool UNPACKROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                std::string_view PACKED, const std::vector<bool>& AGAIN,
+                std::vector<NAMEREF>& ORDER) {
+  std::vector<std::size_t> LEFT(UNITS.size(), 0);
+  std::size_t COUNT = 0;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (!AGAIN[I]) COUNT += LEFT[I] = ROWCOUNT(UNITS[I], RESULTS[I]);
+  if (PACKED.size() % 8 != 0) return false;
+  std::map<std::size_t, std::vector<std::uint32_t>> REPEATS;  // of the units not read
+  ORDER.reserve(PACKED.size() / 8);
+  for (std::size_t K = 0; K < PACKED.size(); K += 8) {
+    std::uint32_t N[2] = {0, 0};
+    for (int B = 0; B < 8; ++B)
+      N[B / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(PACKED[K + B]))
+                  << (8 * (B % 4));
+    if (N[0] >= UNITS.size()) return false;
+    if (AGAIN[N[0]]) continue;
+    const UNITRESULT& R = RESULTS[N[0]];
+    if (N[1] >= ROWCOUNT(UNITS[N[0]], R) || LEFT[N[0]]-- == 0) return false;
+    static const std::vector<std::uint32_t> NONE;
+    if (!R.READ && REPEATS.count(N[0]) == 0) REPEATS[N[0]] = REPEATSOF(R);
+    ORDER.push_back(ROWREF(N[0], R, N[1], R.READ ? NONE : REPEATS[N[0]]));
+  }
+  return ORDER.size() == COUNT;
+}
+
 }  // namespace
 
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS) {
   std::vector<NAMEREF> ORDER;
   std::size_t COUNT = 0;
-  for (const UNITRESULT& R : RESULTS) COUNT += R.READ ? R.API.size() : R.DECLARATIONS.size();
+  for (std::size_t I = 0; I < UNITS.size(); ++I) COUNT += ROWCOUNT(UNITS[I], RESULTS[I]);
   ORDER.reserve(COUNT);
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const UNITRESULT& R = RESULTS[I];
-    if (!UNITS[I].REFUSED.empty()) continue;
-    const auto UNIT = static_cast<std::uint32_t>(I);
-    const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
-    const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
-    for (std::size_t J = 0; J < N; ++J)
-      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 0, R.READ ? 1 : REPEATS[J],
-                              R.READ, R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND});
-  }
+  for (std::size_t I = 0; I < UNITS.size(); ++I) ADDROWS(UNITS, RESULTS, I, ORDER);
   SORTNAMES(ORDER, 0, ORDER.size(), 0, RESULTS);
   return ORDER;
+}
+
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS, std::string_view PACKED,
+                               const std::vector<bool>& AGAIN) {
+  std::vector<NAMEREF> KEPT, NEW;
+  if (!UNPACKROWS(UNITS, RESULTS, PACKED, AGAIN, KEPT)) return NAMEORDER(UNITS, RESULTS);
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (AGAIN[I]) ADDROWS(UNITS, RESULTS, I, NEW);
+  SORTNAMES(NEW, 0, NEW.size(), 0, RESULTS);
+  std::vector<NAMEREF> ORDER(KEPT.size() + NEW.size());
+  std::merge(KEPT.begin(), KEPT.end(), NEW.begin(), NEW.end(), ORDER.begin(),
+             [&](const NAMEREF& A, const NAMEREF& B) { return NAMEBEFORE(A, B, RESULTS); });
+  return ORDER;
+}
+
+std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER) {
+  std::string S;
+  S.reserve(ORDER.size() * 8);
+  for (const NAMEREF& E : ORDER)
+    for (const std::uint32_t N : {E.UNIT, E.DECL})
+      for (int B = 0; B < 4; ++B) S += static_cast<char>((N >> (8 * B)) & 0xFF);
+  return S;
 }
 
 LISTEDROWS::LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT) {

@@ -91,6 +91,15 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
 // to Z folded to a to z, other bytes as they are), then by kind, then in unit and line order.
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS);
+// The same order, from PACKED, the order of an earlier list as PACKEDORDER gives it, made from
+// the same results but those of the units that AGAIN marks: the rows of the others taken in
+// that order, those of the units marked sorted and merged in. Sorted whole where PACKED does not
+// list the others' rows.
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS, std::string_view PACKED,
+                               const std::vector<bool>& AGAIN);
+// The order ORDER as bytes: each row's unit and place, four bytes each, low byte first.
+std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER);
 // The initial (INITIALOF) of each row that NAMEORDER lists of the unit U with its result R, with
 // SIGN times its number of rows added to COUNTS.
 void COUNTINITIALS(const UNIT& U, const UNITRESULT& R, long SIGN,

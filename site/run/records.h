@@ -50,6 +50,9 @@ struct RERUN {
   bool WHOLE = true;
   std::vector<std::size_t> CHANGED;
   std::unordered_map<std::size_t, UNITRESULT> OLDRESULTS;  // of the units documented again
+  // The names' order of the recorded results (PACKEDORDER, site/pages/namerows.h), and that of
+  // this run's, which the records keep.
+  std::string OLDORDER, NEWORDER;
   std::vector<bool> REDO, APIAGAIN;
   std::vector<UNITRESULT> RESULTS;
   std::vector<std::uint64_t> OLDHASH;  // each unit's recorded result, inputs aside; 0 for none
