@@ -150,6 +150,10 @@ void ADDROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESU
     ORDER.push_back(ROWREF(I, R, J, REPEATS));
 }
 
+// The bytes of a row in a packed order: its unit, its place, and its anchor's number, whether it
+// is of the site's own reading and its kind, four bytes each, low byte first.
+constexpr std::size_t PACKEDROW = 12;
+
 // The rows that PACKED lists, of the units that AGAIN does not mark, in its order; false when
 // it lists another number of them, or rows that are none.
 bool UNPACKROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
@@ -159,21 +163,17 @@ bool UNPACKROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& R
   std::size_t COUNT = 0;
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     if (!AGAIN[I]) COUNT += LEFT[I] = ROWCOUNT(UNITS[I], RESULTS[I]);
-  if (PACKED.size() % 8 != 0) return false;
-  std::map<std::size_t, std::vector<std::uint32_t>> REPEATS;  // of the units not read
-  ORDER.reserve(PACKED.size() / 8);
-  for (std::size_t K = 0; K < PACKED.size(); K += 8) {
-    std::uint32_t N[2] = {0, 0};
-    for (int B = 0; B < 8; ++B)
-      N[B / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(PACKED[K + B]))
-                  << (8 * (B % 4));
+  if (PACKED.size() % PACKEDROW != 0) return false;
+  ORDER.reserve(COUNT);
+  const auto* B = reinterpret_cast<const unsigned char*>(PACKED.data());
+  for (std::size_t K = 0; K < PACKED.size(); K += PACKEDROW) {
+    std::uint32_t N[3];
+    for (int W = 0; W < 3; ++W, B += 4)
+      N[W] = B[0] | B[1] << 8 | B[2] << 16 | static_cast<std::uint32_t>(B[3]) << 24;
     if (N[0] >= UNITS.size()) return false;
     if (AGAIN[N[0]]) continue;
-    const UNITRESULT& R = RESULTS[N[0]];
-    if (N[1] >= ROWCOUNT(UNITS[N[0]], R) || LEFT[N[0]]-- == 0) return false;
-    static const std::vector<std::uint32_t> NONE;
-    if (!R.READ && REPEATS.count(N[0]) == 0) REPEATS[N[0]] = REPEATSOF(R);
-    ORDER.push_back(ROWREF(N[0], R, N[1], R.READ ? NONE : REPEATS[N[0]]));
+    if (N[1] >= ROWCOUNT(UNITS[N[0]], RESULTS[N[0]]) || LEFT[N[0]]-- == 0) return false;
+    ORDER.push_back(NAMEREF{N[0], N[1], 0, N[2] & 0x7FFFFF, (N[2] >> 23) & 1, N[2] >> 24});
   }
   return ORDER.size() == COUNT;
 }
@@ -199,18 +199,33 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
   for (std::size_t I = 0; I < UNITS.size(); ++I)
     if (AGAIN[I]) ADDROWS(UNITS, RESULTS, I, NEW);
   SORTNAMES(NEW, 0, NEW.size(), 0, RESULTS);
-  std::vector<NAMEREF> ORDER(KEPT.size() + NEW.size());
-  std::merge(KEPT.begin(), KEPT.end(), NEW.begin(), NEW.end(), ORDER.begin(),
-             [&](const NAMEREF& A, const NAMEREF& B) { return NAMEBEFORE(A, B, RESULTS); });
+  // The new rows are few: each is put in where a search of the kept ones finds its place.
+  const auto BEFORE = [&](const NAMEREF& A, const NAMEREF& B) {
+    return NAMEBEFORE(A, B, RESULTS);
+  };
+  std::vector<NAMEREF> ORDER;
+  ORDER.reserve(KEPT.size() + NEW.size());
+  auto FROM = KEPT.begin();
+  for (const NAMEREF& E : NEW) {
+    const auto AT = std::upper_bound(FROM, KEPT.end(), E, BEFORE);
+    ORDER.insert(ORDER.end(), FROM, AT);
+    ORDER.push_back(E);
+    FROM = AT;
+  }
+  ORDER.insert(ORDER.end(), FROM, KEPT.end());
   return ORDER;
 }
 
 std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER) {
-  std::string S;
-  S.reserve(ORDER.size() * 8);
-  for (const NAMEREF& E : ORDER)
-    for (const std::uint32_t N : {E.UNIT, E.DECL})
-      for (int B = 0; B < 4; ++B) S += static_cast<char>((N >> (8 * B)) & 0xFF);
+  std::string S(ORDER.size() * PACKEDROW, '\0');
+  char* AT = S.data();
+  for (const NAMEREF& E : ORDER) {
+    const std::uint32_t N[3] = {E.UNIT, E.DECL,
+                                E.REPEAT | static_cast<std::uint32_t>(E.API) << 23 |
+                                    static_cast<std::uint32_t>(E.ORDER) << 24};
+    for (const std::uint32_t W : N)
+      for (int B = 0; B < 4; ++B) *AT++ = static_cast<char>((W >> (8 * B)) & 0xFF);
+  }
   return S;
 }
 

@@ -98,7 +98,7 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS, std::string_view PACKED,
                                const std::vector<bool>& AGAIN);
-// The order ORDER as bytes: each row's unit and place, four bytes each, low byte first.
+// The order ORDER as bytes, twelve to a row.
 std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER);
 // The initial (INITIALOF) of each row that NAMEORDER lists of the unit U with its result R, with
 // SIGN times its number of rows added to COUNTS.
