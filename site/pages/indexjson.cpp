@@ -12,6 +12,14 @@
 std::string JSONTEXT(std::string_view TEXT) {
   std::string S = "\"";
   while (!TEXT.empty()) {
+    // A run of ASCII is escaped at once: its bytes are all characters of their own.
+    std::size_t ASCII = 0;
+    while (ASCII < TEXT.size() && static_cast<unsigned char>(TEXT[ASCII]) < 0x80) ++ASCII;
+    if (ASCII > 0) {
+      ESCAPEINTO(S, TEXT.substr(0, ASCII), ESCAPING::JSON);
+      TEXT.remove_prefix(ASCII);
+      continue;
+    }
     const std::size_t N = UTF8LENGTH(TEXT);
     if (N == 0)
       S += "\xEF\xBF\xBD";

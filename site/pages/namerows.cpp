@@ -387,14 +387,22 @@ struct SPLITTER {
 
 }  // namespace
 
-void COUNTINITIALS(const UNIT& U, const UNITRESULT& R, long SIGN,
-                   std::map<std::string, long>& COUNTS) {
-  if (!U.REFUSED.empty()) return;
+std::map<std::string, std::vector<std::string>> ROWKEYS(const UNIT& U, const UNITRESULT& R) {
+  std::map<std::string, std::vector<std::string>> KEYS;
+  if (!U.REFUSED.empty()) return KEYS;
   const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
   for (std::size_t J = 0; J < N; ++J) {
     const NAMEREF E{0, static_cast<std::uint32_t>(J), 0, 1, R.READ, 0};
-    COUNTS[PREFIXOF(PARTSOF(R, E), 1)] += SIGN;
+    const QUALIFIEDPARTS Q = PARTSOF(R, E);
+    std::string KEY(Q.OWNER);
+    if (!KEY.empty()) KEY += '.';
+    KEY += Q.NAME;
+    KEY += '\0';
+    KEY += static_cast<char>(R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND);
+    KEYS[PREFIXOF(Q, 1)].push_back(std::move(KEY));
   }
+  for (auto& [INITIAL, LIST] : KEYS) std::sort(LIST.begin(), LIST.end());
+  return KEYS;
 }
 
 std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}, NAME}, 1); }

@@ -100,10 +100,9 @@ std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<bool>& AGAIN);
 // The order ORDER as bytes, twelve to a row.
 std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER);
-// The initial (INITIALOF) of each row that NAMEORDER lists of the unit U with its result R, with
-// SIGN times its number of rows added to COUNTS.
-void COUNTINITIALS(const UNIT& U, const UNITRESULT& R, long SIGN,
-                   std::map<std::string, long>& COUNTS);
+// The rows that NAMEORDER lists of the unit U with its result R by their initials (INITIALOF),
+// each row as its qualified name, a NUL and its kind, sorted.
+std::map<std::string, std::vector<std::string>> ROWKEYS(const UNIT& U, const UNITRESULT& R);
 // The qualified name of the declaration E of R as its parts.
 QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E);
 // The row of the declaration E.

@@ -210,6 +210,52 @@ void PARTSAGAIN(const std::vector<SEARCHPART>& PARTS, const std::map<std::string
       AGAIN[FIRST + K] = true;
 }
 
+// The initials of the rows of the units CHANGED, before and now: in TOUCHED those whose rows are
+// others, by name or kind, each with its rows now less those before; in SAME those whose rows are
+// the same, whose pages and parts are split as they were.
+void TOUCHEDINITIALS(const PROJECTDATA& P, const std::vector<CHANGEDRESULT>& CHANGED,
+                     std::map<std::string, long>& TOUCHED, std::set<std::string>& SAME) {
+  std::map<std::string, std::vector<std::string>> WAS, IS;
+  for (const CHANGEDRESULT& C : CHANGED)
+    for (const auto& [TO, R] : {std::pair{&WAS, C.WAS}, std::pair{&IS, &P.RESULTS[C.UNIT]}})
+      for (auto& [INITIAL, KEYS] : ROWKEYS(P.UNITS[C.UNIT], *R)) {
+        std::vector<std::string>& ALL = (*TO)[INITIAL];
+        ALL.insert(ALL.end(), KEYS.begin(), KEYS.end());
+      }
+  std::set<std::string> INITIALS;
+  for (auto* M : {&WAS, &IS})
+    for (auto& [INITIAL, KEYS] : *M) {
+      std::sort(KEYS.begin(), KEYS.end());
+      INITIALS.insert(INITIAL);
+    }
+  for (const std::string& INITIAL : INITIALS) {
+    const std::vector<std::string>& BEFORE = WAS[INITIAL];
+    const std::vector<std::string>& NOW = IS[INITIAL];
+    if (BEFORE == NOW)
+      SAME.insert(INITIAL);
+    else
+      TOUCHED[INITIAL] = static_cast<long>(NOW.size()) - static_cast<long>(BEFORE.size());
+  }
+}
+
+// Marks in AGAIN the names pages, and from FIRST on the search parts, of the initials SAME that
+// hold a row of a unit that CHANGED marks.
+void ROWSAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+               const std::set<std::string>& SAME, const std::vector<bool>& CHANGED,
+               std::size_t FIRST, std::vector<bool>& AGAIN) {
+  for (std::size_t K = 0; K < P.NAMESPAGES.size(); ++K) {
+    const NAMESPAGE& G = P.NAMESPAGES[K];
+    if (SAME.count(G.INITIAL) == 0) continue;
+    for (std::size_t I = G.FROM; I < G.FROM + G.COUNT && !AGAIN[K]; ++I)
+      AGAIN[K] = CHANGED[P.ROWS[P.LISTED[I]].UNIT];
+  }
+  for (std::size_t K = 0; K < PARTS.size(); ++K) {
+    if (SAME.count(PARTS[K].INITIAL) == 0) continue;
+    for (std::size_t I = PARTS[K].FROM; I < PARTS[K].TO && !AGAIN[FIRST + K]; ++I)
+      AGAIN[FIRST + K] = CHANGED[P.ROWS[I].UNIT];
+  }
+}
+
 }  // namespace
 
 std::vector<bool> FILESAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
@@ -218,21 +264,24 @@ std::vector<bool> FILESAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>
   std::size_t COUNT = P.NAMESPAGES.size();
   for (std::size_t I = 0; I < P.UNITS.size(); ++I)
     if (!COVERAGEPAGEOF(P.UNITS[I]).empty()) COVERAGE[I] = COUNT++;
-  std::map<std::string, long> TOUCHED;  // each initial of a changed row: its rows now less then
-  for (const CHANGEDRESULT& C : CHANGED) {
-    COUNTINITIALS(P.UNITS[C.UNIT], *C.WAS, -1, TOUCHED);
-    COUNTINITIALS(P.UNITS[C.UNIT], P.RESULTS[C.UNIT], 1, TOUCHED);
-  }
+  std::map<std::string, long> TOUCHED;
+  std::set<std::string> SAME;
+  TOUCHEDINITIALS(P, CHANGED, TOUCHED, SAME);
   bool OPEN = false;
   for (const auto& [INITIAL, MORE] : TOUCHED) OPEN = OPEN || OPENINITIAL(INITIAL);
+  for (const std::string& INITIAL : SAME) OPEN = OPEN || OPENINITIAL(INITIAL);
   for (const NAMESPAGE& G : P.NAMESPAGES) OPEN = OPEN || OPENINITIAL(G.INITIAL);
   for (const SEARCHPART& T : PARTS) OPEN = OPEN || OPENINITIAL(T.INITIAL);
   std::vector<bool> AGAIN(COUNT + PARTS.size(), OPEN);
   if (OPEN) return AGAIN;
   NAMESPAGESAGAIN(P, TOUCHED, AGAIN);
-  for (const CHANGEDRESULT& C : CHANGED)
+  std::vector<bool> MARKED(P.UNITS.size(), false);
+  for (const CHANGEDRESULT& C : CHANGED) {
+    MARKED[C.UNIT] = true;
     if (COVERAGE[C.UNIT] != std::string::npos) AGAIN[COVERAGE[C.UNIT]] = true;
+  }
   PARTSAGAIN(PARTS, TOUCHED, COUNT, AGAIN);
+  ROWSAGAIN(P, PARTS, SAME, MARKED, COUNT, AGAIN);
   return AGAIN;
 }
 

@@ -76,8 +76,9 @@ struct CHANGEDRESULT {
 // places, may differ from those made from the results before the units CHANGED changed (the set
 // of units the same): the names pages and search parts of every initial that a row of theirs
 // has, before or now, the pages that lead to those as the previous or next, the parts after one
-// whose initial now has another number of parts, and their coverage pages. Every file, where an
-// initial is a byte that starts a longer one.
+// whose initial now has another number of parts, and their coverage pages; of an initial whose
+// rows of theirs have the same names and kinds as before, only the pages and parts that hold
+// such a row. Every file, where an initial is a byte that starts a longer one.
 std::vector<bool> FILESAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
                              const std::vector<CHANGEDRESULT>& CHANGED);
 // The first part for UNITS and RESULTS, as bytes.

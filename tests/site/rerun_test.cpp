@@ -296,6 +296,13 @@ TEST(RERUN, EachChangeGivesTheSiteOfAFreshRunAndTheNextRunWritesNothing) {
          WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Qb", 0}}));
        },
        {}, {"kavrin2a-names/q.htm"}, {}, "kavrin2a-names/q.htm", "Qb", "Qa", false, MAKENAMES},
+      {"a comment added above a name, the names the same",
+       [](const fs::path& AT) {
+         std::string TEXT = CONSTANTS("M", {{"Xb", 3000}, {"Qa", 0}});
+         TEXT.insert(TEXT.find("  Xb0000"), "  // the first of them\n");
+         WRITEFILE(AT / "tree" / "m.pas", TEXT);
+       },
+       {}, {}, {}, "kavrin2a-search/x.js", "the first of them", nullptr, false, MAKENAMES},
       {"a unit's name moved from one letter to another",
        [](const fs::path& AT) {
          WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Za", 0}}));
