@@ -386,6 +386,7 @@ std::vector<NAMEREF> ORDEROF(RERUN& PLAN, const std::vector<UNIT>& UNITS) {
   std::vector<NAMEREF> ORDER = PLAN.FOUND && !PLAN.SETCHANGED
                                    ? NAMEORDER(UNITS, PLAN.RESULTS, PLAN.OLDORDER, PLAN.REDO)
                                    : NAMEORDER(UNITS, PLAN.RESULTS);
+  std::string().swap(PLAN.OLDORDER);  // no longer wanted
   PLAN.NEWORDER = PACKEDORDER(ORDER);
   return ORDER;
 }
