@@ -287,21 +287,37 @@ int WRITEAPIPAGES(APISITE& API, const std::vector<UNIT>& UNITS,
   return STATUS;
 }
 
+// Of the project files MORE of P and PARTS, those that may have changed since they were made
+// from the results before the units CHANGED changed: every one without CHANGED.
+std::vector<PROJECTFILE> MOREAGAIN(const std::vector<PROJECTFILE>& MORE, const PROJECTDATA& P,
+                                   const std::vector<SEARCHPART>& PARTS,
+                                   const std::vector<CHANGEDRESULT>* CHANGED) {
+  if (CHANGED == nullptr) return MORE;
+  const std::vector<bool> AGAIN = FILESAGAIN(P, PARTS, *CHANGED);
+  std::vector<PROJECTFILE> SOME;
+  for (std::size_t K = 0; K < MORE.size(); ++K)
+    if (AGAIN[K]) SOME.push_back(MORE[K]);
+  return SOME;
+}
+
 // Writes the project pages and the list of every file of the run, then removes the files of the
 // earlier list that this run did not write; WRITTEN gets the files that the list names, and
 // LEFTOVERS whether some of them could not be removed. Gives back the failed operation that
 // stopped it. The pages of the site's own of the units that APIWANTED marks are written by JOBS
 // workers of MACHINE; a site that cannot go on while they write, or is interrupted, stops there
-// with its status, its message written.
+// with its status, its message written. The names are in ORDER (NAMEORDER). Of the names and
+// coverage pages and the search's parts only those that the units CHANGED may change are made,
+// when CHANGED is given.
 SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
                    const PAGECOLOURS& COLOURS, SITEFOLDER& S, const std::string& DIR,
                    const READING& HOW, POSIXPLATFORM& MACHINE, int JOBS,
                    const std::vector<bool>& APIWANTED, std::vector<std::string>& WRITTEN,
-                   bool& LEFTOVERS) {
+                   bool& LEFTOVERS, std::vector<NAMEREF> ORDER,
+                   const std::vector<CHANGEDRESULT>* CHANGED) {
   const std::vector<UNIT>& UNITS = F.UNITS;
   const std::vector<SITEFILE> FRAMESETS = MAKEFRAMESETS(UNITS, RESULTS);
   APISITE API(*S.SYS, UNITS, RESULTS, HOW);
-  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS);
+  const PROJECTDATA PROJECT = MAKEPROJECT(UNITS, RESULTS, std::move(ORDER));
   const std::vector<SEARCHPART> PARTS = SEARCHPARTS(PROJECT);
   const std::vector<PROJECTFILE> MORE = MOREOWNFILES(PROJECT, PARTS, COLOURS);
   std::vector<std::string> FILES(std::begin(PROJECTPAGENAMES), std::end(PROJECTPAGENAMES));
@@ -326,8 +342,9 @@ SITESTOP WRITESITE(const FOUND& F, const std::vector<UNITRESULT>& RESULTS,
   if (auto WHY = PUTSITEINPLACE(S.FILES, DIR); WHY) return WHY;
   // The units' pages of the site's own, and the names and coverage pages and the search's parts,
   // which the project pages and the shell lead to.
-  if (const int STATUS =
-          WRITEAPIPAGES(API, UNITS, RESULTS, MORE, COLOURS, S, DIR, MACHINE, JOBS, APIWANTED))
+  if (const int STATUS = WRITEAPIPAGES(API, UNITS, RESULTS,
+                                       MOREAGAIN(MORE, PROJECT, PARTS, CHANGED), COLOURS, S, DIR,
+                                       MACHINE, JOBS, APIWANTED))
     return STOPWITH(STATUS);
   for (const char* NAME : PROJECTPAGENAMES)
     if (auto WHY = STAGEOWNFILE(
@@ -362,6 +379,18 @@ SITESTOP WRITEUNITPAGES(const std::vector<UNIT>& UNITS, const std::vector<UNITRE
   return PUTLIST(S.FILES, DIR, LISTTEXT(WRITTEN));
 }
 
+// The names' order of PLAN's results: the recorded one with the rows of the units documented
+// again sorted in, where the units are those recorded, else sorted whole; PLAN keeps it for the
+// records.
+std::vector<NAMEREF> ORDEROF(RERUN& PLAN, const std::vector<UNIT>& UNITS) {
+  std::vector<NAMEREF> ORDER = PLAN.FOUND && !PLAN.SETCHANGED
+                                   ? NAMEORDER(UNITS, PLAN.RESULTS, PLAN.OLDORDER, PLAN.REDO)
+                                   : NAMEORDER(UNITS, PLAN.RESULTS);
+  std::string().swap(PLAN.OLDORDER);  // no longer wanted
+  PLAN.NEWORDER = PACKEDORDER(ORDER);
+  return ORDER;
+}
+
 // Writes what PLAN, once its units have their results, says may have changed of the site (the
 // whole site or the units' pages of the site's own; nothing when nothing changed), then the
 // records of the run. Gives back what stopped it.
@@ -372,8 +401,14 @@ SITESTOP WRITECHANGES(RERUN& PLAN, const FOUND& F, const PAGECOLOURS& COLOURS, S
   if (!SETTLERERUN(PLAN, F.UNITS, RESULTS)) return {};
   std::vector<std::string> WRITTEN;
   bool LEFTOVERS = false;
+  std::vector<CHANGEDRESULT> CHANGED;  // the results changed, unless the project's files are
+                                       // all made again
+  for (const std::size_t I : PLAN.CHANGED)
+    if (!PLAN.WHOLE) CHANGED.push_back({I, &PLAN.OLDRESULTS.at(I)});
   if (auto STOP = PLAN.PROJECTAGAIN ? WRITESITE(F, RESULTS, COLOURS, S, DIR, HOW, MACHINE, JOBS,
-                                                PLAN.APIAGAIN, WRITTEN, LEFTOVERS)
+                                                PLAN.APIAGAIN, WRITTEN, LEFTOVERS,
+                                                ORDEROF(PLAN, F.UNITS),
+                                                PLAN.WHOLE ? nullptr : &CHANGED)
                                     : WRITEUNITPAGES(F.UNITS, RESULTS, COLOURS, S, DIR, HOW,
                                                      MACHINE, JOBS, PLAN.APIAGAIN, WRITTEN);
       STOP)

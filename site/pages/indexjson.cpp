@@ -9,9 +9,17 @@
 #include "site/run/options.h"
 #include "site/pages/projectpages.h"
 
-std::string JSONTEXT(std::string_view TEXT) {
-  std::string S = "\"";
+void JSONINTO(std::string& S, std::string_view TEXT) {
+  S += '"';
   while (!TEXT.empty()) {
+    // A run of ASCII is escaped at once: its bytes are all characters of their own.
+    std::size_t ASCII = 0;
+    while (ASCII < TEXT.size() && static_cast<unsigned char>(TEXT[ASCII]) < 0x80) ++ASCII;
+    if (ASCII > 0) {
+      ESCAPEINTO(S, TEXT.substr(0, ASCII), ESCAPING::JSON);
+      TEXT.remove_prefix(ASCII);
+      continue;
+    }
     const std::size_t N = UTF8LENGTH(TEXT);
     if (N == 0)
       S += "\xEF\xBF\xBD";
@@ -19,7 +27,13 @@ std::string JSONTEXT(std::string_view TEXT) {
       ESCAPEINTO(S, TEXT.substr(0, N), ESCAPING::JSON);
     TEXT.remove_prefix(N == 0 ? 1 : N);
   }
-  return S + "\"";
+  S += '"';
+}
+
+std::string JSONTEXT(std::string_view TEXT) {
+  std::string S;
+  JSONINTO(S, TEXT);
+  return S;
 }
 
 namespace {
@@ -49,13 +63,25 @@ std::string UNITFIELDSJSON(const UNIT& U, const UNITRESULT& R) {
 
 namespace {
 
-std::string DECLARATIONJSON(const UNIT& U, const UNITRESULT& R, const SITEDECLARATION& D) {
+// Adds the entry of the declaration D of unit U with its result R to S.
+void DECLARATIONINTO(std::string& S, const UNIT& U, const UNITRESULT& R,
+                     const SITEDECLARATION& D) {
   const std::string_view OWNER = R.OWNEROF(D);
-  return "{\"kind\": " + JSONTEXT(KINDNAMEOF(D.KIND)) +
-         ", \"name\": " + JSONTEXT(R.NAMEOF(D)) + ", \"owner\": " +
-         TEXTORNULL(!OWNER.empty(), OWNER) + ", \"line\": " + std::to_string(D.LINE) +
-         ", \"documented\": " + (D.DOCUMENTED ? "true" : "false") + ", \"page\": " +
-         TEXTORNULL(D.PAGE != 0, U.REL + "/" + std::string(R.PAGEOF(D))) + "}";
+  S += "{\"kind\": ";
+  JSONINTO(S, KINDNAMEOF(D.KIND));
+  S += ", \"name\": ";
+  JSONINTO(S, R.NAMEOF(D));
+  S += ", \"owner\": ";
+  if (OWNER.empty())
+    S += "null";
+  else
+    JSONINTO(S, OWNER);
+  S += ", \"line\": ";
+  S += std::to_string(D.LINE);
+  S += D.DOCUMENTED ? ", \"documented\": true" : ", \"documented\": false";
+  S += ", \"page\": ";
+  S += TEXTORNULL(D.PAGE != 0, U.REL + "/" + std::string(R.PAGEOF(D)));
+  S += '}';
 }
 
 // The totals of coverage: "declared" and "documented".
@@ -85,11 +111,12 @@ void WRITEINDEXJSON(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT
     S += I == 0 ? "\n" : ",\n";
     S += UNITFIELDSJSON(UNITS[I], RESULTS[I]) + READINGJSON(UNITS[I], RESULTS[I]) +
          ", \"declarations\": [";
+    std::string LINES;  // the unit's declarations, added to S at once
     for (std::size_t J = 0; J < RESULTS[I].DECLARATIONS.size(); ++J) {
-      S += J == 0 ? "\n" : ",\n";
-      S += DECLARATIONJSON(UNITS[I], RESULTS[I], RESULTS[I].DECLARATIONS[J]);
+      LINES += J == 0 ? "\n" : ",\n";
+      DECLARATIONINTO(LINES, UNITS[I], RESULTS[I], RESULTS[I].DECLARATIONS[J]);
     }
-    S += "]}";
+    S += LINES + "]}";
   }
   S += "]}\n";
 }

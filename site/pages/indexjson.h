@@ -13,6 +13,8 @@
 
 // TEXT as a JSON string, quotes included.
 std::string JSONTEXT(std::string_view TEXT);
+// The same, added to S.
+void JSONINTO(std::string& S, std::string_view TEXT);
 
 // The entry of unit U with its RESULT up to its declarations: "{" and every field before them.
 // Its fatal line is the one the console shows: the fatal diagnostic that ended its run, or, for

@@ -92,6 +92,14 @@ std::uint32_t SORTKEY(const QUALIFIEDPARTS& Q, std::size_t AT) {
   return N == 0 ? 0 : KEY << (8 * (4 - N));  // a shift by the width of KEY is undefined
 }
 
+// Whether the declaration A stands before B in the names' order.
+bool NAMEBEFORE(const NAMEREF& A, const NAMEREF& B, const std::vector<UNITRESULT>& RESULTS) {
+  if (const int C = COMPAREBLIND(PARTSOF(RESULTS[A.UNIT], A), PARTSOF(RESULTS[B.UNIT], B)))
+    return C < 0;
+  if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
+  return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
+}
+
 // Sorts the declarations FROM to TO - 1 of ORDER, whose names share their first AT bytes
 // case-blind, in the names' order: four bytes at a time, each group of the same four bytes on
 // its own, so that few comparisons read the names themselves.
@@ -102,11 +110,8 @@ void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, st
   const auto LAST = ORDER.begin() + static_cast<std::ptrdiff_t>(TO);
   constexpr std::size_t FEW = 16, DEEPEST = 64;
   if (TO - FROM < FEW || AT >= DEEPEST) {
-    std::sort(FIRST, LAST, [&](const NAMEREF& A, const NAMEREF& B) {
-      if (const int C = COMPAREBLIND(PARTS(A), PARTS(B))) return C < 0;
-      if (A.ORDER != B.ORDER) return A.ORDER < B.ORDER;
-      return A.UNIT != B.UNIT ? A.UNIT < B.UNIT : A.DECL < B.DECL;
-    });
+    std::sort(FIRST, LAST,
+              [&](const NAMEREF& A, const NAMEREF& B) { return NAMEBEFORE(A, B, RESULTS); });
     return;
   }
   for (auto E = FIRST; E != LAST; ++E) E->KEY = SORTKEY(PARTS(*E), AT);
@@ -121,26 +126,107 @@ void SORTNAMES(std::vector<NAMEREF>& ORDER, std::size_t FROM, std::size_t TO, st
   }
 }
 
+// The number of rows of the unit U with its result R.
+std::size_t ROWCOUNT(const UNIT& U, const UNITRESULT& R) {
+  if (!U.REFUSED.empty()) return 0;
+  return R.READ ? R.API.size() : R.DECLARATIONS.size();
+}
+
+// The row of the declaration J of the unit I with its result R, REPEATS the numbers of the
+// anchors of a unit the site's own reading did not read.
+NAMEREF ROWREF(std::size_t I, const UNITRESULT& R, std::size_t J,
+               const std::vector<std::uint32_t>& REPEATS) {
+  return NAMEREF{static_cast<std::uint32_t>(I), static_cast<std::uint32_t>(J), 0,
+                 R.READ ? 1 : REPEATS[J], R.READ,
+                 R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND};
+}
+
+// Adds the rows of the unit I of UNITS to ORDER, in line order.
+void ADDROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+             std::size_t I, std::vector<NAMEREF>& ORDER) {
+  const UNITRESULT& R = RESULTS[I];
+  const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
+  for (std::size_t J = 0, N = ROWCOUNT(UNITS[I], R); J < N; ++J)
+    ORDER.push_back(ROWREF(I, R, J, REPEATS));
+}
+
+// The bytes of a row in a packed order: its unit, its place, and its anchor's number, whether it
+// is of the site's own reading and its kind, four bytes each, low byte first.
+constexpr std::size_t PACKEDROW = 12;
+
+// The rows that PACKED lists, of the units that AGAIN does not mark, in its order; false when
+// it lists another number of them, or rows that are none.
+bool UNPACKROWS(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                std::string_view PACKED, const std::vector<bool>& AGAIN,
+                std::vector<NAMEREF>& ORDER) {
+  std::vector<std::size_t> LEFT(UNITS.size(), 0);
+  std::size_t COUNT = 0;
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (!AGAIN[I]) COUNT += LEFT[I] = ROWCOUNT(UNITS[I], RESULTS[I]);
+  if (PACKED.size() % PACKEDROW != 0) return false;
+  ORDER.reserve(COUNT);
+  const auto* B = reinterpret_cast<const unsigned char*>(PACKED.data());
+  for (std::size_t K = 0; K < PACKED.size(); K += PACKEDROW) {
+    std::uint32_t N[3];
+    for (int W = 0; W < 3; ++W, B += 4)
+      N[W] = B[0] | B[1] << 8 | B[2] << 16 | static_cast<std::uint32_t>(B[3]) << 24;
+    if (N[0] >= UNITS.size()) return false;
+    if (AGAIN[N[0]]) continue;
+    if (N[1] >= ROWCOUNT(UNITS[N[0]], RESULTS[N[0]]) || LEFT[N[0]]-- == 0) return false;
+    ORDER.push_back(NAMEREF{N[0], N[1], 0, N[2] & 0x7FFFFF, (N[2] >> 23) & 1, N[2] >> 24});
+  }
+  return ORDER.size() == COUNT;
+}
+
 }  // namespace
 
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS) {
   std::vector<NAMEREF> ORDER;
   std::size_t COUNT = 0;
-  for (const UNITRESULT& R : RESULTS) COUNT += R.READ ? R.API.size() : R.DECLARATIONS.size();
+  for (std::size_t I = 0; I < UNITS.size(); ++I) COUNT += ROWCOUNT(UNITS[I], RESULTS[I]);
   ORDER.reserve(COUNT);
-  for (std::size_t I = 0; I < UNITS.size(); ++I) {
-    const UNITRESULT& R = RESULTS[I];
-    if (!UNITS[I].REFUSED.empty()) continue;
-    const auto UNIT = static_cast<std::uint32_t>(I);
-    const std::vector<std::uint32_t> REPEATS = R.READ ? std::vector<std::uint32_t>() : REPEATSOF(R);
-    const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
-    for (std::size_t J = 0; J < N; ++J)
-      ORDER.push_back(NAMEREF{UNIT, static_cast<std::uint32_t>(J), 0, R.READ ? 1 : REPEATS[J],
-                              R.READ, R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND});
-  }
+  for (std::size_t I = 0; I < UNITS.size(); ++I) ADDROWS(UNITS, RESULTS, I, ORDER);
   SORTNAMES(ORDER, 0, ORDER.size(), 0, RESULTS);
   return ORDER;
+}
+
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS, std::string_view PACKED,
+                               const std::vector<bool>& AGAIN) {
+  std::vector<NAMEREF> KEPT, NEW;
+  if (!UNPACKROWS(UNITS, RESULTS, PACKED, AGAIN, KEPT)) return NAMEORDER(UNITS, RESULTS);
+  for (std::size_t I = 0; I < UNITS.size(); ++I)
+    if (AGAIN[I]) ADDROWS(UNITS, RESULTS, I, NEW);
+  SORTNAMES(NEW, 0, NEW.size(), 0, RESULTS);
+  // The new rows are few: each is put in where a search of the kept ones finds its place.
+  const auto BEFORE = [&](const NAMEREF& A, const NAMEREF& B) {
+    return NAMEBEFORE(A, B, RESULTS);
+  };
+  std::vector<NAMEREF> ORDER;
+  ORDER.reserve(KEPT.size() + NEW.size());
+  auto FROM = KEPT.begin();
+  for (const NAMEREF& E : NEW) {
+    const auto AT = std::upper_bound(FROM, KEPT.end(), E, BEFORE);
+    ORDER.insert(ORDER.end(), FROM, AT);
+    ORDER.push_back(E);
+    FROM = AT;
+  }
+  ORDER.insert(ORDER.end(), FROM, KEPT.end());
+  return ORDER;
+}
+
+std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER) {
+  std::string S(ORDER.size() * PACKEDROW, '\0');
+  char* AT = S.data();
+  for (const NAMEREF& E : ORDER) {
+    const std::uint32_t N[3] = {E.UNIT, E.DECL,
+                                E.REPEAT | static_cast<std::uint32_t>(E.API) << 23 |
+                                    static_cast<std::uint32_t>(E.ORDER) << 24};
+    for (const std::uint32_t W : N)
+      for (int B = 0; B < 4; ++B) *AT++ = static_cast<char>((W >> (8 * B)) & 0xFF);
+  }
+  return S;
 }
 
 LISTEDROWS::LISTEDROWS(const std::vector<NAMEREF>& ROWS, std::uint8_t LEFTOUT) {
@@ -300,6 +386,24 @@ struct SPLITTER {
 };
 
 }  // namespace
+
+std::map<std::string, std::vector<std::string>> ROWKEYS(const UNIT& U, const UNITRESULT& R) {
+  std::map<std::string, std::vector<std::string>> KEYS;
+  if (!U.REFUSED.empty()) return KEYS;
+  const std::size_t N = R.READ ? R.API.size() : R.DECLARATIONS.size();
+  for (std::size_t J = 0; J < N; ++J) {
+    const NAMEREF E{0, static_cast<std::uint32_t>(J), 0, 1, R.READ, 0};
+    const QUALIFIEDPARTS Q = PARTSOF(R, E);
+    std::string KEY(Q.OWNER);
+    if (!KEY.empty()) KEY += '.';
+    KEY += Q.NAME;
+    KEY += '\0';
+    KEY += static_cast<char>(R.READ ? R.API[J].KIND : R.DECLARATIONS[J].KIND);
+    KEYS[PREFIXOF(Q, 1)].push_back(std::move(KEY));
+  }
+  for (auto& [INITIAL, LIST] : KEYS) std::sort(LIST.begin(), LIST.end());
+  return KEYS;
+}
 
 std::string INITIALOF(std::string_view NAME) { return PREFIXOF(QUALIFIEDPARTS{{}, NAME}, 1); }
 std::string FILEPARTOF(std::string_view PREFIX) { return FILEPART(PREFIX); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,18 @@ std::string TARGETOF(const std::string& REL, bool COMPLETED, std::string_view PA
 // to Z folded to a to z, other bytes as they are), then by kind, then in unit and line order.
 std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
                                const std::vector<UNITRESULT>& RESULTS);
+// The same order, from PACKED, the order of an earlier list as PACKEDORDER gives it, made from
+// the same results but those of the units that AGAIN marks: the rows of the others taken in
+// that order, those of the units marked sorted and merged in. Sorted whole where PACKED does not
+// list the others' rows.
+std::vector<NAMEREF> NAMEORDER(const std::vector<UNIT>& UNITS,
+                               const std::vector<UNITRESULT>& RESULTS, std::string_view PACKED,
+                               const std::vector<bool>& AGAIN);
+// The order ORDER as bytes, twelve to a row.
+std::string PACKEDORDER(const std::vector<NAMEREF>& ORDER);
+// The rows that NAMEORDER lists of the unit U with its result R by their initials (INITIALOF),
+// each row as its qualified name, a NUL and its kind, sorted.
+std::map<std::string, std::vector<std::string>> ROWKEYS(const UNIT& U, const UNITRESULT& R);
 // The qualified name of the declaration E of R as its parts.
 QUALIFIEDPARTS PARTSOF(const UNITRESULT& R, const NAMEREF& E);
 // The row of the declaration E.

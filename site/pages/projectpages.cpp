@@ -576,7 +576,12 @@ std::string COVERAGEPAGEOF(const UNIT& U) {
 }
 
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
-  PROJECTDATA P{UNITS, RESULTS, NAMEORDER(UNITS, RESULTS), {}, {}};
+  return MAKEPROJECT(UNITS, RESULTS, NAMEORDER(UNITS, RESULTS));
+}
+
+PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                        std::vector<NAMEREF> ORDER) {
+  PROJECTDATA P{UNITS, RESULTS, std::move(ORDER), {}, {}};
   P.LISTED = LISTEDROWS(P.ROWS, static_cast<std::uint8_t>(PASCALKIND::OPERATOR));
   P.NAMESPAGES = SPLITNAMES(
       P.LISTED.size(), [&](std::size_t I) { return P.PARTS(P.LISTED[I]); }, NAMESPAGEROWS);

@@ -64,6 +64,9 @@ struct PROJECTDATA {
   QUALIFIEDPARTS PARTS(std::size_t I) const { return PARTSOF(RESULTS[ROWS[I].UNIT], ROWS[I]); }
 };
 PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
+// The same with the rows already in the names' order, ORDER (NAMEORDER).
+PROJECTDATA MAKEPROJECT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS,
+                        std::vector<NAMEREF> ORDER);
 
 // The path in the site's folder of the coverage page of the unit U of the folder REL,
 // "kavrin2a-coverage/REL.htm", or "" where that path is longer than the system takes or U was

@@ -152,6 +152,139 @@ void WRITESEARCHPART(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
   WRITEPART(P, K, PARTS[K].FROM, PARTS[K].TO, OUT);
 }
 
+namespace {
+
+// Whether the initial I may begin a longer one: empty, or a single byte outside ASCII.
+bool OPENINITIAL(const std::string& I) {
+  return I.empty() || (I.size() == 1 && static_cast<unsigned char>(I[0]) >= 0x80);
+}
+
+// Marks in AGAIN the names pages of P that TOUCHED's initials may change: their own, the pages
+// next to them, and those next to where an initial's pages are gone.
+void NAMESPAGESAGAIN(const PROJECTDATA& P, const std::map<std::string, long>& TOUCHED,
+                     std::vector<bool>& AGAIN) {
+  const std::vector<NAMESPAGE>& G = P.NAMESPAGES;
+  const auto BETWEEN = [&](const std::string* LOW, const std::string* HIGH) {
+    const auto AT = LOW == nullptr ? TOUCHED.begin() : TOUCHED.upper_bound(*LOW);
+    return AT != TOUCHED.end() && (HIGH == nullptr || AT->first < *HIGH);
+  };
+  for (std::size_t K = 0; K < G.size(); ++K) {
+    if (TOUCHED.count(G[K].INITIAL) == 0) continue;
+    AGAIN[K] = true;
+    if (K > 0) AGAIN[K - 1] = true;
+    if (K + 1 < G.size()) AGAIN[K + 1] = true;
+  }
+  for (std::size_t K = 0; K <= G.size() && !G.empty(); ++K) {
+    const std::string* LOW = K > 0 ? &G[K - 1].INITIAL : nullptr;
+    const std::string* HIGH = K < G.size() ? &G[K].INITIAL : nullptr;
+    if ((LOW != nullptr && HIGH != nullptr && *LOW == *HIGH) || !BETWEEN(LOW, HIGH)) continue;
+    if (K > 0) AGAIN[K - 1] = true;
+    if (K < G.size()) AGAIN[K] = true;
+  }
+}
+
+// Marks in AGAIN, from FIRST on, the search parts that TOUCHED's initials may change: their own,
+// and every part after one whose initial may now have another number of parts (TOUCHED gives
+// each initial's rows now less those before).
+void PARTSAGAIN(const std::vector<SEARCHPART>& PARTS, const std::map<std::string, long>& TOUCHED,
+                std::size_t FIRST, std::vector<bool>& AGAIN) {
+  std::map<std::string, std::pair<long, long>> NOW;  // each initial's parts and rows
+  for (const SEARCHPART& T : PARTS) {
+    auto& [COUNT, ROWS] = NOW[T.INITIAL];
+    ++COUNT;
+    ROWS += static_cast<long>(T.TO - T.FROM);
+  }
+  const std::string* SHIFT = nullptr;  // the first initial whose parts may be more or fewer
+  for (const auto& [INITIAL, MORE] : TOUCHED) {
+    const auto AT = NOW.find(INITIAL);
+    const long COUNT = AT == NOW.end() ? 0 : AT->second.first;
+    const long WAS = (AT == NOW.end() ? 0 : AT->second.second) - MORE;
+    const long WASCOUNT = WAS <= 0 ? 0 : WAS <= static_cast<long>(SEARCHPARTROWS) ? 1 : -1;
+    if (WASCOUNT != COUNT || COUNT > 1) {
+      SHIFT = &INITIAL;
+      break;
+    }
+  }
+  for (std::size_t K = 0; K < PARTS.size(); ++K)
+    if (TOUCHED.count(PARTS[K].INITIAL) > 0 || (SHIFT != nullptr && PARTS[K].INITIAL >= *SHIFT))
+      AGAIN[FIRST + K] = true;
+}
+
+// The initials of the rows of the units CHANGED, before and now: in TOUCHED those whose rows are
+// others, by name or kind, each with its rows now less those before; in SAME those whose rows are
+// the same, whose pages and parts are split as they were.
+void TOUCHEDINITIALS(const PROJECTDATA& P, const std::vector<CHANGEDRESULT>& CHANGED,
+                     std::map<std::string, long>& TOUCHED, std::set<std::string>& SAME) {
+  std::map<std::string, std::vector<std::string>> WAS, IS;
+  for (const CHANGEDRESULT& C : CHANGED)
+    for (const auto& [TO, R] : {std::pair{&WAS, C.WAS}, std::pair{&IS, &P.RESULTS[C.UNIT]}})
+      for (auto& [INITIAL, KEYS] : ROWKEYS(P.UNITS[C.UNIT], *R)) {
+        std::vector<std::string>& ALL = (*TO)[INITIAL];
+        ALL.insert(ALL.end(), KEYS.begin(), KEYS.end());
+      }
+  std::set<std::string> INITIALS;
+  for (auto* M : {&WAS, &IS})
+    for (auto& [INITIAL, KEYS] : *M) {
+      std::sort(KEYS.begin(), KEYS.end());
+      INITIALS.insert(INITIAL);
+    }
+  for (const std::string& INITIAL : INITIALS) {
+    const std::vector<std::string>& BEFORE = WAS[INITIAL];
+    const std::vector<std::string>& NOW = IS[INITIAL];
+    if (BEFORE == NOW)
+      SAME.insert(INITIAL);
+    else
+      TOUCHED[INITIAL] = static_cast<long>(NOW.size()) - static_cast<long>(BEFORE.size());
+  }
+}
+
+// Marks in AGAIN the names pages, and from FIRST on the search parts, of the initials SAME that
+// hold a row of a unit that CHANGED marks.
+void ROWSAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+               const std::set<std::string>& SAME, const std::vector<bool>& CHANGED,
+               std::size_t FIRST, std::vector<bool>& AGAIN) {
+  for (std::size_t K = 0; K < P.NAMESPAGES.size(); ++K) {
+    const NAMESPAGE& G = P.NAMESPAGES[K];
+    if (SAME.count(G.INITIAL) == 0) continue;
+    for (std::size_t I = G.FROM; I < G.FROM + G.COUNT && !AGAIN[K]; ++I)
+      AGAIN[K] = CHANGED[P.ROWS[P.LISTED[I]].UNIT];
+  }
+  for (std::size_t K = 0; K < PARTS.size(); ++K) {
+    if (SAME.count(PARTS[K].INITIAL) == 0) continue;
+    for (std::size_t I = PARTS[K].FROM; I < PARTS[K].TO && !AGAIN[FIRST + K]; ++I)
+      AGAIN[FIRST + K] = CHANGED[P.ROWS[I].UNIT];
+  }
+}
+
+}  // namespace
+
+std::vector<bool> FILESAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                             const std::vector<CHANGEDRESULT>& CHANGED) {
+  std::vector<std::size_t> COVERAGE(P.UNITS.size(), std::string::npos);
+  std::size_t COUNT = P.NAMESPAGES.size();
+  for (std::size_t I = 0; I < P.UNITS.size(); ++I)
+    if (!COVERAGEPAGEOF(P.UNITS[I]).empty()) COVERAGE[I] = COUNT++;
+  std::map<std::string, long> TOUCHED;
+  std::set<std::string> SAME;
+  TOUCHEDINITIALS(P, CHANGED, TOUCHED, SAME);
+  bool OPEN = false;
+  for (const auto& [INITIAL, MORE] : TOUCHED) OPEN = OPEN || OPENINITIAL(INITIAL);
+  for (const std::string& INITIAL : SAME) OPEN = OPEN || OPENINITIAL(INITIAL);
+  for (const NAMESPAGE& G : P.NAMESPAGES) OPEN = OPEN || OPENINITIAL(G.INITIAL);
+  for (const SEARCHPART& T : PARTS) OPEN = OPEN || OPENINITIAL(T.INITIAL);
+  std::vector<bool> AGAIN(COUNT + PARTS.size(), OPEN);
+  if (OPEN) return AGAIN;
+  NAMESPAGESAGAIN(P, TOUCHED, AGAIN);
+  std::vector<bool> MARKED(P.UNITS.size(), false);
+  for (const CHANGEDRESULT& C : CHANGED) {
+    MARKED[C.UNIT] = true;
+    if (COVERAGE[C.UNIT] != std::string::npos) AGAIN[COVERAGE[C.UNIT]] = true;
+  }
+  PARTSAGAIN(PARTS, TOUCHED, COUNT, AGAIN);
+  ROWSAGAIN(P, PARTS, SAME, MARKED, COUNT, AGAIN);
+  return AGAIN;
+}
+
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS) {
   const PROJECTDATA P = MAKEPROJECT(UNITS, RESULTS);
   return GATHERED([&](PAGEOUT& OUT) { WRITEDATASCRIPT(P, SEARCHPARTS(P), OUT); });

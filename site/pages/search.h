@@ -3,6 +3,7 @@
 #ifndef KAVRIN2A_SITE_PAGES_SEARCH_H_
 #define KAVRIN2A_SITE_PAGES_SEARCH_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,20 @@ void WRITEDATASCRIPT(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
 // The part K of PARTS, written to OUT.
 void WRITESEARCHPART(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS, std::size_t K,
                      PAGEOUT& OUT);
+// A unit whose result changed since the project's files were last made, and its result then.
+struct CHANGEDRESULT {
+  std::size_t UNIT;
+  const UNITRESULT* WAS;
+};
+// Which of the files that MOREOWNFILES (site/pages/shell.h) lists for P and PARTS, at the same
+// places, may differ from those made from the results before the units CHANGED changed (the set
+// of units the same): the names pages and search parts of every initial that a row of theirs
+// has, before or now, the pages that lead to those as the previous or next, the parts after one
+// whose initial now has another number of parts, and their coverage pages; of an initial whose
+// rows of theirs have the same names and kinds as before, only the pages and parts that hold
+// such a row. Every file, where an initial is a byte that starts a longer one.
+std::vector<bool> FILESAGAIN(const PROJECTDATA& P, const std::vector<SEARCHPART>& PARTS,
+                             const std::vector<CHANGEDRESULT>& CHANGED);
 // The first part for UNITS and RESULTS, as bytes.
 std::string DATASCRIPT(const std::vector<UNIT>& UNITS, const std::vector<UNITRESULT>& RESULTS);
 

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::string_view RECORDSHEAD = "kavrin2a-site records 1\n";
-constexpr std::string_view RESULTSHEAD = "kavrin2a-site results 1\n";
+constexpr std::string_view RESULTSHEAD = "kavrin2a-site results 2\n";
 
 // A file changed less than this many nanoseconds before its run began may have changed again
 // within the same tick of the file system's clock after it was looked at.
@@ -275,7 +275,7 @@ bool PARSERECORDS(std::string_view BYTES, OLDRECORDS& R) {
 // The parts of the units' results of BYTES, the file of results that OLD vouches for; false for
 // bytes that are not that file.
 bool PARSERESULTS(std::string_view BYTES, const OLDRECORDS& OLD,
-                  std::vector<std::string_view>& PARTS) {
+                  std::vector<std::string_view>& PARTS, std::string_view& ORDER) {
   if (BYTES.size() < RESULTSHEAD.size() + 8 || BYTES.substr(0, RESULTSHEAD.size()) != RESULTSHEAD)
     return false;
   TAKER CHECK{BYTES.substr(BYTES.size() - 8)};
@@ -292,7 +292,10 @@ bool PARSERESULTS(std::string_view BYTES, const OLDRECORDS& OLD,
     MIXED =
         MIXCHECK(MIXED, std::string_view(FROM, static_cast<std::size_t>(IN.REST.data() - FROM)));
   }
-  return IN.REST.empty() && PARTS.size() == OLD.UNITS.size() && MIXED == SUM;
+  const char* FROM = IN.REST.data();
+  ORDER = IN.BYTES();
+  MIXED = MIXCHECK(MIXED, std::string_view(FROM, static_cast<std::size_t>(IN.REST.data() - FROM)));
+  return IN.GOOD && IN.REST.empty() && PARTS.size() == OLD.UNITS.size() && MIXED == SUM;
 }
 
 // What the paths of the inputs hold now, each looked at once.
@@ -345,11 +348,15 @@ void CHECKFILES(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<lo
     const bool THERE = S.SYS->STAMP(S.FD, std::string(F.PATH), false, IS) == 0;
     if (THERE == F.THERE && (!THERE || IS == F.STAMP)) continue;
     const long I = F.UNIT == NOUNIT ? -1 : OLDAT[F.UNIT];
-    if (I < 0)
-      P.PROJECTAGAIN = true;
-    else if (F.MADEBY == MADEBYRUN)
-      P.REDO[static_cast<std::size_t>(I)] = true;
-    else
+    if (I < 0) {
+      P.PROJECTAGAIN = P.WHOLE = true;
+    } else if (F.MADEBY == MADEBYRUN && !P.REDO[static_cast<std::size_t>(I)]) {
+      // Its result as recorded, which the pages of the project were made from.
+      const auto U = static_cast<std::size_t>(I);
+      P.REDO[U] = true;
+      P.OLDRESULTS[U] = std::move(P.RESULTS[U]);
+      P.RESULTS[U] = UNITRESULT();
+    } else if (F.MADEBY != MADEBYRUN)
       P.APIAGAIN[static_cast<std::size_t>(I)] = true;
   }
 }
@@ -364,6 +371,8 @@ bool TAKEUNIT(const OLDUNIT& O, const UNIT& U, std::size_t I, LOOKS& NOW, RERUN&
   if (!U.REFUSED.empty() || INPUTSHOLD(O.INPUTS, NOW)) {
     P.REDO[I] = false;
     P.RESULTS[I] = std::move(R);
+  } else {
+    P.OLDRESULTS[I] = std::move(R);
   }
   return true;
 }
@@ -377,10 +386,12 @@ bool TAKEREADINGS(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<
   std::string BYTES;
   bool FOUND = false;
   std::vector<std::string_view> PARTS;
+  std::string_view ORDER;
   if (S.SYS->STAMP(S.FD, NAME, false, IS) != 0 || !(IS == OLD.RESULTS) ||
       S.SYS->READREGULAR(S.FD, NAME, BYTES, FOUND) != 0 || !FOUND ||
-      !PARSERESULTS(BYTES, OLD, PARTS))
+      !PARSERESULTS(BYTES, OLD, PARTS, ORDER))
     return false;
+  P.OLDORDER = ORDER;
   for (std::size_t J = 0; J < OLDAT.size(); ++J) {
     const OLDUNIT& O = OLD.UNITS[J];
     UNITRESULT A;
@@ -398,6 +409,8 @@ bool TAKEREADINGS(const SITEFOLDER& S, const OLDRECORDS& OLD, const std::vector<
     const auto I = static_cast<std::size_t>(OLDAT[J]);
     P.OLDNAMES[I].push_back(SMALL(A.APINAME));
     if (!P.REDO[I]) GIVEREADING(A, P.RESULTS[I]);
+    else if (const auto WAS = P.OLDRESULTS.find(I); WAS != P.OLDRESULTS.end())
+      GIVEREADING(A, WAS->second);
   }
   return true;
 }
@@ -467,11 +480,12 @@ FAILURE PUTRECORDFILE(SITEFOLDER& S, const std::string& DIR, const std::string& 
 }
 
 // Puts the file of what the site's own reading found in each unit of RESULTS in place in the
-// site's folder DIR, written a unit at a time so that it is never held whole: CHECKS gets the
-// check of each unit's whole result, STAMP and SUM those of the file. Gives back the failed
-// operation.
+// site's folder DIR, written a unit at a time so that it is never held whole, and then the
+// names' ORDER: CHECKS gets the check of each unit's whole result, STAMP and SUM those of the
+// file. Gives back the failed operation.
 FAILURE PUTRESULTS(SITEFOLDER& S, const std::string& DIR, std::vector<UNITRESULT>& RESULTS,
-                   std::vector<std::uint64_t>& CHECKS, FILESTAMP& STAMP, std::uint64_t& SUM) {
+                   std::string_view ORDER, std::vector<std::uint64_t>& CHECKS, FILESTAMP& STAMP,
+                   std::uint64_t& SUM) {
   CHECKS.assign(RESULTS.size(), 0);
   const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {
     std::string PIECE(RESULTSHEAD);
@@ -486,6 +500,10 @@ FAILURE PUTRESULTS(SITEFOLDER& S, const std::string& DIR, std::vector<UNITRESULT
       SUM = MIXCHECK(SUM, PIECE);
       TAKE(PIECE);
     }
+    PIECE.clear();
+    PUTBYTES(PIECE, ORDER);
+    SUM = MIXCHECK(SUM, PIECE);
+    TAKE(PIECE);
     PIECE.clear();
     PUT64(PIECE, SUM);
     TAKE(PIECE);
@@ -577,6 +595,7 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
   P.RESULTSCHECK = OLD.RESULTSCHECK;
   P.SETCHANGED = !SAMESET(OLD, UNITS, KEPT);
   P.PROJECTAGAIN = P.SETCHANGED || OLD.LEFTOVERS;
+  P.WHOLE = P.PROJECTAGAIN;
   P.APIAGAIN.assign(N, false);
   std::unordered_map<std::string, std::size_t> BYPATH;
   for (std::size_t J = 0; J < OLD.UNITS.size(); ++J) {
@@ -616,6 +635,8 @@ bool SETTLERERUN(RERUN& P, const std::vector<UNIT>& UNITS, std::vector<UNITRESUL
     P.APIAGAIN[I] = true;
     if (ENCODEPARTS(RESULTS[I]) == P.OLDHASH[I]) continue;
     P.PROJECTAGAIN = true;
+    P.CHANGED.push_back(I);
+    P.WHOLE = P.WHOLE || P.OLDRESULTS.count(I) == 0;
     for (const std::string& NAME : P.OLDNAMES[I]) CHANGED.insert(NAME);
     // The new names: a unit that now takes a name may be the one another unit means by it.
     CHANGED.insert(SMALL(RESULTS[I].APINAME));
@@ -643,7 +664,8 @@ FAILURE WRITERECORDS(SITEFOLDER& S, const std::string& DIR, const std::string& K
   std::uint64_t RESULTSCHECK = P.RESULTSCHECK;
   // When every unit's result is the one recorded the file of results stays as it is.
   if (!P.FOUND || P.PROJECTAGAIN)
-    if (auto WHY = PUTRESULTS(S, DIR, RESULTS, CHECKS, RESULTSSTAMP, RESULTSCHECK); WHY)
+    if (auto WHY = PUTRESULTS(S, DIR, RESULTS, P.NEWORDER, CHECKS, RESULTSSTAMP, RESULTSCHECK);
+        WHY)
       return WHY;
   // Written a unit at a time too.
   const std::function<void(const STAGER::PIECE&)> WRITE = [&](const STAGER::PIECE& TAKE) {

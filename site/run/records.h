@@ -39,12 +39,20 @@ std::string RUNKEY(SITESYSTEM& SYS, const OPTIONS& O, std::string_view SETTINGS)
 // its folder in the site changed or is gone; the others take their recorded RESULTS. A unit's API
 // and source pages are made again (APIAGAIN) when one of them changed or is gone; the project
 // pages when one of the site's other files did (PROJECTAGAIN). SETCHANGED: the units, or the
-// folders kept, are not those recorded.
+// folders kept, are not those recorded. WHOLE: the project's files are all made again, not only
+// those that the changed results (CHANGED, each unit's place with its recorded result in
+// OLDRESULTS) may change.
 struct RERUN {
   std::string KEY;
   bool FOUND = false;
   bool SETCHANGED = true;
   bool PROJECTAGAIN = true;
+  bool WHOLE = true;
+  std::vector<std::size_t> CHANGED;
+  std::unordered_map<std::size_t, UNITRESULT> OLDRESULTS;  // of the units documented again
+  // The names' order of the recorded results (PACKEDORDER, site/pages/namerows.h), and that of
+  // this run's, which the records keep.
+  std::string OLDORDER, NEWORDER;
   std::vector<bool> REDO, APIAGAIN;
   std::vector<UNITRESULT> RESULTS;
   std::vector<std::uint64_t> OLDHASH;  // each unit's recorded result, inputs aside; 0 for none
@@ -64,7 +72,8 @@ RERUN PLANRERUN(const SITEFOLDER& S, const std::string& KEY, const std::vector<U
 // System being used by all, and of every unit that now makes a source page that another unit made
 // before, being the first to read its file), sets PROJECTAGAIN when
 // the project's pages may change (the set of units or a result changed, or one of them changed
-// or is gone), and answers whether the run writes anything at all.
+// or is gone), lists in CHANGED the units whose results changed (WHOLE when one of them has no
+// recorded result), and answers whether the run writes anything at all.
 bool SETTLERERUN(RERUN& P, const std::vector<UNIT>& UNITS, std::vector<UNITRESULT>& RESULTS);
 
 // Puts the records of this run in place in the site's folder DIR (opened as S), after every

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/siterun.h"
@@ -62,6 +63,28 @@ void AGE(const fs::path& AT) {
   }
 }
 
+// A unit NAME of constants: for each of RUNS, COUNT of them named by its PREFIX and a number of
+// four digits (one alone for a COUNT of 0).
+std::string CONSTANTS(const std::string& NAME,
+                      const std::vector<std::pair<std::string, int>>& RUNS) {
+  std::string S = "unit " + NAME + ";\ninterface\nconst\n";
+  for (const auto& [PREFIX, COUNT] : RUNS) {
+    if (COUNT == 0) S += "  " + PREFIX + " = 0;\n";
+    for (int I = 0; I < COUNT; ++I) {
+      const std::string DIGITS = std::to_string(I);
+      S += "  " + PREFIX + std::string(4 - DIGITS.size(), '0') + DIGITS + " = 0;\n";
+    }
+  }
+  return S + "implementation\nend.\n";
+}
+
+// Two units of many names beside the others: N of the names pages "w", "xa" and "y", M of "xb"
+// (the "x" names are too many for one page) and "q".
+void MAKENAMES(const fs::path& AT) {
+  WRITEFILE(AT / "tree" / "n.pas", CONSTANTS("N", {{"Wa", 0}, {"Xa", 3000}, {"Ya", 0}}));
+  WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Qa", 0}}));
+}
+
 const std::vector<std::string> INCLUDES = {"--include-path", "inc1", "--include-path", "inc2"};
 
 // The arguments of a run into DIR: the include folders, MORE, then the tree.
@@ -89,7 +112,7 @@ std::map<std::string, ino_t> INODESOF(const fs::path& SITE) {
 // A rerun after CHANGE (made in the scratch folder), with MORE options than the first run, is
 // checked against a fresh run; HAS and HASNOT are files of the site that the rerun's site holds
 // or does not hold, WITH and WITHOUT texts of the site's file IN; with KEPT no file of the site
-// is written again.
+// is written again. EXTRA adds to the tree of the first run.
 struct CASE {
   const char* WHAT;
   std::function<void(const fs::path&)> CHANGE;
@@ -99,11 +122,13 @@ struct CASE {
   const char* WITH;
   const char* WITHOUT;
   bool KEPT;
+  std::function<void(const fs::path&)> EXTRA = {};
 };
 
 void CHECKRERUN(const CASE& C) {
   SCRATCH S;
   MAKETREE(S.AT);
+  if (C.EXTRA) C.EXTRA(S.AT);
   AGE(S.AT);
   const RAN FIRST = RUN(S.AT, ARGSOF("site", {}));
   ASSERT_EQ(1, FIRST.STATUS) << C.WHAT;
@@ -253,6 +278,37 @@ TEST(RERUN, EachChangeGivesTheSiteOfAFreshRunAndTheNextRunWritesNothing) {
          WRITEFILE(AT / "site" / ".kavrin2a-records", "kavrin2a-site records 0\n");
        },
        {}, {}, {}, nullptr, nullptr, nullptr, false},
+      {"names removed, so that two names pages are one and their neighbours' links change",
+       [](const fs::path& AT) {
+         WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 1000}, {"Qa", 0}}));
+       },
+       {}, {"kavrin2a-names/x.htm"}, {"kavrin2a-names/xa.htm", "kavrin2a-names/xb.htm"},
+       "kavrin2a-names/w.htm", "kavrin2a-names/x.htm\">next: x</a>", "xa.htm", false, MAKENAMES},
+      {"names added, so that a names page is split and its neighbour's link changes",
+       [](const fs::path& AT) {
+         WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Xc", 3000}, {"Qa", 0}}));
+       },
+       {}, {"kavrin2a-names/xa.htm", "kavrin2a-names/xb.htm", "kavrin2a-names/xc.htm"}, {},
+       "kavrin2a-names/y.htm", "kavrin2a-names/xc.htm\">previous: xc</a>", "xb.htm", false,
+       MAKENAMES},
+      {"a name changed within its letter",
+       [](const fs::path& AT) {
+         WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Qb", 0}}));
+       },
+       {}, {"kavrin2a-names/q.htm"}, {}, "kavrin2a-names/q.htm", "Qb", "Qa", false, MAKENAMES},
+      {"a comment added above a name, the names the same",
+       [](const fs::path& AT) {
+         std::string TEXT = CONSTANTS("M", {{"Xb", 3000}, {"Qa", 0}});
+         TEXT.insert(TEXT.find("  Xb0000"), "  // the first of them\n");
+         WRITEFILE(AT / "tree" / "m.pas", TEXT);
+       },
+       {}, {}, {}, "kavrin2a-search/x.js", "the first of them", nullptr, false, MAKENAMES},
+      {"a unit's name moved from one letter to another",
+       [](const fs::path& AT) {
+         WRITEFILE(AT / "tree" / "m.pas", CONSTANTS("M", {{"Xb", 3000}, {"Za", 0}}));
+       },
+       {}, {"kavrin2a-names/z.htm"}, {"kavrin2a-names/q.htm"}, "kavrin2a-names/y.htm",
+       "kavrin2a-names/z.htm\">next: z</a>", nullptr, false, MAKENAMES},
   };
   for (const CASE& C : CASES) CHECKRERUN(C);
 }
