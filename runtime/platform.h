@@ -102,6 +102,12 @@ struct FILEPLATFORM {
   // platform made for the runs of a forked process takes the answer of the one it was forked
   // with: the lock is the process's, and a fork shares it.
   bool FOLDERLOCKED = false;
+
+  // Whether the folder's mark of temporary names (runtime/temporaries.h) is shared by the
+  // processes of one run: a stager then leaves it standing when its own files are in place, for
+  // another process may still hold temporary files under it, and the run takes it away once none
+  // of its processes can.
+  bool SHAREDMARK = false;
 };
 
 // The process: its command line, its interruptions, its number, the system's texts and its end.

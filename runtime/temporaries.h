@@ -26,7 +26,7 @@ class TEMPORARIES {
   int CREATETEMPORARY(PLATFORM& P, unsigned& N, int& H);
   // Gives the file without a name of handle H a temporary name: its number, or the error.
   int NAMETEMPORARY(PLATFORM& P, int H, unsigned& N);
-  // Removes the mark, where this stager made it.
+  // Removes the mark, where this stager made it and the folder's processes do not share it.
   void DROPMARK(PLATFORM& P);
 
  private:

@@ -454,6 +454,23 @@ int SUMMARY(const std::vector<UNITRESULT>& RESULTS, std::size_t UNREADABLE, std:
   return DOCUMENTED == RESULTS.size() && UNREADABLE == 0 ? 0 : 1;
 }
 
+// The site's folder's mark of temporary names shared by the site's process and its page workers
+// while the run lasts; once it is over, and no worker can hold a temporary file, the mark goes
+// with whatever temporary files a worker cut short left, as a later run would take them away.
+class SHAREDMARKSCOPE {
+ public:
+  explicit SHAREDMARKSCOPE(POSIXPLATFORM& M) : MACHINE(M) { MACHINE.SHAREDMARK = true; }
+  ~SHAREDMARKSCOPE() {
+    MACHINE.SHAREDMARK = false;
+    REMOVELEFTOVERS(MACHINE);
+  }
+  SHAREDMARKSCOPE(const SHAREDMARKSCOPE&) = delete;
+  SHAREDMARKSCOPE& operator=(const SHAREDMARKSCOPE&) = delete;
+
+ private:
+  POSIXPLATFORM& MACHINE;
+};
+
 // The run of a site with the options O, from the search of its tree to the summary line: the exit
 // status the process ends with, the message of a run that stops short written.
 int MAKESITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM, const OPTIONS& O) {
@@ -481,6 +498,7 @@ int MAKESITE(POSIXPLATFORM& MACHINE, SITESYSTEM& SYSTEM, const OPTIONS& O) {
   MACHINE.FOLDER = S.FD;
   MACHINE.TAKEPROCESS();
   REMOVELEFTOVERS(MACHINE);
+  const SHAREDMARKSCOPE MARK(MACHINE);
   // The folder is the site's from now on.
   if (auto WHY = READYLIST(S, O.DIR); WHY) return REPORTFAILURE(WHY);
   SHOWUNREADABLE(FOUNDUNITS);

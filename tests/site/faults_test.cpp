@@ -657,7 +657,9 @@ int RUNINPROCESS(CAPTUREDMACHINE& M, MEMORYSITESYSTEM& SYSTEM,
   INSTALLPLATFORM(M);
   SETPROGRAMNAME("kavrin2a-site");
   STATUS = LEAVE(SITE(M, SYSTEM));
-  if (BEFORE != nullptr) INSTALLPLATFORM(*BEFORE);
+  // The slot must not be left with M, which goes with this call.
+  static POSIXPLATFORM IDLE;
+  INSTALLPLATFORM(BEFORE != nullptr ? *BEFORE : IDLE);
   SETFAILURESTATUS(0);
   std::set_new_handler(nullptr);
   SETPROGRAMNAME("kavrin2a");
