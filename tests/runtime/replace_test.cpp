@@ -427,3 +427,32 @@ TEST(STAGEPIECES, AFailureAtAnyOperationLeavesTheOldFile) {
     }
   }
 }
+
+// The processes of a site share its folder's mark. While the run says so, a stager whose files
+// are in place leaves the mark standing, for another may still hold temporary files under it, so
+// that a run killed then leaves them for the next to find; the run takes the mark away itself.
+TEST(REMOVELEFTOVERS, AMarkSharedByARunsStagersStaysUntilTheRunTakesItAway) {
+  for (const bool SHARED : {false, true}) {
+    FAKEPLATFORM P;
+    P.MAKESUNNAMED = false;  // every new file has a temporary name from the start
+    P.SHAREDMARK = SHARED;
+    P.FOLDERLOCKED = true;
+    INSTALLPLATFORM(P);
+    std::string_view OPERATION;
+    std::string FAILED;
+    {
+      STAGER FIRST(P), SECOND(P);
+      ASSERT_EQ(0, FIRST.STAGEFILE("a.htm", "a", OPERATION));
+      ASSERT_EQ(0, SECOND.STAGEFILE("b.htm", "b", OPERATION));
+      ASSERT_EQ(0, FIRST.PUTSTAGEDINPLACE(FAILED)) << FAILED;
+      // SECOND still holds its temporary file: only a shared mark still tells of it.
+      EXPECT_EQ(SHARED, P.FILES.count(".kavrin2a-0.tmp") == 1) << SHARED;
+      ASSERT_EQ(0, SECOND.PUTSTAGEDINPLACE(FAILED)) << FAILED;
+      EXPECT_EQ(SHARED, P.FILES.count(".kavrin2a-0.tmp") == 1) << SHARED;
+    }
+    P.SHAREDMARK = false;
+    REMOVELEFTOVERS(P);
+    EXPECT_EQ((std::map<std::string, std::string>{{"a.htm", "a"}, {"b.htm", "b"}}), P.FILES)
+        << SHARED;
+  }
+}
