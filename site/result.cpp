@@ -7,47 +7,18 @@
 
 #include "pascal/reader.h"
 #include "site/site.h"
+#include "site/wire.h"
 
 namespace {
 
 constexpr auto LASTPASCALKIND = static_cast<std::uint8_t>(PASCALKIND::PROPERTY);
 
-void PUTNUMBER(std::string& S, std::uint32_t N) {
-  for (int I = 0; I < 4; ++I) S += static_cast<char>((N >> (8 * I)) & 0xFF);
-}
-
-void PUTTEXT(std::string& S, std::string_view T) {
-  PUTNUMBER(S, static_cast<std::uint32_t>(T.size()));
-  S += T;
-}
-
-// Takes from the front of the bytes; once something is missing every later take fails too.
-struct READER {
-  std::string_view REST;
-  bool GOOD = true;
-
-  std::uint32_t NUMBER() {
-    if (REST.size() < 4) GOOD = false;
-    if (!GOOD) return 0;
-    std::uint32_t N = 0;
-    for (int I = 0; I < 4; ++I) N |= std::uint32_t{static_cast<unsigned char>(REST[I])} << (8 * I);
-    REST.remove_prefix(4);
-    return N;
-  }
-  std::string TEXT() {
-    const std::uint32_t N = NUMBER();
-    if (REST.size() < N) GOOD = false;
-    if (!GOOD) return {};
-    std::string T(REST.substr(0, N));
-    REST.remove_prefix(N);
-    return T;
-  }
+// The pipe's bytes, taken from the front as BYTETAKER takes them.
+struct READER : BYTETAKER {
+  std::uint32_t NUMBER() { return N32(); }
+  std::string TEXT() { return std::string(BYTES()); }
   // A count of entries, each at least four bytes long.
-  std::uint32_t COUNT() {
-    const std::uint32_t N = NUMBER();
-    if (N > REST.size() / 4) GOOD = false;
-    return GOOD ? N : 0;
-  }
+  std::uint32_t COUNT() { return BYTETAKER::COUNT(4); }
 };
 
 // TEXT up to the longest length a declaration keeps.
@@ -109,8 +80,8 @@ std::string_view UNITRESULT::APITAGOF(std::size_t K) const {
 namespace {
 
 void PUTNAMES(std::string& S, const std::vector<std::string>& NAMES) {
-  PUTNUMBER(S, static_cast<std::uint32_t>(NAMES.size()));
-  for (const std::string& N : NAMES) PUTTEXT(S, N);
+  PUT32(S, static_cast<std::uint32_t>(NAMES.size()));
+  for (const std::string& N : NAMES) PUTBYTES(S, N);
 }
 
 void TAKENAMES(READER& IN, std::vector<std::string>& NAMES) {
@@ -120,27 +91,27 @@ void TAKENAMES(READER& IN, std::vector<std::string>& NAMES) {
 
 // What the site's own reading gave, as bytes.
 void PUTAPI(std::string& S, const UNITRESULT& R) {
-  PUTNUMBER(S, R.READ ? 1 : 0);
-  PUTTEXT(S, R.APINAME);
+  PUT32(S, R.READ ? 1 : 0);
+  PUTBYTES(S, R.APINAME);
   for (const auto* NAMES : {&R.USES, &R.READFILES, &R.SOURCENAMES, &R.NOTES}) PUTNAMES(S, *NAMES);
-  PUTNUMBER(S, R.NOTFOUND);
-  PUTTEXT(S, R.APITEXTS);
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.API.size()));
+  PUT32(S, R.NOTFOUND);
+  PUTBYTES(S, R.APITEXTS);
+  PUT32(S, static_cast<std::uint32_t>(R.API.size()));
   for (const APIDECLARATION& D : R.API) {
     for (const TEXTPLACE P : {D.NAME(), D.OWNER(), D.COMMENT()}) {
-      PUTNUMBER(S, P.AT);
-      PUTNUMBER(S, P.LENGTH);
+      PUT32(S, P.AT);
+      PUT32(S, P.LENGTH);
     }
-    PUTNUMBER(S, D.REPEAT);
-    PUTNUMBER(S, D.LINE);
-    PUTNUMBER(S, D.FILE | std::uint32_t{D.PAGE} << 16);
-    PUTNUMBER(S, D.KIND | (D.COUNTED ? 0x100u : 0u) | (D.DOCUMENTED ? 0x200u : 0u));
+    PUT32(S, D.REPEAT);
+    PUT32(S, D.LINE);
+    PUT32(S, D.FILE | std::uint32_t{D.PAGE} << 16);
+    PUT32(S, D.KIND | (D.COUNTED ? 0x100u : 0u) | (D.DOCUMENTED ? 0x200u : 0u));
   }
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.APITAGS.size()));
+  PUT32(S, static_cast<std::uint32_t>(R.APITAGS.size()));
   for (const UNITRESULT::APITAG& T : R.APITAGS) {
-    PUTNUMBER(S, T.DECLARATION);
-    PUTNUMBER(S, T.TEXT.AT);
-    PUTNUMBER(S, T.TEXT.LENGTH);
+    PUT32(S, T.DECLARATION);
+    PUT32(S, T.TEXT.AT);
+    PUT32(S, T.TEXT.LENGTH);
   }
 }
 
@@ -194,47 +165,47 @@ bool TAKEAPI(READER& IN, UNITRESULT& R) {
 
 std::string ENCODE(const UNITRESULT& R) {
   std::string S;
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.AT));
-  PUTTEXT(S, R.UNITNAME);
+  PUT32(S, static_cast<std::uint32_t>(R.AT));
+  PUTBYTES(S, R.UNITNAME);
   for (const std::uint32_t N : {R.CONSTS, R.TYPES, R.VARS, R.OBJECTS, R.HINTS, R.WARNINGS})
-    PUTNUMBER(S, N);
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.DIAGNOSTICS.size()));
+    PUT32(S, N);
+  PUT32(S, static_cast<std::uint32_t>(R.DIAGNOSTICS.size()));
   for (const DIAGNOSTIC& D : R.DIAGNOSTICS) {
-    PUTNUMBER(S, D.KIND);
-    PUTNUMBER(S, D.LINE);
-    PUTTEXT(S, D.TEXT);
+    PUT32(S, D.KIND);
+    PUT32(S, D.LINE);
+    PUTBYTES(S, D.TEXT);
   }
-  PUTTEXT(S, R.FAILURE);
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.ERR));
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.OBJECTTYPES.size()));
+  PUTBYTES(S, R.FAILURE);
+  PUT32(S, static_cast<std::uint32_t>(R.ERR));
+  PUT32(S, static_cast<std::uint32_t>(R.OBJECTTYPES.size()));
   for (const OBJECTTYPE& O : R.OBJECTTYPES) {
-    PUTTEXT(S, O.NAME);
-    PUTTEXT(S, O.ANCESTOR);
-    PUTTEXT(S, O.PAGE);
+    PUTBYTES(S, O.NAME);
+    PUTBYTES(S, O.ANCESTOR);
+    PUTBYTES(S, O.PAGE);
   }
-  PUTTEXT(S, R.TEXTS);
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.PAGES.size()));
-  for (const std::string& P : R.PAGES) PUTTEXT(S, P);
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.DECLARATIONS.size()));
+  PUTBYTES(S, R.TEXTS);
+  PUT32(S, static_cast<std::uint32_t>(R.PAGES.size()));
+  for (const std::string& P : R.PAGES) PUTBYTES(S, P);
+  PUT32(S, static_cast<std::uint32_t>(R.DECLARATIONS.size()));
   for (const SITEDECLARATION& D : R.DECLARATIONS) {
-    PUTNUMBER(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u) | std::uint32_t{D.PAGE} << 16);
-    PUTNUMBER(S, D.LINE);
-    PUTNUMBER(S, D.NAMEAT);
-    PUTNUMBER(S, D.OWNERAT);
-    PUTNUMBER(S, D.NAMELENGTH | std::uint32_t{D.OWNERLENGTH} << 16);
+    PUT32(S, D.KIND | (D.DOCUMENTED ? 0x100u : 0u) | std::uint32_t{D.PAGE} << 16);
+    PUT32(S, D.LINE);
+    PUT32(S, D.NAMEAT);
+    PUT32(S, D.OWNERAT);
+    PUT32(S, D.NAMELENGTH | std::uint32_t{D.OWNERLENGTH} << 16);
   }
-  PUTNUMBER(S, static_cast<std::uint32_t>(R.STRAYTAGS.size()));
+  PUT32(S, static_cast<std::uint32_t>(R.STRAYTAGS.size()));
   for (const STRAYTAG& T : R.STRAYTAGS) {
-    PUTNUMBER(S, T.KIND);
-    PUTNUMBER(S, T.LINE);
+    PUT32(S, T.KIND);
+    PUT32(S, T.LINE);
   }
-  PUTTEXT(S, R.INPUTS);
+  PUTBYTES(S, R.INPUTS);
   PUTAPI(S, R);
   return S + ENCODENAMES(R.FILES);
 }
 
 bool DECODE(std::string_view BYTES, UNITRESULT& R) {
-  READER IN{BYTES};
+  READER IN{{BYTES}};
   const std::uint32_t AT = IN.NUMBER();
   if (AT > static_cast<std::uint32_t>(OUTCOME::FAILED)) return false;
   R.AT = static_cast<OUTCOME>(AT);
@@ -296,7 +267,7 @@ std::string ENCODENAMES(const std::vector<std::string>& NAMES) {
 }
 
 bool DECODENAMES(std::string_view BYTES, std::vector<std::string>& NAMES) {
-  READER IN{BYTES};
+  READER IN{{BYTES}};
   TAKENAMES(IN, NAMES);
   return IN.GOOD && IN.REST.empty();
 }

@@ -17,6 +17,7 @@
 #include "runtime/replace.h"
 #include "site/includes.h"
 #include "site/pages/addresses.h"
+#include "site/wire.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ constexpr std::int64_t RACYSPAN = 1000000000;
 enum : std::uint32_t { MADEBYRUN, MADEBYPAGES };
 constexpr std::uint32_t NOUNIT = 0xFFFFFFFF;
 
-void PUT32(std::string& S, std::uint32_t N) {
-  for (int I = 0; I < 4; ++I) S += static_cast<char>((N >> (8 * I)) & 0xFF);
-}
-
-void PUT64(std::string& S, std::uint64_t N) {
-  PUT32(S, static_cast<std::uint32_t>(N));
-  PUT32(S, static_cast<std::uint32_t>(N >> 32));
-}
-
-void PUTBYTES(std::string& S, std::string_view T) {
-  PUT32(S, static_cast<std::uint32_t>(T.size()));
-  S += T;
-}
-
 // A stamp, or none (a file that could not be looked at): a first number of 2.
 void PUTSTAMP(std::string& S, const FILESTAMP* F) {
   PUT32(S, F == nullptr ? 2 : F->REGULAR ? 1 : 0);
@@ -57,38 +44,8 @@ void PUTSTAMP(std::string& S, const FILESTAMP* F) {
   PUT64(S, G.INO);
 }
 
-// Takes from the front of outside bytes; once something is missing or wrong every later take
-// fails too.
-struct TAKER {
-  std::string_view REST;
-  bool GOOD = true;
-
-  std::uint32_t N32() {
-    if (REST.size() < 4) GOOD = false;
-    if (!GOOD) return 0;
-    std::uint32_t N = 0;
-    for (int I = 0; I < 4; ++I) N |= std::uint32_t{static_cast<unsigned char>(REST[I])} << (8 * I);
-    REST.remove_prefix(4);
-    return N;
-  }
-  std::uint64_t N64() {
-    const std::uint64_t LOW = N32();
-    return LOW | std::uint64_t{N32()} << 32;
-  }
-  std::string_view BYTES() {
-    const std::uint32_t N = N32();
-    if (REST.size() < N) GOOD = false;
-    if (!GOOD) return {};
-    const std::string_view T = REST.substr(0, N);
-    REST.remove_prefix(N);
-    return T;
-  }
-  // A count of entries, each at least LEAST bytes long.
-  std::uint32_t COUNT(std::size_t LEAST) {
-    const std::uint32_t N = N32();
-    if (N > REST.size() / LEAST) GOOD = false;
-    return GOOD ? N : 0;
-  }
+// The records' bytes, taken from the front as BYTETAKER takes them, stamps too.
+struct TAKER : BYTETAKER {
   // A stamp, false for none.
   bool STAMP(FILESTAMP& F) {
     const std::uint32_t KIND = N32();
@@ -237,10 +194,10 @@ struct OLDRECORDS {
 bool PARSERECORDS(std::string_view BYTES, OLDRECORDS& R) {
   if (BYTES.size() < RECORDSHEAD.size() + 8 || BYTES.substr(0, RECORDSHEAD.size()) != RECORDSHEAD)
     return false;
-  TAKER CHECK{BYTES.substr(BYTES.size() - 8)};
+  TAKER CHECK{{BYTES.substr(BYTES.size() - 8)}};
   const std::uint64_t SUM = CHECK.N64();
   const std::string_view BODY = BYTES.substr(0, BYTES.size() - 8);
-  TAKER IN{BODY.substr(RECORDSHEAD.size())};
+  TAKER IN{{BODY.substr(RECORDSHEAD.size())}};
   // The check mixes in the pieces as they were written: the head, each unit, the rest.
   const auto PIECE = [&](const char* FROM) {
     return std::string_view(FROM, static_cast<std::size_t>(IN.REST.data() - FROM));
@@ -278,11 +235,11 @@ bool PARSERESULTS(std::string_view BYTES, const OLDRECORDS& OLD,
                   std::vector<std::string_view>& PARTS, std::string_view& ORDER) {
   if (BYTES.size() < RESULTSHEAD.size() + 8 || BYTES.substr(0, RESULTSHEAD.size()) != RESULTSHEAD)
     return false;
-  TAKER CHECK{BYTES.substr(BYTES.size() - 8)};
+  TAKER CHECK{{BYTES.substr(BYTES.size() - 8)}};
   const std::string_view BODY = BYTES.substr(0, BYTES.size() - 8);
   const std::uint64_t SUM = CHECK.N64();
   if (SUM != OLD.RESULTSCHECK) return false;
-  TAKER IN{BODY.substr(RESULTSHEAD.size())};
+  TAKER IN{{BODY.substr(RESULTSHEAD.size())}};
   PARTS.resize(IN.COUNT(4));
   std::uint64_t MIXED = MIXCHECK(0, BODY.substr(0, RESULTSHEAD.size() + 4));
   for (std::string_view& P : PARTS) {
@@ -319,7 +276,7 @@ class LOOKS {
 // Whether the recorded INPUTS of a unit's run still hold: every file as it was, none of them
 // changed near the moment the run began, and no regular file where none was.
 bool INPUTSHOLD(std::string_view INPUTS, LOOKS& NOW) {
-  TAKER IN{INPUTS};
+  TAKER IN{{INPUTS}};
   const auto MOMENT = static_cast<std::int64_t>(IN.N64());
   const std::uint32_t SEEN = IN.COUNT(48);
   if (!IN.GOOD || SEEN == 0) return false;
