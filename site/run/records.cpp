@@ -87,22 +87,16 @@ std::uint64_t MIXCHECK(std::uint64_t SUM, std::string_view PIECE) {
 // Moves what the site's own reading found of a unit from R to A, with the names of the pages its
 // declarations point at, so that R keeps what the console, the summary and the coverage need.
 void TAKEREADING(UNITRESULT& R, UNITRESULT& A) {
-  A.READ = R.READ;
-  R.READ = false;
-  A.APINAME = std::move(R.APINAME);
-  A.USES = std::move(R.USES);
-  A.READFILES = std::move(R.READFILES);
-  A.SOURCENAMES = std::move(R.SOURCENAMES);
-  A.NOTES = std::move(R.NOTES);
-  A.API = std::move(R.API);
-  A.APITEXTS = std::move(R.APITEXTS);
-  A.APITAGS = std::move(R.APITAGS);
+  A.READ = std::exchange(R.READ, false);
+  A.APINAME = std::exchange(R.APINAME, {});
+  A.USES = std::exchange(R.USES, {});
+  A.READFILES = std::exchange(R.READFILES, {});
+  A.SOURCENAMES = std::exchange(R.SOURCENAMES, {});
+  A.NOTES = std::exchange(R.NOTES, {});
+  A.API = std::exchange(R.API, {});
+  A.APITEXTS = std::exchange(R.APITEXTS, {});
+  A.APITAGS = std::exchange(R.APITAGS, {});
   A.PAGES = R.PAGES;
-  for (auto* V : {&R.USES, &R.READFILES, &R.SOURCENAMES, &R.NOTES}) V->clear();
-  R.APINAME.clear();
-  R.API.clear();
-  R.APITEXTS.clear();
-  R.APITAGS.clear();
 }
 
 // Gives what TAKEREADING took back to R.
